@@ -5,11 +5,14 @@
 // its labels in the three languages.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <wx/button.h>
 #include <wx/checklst.h>
 #include <wx/dirdlg.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -19,6 +22,8 @@
 #include "tests/link/FtpServer.h"
 #include "ui/IpAddressCtrl.h"
 #include "ui/Messages.h"
+#include <wx/filefn.h>
+#include <wx/utils.h>
 
 namespace qv::test {
 namespace {
@@ -29,6 +34,22 @@ int Row(wxCheckListBox* list, const wxString& text) {
     const int row = list->FindString(text, true);
     EXPECT_NE(row, wxNOT_FOUND) << text;
     return row;
+}
+
+// The folder the toolkit's chooser shows, empty in its "Recent" view (asked
+// of the toolkit itself: wx tells a chosen path only).
+wxString ShownFolder(const wxDirDialog& chooser) {
+    using GetFolder = char* (*)(void*);
+    using Free = void (*)(void*);
+    static const auto get =
+        reinterpret_cast<GetFolder>(::dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_current_folder"));
+    static const auto release = reinterpret_cast<Free>(::dlsym(RTLD_DEFAULT, "g_free"));
+    if (!get || !release)
+        return "(no toolkit chooser)";
+    char* folder = get(chooser.GetHandle());
+    const wxString shown = folder ? wxString::FromUTF8(folder) : wxString();
+    release(folder);
+    return shown;
 }
 
 // Checks a row as a click on its box does.
@@ -119,7 +140,7 @@ TEST_F(FileBrowserDlgTest, ByFtpItListsDownloadsAndDeletesWithTheTopFoldersKept)
     // The list was read again after the download: check again.
     dlg.CheckAll(true);
     script.ThenEnd(wxID_NO);
-    dlg.DeleteChecked(true);
+    dlg.DeleteChecked();
     EXPECT_TRUE(fs::exists(root / "SD" / "LOG" / "a.csv"));
     // The files cannot be brought back: Enter on the Delete... button's
     // question answers No, and so do Escape and the close box.
@@ -136,7 +157,7 @@ TEST_F(FileBrowserDlgTest, ByFtpItListsDownloadsAndDeletesWithTheTopFoldersKept)
     EXPECT_TRUE(fs::exists(root / "SD" / "LOG" / "a.csv"));
     EXPECT_TRUE(fs::exists(root / "SD" / "b.txt"));
     script.ThenEnd(wxID_YES);
-    dlg.DeleteChecked(true);
+    dlg.DeleteChecked();
     EXPECT_FALSE(fs::exists(root / "SD" / "LOG"));
     EXPECT_FALSE(fs::exists(root / "SD" / "b.txt"));
     EXPECT_EQ(dlg.FileList->GetCount(), 0u);
@@ -145,6 +166,53 @@ TEST_F(FileBrowserDlgTest, ByFtpItListsDownloadsAndDeletesWithTheTopFoldersKept)
     EXPECT_EQ(dlg.FolderText->GetValue(), "/");
     dlg.Disconnect();
     ExpectIdle(dlg);
+}
+
+// The chooser opens in a folder, never in the toolkit's "Recent" view: the
+// home folder first, then the folder the last download went to. A folder
+// whose listing never ends is told, not shown empty.
+TEST_F(FileBrowserDlgTest, TheChooserStartsInTheLastDownloadFolderAndALongListingIsTold) {
+    StartUnit();
+    fs::create_directories(root / "SD" / "endless");
+    fs::create_directories(root / "CF");
+    std::ofstream(root / "SD" / "b.txt") << "b";
+    FtpServer server(root.string(), 0, {"--endless", "endless"});
+    ASSERT_GT(server.Port(), 0);
+    CFtpClientDlg dlg(app.GetTopWindow());
+    dlg.FtpPort = server.Port();
+    dlg.Waits = &waits;
+    dlg.Connect();
+    ASSERT_TRUE(dlg.Connected());
+    dlg.FileList->SetSelection(Row(dlg.FileList, "[D]SD"));
+    dlg.OpenCurrentItem();
+    ASSERT_EQ(dlg.FolderText->GetValue(), "/SD");
+
+    std::vector<wxString> starts;
+    const fs::path chosen[] = {local / "first", local / "second"};
+    int answer = 0;
+    SetDownloadFolderAnswer([&](const wxDirDialog& chooser) {
+        // The toolkit takes a folder in the background.
+        PumpUntil([&] { return !ShownFolder(chooser).empty(); });
+        starts.push_back(ShownFolder(chooser));
+        fs::create_directories(chosen[answer]);
+        return chosen[answer++].string();
+    });
+    for (int round = 0; round < 2; ++round) {
+        ClickCheck(dlg.FileList, Row(dlg.FileList, "b.txt"));
+        dlg.DownloadChecked();
+        EXPECT_TRUE(fs::exists(chosen[round] / "b.txt"));
+    }
+    EXPECT_EQ(starts, (std::vector<wxString>{wxGetHomeDir(), wxString(chosen[0].string())}));
+    EXPECT_EQ(script.Pending(), 0u);
+
+    script.ThenEnd(wxID_OK);
+    dlg.FileList->SetSelection(Row(dlg.FileList, "[D]endless"));
+    dlg.OpenCurrentItem();
+    ASSERT_EQ(script.messages.size(), 1u);
+    wxString told = Res(46830);
+    told.Replace("%d", "16");
+    EXPECT_EQ(script.messages[0], told.utf8_string());
+    dlg.Disconnect();
 }
 
 TEST_F(FileBrowserDlgTest, ByTheSerialLinkTheEndOfTheFileSessionDisconnects) {
@@ -223,12 +291,98 @@ TEST_F(FileBrowserDlgTest, EscapeNeverClosesAndEnterInThePasswordConnects) {
     // Enter on a focused button presses nothing.
     ASSERT_TRUE(FocusControl(dlg->DisconnectButton));
     sim.Char(WXK_RETURN);
-    RunPendingEvents();
+    AwaitInputHandled();
     EXPECT_TRUE(dlg->Connected());
     dlg->Disconnect();
     dlg->Destroy();
     RunPendingEvents();
 }
+
+// The right-click menu's Delete, by either road: the same question as the
+// Delete... button; No and Escape leave every file on the unit, Yes deletes.
+class FileBrowserMenuDeleteTest : public FileBrowserDlgTest,
+                                  public ::testing::WithParamInterface<bool> {
+protected:
+    bool Serial() const { return GetParam(); }
+    bool OnUnit(const std::string& path) const {
+        return Serial() ? sim.UnitPathExists(path) : fs::exists(root / path.substr(1));
+    }
+    // Right-clicks the list and picks the menu's second item, Delete, by keys.
+    void DeleteFromTheMenu(CFtpClientDlg& dlg) {
+        wxUIActionSimulator input;
+        bool opened = false;
+        auto pick = [&](wxMenuEvent& e) {
+            if (!opened) {
+                opened = true;
+                input.Char(WXK_DOWN);
+                input.Char(WXK_DOWN);
+                input.Char(WXK_RETURN);
+            }
+            e.Skip();
+        };
+        dlg.Bind(wxEVT_MENU_OPEN, pick);
+        const wxRect list = dlg.FileList->GetScreenRect();
+        input.MouseMove(list.GetPosition() + wxPoint(list.width / 2, 10));
+        input.MouseClick(wxMOUSE_BTN_RIGHT);
+        EXPECT_TRUE(PumpUntil([&] { return opened && script.Pending() == 0; }));
+        AwaitInputHandled();
+        dlg.Unbind(wxEVT_MENU_OPEN, pick);
+    }
+};
+
+TEST_P(FileBrowserMenuDeleteTest, AsksLikeTheButtonAndOnlyYesDeletes) {
+    std::unique_ptr<FtpServer> server;
+    if (Serial()) {
+        StartUnit(true);
+        sim.SetDataRegister(90153, 0x0230);
+        sim.SetFileUser("admin", "wqe");
+        sim.AddUnitFile("/SD/a.csv", "1,2");
+        sim.AddUnitFile("/SD/b.csv", "3,4");
+    } else {
+        StartUnit();
+        fs::create_directories(root / "SD");
+        std::ofstream(root / "SD" / "a.csv") << "1,2";
+        std::ofstream(root / "SD" / "b.csv") << "3,4";
+        server = std::make_unique<FtpServer>(root.string());
+        ASSERT_GT(server->Port(), 0);
+    }
+    CFtpClientDlg dlg(app.GetTopWindow());
+    dlg.Waits = &waits;
+    if (server)
+        dlg.FtpPort = server->Port();
+    dlg.PasswordText->ChangeValue("wqe");
+    ASSERT_TRUE(ActivateWindow(&dlg));
+    dlg.Connect();
+    ASSERT_TRUE(dlg.Connected());
+    dlg.FileList->SetSelection(Row(dlg.FileList, "[D]SD"));
+    dlg.OpenCurrentItem();
+    ASSERT_EQ(dlg.FolderText->GetValue(), "/SD");
+    ASSERT_TRUE(AwaitShown(&dlg));
+
+    dlg.CheckAll(true);
+    script.ThenEnd(wxID_NO);
+    DeleteFromTheMenu(dlg);
+    script.ThenPress(WXK_ESCAPE);
+    DeleteFromTheMenu(dlg);
+    ASSERT_EQ(script.messages.size(), 2u);
+    for (const std::string& asked : script.messages)
+        EXPECT_EQ(asked, Res(20400).utf8_string());
+    EXPECT_EQ(script.focused, std::vector<int>{wxID_NO}) << "No is the default";
+    EXPECT_TRUE(OnUnit("/SD/a.csv"));
+    EXPECT_TRUE(OnUnit("/SD/b.csv"));
+
+    script.ThenEnd(wxID_YES);
+    DeleteFromTheMenu(dlg);
+    EXPECT_FALSE(OnUnit("/SD/a.csv"));
+    EXPECT_FALSE(OnUnit("/SD/b.csv"));
+    EXPECT_EQ(dlg.FileList->GetCount(), 0u);
+    dlg.Disconnect();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, FileBrowserMenuDeleteTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Serial" : "Ftp");
+                         });
 
 class FileBrowserLanguageTest : public SimulatedUnitTest,
                                 public ::testing::WithParamInterface<int> {};
