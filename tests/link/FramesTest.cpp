@@ -156,6 +156,32 @@ TEST(Frames, ReplyCheck) {
     }
 }
 
+// The shortest frame of each layout is taken, and the same frame one
+// character shorter (its check code still right) is refused as malformed.
+TEST(Frames, ShortestReplyOfEachLayout) {
+    struct {
+        const char* name;
+        ReplyKind kind;
+        std::string body; // the shortest taken, before its check code
+        bool more;
+    } cases[] = {
+        {"answer", ReplyKind::First, "%EE$RC", false},
+        {"answer, more", ReplyKind::First, "<EE$3A", true},
+        {"error", ReplyKind::First, "%EE!65", false},
+        {"continuation", ReplyKind::Continuation, "<EE", false},
+        {"continuation, more", ReplyKind::Continuation, "<EE", true},
+        {"acknowledgement", ReplyKind::Acknowledgement, "%EE", false},
+        {"acknowledgement, more", ReplyKind::Acknowledgement, "<EE", true},
+    };
+    for (const auto& c : cases) {
+        ReplyFrame r;
+        EXPECT_EQ(CheckReply(Framed(c.body, c.more), c.kind, r), kOk) << c.name;
+        EXPECT_EQ(r.more, c.more) << c.name;
+        const std::string shorter = Framed(c.body.substr(0, c.body.size() - 1), c.more);
+        EXPECT_EQ(CheckReply(shorter, c.kind, r), kReplyMalformed) << c.name << ": " << shorter;
+    }
+}
+
 // A unit may acknowledge a frame of a chunked request in any layout that
 // ends with a good check code: only an error mark and the last character
 // count.
