@@ -497,6 +497,18 @@ TEST(UnitSimFaults, EveryKind) {
          }},
         {"EndEarly", MakeFault(FaultKind::EndEarly, "3B"),
          [&](RawClient& c, UnitSimulator&) { EXPECT_EQ(c.Exchange(write), F("<EE$3B")); }},
+        {"EmptyFrame, after the first frame",
+         [] {
+             Fault f = MakeFault(FaultKind::EmptyFrame, "3A");
+             f.skip = 1;
+             return f;
+         }(),
+         [&](RawClient& c, UnitSimulator& sim) {
+             sim.SetReplyChunk(4, 64);
+             EXPECT_EQ(c.Exchange(F("<EE#3A0000000000000003")), F("<EE$3A0000", true));
+             EXPECT_EQ(c.Exchange(F("<EE", true)), F("<EE", true)); // nothing yet
+             EXPECT_EQ(c.Exchange(F("<EE", true)), F("<EE0000"));   // then the rest
+         }},
     };
     for (const FaultCase& fc : cases) {
         SCOPED_TRACE(fc.name);

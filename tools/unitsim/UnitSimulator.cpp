@@ -249,6 +249,13 @@ struct UnitSimulator::Impl {
                     ch.muted = true;
                 }
                 return;
+            case FaultKind::EmptyFrame:
+                if (q.checkOk && !q.isCommand && q.args.empty() && q.more &&
+                    ch.transfer.kind == Transfer::Kind::Read) {
+                    Send(ch, frames::Serialize(frames::ContinuationReply(q.start, {}, true)), at);
+                    return;
+                }
+                break;
             case FaultKind::Oversize: {
                 std::string body = std::string(1, q.start) + "EE$" + code.substr(0, 2) +
                                    std::string(kOversizeData, '0');

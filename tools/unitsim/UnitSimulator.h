@@ -45,6 +45,9 @@ enum class FaultKind {
     ShortReply,     // a reply cut short: fewer data characters than asked for
     EndEarly,       // acknowledge a block write or chunked file request frame without '&'
                     // before all data came
+    EmptyFrame,     // answer a continuation request of a multi-frame read with a frame
+                    // without data that asks for more (a unit still preparing the rest);
+                    // the read goes on at the next request. Other frames: no effect
 };
 
 struct Fault {

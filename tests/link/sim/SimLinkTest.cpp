@@ -455,6 +455,37 @@ TEST_P(SimLinkTest, InjectedFaultsGiveTheRightResult) {
     }
 }
 
+// A reply waits for the receive time-out, never for the send time-out: one
+// later than a short send time-out is read, and one later than a short
+// receive time-out is not, however long the send time-out. The margins are
+// a second and more, so a loaded machine does not blur them.
+TEST_P(SimLinkTest, AReplyWaitsForTheReceiveTimeOutOnly) {
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* name;
+        uint32_t receiveMs, sendMs;
+        milliseconds delay;
+        bool read;
+    };
+    const Case cases[] = {
+        {"long receive, short send", 20000, 200, milliseconds(1000), true},
+        {"short receive, long send", 100, 20000, milliseconds(1500), false},
+    };
+    sim->SetContact("R999E", true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile.WriteNumber(kCommSection, Tcp() ? "TCP RecvTimeout" : "COM RecvTimeout",
+                            c.receiveMs);
+        profile.WriteNumber(kCommSection, Tcp() ? "TCP SendTimeout" : "COM SendTimeout", c.sendMs);
+        sim->InjectFault(Fault{FaultKind::LateReply, "RCS", 0, 1, 0, c.delay});
+        auto link = Link();
+        uint16_t v = 0;
+        EXPECT_EQ(link->ReadContact({"R", "999E"}, v), c.read ? kOk : TimeoutCode())
+            << link->LastError;
+        EXPECT_EQ(v, c.read ? 1 : 0);
+    }
+}
+
 TEST_P(SimLinkTest, SessionClosesAfterATransportFailureAndReopens) {
     auto s = Session();
     std::string status;
@@ -497,6 +528,31 @@ TEST_P(SimLinkTest, ManySmallReplyFrames) {
         std::vector<uint8_t> b;
         ASSERT_EQ(link->ReadBlock(0x300, b), kOk) << link->LastError;
         EXPECT_TRUE(std::equal(b.begin(), b.end(), image.begin()));
+    }
+}
+
+// A unit may answer a continuation request with a frame that brings no data
+// yet and asks for more. The read waits through two of them; a third ends
+// it, so a unit that never stops asking cannot hold the link.
+TEST_P(SimLinkTest, AReadWaitsThroughTwoEmptyReplyFrames) {
+    const auto image = RandomImage(43);
+    sim->SetImage(image);
+    const struct {
+        int emptyFrames;
+        LinkResult result;
+    } cases[] = {{2, kOk}, {3, kReplyMalformed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.emptyFrames) + " empty frames");
+        sim->ClearFaults();
+        // After the first frame of the reply.
+        sim->InjectFault(Fault{FaultKind::EmptyFrame, "3A", 1, c.emptyFrames, 0});
+        auto link = Link();
+        std::vector<uint8_t> b;
+        EXPECT_EQ(link->ReadBlock(0x1000, b), c.result) << link->LastError;
+        if (c.result == kOk) {
+            ASSERT_EQ(b.size(), 0x1000u);
+            EXPECT_TRUE(std::equal(b.begin(), b.end(), image.begin()));
+        }
     }
 }
 
