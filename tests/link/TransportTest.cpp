@@ -1,6 +1,7 @@
 // The transports on their own: failures of the open steps, the serial port
-// in raw mode and in exclusive use on a pseudo-terminal of the test's own,
-// and the UDP steps (without sending anything).
+// in raw mode and in exclusive use on a pseudo-terminal of the test's own
+// (which also plays a line out of step: chatter, late replies), and the UDP
+// steps (without sending anything).
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -210,6 +211,42 @@ TEST(SerialTransport, ALineThatNeverFallsSilentEndsTheRequestUnsent) {
 
     EXPECT_EQ(link.SessionReadContact({"R", "999E"}, value), kSerialRecv);
     EXPECT_EQ(pty.ReadMaster(request.size()), request);
+}
+
+// Replies that answer earlier requests (their echo names another command)
+// are skipped on the way to the request's own answer: four of them, and a
+// fifth ends the request, so a line full of old replies cannot hold it.
+TEST(SerialTransport, AtMostFourLateRepliesAreSkipped) {
+    const struct {
+        int late;
+        LinkResult result;
+    } cases[] = {{4, kOk}, {5, kReplyMismatch}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.late) + " late replies");
+        Pty pty;
+        ASSERT_TRUE(pty.ok());
+        LinkUnderTest t;
+        WriteSerialProfile(t.profile, pty.slave(), 5000);
+        t.Make();
+        uint16_t value = 0;
+        LinkResult result = kOk;
+        std::thread link([&] { result = t.link->ReadContact({"R", "999E"}, value); });
+        const std::string request = "%EE#RCSR999E6A\r";
+        const bool sent = pty.ReadMaster(request.size(), 5000) == request;
+        std::string replies;
+        for (int i = 0; i < c.late; ++i) {
+            std::string late = "%EE$RD3412";
+            replies += FinishFrame(late, false);
+        }
+        std::string answer = "%EE$RC1";
+        replies += FinishFrame(answer, false);
+        if (sent)
+            pty.WriteMaster(replies);
+        link.join();
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(result, c.result) << t.link->LastError;
+        EXPECT_EQ(value, c.result == kOk ? 1 : 0);
+    }
 }
 
 struct OpenCase {
