@@ -11,6 +11,7 @@
 #include "tests/core/DocFixtures.h"
 #include "tests/core/LanguageFixture.h"
 #include "tests/core/ReportTableRichImage.h"
+#include "view/report/ReportLayout.h"
 #include "view/report/ReportSections.h"
 
 namespace qv::test {
@@ -135,6 +136,20 @@ TEST(ReportTablePages, TablesContinueOnTheirNextPage) {
     // Each run of device pages names its own file.
     EXPECT_EQ(PrintPage(source, 12).Records().front().text, L"{9500}1");
     EXPECT_EQ(PrintPage(source, 13).Records().front().text, L"{9500}3");
+}
+
+// The section ends with trigger 128, under its own number. The table's
+// further records are no triggers a user can set up: they neither print
+// nor count for the pages.
+TEST(ReportTablePages, TriggerSectionEndsWithTrigger128) {
+    ScopedNumberStrings strings;
+    auto image = std::make_unique<ImageBlocks>();
+    for (size_t index : {0, 127, 128, 255})
+        image->triggers[index].SetU8(trig::kKind, kTriggerCycle);
+    const PageLayout layout = report::ComputePrintLayout(*image, 49);
+    ASSERT_EQ(layout.triggerPages, 1);
+    const ReportSource source{*image, kCodePageJapanese, layout};
+    EXPECT_EQ(RowNumbers(PrintPage(source, 5)), (std::vector<std::wstring>{L"  1 ", L"128 "}));
 }
 
 // The write-stamp block lies between the tables and the recipients: the
