@@ -241,10 +241,16 @@ void MonitorModel::PollSystem(MonitorLink& link) {
 }
 
 void MonitorModel::PollFile(MonitorLink& link) {
-    // The station bits of the two serial ports; a port whose read failed has none.
+    // The station bits of the two serial ports. A unit that refuses the read
+    // answers with an error frame, and the link sets every bit: the port's
+    // items still show their values. A port whose read failed on the link
+    // (no answer, a garbled one) has no bits.
     uint16_t stations[2][16] = {};
-    const bool haveStations[2] = {link.ReadContactWords(0, stations[0]) == 0,
-                                  link.ReadContactWords(20, stations[1]) == 0};
+    bool haveStations[2];
+    for (int port = 0; port < 2; ++port) {
+        const LinkResult r = link.ReadContactWords(20 * port, stations[port]);
+        haveStations[port] = r == link_result::kOk || r == link_result::kUnitError;
+    }
     const int count = ReadWordCount();
     if (count <= 0)
         return;

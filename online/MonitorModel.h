@@ -33,6 +33,7 @@ constexpr const wchar_t* kNoValue = L"---";
 class MonitorLink {
 public:
     virtual ~MonitorLink() = default;
+    // As the session's: after an error reply all 16 words are 0xFFFF.
     virtual LinkResult ReadContactWords(int first, uint16_t (&words)[16]) = 0;
     virtual LinkResult ReadDataWords(int first, int count, uint16_t* words) = 0;
     virtual int ReadMonitorValues(MonitorRegisters& out) = 0;

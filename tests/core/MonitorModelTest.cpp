@@ -2,7 +2,9 @@
 // per file group, values cut by device number, "---" where nothing was read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -70,14 +72,19 @@ class ScriptedLink : public MonitorLink {
 public:
     std::vector<uint16_t> dt = std::vector<uint16_t>(100000, 0);
     uint16_t r0[16] = {}, r20[16] = {};
-    bool dataFails = false, contactsFail = false, systemFails = false;
+    bool dataFails = false, systemFails = false;
+    LinkResult contactsResult = 0; // not 0: the read fails so
     MonitorRegisters system;
     std::vector<std::pair<int, int>> reads;
     int closes = 0;
 
     LinkResult ReadContactWords(int first, uint16_t (&words)[16]) override {
-        if (contactsFail)
-            return 0x8000;
+        if (contactsResult == 0x8000) { // refused: the session sets every word
+            std::fill(std::begin(words), std::end(words), 0xFFFF);
+            return contactsResult;
+        }
+        if (contactsResult != 0)
+            return contactsResult;
         std::memcpy(words, first == 0 ? r0 : r20, sizeof words);
         return 0;
     }
@@ -159,8 +166,12 @@ TEST_F(MonitorPollTest, StationBitsDecideWhatShows) {
     link.r0[0] = 1 << 3;
     link.r20[1] = 1 << 1; // station 17
     EXPECT_EQ(Poll(0), (std::vector<std::wstring>{L"9", L"9", L"9"}));
-    // Station bits that could not be read show nothing for their ports.
-    link.contactsFail = true;
+    link.r0[0] = link.r20[1] = 0;
+    // A unit that refuses the read sets every bit; bits lost on the link
+    // show nothing for their ports.
+    link.contactsResult = 0x8000;
+    EXPECT_EQ(Poll(0), (std::vector<std::wstring>{L"9", L"9", L"9"}));
+    link.contactsResult = 312;
     EXPECT_EQ(Poll(0), (std::vector<std::wstring>{L"---", L"9", L"---"}));
 }
 
