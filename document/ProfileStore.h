@@ -5,12 +5,35 @@
 // (a dialog's OK, start-up, exit) flushes once, so the file is written once
 // for the action rather than once for each of its values.
 #pragma once
+#include <cerrno>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 
 namespace qv {
+
+// Why changes to the profile did not last.
+enum class ProfileFault {
+    None,
+    ReadOnly, // the file or its folder may not be written, or its file system is read-only
+    NotAFile, // a folder (or a FIFO, a device) stands where the file should be
+    DiskFull, // no space, or no quota, left
+    NotRead,  // start-up could not read it, so it is never written over
+    Other,    // another system error
+};
+
+// What a flush came to.
+struct ProfileFlush {
+    ProfileFault fault = ProfileFault::None;
+    int error = 0;    // the system error behind the fault, where there is one
+    std::string path; // the profile's file; empty for a store without one
+    // The same changes already failed at the flush before: nothing new was lost.
+    bool repeated = false;
+
+    bool Ok() const { return fault == ProfileFault::None; }
+    explicit operator bool() const { return Ok(); }
+};
 
 class ProfileStore {
 public:
@@ -26,8 +49,9 @@ public:
     virtual bool WriteText(const std::string& section, const std::string& name,
                            const std::wstring& value) = 0;
     virtual bool DeleteValue(const std::string& section, const std::string& name) = 0;
-    // Makes the changes so far lasting; false when they could not be.
-    virtual bool Flush() = 0;
+    // Makes the changes so far lasting, or says why they could not be; they
+    // still serve this run from memory.
+    virtual ProfileFlush Flush() = 0;
 };
 
 // Flushes the profile when the action it guards ends, however it ends.
@@ -51,7 +75,7 @@ public:
     }
     bool CreateSection(const std::string& section) override {
         if (!SectionExists(section))
-            ++pending_;
+            Changed();
         sections_[section];
         return true;
     }
@@ -72,36 +96,49 @@ public:
     bool WriteNumber(const std::string& section, const std::string& name,
                      uint32_t value) override {
         sections_[section][name] = Value{value, std::nullopt};
-        ++pending_;
+        Changed();
         return true;
     }
     bool WriteText(const std::string& section, const std::string& name,
                    const std::wstring& value) override {
         sections_[section][name] = Value{std::nullopt, value};
-        ++pending_;
+        Changed();
         return true;
     }
     bool DeleteValue(const std::string& section, const std::string& name) override {
         auto s = sections_.find(section);
         const bool removed = s != sections_.end() && s->second.erase(name) != 0;
-        pending_ += removed ? 1 : 0;
+        if (removed)
+            Changed();
         return removed;
     }
-    bool Flush() override {
+    ProfileFlush Flush() override {
         ++flushes_;
+        if (failWith_ != ProfileFault::None && pending_ > 0) {
+            ProfileFlush failed{failWith_, failWith_ == ProfileFault::DiskFull ? ENOSPC : 0, {}};
+            failed.repeated = failedAt_ == writes_;
+            failedAt_ = writes_;
+            return failed;
+        }
         pending_ = 0;
-        return true;
+        return {};
     }
 
-    // Calls of Flush so far, and the changes made since the last one.
+    // Calls of Flush so far, and the changes made since the last one that lasted.
     int Flushes() const { return flushes_; }
     int Pending() const { return pending_; }
+    // From now on a flush with changes fails for this reason (None: they last again).
+    void FailFlushes(ProfileFault fault) { failWith_ = fault; }
 
 private:
     struct Value {
         std::optional<uint32_t> number;
         std::optional<std::wstring> text;
     };
+    void Changed() {
+        ++pending_;
+        ++writes_;
+    }
     const Value* Find(const std::string& section, const std::string& name) const {
         auto s = sections_.find(section);
         if (s == sections_.end())
@@ -112,6 +149,9 @@ private:
     std::map<std::string, std::map<std::string, Value>> sections_;
     int flushes_ = 0;
     int pending_ = 0;
+    int writes_ = 0;
+    int failedAt_ = -1; // writes_ at the last failed flush
+    ProfileFault failWith_ = ProfileFault::None;
 };
 
 } // namespace qv

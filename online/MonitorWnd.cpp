@@ -10,6 +10,7 @@
 #include "app/WindowPlacement.h"
 #include "online/ConnectionDlg.h"
 #include "ui/Messages.h"
+#include "ui/ProfileMessage.h"
 #include "ui/OnScreen.h"
 
 namespace qv {
@@ -207,7 +208,7 @@ void RunMonitorWindow(wxWindow* parent, CQuorvelDoc& doc) {
     if (!RunConnectionDialog(parent, ConnectionAction::Tool, doc))
         return;
     // Its rectangle and widths are written once, after the window.
-    const FlushProfileAtEnd flush(wxGetApp().Profile());
+    const FlushProfileOrSayAtEnd flush(wxGetApp().Profile());
     CMonitorWnd wnd(parent, doc);
     wnd.ShowModal();
 }
