@@ -75,7 +75,7 @@ public:
     }
     bool CreateSection(const std::string& section) override {
         if (!SectionExists(section))
-            Changed();
+            ++pending_;
         sections_[section];
         return true;
     }
@@ -96,31 +96,31 @@ public:
     bool WriteNumber(const std::string& section, const std::string& name,
                      uint32_t value) override {
         sections_[section][name] = Value{value, std::nullopt};
-        Changed();
+        ++pending_;
         return true;
     }
     bool WriteText(const std::string& section, const std::string& name,
                    const std::wstring& value) override {
         sections_[section][name] = Value{std::nullopt, value};
-        Changed();
+        ++pending_;
         return true;
     }
     bool DeleteValue(const std::string& section, const std::string& name) override {
         auto s = sections_.find(section);
         const bool removed = s != sections_.end() && s->second.erase(name) != 0;
-        if (removed)
-            Changed();
+        pending_ += removed ? 1 : 0;
         return removed;
     }
     ProfileFlush Flush() override {
         ++flushes_;
         if (failWith_ != ProfileFault::None && pending_ > 0) {
             ProfileFlush failed{failWith_, failWith_ == ProfileFault::DiskFull ? ENOSPC : 0, {}};
-            failed.repeated = failedAt_ == writes_;
-            failedAt_ = writes_;
+            failed.repeated = failedContent_ == sections_;
+            failedContent_ = sections_;
             return failed;
         }
         pending_ = 0;
+        failedContent_.reset();
         return {};
     }
 
@@ -134,11 +134,9 @@ private:
     struct Value {
         std::optional<uint32_t> number;
         std::optional<std::wstring> text;
+        bool operator==(const Value& o) const { return number == o.number && text == o.text; }
     };
-    void Changed() {
-        ++pending_;
-        ++writes_;
-    }
+    using Sections = std::map<std::string, std::map<std::string, Value>>;
     const Value* Find(const std::string& section, const std::string& name) const {
         auto s = sections_.find(section);
         if (s == sections_.end())
@@ -146,11 +144,10 @@ private:
         auto v = s->second.find(name);
         return v == s->second.end() ? nullptr : &v->second;
     }
-    std::map<std::string, std::map<std::string, Value>> sections_;
+    Sections sections_;
     int flushes_ = 0;
     int pending_ = 0;
-    int writes_ = 0;
-    int failedAt_ = -1; // writes_ at the last failed flush
+    std::optional<Sections> failedContent_; // what the last failed flush held
     ProfileFault failWith_ = ProfileFault::None;
 };
 
