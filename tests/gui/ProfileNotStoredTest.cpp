@@ -23,6 +23,8 @@
 #include "editors/config/ConfigSetDlg.h"
 #include "editors/config/LanguageDlg.h"
 #include "editors/config/LanguageModel.h"
+#include "link/CommSettings.h"
+#include "online/LanLinkDlg.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
@@ -222,28 +224,42 @@ TEST_F(ProfileNotStoredTest, EveryActionThatWritesTheProfileSaysSoOnce) {
         app.MainFrame()->appLook == cmd::kLookFirst ? cmd::kLookFirst + 1 : cmd::kLookFirst;
     struct Action {
         const char* what;
-        bool opensDialog; // closed at once
+        std::function<void(test::DialogScript&)> dialogs; // what the action opens
         std::function<void()> run;
         unsigned lead; // 0: nothing to say
     };
+    const auto closeAtOnce = [](test::DialogScript& s) { s.ThenEnd(wxID_CANCEL); };
     const Action actions[] = {
-        {"a new style", false, [&] { app.MainFrame()->RunCommand(look); }, kMsgProfileNotStored},
-        {"the same style again", false, [&] { app.MainFrame()->RunCommand(look); }, 0},
-        {"the trigger list, closed", true,
+        {"a new style", nullptr, [&] { app.MainFrame()->RunCommand(look); },
+         kMsgProfileNotStored},
+        {"the same style again", nullptr, [&] { app.MainFrame()->RunCommand(look); }, 0},
+        {"the trigger list, closed", closeAtOnce,
          [&] { app.MainFrame()->RunCommand(cmd::kTriggerSelect); }, kMsgProfileNotStored},
-        {"a recent file that is gone", false,
+        {"a recent file that is gone", nullptr,
          [&] {
              ASSERT_EQ(std::remove(app.Recent().Paths().front().c_str()), 0);
              app.MainFrame()->RunCommand(cmd::kRecentFile1);
          },
          kMsgRecentFilesNotStored},
+        {"the link's LAN settings, OK",
+         [](test::DialogScript& s) {
+             s.Then([](wxDialog* dialog) {
+                 dialog->CallAfter([dialog] {
+                     if (auto* lan = dynamic_cast<CLANPortDlg*>(dialog))
+                         lan->UnitAddressText->ChangeValue("10.0.0.7");
+                     test::CloseByOk(dialog, Road::Mouse);
+                 });
+                 return wxID_NONE;
+             });
+         },
+         [&] { RunLanLinkDialog(app.MainFrame()); }, kMsgLinkSettingsNotStored},
     };
     Block(kReadOnly);
     for (const Action& action : actions) {
         SCOPED_TRACE(action.what);
         test::DialogScript script;
-        if (action.opensDialog)
-            script.ThenEnd(wxID_CANCEL);
+        if (action.dialogs)
+            action.dialogs(script);
         if (action.lead)
             script.ThenEnd(wxID_OK);
         action.run();
