@@ -10,8 +10,8 @@
 #include "app/WindowPlacement.h"
 #include "online/ConnectionDlg.h"
 #include "ui/Messages.h"
-#include "ui/ProfileMessage.h"
 #include "ui/OnScreen.h"
+#include "ui/ProfileMessage.h"
 
 namespace qv {
 

@@ -87,7 +87,7 @@ struct Case {
     std::function<int(const std::string& folder, const std::string& profile)> before;
     std::function<int(const std::string& folder, const std::string& profile)> late;
     ProfileFault fault;
-    int error; // the system error, 0 where no write was tried
+    int error;    // the system error, 0 where no write was tried
     bool oldKept; // the old profile is still there, as it was
 };
 
@@ -96,15 +96,13 @@ TEST(ProfileWriteFailure, EachFailureSaysWhyAndLeavesTheProfileAsItWas) {
     const Case cases[] = {
         {"a read-only file", "profile.ini",
          [](const std::string&, const std::string& profile) {
-             return WriteText(profile, kOld) && ::chmod(profile.c_str(), 0444) == 0
-                        ? 0
-                        : kSetUpFailed;
+             return WriteText(profile, kOld) && ::chmod(profile.c_str(), 0444) == 0 ? 0
+                                                                                    : kSetUpFailed;
          },
          nullptr, ProfileFault::ReadOnly, EACCES, true},
         {"a read-only folder", "profile.ini",
          [](const std::string& folder, const std::string& profile) {
-             return WriteText(profile, kOld) && ::chmod(folder.c_str(), 0555) == 0 &&
-                            BecomeNobody()
+             return WriteText(profile, kOld) && ::chmod(folder.c_str(), 0555) == 0 && BecomeNobody()
                         ? 0
                         : kSetUpFailed;
          },
@@ -196,9 +194,9 @@ TEST(ProfileWriteFailure, TheMessageSaysWhatWasNotStoredWhyAndWhere) {
         SCOPED_TRACE(language.module);
         test::ScopedLanguage scoped(language);
         std::vector<std::wstring> reasons;
-        for (ProfileFault fault : {ProfileFault::ReadOnly, ProfileFault::NotAFile,
-                                   ProfileFault::DiskFull, ProfileFault::NotRead,
-                                   ProfileFault::Other}) {
+        for (ProfileFault fault :
+             {ProfileFault::ReadOnly, ProfileFault::NotAFile, ProfileFault::DiskFull,
+              ProfileFault::NotRead, ProfileFault::Other}) {
             const ProfileFlush flush{fault, ENOTDIR, path};
             const std::wstring reason = ProfileFaultText(flush);
             EXPECT_NE(reason.find(L"/home/kim/.config/quorvelis/profile.ini"), std::wstring::npos)

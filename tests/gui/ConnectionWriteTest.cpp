@@ -121,10 +121,10 @@ TEST_F(ConnectionWriteTest, ACancelAfterPartOfTheWriteSaysTheUnitMayHoldPartOfIt
         sim.SetDataRegister(kFirmwareVersionWord, 0x0232); // 2.50: nothing to ask first
         // Every frame after the first is answered late: the write takes
         // seconds, long enough to press Cancel in the middle of it.
-        sim.InjectFault({unitsim::FaultKind::LateReply, "3B", 1, -1, 0,
-                         std::chrono::milliseconds(100)});
+        sim.InjectFault(
+            {unitsim::FaultKind::LateReply, "3B", 1, -1, 0, std::chrono::milliseconds(100)});
         CQuorvelDoc& doc = *app.Document();
-        doc.Blocks().unit.SetU8(2, 0x5A);           // in the first frame
+        doc.Blocks().unit.SetU8(2, 0x5A);         // in the first frame
         doc.Blocks().portNumbers.SetU16(0, 8123); // in the last
         doc.TakeSnapshot(kSnapshotSaved);
         const std::vector<uint8_t> docBefore = Blocks(doc);

@@ -216,10 +216,12 @@ TEST_F(FileBrowserDlgTest, TheChooserStartsInTheLastDownloadFolderAndALongListin
     EXPECT_EQ(starts, (std::vector<wxString>{wxGetHomeDir(), wxString(chosen[0].string()),
                                              wxString(chosen[1].string())}));
     EXPECT_EQ(script.Pending(), 0u);
-    EXPECT_EQ(script.messages, std::vector<std::string>{wxString(ProfileNotStoredText(
-                                   kMsgProfileNotStored,
-                                   ProfileFlush{ProfileFault::ReadOnly, EACCES, profile}))
-                                                            .utf8_string()});
+    EXPECT_EQ(
+        script.messages,
+        std::vector<std::string>{
+            wxString(ProfileNotStoredText(kMsgProfileNotStored,
+                                          ProfileFlush{ProfileFault::ReadOnly, EACCES, profile}))
+                .utf8_string()});
     EXPECT_EQ(DownloadStartFolder(app.Profile(), "/"), chosen[2].string());
     script.messages.clear();
 

@@ -230,8 +230,7 @@ TEST_F(ProfileNotStoredTest, EveryActionThatWritesTheProfileSaysSoOnce) {
     };
     const auto closeAtOnce = [](test::DialogScript& s) { s.ThenEnd(wxID_CANCEL); };
     const Action actions[] = {
-        {"a new style", nullptr, [&] { app.MainFrame()->RunCommand(look); },
-         kMsgProfileNotStored},
+        {"a new style", nullptr, [&] { app.MainFrame()->RunCommand(look); }, kMsgProfileNotStored},
         {"the same style again", nullptr, [&] { app.MainFrame()->RunCommand(look); }, 0},
         {"the trigger list, closed", closeAtOnce,
          [&] { app.MainFrame()->RunCommand(cmd::kTriggerSelect); }, kMsgProfileNotStored},
@@ -265,9 +264,9 @@ TEST_F(ProfileNotStoredTest, EveryActionThatWritesTheProfileSaysSoOnce) {
         action.run();
         test::RunPendingEvents();
         EXPECT_EQ(script.Pending(), 0u);
-        EXPECT_EQ(script.messages, action.lead ? std::vector<std::string>{NotStored(
-                                                     action.lead, kReadOnly)}
-                                               : std::vector<std::string>{});
+        EXPECT_EQ(script.messages, action.lead
+                                       ? std::vector<std::string>{NotStored(action.lead, kReadOnly)}
+                                       : std::vector<std::string>{});
     }
     EXPECT_TRUE(app.Recent().Paths().empty()) << "the run goes on with the list";
     Unblock();

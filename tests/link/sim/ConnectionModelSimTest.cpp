@@ -199,8 +199,8 @@ TEST(ConnectionForm, LinkSettingsTheProfileCannotTakeAreToldAndStillUsed) {
     ConnectionForm form = LoadConnectionForm(before);
     form.PcAddress = "192.168.1.20";
     EXPECT_EQ(model.Accept(ConnectionAction::Tool, form), ConnectionEnd::Ok);
-    EXPECT_EQ(user.shown, std::vector<Shown>{Told(kMsgLinkSettingsNotStored, kOkExcl,
-                                                  DetailJoin::BlankLine)});
+    EXPECT_EQ(user.shown,
+              std::vector<Shown>{Told(kMsgLinkSettingsNotStored, kOkExcl, DetailJoin::BlankLine)});
     EXPECT_EQ(user.details.back(), FormatResText(kMsgProfileDiskFull, {L""})) << "the reason";
     EXPECT_GT(profile.Pending(), 0) << "nothing was stored";
     CommSettings after;
@@ -497,11 +497,23 @@ TEST_P(ConnectionWriteTest, AWriteThatDidNotSucceedLeavesTheDocumentAsItWas) {
          "",
          {Told(kMsgWriteFailed, kOkExcl, DetailJoin::Parenthesised)},
          true},
-        {"unit refuses a frame", {{FaultKind::ErrorFrame, "3B", 1, 1, 0x60}}, 0, "",
-         {Told(kMsgWriteFailed)}, true},
-        {"unit falls silent", {{FaultKind::NoReply, "3B", 1, -1}}, 0, "", {Told(kMsgWriteFailed)},
+        {"unit refuses a frame",
+         {{FaultKind::ErrorFrame, "3B", 1, 1, 0x60}},
+         0,
+         "",
+         {Told(kMsgWriteFailed)},
          true},
-        {"unit hangs up", {{FaultKind::Disconnect, "3B", 0, -1}}, 0, "", {Told(kMsgWriteFailed)},
+        {"unit falls silent",
+         {{FaultKind::NoReply, "3B", 1, -1}},
+         0,
+         "",
+         {Told(kMsgWriteFailed)},
+         true},
+        {"unit hangs up",
+         {{FaultKind::Disconnect, "3B", 0, -1}},
+         0,
+         "",
+         {Told(kMsgWriteFailed)},
          false},
         {"wrong password", {}, 0, "secret", {Told(kMsgWrongPassword)}, false},
         {"cancelled before the first frame", {}, 2, "", {}, false},
