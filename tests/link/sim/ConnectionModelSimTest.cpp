@@ -132,51 +132,49 @@ TEST(ConnectionForm, StoreChangesOnlyTheFormsFields) {
     EXPECT_EQ(out.Cmd2K, 1u);
 }
 
-TEST(ConnectionForm, AFormFaultStoresNothingAndKeepsTheDialogOpen) {
+// The dialog's model over a profile held in memory whose link points at a
+// unit on the LAN; no unit is reached.
+struct FormModel {
     MemoryProfile profile;
-    WriteTcpProfile(profile, 9094);
-    profile.WriteText(kCommSection, "TCP IPAddr", L"0.0.0.0");
-    CommSettings before;
-    LoadCommSettings(profile, kCodePageJapanese, before);
     FixedClock clock;
     FixedUser userName;
-    CQuorvelDoc doc(kCodePageJapanese, clock, userName);
+    CQuorvelDoc doc{kCodePageJapanese, clock, userName};
     ScriptedUser user;
     FakeSleeper sleeper;
-    ConnectionModel model(profile, kCodePageJapanese, doc, user, nullptr, nullptr, sleeper);
+    ConnectionModel model{profile, kCodePageJapanese, doc, user, nullptr, nullptr, sleeper};
+
+    FormModel() { WriteTcpProfile(profile, 9094); }
+    CommSettings Stored() const {
+        CommSettings settings;
+        LoadCommSettings(profile, kCodePageJapanese, settings);
+        return settings;
+    }
+};
+
+TEST(ConnectionForm, AFormFaultStoresNothingAndKeepsTheDialogOpen) {
+    FormModel m;
+    m.profile.WriteText(kCommSection, "TCP IPAddr", L"0.0.0.0");
+    const CommSettings before = m.Stored();
     ConnectionForm form = LoadConnectionForm(before);
     form.PcAddress = "192.168.1.20";
     FormField focus = FormField::None;
-    EXPECT_EQ(model.Accept(ConnectionAction::Tool, form, &focus), ConnectionEnd::StayOpen);
+    EXPECT_EQ(m.model.Accept(ConnectionAction::Tool, form, &focus), ConnectionEnd::StayOpen);
     EXPECT_EQ(focus, FormField::UnitAddress);
-    EXPECT_EQ(user.shown, std::vector<Shown>{Told(kMsgNoUnitAddress)});
-    CommSettings after;
-    LoadCommSettings(profile, kCodePageJapanese, after);
-    EXPECT_STREQ(after.PCIPAddr, before.PCIPAddr);
-    EXPECT_EQ(profile.Flushes(), 0);
+    EXPECT_EQ(m.user.shown, std::vector<Shown>{Told(kMsgNoUnitAddress)});
+    EXPECT_STREQ(m.Stored().PCIPAddr, before.PCIPAddr);
+    EXPECT_EQ(m.profile.Flushes(), 0);
 }
 
 // OK writes the link settings to the profile once, before any transfer.
 TEST(ConnectionForm, OkWritesTheLinkSettingsOnce) {
-    MemoryProfile profile;
-    WriteTcpProfile(profile, 9094);
-    profile.Flush();
-    CommSettings before;
-    LoadCommSettings(profile, kCodePageJapanese, before);
-    FixedClock clock;
-    FixedUser userName;
-    CQuorvelDoc doc(kCodePageJapanese, clock, userName);
-    ScriptedUser user;
-    FakeSleeper sleeper;
-    ConnectionModel model(profile, kCodePageJapanese, doc, user, nullptr, nullptr, sleeper);
-    ConnectionForm form = LoadConnectionForm(before);
+    FormModel m;
+    m.profile.Flush();
+    ConnectionForm form = LoadConnectionForm(m.Stored());
     form.PcAddress = "192.168.1.20";
-    EXPECT_EQ(model.Accept(ConnectionAction::Tool, form), ConnectionEnd::Ok);
-    EXPECT_EQ(profile.Flushes(), 2);
-    EXPECT_EQ(profile.Pending(), 0);
-    CommSettings after;
-    LoadCommSettings(profile, kCodePageJapanese, after);
-    EXPECT_STREQ(after.PCIPAddr, "192.168.1.20");
+    EXPECT_EQ(m.model.Accept(ConnectionAction::Tool, form), ConnectionEnd::Ok);
+    EXPECT_EQ(m.profile.Flushes(), 2);
+    EXPECT_EQ(m.profile.Pending(), 0);
+    EXPECT_STREQ(m.Stored().PCIPAddr, "192.168.1.20");
 }
 
 // A profile that cannot take the link settings: OK says so once with the
@@ -184,35 +182,24 @@ TEST(ConnectionForm, OkWritesTheLinkSettingsOnce) {
 // that brings nothing new says nothing again.
 TEST(ConnectionForm, LinkSettingsTheProfileCannotTakeAreToldAndStillUsed) {
     test::ScopedLanguage english(test::kEnglish);
-    MemoryProfile profile;
-    WriteTcpProfile(profile, 9094);
-    profile.Flush();
-    profile.FailFlushes(ProfileFault::DiskFull);
-    FixedClock clock;
-    FixedUser userName;
-    CQuorvelDoc doc(kCodePageJapanese, clock, userName);
-    ScriptedUser user;
-    FakeSleeper sleeper;
-    ConnectionModel model(profile, kCodePageJapanese, doc, user, nullptr, nullptr, sleeper);
-    CommSettings before;
-    LoadCommSettings(profile, kCodePageJapanese, before);
-    ConnectionForm form = LoadConnectionForm(before);
+    FormModel m;
+    m.profile.Flush();
+    m.profile.FailFlushes(ProfileFault::DiskFull);
+    ConnectionForm form = LoadConnectionForm(m.Stored());
     form.PcAddress = "192.168.1.20";
-    EXPECT_EQ(model.Accept(ConnectionAction::Tool, form), ConnectionEnd::Ok);
-    EXPECT_EQ(user.shown,
+    EXPECT_EQ(m.model.Accept(ConnectionAction::Tool, form), ConnectionEnd::Ok);
+    EXPECT_EQ(m.user.shown,
               std::vector<Shown>{Told(kMsgLinkSettingsNotStored, kOkExcl, DetailJoin::BlankLine)});
-    EXPECT_EQ(user.details.back(), FormatResText(kMsgProfileDiskFull, {L""})) << "the reason";
-    EXPECT_GT(profile.Pending(), 0) << "nothing was stored";
-    CommSettings after;
-    LoadCommSettings(profile, kCodePageJapanese, after);
-    EXPECT_STREQ(after.PCIPAddr, "192.168.1.20") << "the road uses what OK took";
+    EXPECT_EQ(m.user.details.back(), FormatResText(kMsgProfileDiskFull, {L""})) << "the reason";
+    EXPECT_GT(m.profile.Pending(), 0) << "nothing was stored";
+    EXPECT_STREQ(m.Stored().PCIPAddr, "192.168.1.20") << "the road uses what OK took";
 
-    user.shown.clear();
-    EXPECT_EQ(model.Accept(ConnectionAction::Tool, form), ConnectionEnd::Ok);
-    EXPECT_TRUE(user.shown.empty()) << "told again of what was told already";
+    m.user.shown.clear();
+    EXPECT_EQ(m.model.Accept(ConnectionAction::Tool, form), ConnectionEnd::Ok);
+    EXPECT_TRUE(m.user.shown.empty()) << "told again of what was told already";
     form.PcAddress = "192.168.1.21";
-    EXPECT_EQ(model.Accept(ConnectionAction::Tool, form), ConnectionEnd::Ok);
-    EXPECT_EQ(user.shown.size(), 1u) << "a new change that failed is told";
+    EXPECT_EQ(m.model.Accept(ConnectionAction::Tool, form), ConnectionEnd::Ok);
+    EXPECT_EQ(m.user.shown.size(), 1u) << "a new change that failed is told";
 }
 
 // ---- against the simulated unit ----
