@@ -5,7 +5,6 @@
 // (a dialog's OK, start-up, exit) flushes once, so the file is written once
 // for the action rather than once for each of its values.
 #pragma once
-#include <cerrno>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -114,7 +113,7 @@ public:
     ProfileFlush Flush() override {
         ++flushes_;
         if (failWith_ != ProfileFault::None && pending_ > 0) {
-            ProfileFlush failed{failWith_, failWith_ == ProfileFault::DiskFull ? ENOSPC : 0, {}};
+            ProfileFlush failed{failWith_, 0, {}};
             failed.repeated = failedContent_ == sections_;
             failedContent_ = sections_;
             return failed;
