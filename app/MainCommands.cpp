@@ -24,6 +24,7 @@
 #include "online/StatusWnd.h"
 #include "online/PasswordDlg.h"
 #include "ui/PageBase.h"
+#include "ui/ProfileMessage.h"
 #include "ui/RibbonContrast.h"
 #include "view/QuorvelView.h"
 
@@ -84,7 +85,7 @@ void CMainFrame::RunCommand(int id) {
     }
     if (id >= cmd::kLookFirst && id <= cmd::kLookLast) {
         ApplyLook(id);
-        wxGetApp().Profile().Flush();
+        FlushProfileOrSay(wxGetApp().Profile());
         return;
     }
     switch (id) {

@@ -22,6 +22,7 @@
 #include "app/StartUpDlg.h"
 #include "document/StringTable.h"
 #include "ui/Messages.h"
+#include "ui/ProfileMessage.h"
 #include "ui/WxProfileStore.h"
 #include "view/QuorvelView.h"
 #include "app/SettingsTree.h"
@@ -128,6 +129,11 @@ bool CQuorvelApp::StartUp(const std::vector<std::string>& args) {
     profile_ = std::move(store);
     // Whatever start-up stores, and however it ends, is written once.
     const FlushProfileAtEnd flush(*profile_);
+    startingUp_ = true;
+    struct StartUpEnds {
+        bool& flag;
+        ~StartUpEnds() { flag = false; }
+    } startUpEnds{startingUp_};
 
     LanguageChoice language = ChooseLanguage(*profile_, LoadModuleBesideProgram);
     if (!language.module) {
@@ -227,7 +233,7 @@ void CQuorvelApp::OpenRecentFile(size_t index) {
     if (!wxFileName::FileExists(wxString::FromUTF8(path))) {
         recent_.Remove(index); // gone: leaves the list without a word
         recent_.Save(*profile_);
-        profile_->Flush();
+        FlushProfileOrSay(*profile_, kMsgRecentFilesNotStored);
         return;
     }
     frame_->View().OpenRecentFile(path);
@@ -236,13 +242,18 @@ void CQuorvelApp::OpenRecentFile(size_t index) {
 void CQuorvelApp::AddRecentFile(const std::string& path) {
     recent_.AddRecentFile(path);
     recent_.Save(*profile_);
-    profile_->Flush();
+    // Start-up writes what it stored once, at its end, without a word.
+    if (!startingUp_)
+        FlushProfileOrSay(*profile_, kMsgRecentFilesNotStored);
 }
 
-// Written with the rest of the exit, once (OnExit).
+// Written once, with what the rest of the exit leaves; a profile that cannot
+// take it is said once, and the exit goes on.
 void CQuorvelApp::StoreWindowState(const WindowPlacement& placement) {
     SaveWindowPlacement(*profile_, placement);
     SaveListState(*profile_, columnWidths, -1);
+    profile_->DeleteValue(kPlacementSection, "ShowCmd");
+    FlushProfileOrSay(*profile_, kMsgWindowStateNotStored);
 }
 
 int CQuorvelApp::FilterEvent(wxEvent& event) {

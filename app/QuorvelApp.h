@@ -33,7 +33,8 @@ public:
     // Start-up ended because the user cancelled the start-up chooser: the
     // program ends without an error.
     bool EndedByUser() const { return endedByUser_; }
-    // Stores the main window's placement and every list's column widths.
+    // Stores the main window's placement and every list's column widths, and
+    // writes the profile.
     void StoreWindowState(const WindowPlacement& placement);
     // The main window is going away.
     void MainFrameClosed() { frame_ = nullptr; }
@@ -68,6 +69,7 @@ private:
     CMainFrame* frame_ = nullptr;
     std::string openFilePath_;
     bool endedByUser_ = false;
+    bool startingUp_ = false;
 };
 
 // A bitmap of the loaded language module by number; invalid when it has none.

@@ -9,6 +9,9 @@
 
 namespace qv {
 
+// The list did not reach the profile; this run goes on with it.
+constexpr unsigned kMsgRecentFilesNotStored = 47504;
+
 class RecentFiles : public RecentFileSink {
 public:
     static constexpr size_t kMax = 10;

@@ -39,6 +39,9 @@ struct WindowPlacement {
     }
 };
 
+// The placement and the column widths did not reach the profile at exit.
+constexpr unsigned kMsgWindowStateNotStored = 47503;
+
 WindowPlacement LoadWindowPlacement(const ProfileStore& profile);
 void SaveWindowPlacement(ProfileStore& profile, const WindowPlacement& placement);
 

@@ -2,11 +2,15 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "document/Refusal.h"
 #include "document/RegularFile.h"
+#include "document/StringTable.h"
+#include "document/Utf8.h"
 
 namespace qv {
 
@@ -117,6 +121,68 @@ int WriteProfileFile(const std::string& path, const std::string& text,
         result = ReplaceFileContents(path, data, text.size(), options);
     }
     return result.error;
+}
+
+ProfileFlush WriteProfile(const std::string& path, const ProfileFileCheck& opened,
+                          const std::string& text, const ReplaceOptions& options) {
+    ProfileFlush result;
+    result.path = path;
+    switch (opened.state) {
+    case ProfileFileState::NotAFile:
+        result.fault = ProfileFault::NotAFile;
+        return result;
+    case ProfileFileState::Unreadable:
+    case ProfileFileState::KeptInPlace:
+        result.fault = ProfileFault::NotRead;
+        return result;
+    default:
+        break;
+    }
+    result.error = WriteProfileFile(path, text, options);
+    result.fault = ProfileFaultOf(result.error);
+    return result;
+}
+
+ProfileFault ProfileFaultOf(int error) {
+    switch (error) {
+    case 0:
+        return ProfileFault::None;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return ProfileFault::ReadOnly;
+    case EISDIR:
+        return ProfileFault::NotAFile;
+    case ENOSPC:
+    case EDQUOT:
+        return ProfileFault::DiskFull;
+    default:
+        return ProfileFault::Other;
+    }
+}
+
+std::wstring ProfileFaultText(const ProfileFlush& flush) {
+    const std::wstring path = Utf8ToWide(flush.path);
+    switch (flush.fault) {
+    case ProfileFault::None:
+        return {};
+    case ProfileFault::ReadOnly:
+        return FormatResText(kMsgProfileReadOnly, {path});
+    case ProfileFault::NotAFile:
+        return FormatResText(kMsgProfileNotAFile, {path});
+    case ProfileFault::DiskFull:
+        return FormatResText(kMsgProfileDiskFull, {path});
+    case ProfileFault::NotRead:
+        return FormatResText(kMsgProfileNotRead, {path});
+    case ProfileFault::Other:
+        break;
+    }
+    return FormatResText(kMsgProfileWriteError,
+                         {path, Utf8ToWide(std::strerror(flush.error ? flush.error : EIO))});
+}
+
+std::wstring ProfileNotStoredText(unsigned lead, const ProfileFlush& flush) {
+    return ResString(lead) + L"\n\n" + ProfileFaultText(flush);
 }
 
 } // namespace qv

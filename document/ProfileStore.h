@@ -12,6 +12,28 @@
 
 namespace qv {
 
+// Why changes to the profile did not last.
+enum class ProfileFault {
+    None,
+    ReadOnly, // the file or its folder may not be written, or its file system is read-only
+    NotAFile, // a folder (or a FIFO, a device) stands where the file should be
+    DiskFull, // no space, or no quota, left
+    NotRead,  // start-up could not read it, so it is never written over
+    Other,    // another system error
+};
+
+// What a flush came to.
+struct ProfileFlush {
+    ProfileFault fault = ProfileFault::None;
+    int error = 0;    // the system error behind the fault, where there is one
+    std::string path; // the profile's file; empty for a store without one
+    // The same changes already failed at the flush before: nothing new was lost.
+    bool repeated = false;
+
+    bool Ok() const { return fault == ProfileFault::None; }
+    explicit operator bool() const { return Ok(); }
+};
+
 class ProfileStore {
 public:
     virtual ~ProfileStore() = default;
@@ -26,8 +48,9 @@ public:
     virtual bool WriteText(const std::string& section, const std::string& name,
                            const std::wstring& value) = 0;
     virtual bool DeleteValue(const std::string& section, const std::string& name) = 0;
-    // Makes the changes so far lasting; false when they could not be.
-    virtual bool Flush() = 0;
+    // Makes the changes so far lasting, or says why they could not be; they
+    // still serve this run from memory.
+    virtual ProfileFlush Flush() = 0;
 };
 
 // Flushes the profile when the action it guards ends, however it ends.
@@ -87,21 +110,32 @@ public:
         pending_ += removed ? 1 : 0;
         return removed;
     }
-    bool Flush() override {
+    ProfileFlush Flush() override {
         ++flushes_;
+        if (failWith_ != ProfileFault::None && pending_ > 0) {
+            ProfileFlush failed{failWith_, 0, {}};
+            failed.repeated = failedContent_ == sections_;
+            failedContent_ = sections_;
+            return failed;
+        }
         pending_ = 0;
-        return true;
+        failedContent_.reset();
+        return {};
     }
 
-    // Calls of Flush so far, and the changes made since the last one.
+    // Calls of Flush so far, and the changes made since the last one that lasted.
     int Flushes() const { return flushes_; }
     int Pending() const { return pending_; }
+    // From now on a flush with changes fails for this reason (None: they last again).
+    void FailFlushes(ProfileFault fault) { failWith_ = fault; }
 
 private:
     struct Value {
         std::optional<uint32_t> number;
         std::optional<std::wstring> text;
+        bool operator==(const Value& o) const { return number == o.number && text == o.text; }
     };
+    using Sections = std::map<std::string, std::map<std::string, Value>>;
     const Value* Find(const std::string& section, const std::string& name) const {
         auto s = sections_.find(section);
         if (s == sections_.end())
@@ -109,9 +143,11 @@ private:
         auto v = s->second.find(name);
         return v == s->second.end() ? nullptr : &v->second;
     }
-    std::map<std::string, std::map<std::string, Value>> sections_;
+    Sections sections_;
     int flushes_ = 0;
     int pending_ = 0;
+    std::optional<Sections> failedContent_; // what the last failed flush held
+    ProfileFault failWith_ = ProfileFault::None;
 };
 
 } // namespace qv

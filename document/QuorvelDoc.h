@@ -74,8 +74,13 @@ public:
 
     // Transfer image for the unit.
     size_t DocToImage(TransferImage& image) const;
+    // The same with `stamp` in place of the document's own write stamp.
+    size_t DocToImage(TransferImage& image, const WriteStampBlock& stamp) const;
     size_t ImageToDoc(const TransferImage& image);
-    void StampWriteInfo();
+    // The stamp a write to the unit carries: the time now and the logged-on
+    // user. The document takes it once the write succeeded.
+    WriteStampBlock MakeWriteStamp() const;
+    void StampWriteInfo() { live_->writeStamp = MakeWriteStamp(); }
 
     // Path of the settings file the document belongs to; empty while untitled.
     const std::string& PathName() const { return pathName_; }

@@ -22,15 +22,23 @@ size_t CQuorvelDoc::ImageToDoc(const TransferImage& image) {
     return kBlocksSize;
 }
 
-void CQuorvelDoc::StampWriteInfo() {
+size_t CQuorvelDoc::DocToImage(TransferImage& image, const WriteStampBlock& stamp) const {
+    const size_t size = DocToImage(image);
+    std::memcpy(image.data() + kBlockLayout[kBlockWriteStamp].offset, stamp.data(),
+                WriteStampBlock::kSize);
+    return size;
+}
+
+WriteStampBlock CQuorvelDoc::MakeWriteStamp() const {
     const LocalTime t = clock_.Now();
-    WriteStampBlock& s = live_->writeStamp;
+    WriteStampBlock s = live_->writeStamp;
     PutTimeBytes(s.data() + stamp::kTime, t);
     // The name keeps a terminating NUL inside its field; a name the code page
     // cannot hold leaves the field empty.
     uint8_t* name = s.data() + stamp::kUserName;
     std::memset(name, 0, stamp::kUserNameWidth);
     WriteTextField(name, stamp::kUserNameWidth - 1, Utf8ToWide(user_.LoggedOnUser()), codePage_);
+    return s;
 }
 
 } // namespace qv

@@ -51,6 +51,9 @@ void LoadCommSettings(const ProfileStore& profile, uint32_t codePage, CommSettin
 // Writes the 15 values: numbers as 32-bit values, texts as wide text.
 void SaveCommSettings(ProfileStore& profile, uint32_t codePage, const CommSettings& settings);
 
+// The link settings did not reach the profile; this run goes on with them.
+constexpr unsigned kMsgLinkSettingsNotStored = 47502;
+
 // The device path of `COM Name`: an absolute path as it is, any other name
 // below /dev. Empty when the name is empty or not text of the code page.
 std::string SerialDevicePath(const CommSettings& settings, uint32_t codePage);

@@ -414,6 +414,7 @@ LinkResult CUnitComm::BlockWriteFrames(const uint8_t* data, uint32_t size, bool 
     const uint16_t* chunks = ChunkSizesFor(CommSettings.Cmd2K);
     ChunkedRequest request(start, Format("#3B%08X%08X", 0u, size - 1), BytesToHex(data, size),
                            size_t{2} * chunks[0], size_t{2} * chunks[1]);
+    BlockBytesTaken = 0;
     for (;;) {
         if (progress) {
             progress->SetPosition(static_cast<int>(request.SentChars() / 2));
@@ -442,6 +443,7 @@ LinkResult CUnitComm::BlockWriteFrames(const uint8_t* data, uint32_t size, bool 
             }
             return kUnitError;
         }
+        BlockBytesTaken = static_cast<uint32_t>(request.SentChars() / 2);
         if (const auto result = request.Acknowledged(ack.more))
             return *result;
     }
@@ -587,6 +589,7 @@ LinkResult CUnitComm::ReadBlock(uint32_t count, std::vector<uint8_t>& bytes) {
 
 LinkResult CUnitComm::WriteBlock(const uint8_t* image) {
     LastError = 0;
+    BlockBytesTaken = 0;
     LinkResult r = OpenLink();
     if (r != kOk)
         return r;

@@ -83,6 +83,9 @@ public:
     // The longest silence the file service waits through, on the serial line
     // (RecvSerialNoTimeout) and over TCP alike; tests shorten it.
     uint32_t NoTimeoutIdleMs = kNoTimeoutIdleMs;
+    // Bytes of the last block write that the unit acknowledged: a write that
+    // did not end well may have left these of the new image in the unit.
+    uint32_t BlockBytesTaken = 0;
 
     // At most 8 bytes, cut on a character boundary of the code page.
     void SetLoginPassword(const std::string& multibyte);

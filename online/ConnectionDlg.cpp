@@ -24,6 +24,7 @@
 #include "online/UnitSearchDlg.h"
 #include "ui/FrameBox.h"
 #include "ui/Messages.h"
+#include "ui/ProfileMessage.h"
 #include "ui/WaitDlg.h"
 
 namespace qv {
@@ -197,7 +198,7 @@ void CConnectionDlg::OnUnitAddressDialog(bool (*run)(wxWindow*)) {
                                      PcAddressBox->GetStringSelection().ToStdWstring(), CodePage);
     Form.PcAddress = pc.value_or(std::string());
     // Kept when the dialog is cancelled too.
-    const FlushProfileAtEnd flush(wxGetApp().Profile());
+    const FlushProfileOrSayAtEnd flush(wxGetApp().Profile(), kMsgLinkSettingsNotStored);
     SavePcAddress(wxGetApp().Profile(), CodePage, Form.PcAddress);
     if (!run(this))
         return;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "document/MessageType.h"
+#include "document/ProfileFile.h"
 #include "document/ProfileStore.h"
 #include "document/QuorvelDoc.h"
 #include "document/Records.h"
@@ -138,7 +139,12 @@ ConnectionEnd ConnectionModel::Accept(ConnectionAction mode, const ConnectionFor
     StoreConnectionForm(form, settings);
     SaveCommSettings(profile_, codePage_, settings);
     // Confirmed by OK: kept even when the transfer that follows goes wrong.
-    profile_.Flush();
+    const ProfileFlush flush = profile_.Flush();
+    if (!flush.Ok() && !flush.repeated)
+        user_.Tell({{kMsgLinkSettingsNotStored},
+                    kOkExclamation,
+                    ProfileFaultText(flush),
+                    DetailJoin::BlankLine});
     if (mode == ConnectionAction::Tool)
         return ConnectionEnd::Ok;
 
@@ -236,13 +242,16 @@ ConnectionEnd ConnectionModel::Write(CUnitComm& link) {
 
     LinkResult result = link.Login();
     const bool loggedIn = result == kOk;
+    // The unit gets the stamp; the document takes it only from a write that
+    // succeeded, so a saved file never records a write that did not happen.
+    const WriteStampBlock stamp = doc_.MakeWriteStamp();
     if (loggedIn) {
-        doc_.StampWriteInfo();
         auto image = std::make_unique<TransferImage>();
-        doc_.DocToImage(*image);
+        doc_.DocToImage(*image, stamp);
         result = link.WriteBlock(image->data());
     }
     if (result == kOk) {
+        doc_.Blocks().writeStamp = stamp;
         link.PasswordCommand(kPasswordLogout);
         Tell(kMsgWriteDone, kOkInformation);
         return ConnectionEnd::Ok;
@@ -255,10 +264,17 @@ ConnectionEnd ConnectionModel::Write(CUnitComm& link) {
         else if (link.WaitRelay999E() == 1)
             id = kMsgWriteUnitError;
     }
+    const uint32_t taken = link.BlockBytesTaken;
     if (loggedIn)
         link.PasswordCommand(kPasswordLogout); // best effort; its answer changes nothing
-    if (result == kCancelled)
+    if (result == kCancelled) {
+        // A unit stores each frame as it comes: after a cancel it may hold part
+        // of the new settings. Cancelled before anything reached it, it holds
+        // what it held, and that needs no word.
+        if (taken > 0)
+            Tell(kMsgWriteCancelledPartly, kOkExclamation);
         return ConnectionEnd::Cancel;
+    }
     if (result == kUnitError && detail == 0x61) {
         Tell(kMsgWrongPassword, kOkExclamation);
         return ConnectionEnd::Cancel;

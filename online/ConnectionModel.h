@@ -32,6 +32,8 @@ constexpr unsigned kMsgWriteUnitError = 20438;
 constexpr unsigned kMsgOldFirmwareAsk = 63119;
 constexpr unsigned kMsgOldFirmwarePortChoice = 63120;
 constexpr unsigned kMsgOldFirmwarePortNumbers = 63121;
+// A write cancelled after the unit took part of the new settings.
+constexpr unsigned kMsgWriteCancelledPartly = 47520;
 
 // Data word of the unit's firmware version (major in the high byte).
 constexpr int kFirmwareVersionWord = 90153;
@@ -102,7 +104,8 @@ public:
 
     // OK: stores the form as the link settings when it passes (on a fault the
     // message is shown, `focus` names the field, nothing is stored), then runs
-    // the mode's road with a link of its own.
+    // the mode's road with a link of its own. A profile that cannot take the
+    // settings is told of; the road uses them all the same.
     ConnectionEnd Accept(ConnectionAction mode, const ConnectionForm& form,
                          FormField* focus = nullptr);
 

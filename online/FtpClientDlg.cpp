@@ -26,6 +26,7 @@
 #include "ui/DlgBase.h"
 #include "ui/IpAddressCtrl.h"
 #include "ui/Messages.h"
+#include "ui/ProfileMessage.h"
 #include "ui/StdButtons.h"
 #include "ui/WaitDlg.h"
 
@@ -409,6 +410,7 @@ void CFtpClientDlg::DownloadChecked() {
     if (folder.empty())
         return;
     RememberDownloadFolder(wxGetApp().Profile(), folder);
+    FlushProfileOrSay(wxGetApp().Profile());
     FileBrowserModel::Outcome outcome;
     {
         CWaitProgress progress(this);

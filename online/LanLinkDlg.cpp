@@ -10,6 +10,7 @@
 #include "app/QuorvelApp.h"
 #include "document/MessageType.h"
 #include "ui/Messages.h"
+#include "ui/ProfileMessage.h"
 
 namespace qv {
 
@@ -130,7 +131,7 @@ void CLANPortDlg::OnOk() {
 }
 
 bool RunLanLinkDialog(wxWindow* parent) {
-    const FlushProfileAtEnd flush(wxGetApp().Profile());
+    const FlushProfileOrSayAtEnd flush(wxGetApp().Profile(), kMsgLinkSettingsNotStored);
     CLANPortDlg dlg(parent);
     return dlg.ShowModal() == wxID_OK;
 }

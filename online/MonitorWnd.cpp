@@ -11,6 +11,7 @@
 #include "online/ConnectionDlg.h"
 #include "ui/Messages.h"
 #include "ui/OnScreen.h"
+#include "ui/ProfileMessage.h"
 
 namespace qv {
 
@@ -207,7 +208,7 @@ void RunMonitorWindow(wxWindow* parent, CQuorvelDoc& doc) {
     if (!RunConnectionDialog(parent, ConnectionAction::Tool, doc))
         return;
     // Its rectangle and widths are written once, after the window.
-    const FlushProfileAtEnd flush(wxGetApp().Profile());
+    const FlushProfileOrSayAtEnd flush(wxGetApp().Profile());
     CMonitorWnd wnd(parent, doc);
     wnd.ShowModal();
 }

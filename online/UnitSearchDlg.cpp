@@ -11,6 +11,7 @@
 #include "link/LinkServices.h"
 #include "link/UnitComm.h"
 #include "ui/Messages.h"
+#include "ui/ProfileMessage.h"
 #include "ui/WaitDlg.h"
 
 namespace qv {
@@ -116,7 +117,7 @@ void CIPSearchDlg::OnActivated() {
 
 bool RunUnitSearchDialog(wxWindow* parent) {
     // The chosen unit and the list's widths are written once, after the dialog.
-    const FlushProfileAtEnd flush(wxGetApp().Profile());
+    const FlushProfileOrSayAtEnd flush(wxGetApp().Profile(), kMsgLinkSettingsNotStored);
     CIPSearchDlg dlg(parent);
     if (const auto failure = dlg.SearchAndFill()) {
         ShowMessage(kMbOk | kMbIconExclamation, wxString(*failure));

@@ -76,22 +76,27 @@ std::string WxProfileStore::Text() const {
     return text;
 }
 
-bool WxProfileStore::Flush() {
+ProfileFlush WxProfileStore::Flush() {
     if (!changed_)
-        return true;
+        return {};
     const std::string text = Text();
-    if (text == written_) { // the same values written again
+    if (text == written_) { // the same values written again, or taken back
         changed_ = false;
-        return true;
+        failed_.reset();
+        return {};
     }
     // A file that could not be read, or kept aside in place, is never
-    // overwritten: its changes serve this run from memory. One that cannot
-    // be written is no reason for a box either.
-    if (!opened_.Writable() || WriteProfileFile(path_, text) != 0)
-        return false;
-    written_ = text;
-    changed_ = false;
-    return true;
+    // overwritten: its changes serve this run from memory.
+    ProfileFlush result = WriteProfile(path_, opened_, text);
+    if (result.Ok()) {
+        written_ = text;
+        changed_ = false;
+        failed_.reset();
+        return result;
+    }
+    result.repeated = failed_ == text;
+    failed_ = text;
+    return result;
 }
 
 bool WxProfileStore::SectionExists(const std::string& section) const {

@@ -1,9 +1,11 @@
 // The profile in a wxFileConfig file, with the sections and value names kept
 // as they are, below the root "Software/Zorvek Control/Quorvelis". The file
 // is written by Flush (and at the end, when changes are left), in one step
-// that replaces it whole.
+// that replaces it whole. What the file cannot take serves the run from
+// memory, and Flush says why.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "document/ProfileFile.h"
@@ -35,7 +37,7 @@ public:
     bool WriteText(const std::string& section, const std::string& name,
                    const std::wstring& value) override;
     bool DeleteValue(const std::string& section, const std::string& name) override;
-    bool Flush() override;
+    ProfileFlush Flush() override;
 
 private:
     std::string Text() const;
@@ -45,6 +47,7 @@ private:
     std::unique_ptr<wxFileConfig> config_;
     std::string written_; // the text the file holds as far as this store knows
     bool changed_ = false;
+    std::optional<std::string> failed_; // the text the last flush could not write
 };
 
 } // namespace qv

@@ -15,6 +15,7 @@
 #include "editors/config/LanguageModel.h"
 #include "resources/SystemSettingsTexts.h"
 #include "ui/Messages.h"
+#include "ui/ProfileMessage.h"
 
 namespace qv {
 
@@ -116,8 +117,12 @@ bool CConfigSetDlg::StoreSettings() {
     if (LogFilesShareOneFolder(Copies.errors))
         ShowMessageId(kMsgLogFilesShareFolder, kMbOk);
     MergeConfigCopies(opened_, Copies, doc_.Blocks());
-    if (StoreChosenLanguage(wxGetApp().Profile(), Copies.language))
-        ShowMessageId(kMsgLanguageAtNextStart, kMbOk);
+    if (const auto stored = StoreChosenLanguage(wxGetApp().Profile(), Copies.language)) {
+        if (stored->Ok())
+            ShowMessageId(kMsgLanguageAtNextStart, kMbOk);
+        else // said even when an earlier action's changes failed the same way
+            SayProfileNotStored(kMsgLanguageNotStored, *stored);
+    }
     return true;
 }
 

@@ -40,12 +40,19 @@ int LanguageSelection(const std::vector<int>& offered, int chosen, int running) 
     return 0;
 }
 
-bool StoreChosenLanguage(ProfileStore& profile, int chosen) {
+std::optional<ProfileFlush> StoreChosenLanguage(ProfileStore& profile, int chosen) {
     if (chosen < kLangEnglish || chosen > kLangChinese || GetLanguage(profile) == chosen)
-        return false;
+        return std::nullopt;
+    const std::optional<std::wstring> before = profile.ReadText(kSettingsSection, "Language");
     SetLanguage(profile, chosen);
-    profile.Flush();
-    return true;
+    const ProfileFlush flush = profile.Flush();
+    if (!flush.Ok()) {
+        if (before)
+            profile.WriteText(kSettingsSection, "Language", *before);
+        else
+            profile.DeleteValue(kSettingsSection, "Language");
+    }
+    return flush;
 }
 
 } // namespace qv

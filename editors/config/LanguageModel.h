@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 namespace qv {
 
 constexpr unsigned kMsgLanguageAtNextStart = 950;
+// The chosen language did not reach the profile: the next start keeps the old one.
+constexpr unsigned kMsgLanguageNotStored = 47501;
 // Label strings of English, Japanese and simplified Chinese.
 constexpr unsigned kStrLanguageNames[3] = {952, 951, 953};
 
@@ -24,8 +27,10 @@ std::vector<int> OfferedLanguages(const ProfileStore& profile, const FolderFileS
 // one, else the first; -1 when nothing is offered.
 int LanguageSelection(const std::vector<int>& offered, int chosen, int running);
 
-// OK stores a chosen language that differs from the profile's; true when it
-// did, and the announcement is due.
-bool StoreChosenLanguage(ProfileStore& profile, int chosen);
+// OK stores a chosen language that differs from the profile's and writes the
+// profile: nothing when there was nothing to store, else how the write went.
+// A write that failed takes the choice back, so no later write of the
+// profile stores it after the user was told it was not stored.
+std::optional<ProfileFlush> StoreChosenLanguage(ProfileStore& profile, int chosen);
 
 } // namespace qv

@@ -105,5 +105,30 @@ TEST(LanguageModel, OkStoresOnlyAChangedLanguage) {
     EXPECT_EQ(profile.Flushes(), 2);
 }
 
+// A profile that cannot take the choice: OK says how the write went, and
+// the profile keeps the language it had, so no later write of the profile
+// stores the choice the user was told was not stored.
+TEST(LanguageModel, AChoiceTheProfileCannotTakeIsTakenBack) {
+    for (ProfileFault fault : {ProfileFault::ReadOnly, ProfileFault::NotAFile,
+                               ProfileFault::DiskFull, ProfileFault::NotRead}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        MemoryProfile profile;
+        SetLanguage(profile, kLangEnglish);
+        profile.Flush();
+        profile.FailFlushes(fault);
+        const std::optional<ProfileFlush> stored = StoreChosenLanguage(profile, kLangChinese);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->fault, fault);
+        EXPECT_EQ(GetLanguage(profile), kLangEnglish);
+        // The same choice again fails again; the window says so each time.
+        const std::optional<ProfileFlush> again = StoreChosenLanguage(profile, kLangChinese);
+        ASSERT_TRUE(again.has_value());
+        EXPECT_FALSE(again->Ok());
+        profile.FailFlushes(ProfileFault::None);
+        EXPECT_TRUE(profile.Flush().Ok());
+        EXPECT_EQ(GetLanguage(profile), kLangEnglish);
+    }
+}
+
 } // namespace
 } // namespace qv

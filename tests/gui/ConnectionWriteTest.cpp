@@ -1,12 +1,22 @@
 // The ribbon's write to the unit and a read over the serial line, each
-// walked through the connection dialog against the simulated unit.
+// walked through the connection dialog against the simulated unit; and a
+// write cancelled in the wait box after the unit took part of it.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <wx/eventfilter.h>
+#include <wx/gauge.h>
+#include <wx/uiaction.h>
 
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "link/UnitComm.h"
 #include "online/ConnectionModel.h"
+#include "tests/gui/PumpUntil.h"
 #include "tests/gui/SimulatedUnit.h"
+#include "tests/gui/UserInput.h"
 #include "ui/Messages.h"
+#include "ui/WaitDlg.h"
 
 namespace qv {
 namespace {
@@ -58,6 +68,85 @@ TEST_F(ConnectionWriteTest, RibbonWriteAsksAboutRunAndSendsTheStampedDocument) {
             EXPECT_EQ(UnitBlocks(), unitBefore);
             EXPECT_TRUE(sim.RunMode());
         }
+        sim.Stop();
+    }
+}
+
+// Presses Cancel in the wait box of the settings write, by a click on its
+// button or by Escape, once its bar shows that part of the settings went.
+// It looks at the box between two frames of the transfer, the only moments
+// the transfer lets other work run.
+class CancelWhenPartSent : public wxEventFilter {
+public:
+    explicit CancelWhenPartSent(test::Road road) : road_(road) { wxEvtHandler::AddFilter(this); }
+    ~CancelWhenPartSent() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override {
+        auto* box = dynamic_cast<CWaitDlg*>(event.GetEventObject());
+        if (event.GetEventType() == wxEVT_SHOW && box && static_cast<wxShowEvent&>(event).IsShown())
+            box->CallAfter([this, box] { Look(box); });
+        return Event_Skip;
+    }
+    bool pressed = false;
+
+private:
+    void Look(CWaitDlg* box) {
+        if (pressed || !box->IsShown())
+            return;
+        if (box->FindWindow(CWaitDlg::kIdMessage)->GetLabel() != Res(kMsgWritingSettings) ||
+            box->ProgressBar->GetValue() == 0) {
+            box->CallAfter([this, box] { Look(box); }); // at the next frame
+            return;
+        }
+        pressed = true;
+        if (road_ == test::Road::Mouse) {
+            test::ClickInto(box->FindWindow(wxID_CANCEL));
+        } else if (test::ActivateWindow(box)) {
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+            test::AwaitInputHandled();
+        }
+    }
+    test::Road road_;
+};
+
+// Cancel while the unit takes the settings frame by frame: the unit may hold
+// part of them, and the user reads so; the document keeps its write stamp
+// and stays as saved.
+TEST_F(ConnectionWriteTest, ACancelAfterPartOfTheWriteSaysTheUnitMayHoldPartOfIt) {
+    for (test::Road road : {test::Road::Mouse, test::Road::Keyboard}) {
+        SCOPED_TRACE(testing::PrintToString(road));
+        StartUnit();
+        if (HasFatalFailure())
+            return;
+        sim.SetDataRegister(kFirmwareVersionWord, 0x0232); // 2.50: nothing to ask first
+        // Every frame after the first is answered late: the write takes
+        // seconds, long enough to press Cancel in the middle of it.
+        sim.InjectFault(
+            {unitsim::FaultKind::LateReply, "3B", 1, -1, 0, std::chrono::milliseconds(100)});
+        CQuorvelDoc& doc = *app.Document();
+        doc.Blocks().unit.SetU8(2, 0x5A);         // in the first frame
+        doc.Blocks().portNumbers.SetU16(0, 8123); // in the last
+        doc.TakeSnapshot(kSnapshotSaved);
+        const std::vector<uint8_t> docBefore = Blocks(doc);
+        const std::vector<uint8_t> unitBefore = UnitBlocks();
+
+        CancelWhenPartSent cancel(road);
+        test::DialogScript script;
+        script.Then([road](wxDialog* dialog) {
+            dialog->CallAfter([dialog, road] { test::CloseByOk(dialog, road); });
+            return wxID_NONE;
+        });
+        script.ThenPress(WXK_RETURN); // the message after the cancel
+        app.MainFrame()->RunCommand(cmd::kWriteToUnit);
+
+        EXPECT_TRUE(cancel.pressed);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_EQ(script.messages,
+                  std::vector<std::string>{Res(kMsgWriteCancelledPartly).utf8_string()});
+        EXPECT_NE(UnitBlocks(), unitBefore) << "the unit took nothing";
+        EXPECT_NE(UnitBlocks(), docBefore) << "the unit took everything";
+        EXPECT_EQ(Blocks(doc), docBefore) << "a write that did not happen was stamped";
+        EXPECT_TRUE(doc.IsUnmodified());
         sim.Stop();
     }
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/stat.h>
 #include <wx/button.h>
 #include <wx/checklst.h>
 #include <wx/dirdlg.h>
@@ -16,6 +17,8 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "document/ProfileFile.h"
+#include "online/FileBrowserModel.h"
 #include "online/FtpClientDlg.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/SimulatedUnit.h"
@@ -188,7 +191,7 @@ TEST_F(FileBrowserDlgTest, TheChooserStartsInTheLastDownloadFolderAndALongListin
     ASSERT_EQ(dlg.FolderText->GetValue(), "/SD");
 
     std::vector<wxString> starts;
-    const fs::path chosen[] = {local / "first", local / "second"};
+    const fs::path chosen[] = {local / "first", local / "second", local / "third"};
     int answer = 0;
     SetDownloadFolderAnswer([&](const wxDirDialog& chooser) {
         // The toolkit takes a folder in the background.
@@ -197,13 +200,30 @@ TEST_F(FileBrowserDlgTest, TheChooserStartsInTheLastDownloadFolderAndALongListin
         fs::create_directories(chosen[answer]);
         return chosen[answer++].string();
     });
-    for (int round = 0; round < 2; ++round) {
+    // The third folder cannot reach the profile: that is said, the download
+    // goes on, and the run keeps the folder.
+    const std::string profile = std::getenv("QV_PROFILE");
+    for (int round = 0; round < 3; ++round) {
+        if (round == 2) {
+            ASSERT_EQ(chmod(profile.c_str(), 0444), 0);
+            script.ThenEnd(wxID_OK);
+        }
         ClickCheck(dlg.FileList, Row(dlg.FileList, "b.txt"));
         dlg.DownloadChecked();
         EXPECT_TRUE(fs::exists(chosen[round] / "b.txt"));
     }
-    EXPECT_EQ(starts, (std::vector<wxString>{wxGetHomeDir(), wxString(chosen[0].string())}));
+    chmod(profile.c_str(), 0644);
+    EXPECT_EQ(starts, (std::vector<wxString>{wxGetHomeDir(), wxString(chosen[0].string()),
+                                             wxString(chosen[1].string())}));
     EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(
+        script.messages,
+        std::vector<std::string>{
+            wxString(ProfileNotStoredText(kMsgProfileNotStored,
+                                          ProfileFlush{ProfileFault::ReadOnly, EACCES, profile}))
+                .utf8_string()});
+    EXPECT_EQ(DownloadStartFolder(app.Profile(), "/"), chosen[2].string());
+    script.messages.clear();
 
     script.ThenEnd(wxID_OK);
     dlg.FileList->SetSelection(Row(dlg.FileList, "[D]endless"));

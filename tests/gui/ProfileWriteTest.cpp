@@ -261,6 +261,49 @@ TEST_F(ProfileWriteTest, AProfileThatIsASymbolicLinkIsWrittenThroughIt) {
     }
 }
 
+// A flush the file cannot take says why and keeps the values for the run;
+// the same changes failing again are marked as told already, a new change
+// is not, and once the file can be written again the next flush writes it.
+TEST_F(ProfileWriteTest, AFailedFlushSaysWhyKeepsTheValuesAndWritesOnceItCan) {
+    const std::string old = kSettingsGroup + "Language=English\n";
+    std::ofstream(path) << old;
+    WxProfileStore store(path);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    store.WriteText(kSettingsSection, "Language", L"Chinese_s");
+    ProfileFlush flush = store.Flush();
+    EXPECT_EQ(flush.fault, ProfileFault::ReadOnly);
+    EXPECT_EQ(flush.error, EACCES);
+    EXPECT_EQ(flush.path, path);
+    EXPECT_FALSE(flush.repeated);
+    EXPECT_EQ(store.ReadText(kSettingsSection, "Language"), L"Chinese_s") << "kept for the run";
+    EXPECT_TRUE(ReadFile(path) == old);
+
+    EXPECT_TRUE(store.Flush().repeated) << "nothing new since the failure";
+    store.WriteText(kSettingsSection, "Language", L"Chinese_s");
+    EXPECT_TRUE(store.Flush().repeated) << "the same value written again is nothing new";
+    store.WriteNumber(kSettingsSection, "Width", 7);
+    flush = store.Flush();
+    EXPECT_EQ(flush.fault, ProfileFault::ReadOnly);
+    EXPECT_FALSE(flush.repeated) << "a new change failed";
+
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    EXPECT_TRUE(store.Flush().Ok());
+    WxProfileStore again(path);
+    EXPECT_EQ(again.ReadText(kSettingsSection, "Language"), L"Chinese_s");
+    EXPECT_EQ(again.ReadNumber(kSettingsSection, "Width"), 7u);
+
+    // A folder where the profile was when it was opened: never written.
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    WxProfileStore folder(path);
+    folder.WriteText(kSettingsSection, "Language", L"English");
+    flush = folder.Flush();
+    EXPECT_EQ(flush.fault, ProfileFault::NotAFile);
+    EXPECT_EQ(flush.path, path);
+    EXPECT_EQ(folder.ReadText(kSettingsSection, "Language"), L"English");
+    EXPECT_EQ(rmdir(path.c_str()), 0) << "the folder was written into";
+}
+
 // One byte over 1 MiB and the profile is not read: the store starts empty
 // and its writes make a new profile, while the old file lies untouched
 // beside it. Up to 1 MiB it is read as usual.

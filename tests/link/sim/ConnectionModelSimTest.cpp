@@ -5,9 +5,12 @@
 #include <deque>
 
 #include "DocFixtures.h"
+#include "LanguageFixture.h"
 #include "SentCommands.h"
 #include "document/MessageType.h"
+#include "document/ProfileFile.h"
 #include "document/Records.h"
+#include "document/Refusal.h"
 #include "online/ConnectionModel.h"
 
 namespace qv::test {
@@ -129,51 +132,74 @@ TEST(ConnectionForm, StoreChangesOnlyTheFormsFields) {
     EXPECT_EQ(out.Cmd2K, 1u);
 }
 
-TEST(ConnectionForm, AFormFaultStoresNothingAndKeepsTheDialogOpen) {
+// The dialog's model over a profile held in memory whose link points at a
+// unit on the LAN; no unit is reached.
+struct FormModel {
     MemoryProfile profile;
-    WriteTcpProfile(profile, 9094);
-    profile.WriteText(kCommSection, "TCP IPAddr", L"0.0.0.0");
-    CommSettings before;
-    LoadCommSettings(profile, kCodePageJapanese, before);
     FixedClock clock;
     FixedUser userName;
-    CQuorvelDoc doc(kCodePageJapanese, clock, userName);
+    CQuorvelDoc doc{kCodePageJapanese, clock, userName};
     ScriptedUser user;
     FakeSleeper sleeper;
-    ConnectionModel model(profile, kCodePageJapanese, doc, user, nullptr, nullptr, sleeper);
+    ConnectionModel model{profile, kCodePageJapanese, doc, user, nullptr, nullptr, sleeper};
+
+    FormModel() { WriteTcpProfile(profile, 9094); }
+    CommSettings Stored() const {
+        CommSettings settings;
+        LoadCommSettings(profile, kCodePageJapanese, settings);
+        return settings;
+    }
+};
+
+TEST(ConnectionForm, AFormFaultStoresNothingAndKeepsTheDialogOpen) {
+    FormModel m;
+    m.profile.WriteText(kCommSection, "TCP IPAddr", L"0.0.0.0");
+    const CommSettings before = m.Stored();
     ConnectionForm form = LoadConnectionForm(before);
     form.PcAddress = "192.168.1.20";
     FormField focus = FormField::None;
-    EXPECT_EQ(model.Accept(ConnectionAction::Tool, form, &focus), ConnectionEnd::StayOpen);
+    EXPECT_EQ(m.model.Accept(ConnectionAction::Tool, form, &focus), ConnectionEnd::StayOpen);
     EXPECT_EQ(focus, FormField::UnitAddress);
-    EXPECT_EQ(user.shown, std::vector<Shown>{Told(kMsgNoUnitAddress)});
-    CommSettings after;
-    LoadCommSettings(profile, kCodePageJapanese, after);
-    EXPECT_STREQ(after.PCIPAddr, before.PCIPAddr);
-    EXPECT_EQ(profile.Flushes(), 0);
+    EXPECT_EQ(m.user.shown, std::vector<Shown>{Told(kMsgNoUnitAddress)});
+    EXPECT_STREQ(m.Stored().PCIPAddr, before.PCIPAddr);
+    EXPECT_EQ(m.profile.Flushes(), 0);
 }
 
 // OK writes the link settings to the profile once, before any transfer.
 TEST(ConnectionForm, OkWritesTheLinkSettingsOnce) {
-    MemoryProfile profile;
-    WriteTcpProfile(profile, 9094);
-    profile.Flush();
-    CommSettings before;
-    LoadCommSettings(profile, kCodePageJapanese, before);
-    FixedClock clock;
-    FixedUser userName;
-    CQuorvelDoc doc(kCodePageJapanese, clock, userName);
-    ScriptedUser user;
-    FakeSleeper sleeper;
-    ConnectionModel model(profile, kCodePageJapanese, doc, user, nullptr, nullptr, sleeper);
-    ConnectionForm form = LoadConnectionForm(before);
+    FormModel m;
+    m.profile.Flush();
+    ConnectionForm form = LoadConnectionForm(m.Stored());
     form.PcAddress = "192.168.1.20";
-    EXPECT_EQ(model.Accept(ConnectionAction::Tool, form), ConnectionEnd::Ok);
-    EXPECT_EQ(profile.Flushes(), 2);
-    EXPECT_EQ(profile.Pending(), 0);
-    CommSettings after;
-    LoadCommSettings(profile, kCodePageJapanese, after);
-    EXPECT_STREQ(after.PCIPAddr, "192.168.1.20");
+    EXPECT_EQ(m.model.Accept(ConnectionAction::Tool, form), ConnectionEnd::Ok);
+    EXPECT_EQ(m.profile.Flushes(), 2);
+    EXPECT_EQ(m.profile.Pending(), 0);
+    EXPECT_STREQ(m.Stored().PCIPAddr, "192.168.1.20");
+}
+
+// A profile that cannot take the link settings: OK says so once with the
+// reason, and the road goes on with the settings held in memory; an OK
+// that brings nothing new says nothing again.
+TEST(ConnectionForm, LinkSettingsTheProfileCannotTakeAreToldAndStillUsed) {
+    test::ScopedLanguage english(test::kEnglish);
+    FormModel m;
+    m.profile.Flush();
+    m.profile.FailFlushes(ProfileFault::DiskFull);
+    ConnectionForm form = LoadConnectionForm(m.Stored());
+    form.PcAddress = "192.168.1.20";
+    EXPECT_EQ(m.model.Accept(ConnectionAction::Tool, form), ConnectionEnd::Ok);
+    EXPECT_EQ(m.user.shown,
+              std::vector<Shown>{Told(kMsgLinkSettingsNotStored, kOkExcl, DetailJoin::BlankLine)});
+    EXPECT_EQ(m.user.details.back(), FormatResText(kMsgProfileDiskFull, {L""})) << "the reason";
+    EXPECT_GT(m.profile.Pending(), 0) << "nothing was stored";
+    EXPECT_STREQ(m.Stored().PCIPAddr, "192.168.1.20") << "the road uses what OK took";
+
+    m.user.shown.clear();
+    EXPECT_EQ(m.model.Accept(ConnectionAction::Tool, form), ConnectionEnd::Ok);
+    EXPECT_TRUE(m.user.shown.empty()) << "told again of what was told already";
+    form.PcAddress = "192.168.1.21";
+    EXPECT_EQ(m.model.Accept(ConnectionAction::Tool, form), ConnectionEnd::Ok);
+    EXPECT_EQ(m.user.shown.size(), 1u) << "a new change that failed is told";
 }
 
 // ---- against the simulated unit ----
@@ -436,6 +462,76 @@ TEST_P(ConnectionWriteTest, AStoppedOrCancelledWriteNeverReportsSuccess) {
     EXPECT_EQ(Run(ConnectionAction::Write, &progress), ConnectionEnd::Cancel);
     EXPECT_TRUE(user.shown.empty());
     EXPECT_TRUE(SessionEnded());
+}
+
+// Only a write that succeeded stamps the document: after any failure, or a
+// cancel, its bytes and its changed state are as before, so a save records
+// no write that did not happen. A cancel after the unit took part of the
+// settings says that it may hold part of them; one before says nothing.
+TEST_P(ConnectionWriteTest, AWriteThatDidNotSucceedLeavesTheDocumentAsItWas) {
+    struct Case {
+        const char* name;
+        std::vector<unitsim::Fault> faults;
+        int cancelAtPump; // 0: never
+        const char* unitPassword;
+        std::vector<Shown> shown;
+        bool partWritten; // the unit holds part of the new settings
+    };
+    const Case cases[] = {
+        {"unit ends the write early",
+         {{FaultKind::EndEarly, "3B", 2, 1}},
+         0,
+         "",
+         {Told(kMsgWriteFailed, kOkExcl, DetailJoin::Parenthesised)},
+         true},
+        {"unit refuses a frame",
+         {{FaultKind::ErrorFrame, "3B", 1, 1, 0x60}},
+         0,
+         "",
+         {Told(kMsgWriteFailed)},
+         true},
+        {"unit falls silent",
+         {{FaultKind::NoReply, "3B", 1, -1}},
+         0,
+         "",
+         {Told(kMsgWriteFailed)},
+         true},
+        {"unit hangs up",
+         {{FaultKind::Disconnect, "3B", 0, -1}},
+         0,
+         "",
+         {Told(kMsgWriteFailed)},
+         false},
+        {"wrong password", {}, 0, "secret", {Told(kMsgWrongPassword)}, false},
+        {"cancelled before the first frame", {}, 2, "", {}, false},
+        {"cancelled after three frames", {}, 5, "", {Told(kMsgWriteCancelledPartly)}, true},
+    };
+    const std::vector<uint8_t> unitImage = RandomImage(13);
+    const std::vector<uint8_t> unitBlocks(unitImage.begin(), unitImage.begin() + kBlocksSize);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc = std::make_unique<CQuorvelDoc>(kCodePageJapanese, clock, userName);
+        doc->Blocks().unit.SetU8(2, 0x5A);
+        doc->TakeSnapshot(kSnapshotSaved);
+        const std::vector<uint8_t> before = DocImage();
+        clock.now.minute = 59; // a stamp the document never had
+        user.shown.clear();
+        sim->ClearFaults();
+        sim->SetImage(unitImage);
+        sim->SetPassword(c.unitPassword);
+        for (const unitsim::Fault& f : c.faults)
+            sim->InjectFault(f);
+        FakePrompt prompt("guess");
+        FakeProgress progress(c.cancelAtPump);
+
+        EXPECT_EQ(Run(ConnectionAction::Write, &progress, &prompt), ConnectionEnd::Cancel);
+        EXPECT_EQ(user.shown, c.shown);
+        EXPECT_EQ(DocImage(), before);
+        EXPECT_TRUE(doc->IsUnmodified());
+        EXPECT_EQ(UnitImage() != unitBlocks, c.partWritten);
+        EXPECT_NE(UnitImage(), before) << "the unit holds the whole new image";
+        EXPECT_FALSE(sim->LoggedIn());
+    }
 }
 
 TEST_P(ConnectionWriteTest, AFailedWriteNamesTheRelayTheUnitSet) {
