@@ -3,6 +3,8 @@
 #include <wx/listctrl.h>
 #include <wx/utils.h>
 
+#include "ui/QVListCtrl.h"
+
 namespace qv {
 
 void BindRowEditor(wxWindow* page, wxListCtrl* list, std::function<void(long)> edit) {
@@ -12,6 +14,27 @@ void BindRowEditor(wxWindow* page, wxListCtrl* list, std::function<void(long)> e
         if (at.x >= 0 && at.x < list->GetColumnWidth(0))
             return;
         page->CallAfter([edit, row] { edit(row); });
+    });
+}
+
+void BindEnterKey(wxWindow* list, std::function<bool()> act) {
+    // The list's own Enter only reports its current row, which it never has:
+    // the check marks took its place.
+    list->Bind(wxEVT_KEY_DOWN, [act](wxKeyEvent& e) {
+        const int key = e.GetKeyCode();
+        if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !e.HasAnyModifiers() && act())
+            return;
+        e.Skip();
+    });
+}
+
+void BindEnterOpensRow(CQVListCtrl* list, std::function<void(long)> edit) {
+    BindEnterKey(list, [list, edit] {
+        const long row = list->RowToOpen();
+        if (row < 0)
+            return false;
+        edit(row);
+        return true;
     });
 }
 

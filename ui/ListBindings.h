@@ -1,5 +1,5 @@
 // The list pages' common bindings on their check-box list: a double click
-// that opens a row's editor, and column widths kept after a drag.
+// or Enter that opens a row's editor, and column widths kept after a drag.
 #pragma once
 #include <functional>
 
@@ -8,10 +8,21 @@ class wxWindow;
 
 namespace qv {
 
+class CQVListCtrl;
+
 // A double click on a row runs `edit` with the row once the click's own
 // handling is over; a double click on the check-box column (column 0) only
 // toggles the box.
 void BindRowEditor(wxWindow* page, wxListCtrl* list, std::function<void(long)> edit);
+
+// Enter (or the keypad's Enter) on the list runs `act`; a key `act` did not
+// take (it returned false) goes on, to the dialog's default button where
+// there is one.
+void BindEnterKey(wxWindow* list, std::function<bool()> act);
+
+// Enter on the list opens the row it reached (CQVListCtrl::RowToOpen); with
+// no such row the key goes on.
+void BindEnterOpensRow(CQVListCtrl* list, std::function<void(long)> edit);
 
 // After the user dragged a column's edge, `save` keeps the new widths.
 void BindColumnWidthSaver(wxWindow* page, wxListCtrl* list, std::function<void()> save);

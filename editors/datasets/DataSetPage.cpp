@@ -58,17 +58,13 @@ CDataSetPage::CDataSetPage(wxWindow* parent, CQuorvelDoc& doc)
     ActionButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteRows(); });
     BindColumnWidthSaver(this, List, [this] { SaveColumnWidths(); });
     BindRowEditor(this, List, [this](long row) { EditRow(row); });
+    BindEnterOpensRow(List, [this](long row) { EditRow(row); });
     List->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
         const int key = e.GetKeyCode();
-        if (key == WXK_DELETE || key == WXK_NUMPAD_DELETE) {
+        if (key == WXK_DELETE || key == WXK_NUMPAD_DELETE)
             DeleteRows();
-        } else if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
-            const long row = List->RowToOpen();
-            if (row >= 0)
-                EditRow(row);
-        } else {
+        else
             e.Skip();
-        }
     });
     RefreshList();
 }

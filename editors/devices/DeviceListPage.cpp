@@ -111,6 +111,7 @@ CDeviceSetPage::CDeviceSetPage(wxWindow* parent, CQuorvelDoc& doc, CQuorvelView&
         e.Skip();
     });
     BindRowEditor(this, List, [this](long row) { EditRow(row); });
+    BindEnterOpensRow(List, [this](long row) { EditRow(row); });
     List->Bind(wxEVT_KEY_DOWN, &CDeviceSetPage::OnListKey, this);
     List->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { OnContextMenu(); });
     Bind(
@@ -294,11 +295,7 @@ void CDeviceSetPage::OnListKey(wxKeyEvent& event) {
         DeleteRows();
     else if (key == WXK_ESCAPE)
         ClearCutMarks();
-    else if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
-        const long row = List->RowToOpen();
-        if (row >= 0)
-            EditRow(row);
-    } else {
+    else {
         event.Skip();
         if (key == WXK_UP || key == WXK_DOWN || key == WXK_NUMPAD_UP || key == WXK_NUMPAD_DOWN)
             CallAfter([this] {

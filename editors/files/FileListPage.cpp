@@ -71,6 +71,7 @@ CFileSetPage::CFileSetPage(wxWindow* parent, CQuorvelDoc& doc, CQuorvelView& vie
         List->InsertItem(r, wxString());
     ActionButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ResetChecked(); });
     BindRowEditor(this, List, [this](long row) { EditRow(row); });
+    BindEnterOpensRow(List, [this](long row) { EditRow(row); });
     BindColumnWidthSaver(this, List, [this] { SaveColumnWidths(); });
     RefreshList();
     ResizeList();
@@ -117,6 +118,7 @@ void CFileSetPage::EditRow(long row) {
     RunFileEditor(this, *Document, false);
     RefreshList();
     List->SetAnchor(row);
+    List->SetFocus();
 }
 
 void CFileSetPage::SaveColumnWidths() {
@@ -137,6 +139,11 @@ CHistoryFileSetPage::CHistoryFileSetPage(wxWindow* parent, CQuorvelDoc& doc, CQu
     List->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
         e.Skip();
         CallAfter([this] { EditRecord(); });
+    });
+    // The page's one row is the record, wherever the list's mark is.
+    BindEnterKey(List, [this] {
+        EditRecord();
+        return true;
     });
     BindColumnWidthSaver(this, List, [this] { SaveColumnWidths(); });
     RefreshList();
@@ -161,6 +168,7 @@ void CHistoryFileSetPage::EditRecord() {
     RunFileEditor(this, *Document, true);
     RefreshList();
     List->SetAnchor(0);
+    List->SetFocus();
 }
 
 void CHistoryFileSetPage::SaveColumnWidths() {

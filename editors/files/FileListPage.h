@@ -1,6 +1,6 @@
 // The log-file list page (mode 20) and the history-file pages (modes 21 and
 // 22): rows of the file table, the reset of checked log files, and the file
-// record editor on a double click.
+// record editor on a double click or Enter.
 #pragma once
 #include <memory>
 

@@ -54,7 +54,7 @@ CMailSendPage::CMailSendPage(wxWindow* parent, CQuorvelDoc& doc)
     ActionButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBnClickedDelete(); });
     BindColumnWidthSaver(this, List, [this] { SaveColumnWidths(); });
     BindRowEditor(this, List, [this](long row) { EditRow(row); });
-    List->Bind(wxEVT_KEY_DOWN, &CMailSendPage::OnListKey, this);
+    BindEnterOpensRow(List, [this](long row) { EditRow(row); });
     RefreshList();
     ResizeList();
 }
@@ -121,17 +121,6 @@ bool CMailSendPage::EditRow(long row) {
     }
     List->SetFocus();
     return stored;
-}
-
-void CMailSendPage::OnListKey(wxKeyEvent& event) {
-    const int key = event.GetKeyCode();
-    if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
-        const long row = List->RowToOpen();
-        if (row >= 0)
-            EditRow(row);
-    } else {
-        event.Skip();
-    }
 }
 
 } // namespace qv

@@ -31,9 +31,6 @@ public:
     TriggerTable TriggerCopy;
     MailSendTable MailCopy;
     UserTable UserCopy;
-
-private:
-    void OnListKey(wxKeyEvent& event);
 };
 
 } // namespace qv

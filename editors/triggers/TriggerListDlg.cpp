@@ -12,6 +12,7 @@
 #include "editors/triggers/TriggerEditDlg.h"
 #include "editors/triggers/TriggerListModel.h"
 #include "ui/ColumnFit.h"
+#include "ui/ListBindings.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
 #include "ui/QVListCtrl.h"
@@ -72,6 +73,7 @@ CTrigselDlg::CTrigselDlg(wxWindow* parent, CQuorvelDoc& doc, int row, bool choos
     }
     if (row >= 0 && row < kTriggerListRows) {
         List->CheckItem(row, true);
+        List->SetAnchor(row); // Up and Down move on from it, Enter opens it
         List->EnsureVisible(row);
     }
 
@@ -101,15 +103,14 @@ CTrigselDlg::CTrigselDlg(wxWindow* parent, CQuorvelDoc& doc, int row, bool choos
         const long item = e.GetIndex();
         CallAfter([this, item] { EditRow(item); });
     });
+    // Enter on the list opens the row reached, as a double click does; on
+    // the buttons, or with no row reached, it is the dialog's.
+    BindEnterOpensRow(List, [this](long row) { EditRow(row); });
     List->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
-        if (e.GetKeyCode() == 'A' && e.ControlDown()) {
+        if (e.GetKeyCode() == 'A' && e.ControlDown())
             OnSelectAll();
-        } else if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) {
-            // Enter closes the dialog as OK does, as in every other dialog.
-            OnOk();
-        } else {
+        else
             e.Skip();
-        }
     });
     List->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
         std::unique_ptr<wxMenu> menu = LoadPopupMenu(kMenuEdit);
@@ -207,7 +208,9 @@ bool CTrigselDlg::EditRow(long row) {
     if (row < 0 || row >= kTriggerListRows)
         return false;
     CTrigSetDlg editor(this, doc_, static_cast<int>(row), opener_);
-    if (editor.ShowModal() != wxID_OK)
+    const bool stored = editor.ShowModal() == wxID_OK;
+    List->SetFocus(); // the keyboard goes on where it was
+    if (!stored)
         return false;
     Triggers = editor.Copies.triggers;
     for (long i = 0; i < kTriggerListRows; ++i)

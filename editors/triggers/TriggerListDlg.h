@@ -1,6 +1,6 @@
 // The trigger list: the 128 triggers with check boxes, edited by a double
-// click, deleted by the checked rows; also the chooser other editors open
-// beside their trigger box.
+// click or Enter, deleted by the checked rows; also the chooser other
+// editors open beside their trigger box.
 #pragma once
 #include "editors/triggers/TriggerEditorModel.h"
 #include "editors/triggers/TriggerListModel.h"

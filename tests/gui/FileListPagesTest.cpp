@@ -9,16 +9,22 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
 #include "app/SettingsTree.h"
+#include "document/CodePageText.h"
 #include "document/QuorvelDoc.h"
 #include "editors/files/FileListPage.h"
 #include "editors/files/FileSetDlg.h"
+#include "editors/triggers/CycleTriggerPage.h"
+#include "editors/triggers/TriggerEditDlg.h"
+#include "editors/triggers/TriggerListDlg.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/UserInput.h"
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
 #include "view/QuorvelView.h"
@@ -213,20 +219,142 @@ TEST_P(FileEditorLanguageTest, LabelsFitAndButtonsAreInTheLanguage) {
 TEST_F(FileListPagesTest, NameFieldSwallowsKeysWhileItHoldsARefusedCharacter) {
     Doc().currentItem = 1;
     CFileSetDlg editor(app.MainFrame(), Doc(), false);
-    // True when the field lets the key through.
-    auto typed = [&](int key) {
-        wxKeyEvent e(wxEVT_CHAR);
-        e.m_keyCode = key;
-        e.m_uniChar = static_cast<wxChar>(key);
-        e.SetEventObject(editor.NameEdit);
-        return !editor.NameEdit->GetEventHandler()->ProcessEvent(e);
+    editor.Show();
+    ASSERT_TRUE(test::FocusControl(editor.NameEdit));
+    // Each key typed at the end of the field; the last one always changes
+    // what it shows, so the field is read once every key has come.
+    const struct {
+        const char* before;
+        std::vector<int> keys;
+        const char* after;
+    } cases[] = {
+        {"ab", {'c'}, "abc"},
+        {"ab", {'/', 'x'}, "abx"},          // the refused character is swallowed
+        {"a:b", {'c', WXK_BACK}, "a:"},     // pasted: only editing keys pass
+        {"a:b", {WXK_BACK, WXK_BACK}, "a"}, // and then typing goes on
     };
-    editor.NameEdit->ChangeValue("ab");
-    EXPECT_TRUE(typed('c'));
-    EXPECT_FALSE(typed(':'));
-    editor.NameEdit->ChangeValue("a:b"); // pasted
-    EXPECT_FALSE(typed('c'));
-    EXPECT_TRUE(typed(WXK_BACK));
+    wxUIActionSimulator sim;
+    for (const auto& c : cases) {
+        editor.NameEdit->ChangeValue(c.before);
+        editor.NameEdit->SetInsertionPointEnd();
+        for (int key : c.keys)
+            sim.Char(key);
+        EXPECT_TRUE(test::PumpUntil([&] { return editor.NameEdit->GetValue() == c.after; }))
+            << c.before << " then " << c.keys.size() << " keys: \"" << editor.NameEdit->GetValue()
+            << "\", not \"" << c.after << "\"";
+    }
+    editor.Hide();
+}
+
+// By keyboard alone: the arrow keys to the third log file and Enter open
+// its editor; there the name is typed, the trigger button opens the trigger
+// list, where the arrow keys and Enter define trigger 5 (name, kind cycle,
+// its period), OK chooses it, and Enter in the name field is the file
+// editor's OK. The document holds the file's name, its trigger and the new
+// trigger.
+TEST_F(FileListPagesTest, KeyboardEditsALogFileAndDefinesItsTrigger) {
+    constexpr long kFileRow = 2, kTriggerRow = 4;
+    CFileSetPage& page = Show<CFileSetPage>(kPageLogFiles);
+    const FileTable filesBefore = Doc().Blocks().files;
+    const TriggerTable triggersBefore = Doc().Blocks().triggers;
+    wxUIActionSimulator sim;
+    bool triggerDefined = false, triggerChosen = false, fileDone = false;
+    test::DialogScript script;
+    script.Then([&](wxDialog* dialog) {
+        auto* editor = dynamic_cast<CFileSetDlg*>(dialog);
+        EXPECT_NE(editor, nullptr);
+        dialog->CallAfter([&, editor] {
+            test::Hand keys(test::Road::Keyboard, editor);
+            EXPECT_TRUE(test::ActivateWindow(editor));
+            EXPECT_TRUE(test::PumpUntil([editor] {
+                return test::FocusedControl(editor) == editor->NameEdit;
+            })) << "the editor opens with the focus on the name";
+            EXPECT_TRUE(test::TypeOver(editor->NameEdit, "Line3"));
+            keys.Press(editor->TriggerButton);
+            EXPECT_TRUE(test::AwaitInLoop([&] { return triggerChosen; }))
+                << "the trigger list did not end";
+            EXPECT_NE(editor->TriggerBox->GetStringSelection().Find("Shift start"), wxNOT_FOUND)
+                << editor->TriggerBox->GetStringSelection();
+            if (test::TabTo(editor, {editor->NameEdit}))
+                sim.Char(WXK_RETURN);
+            if (!test::AwaitClosed(editor)) {
+                ADD_FAILURE() << "Enter in the name did not end the file editor";
+                editor->EndModal(wxID_CANCEL);
+            }
+            fileDone = true;
+        });
+        return wxID_NONE;
+    });
+    script.Then([&](wxDialog* dialog) {
+        auto* list = dynamic_cast<CTrigselDlg*>(dialog);
+        EXPECT_NE(list, nullptr);
+        dialog->CallAfter([&, list] {
+            if (test::Hand(test::Road::Keyboard, list).OpenRow(list->List, kTriggerRow))
+                EXPECT_TRUE(test::AwaitInLoop([&] { return triggerDefined; }))
+                    << "Enter on the row opened no editor";
+            EXPECT_TRUE(list->List->IsItemChecked(kTriggerRow));
+            test::CloseByOk(list, test::Road::Keyboard);
+            triggerChosen = true;
+        });
+        return wxID_NONE;
+    });
+    script.Then([&](wxDialog* dialog) {
+        auto* edit = dynamic_cast<CTrigSetDlg*>(dialog);
+        EXPECT_NE(edit, nullptr);
+        dialog->CallAfter([&, edit] {
+            test::Hand keys(test::Road::Keyboard, edit);
+            EXPECT_TRUE(test::ActivateWindow(edit));
+            EXPECT_TRUE(test::TypeOver(edit->NameEdit, "Shift start"));
+            EXPECT_TRUE(keys.Pick(edit->KindBox, kTriggerCycle));
+            if (auto* cycle = dynamic_cast<CTrigCycleDlg*>(edit->Page))
+                EXPECT_TRUE(keys.Type(cycle->PeriodEdit, "10"));
+            else
+                ADD_FAILURE() << "no cycle page";
+            test::CloseByOk(edit, test::Road::Keyboard);
+            triggerDefined = true;
+        });
+        return wxID_NONE;
+    });
+    ASSERT_TRUE(test::FocusControl(page.List));
+    ASSERT_TRUE(test::ArrowToRow(page.List, kFileRow));
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(test::PumpUntil([&] { return fileDone; })) << "Enter on the row opened no editor";
+    EXPECT_EQ(script.Pending(), 0u);
+    for (const std::string& m : script.messages)
+        ADD_FAILURE() << "message: " << m;
+
+    const FileTable& files = Doc().Blocks().files;
+    EXPECT_EQ(files[kFileRow].U16(file::kTrigger), kTriggerRow + 1);
+    EXPECT_EQ(ReadTextField(files[kFileRow].data(), 32, 932), L"Line3");
+    EXPECT_EQ(page.List->GetItemText(kFileRow, 2), "Line3");
+    for (size_t i = 0; i < FileTable::kCount; ++i) {
+        if (i != static_cast<size_t>(kFileRow))
+            EXPECT_EQ(files[i], filesBefore[i]) << "file record " << i;
+    }
+    const TriggerTable& triggers = Doc().Blocks().triggers;
+    EXPECT_EQ(ReadTextField(triggers[kTriggerRow].data() + trig::kName, 32, 932), L"Shift start");
+    EXPECT_EQ(triggers[kTriggerRow].U8(trig::kKind), kTriggerCycle);
+    for (size_t i = 0; i < TriggerTable::kCount; ++i) {
+        if (i != static_cast<size_t>(kTriggerRow))
+            EXPECT_EQ(triggers[i], triggersBefore[i]) << "trigger " << i;
+    }
+}
+
+// Enter on the single row of either history page opens its record's editor.
+TEST_F(FileListPagesTest, EnterOnAHistoryPageOpensItsRecord) {
+    for (const int mode : {kPageSystemHistory, kPageTriggerHistory}) {
+        auto& page = Show<CHistoryFileSetPage>(mode);
+        uint32_t opened = 0;
+        test::DialogScript script;
+        script.Then([&](wxDialog*) {
+            opened = Doc().currentItem;
+            return wxID_CANCEL;
+        });
+        ASSERT_TRUE(test::FocusControl(page.List)) << mode;
+        wxUIActionSimulator().Char(WXK_RETURN);
+        EXPECT_TRUE(test::PumpUntil([&] { return opened != 0; })) << mode;
+        EXPECT_EQ(opened, static_cast<uint32_t>(page.RecordIndex) + 1) << mode;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FileEditorLanguageTest,

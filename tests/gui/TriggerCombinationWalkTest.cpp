@@ -36,8 +36,9 @@ protected:
     }
     TriggerTable& Triggers() { return app.Document()->Blocks().triggers; }
 
-    // From the ribbon, a double click on the row opens the editor, where
-    // `walk` acts; the list is closed with OK afterwards.
+    // From the ribbon, a double click on the row (or the arrow keys to it
+    // and Enter) opens the editor, where `walk` acts; the list is closed
+    // with OK afterwards.
     void EditRow(int row, const std::function<void(CTrigSetDlg*)>& walk) {
         const Road road = GetParam();
         bool editorDone = false;
@@ -45,12 +46,9 @@ protected:
             auto* list = dynamic_cast<CTrigselDlg*>(dialog);
             EXPECT_NE(list, nullptr);
             dialog->CallAfter([&, list, row, road] {
-                if (test::ActivateWindow(list)) {
-                    // Only a double click edits a row, by either road.
-                    test::DoubleClickCell(list->List, row, 2);
-                    EXPECT_TRUE(test::PumpUntil([&] { return editorDone; }))
+                if (test::ActivateWindow(list) && test::Hand(road, list).OpenRow(list->List, row))
+                    EXPECT_TRUE(test::AwaitInLoop([&] { return editorDone; }))
                         << "no editor opened on the row";
-                }
                 test::CloseByOk(list, road);
             });
             return wxID_NONE;

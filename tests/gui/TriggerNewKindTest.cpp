@@ -228,13 +228,10 @@ TEST_P(TriggerNewKindTest, EmptyRowStoresTheChosenKindAsEntered) {
         auto* list = dynamic_cast<CTrigselDlg*>(dialog);
         EXPECT_NE(list, nullptr);
         dialog->CallAfter([&, list] {
-            if (test::ActivateWindow(list)) {
-                // A double click on the empty row, also on the keyboard's
-                // road: the list has no key that edits a row.
-                test::DoubleClickCell(list->List, c.row, 2);
-                EXPECT_TRUE(test::PumpUntil([&] { return editorDone; }))
+            // A double click on the empty row, or the arrow keys to it and Enter.
+            if (test::ActivateWindow(list) && test::Hand(road, list).OpenRow(list->List, c.row))
+                EXPECT_TRUE(test::AwaitInLoop([&] { return editorDone; }))
                     << "no editor opened on the row";
-            }
             test::CloseByOk(list, road);
         });
         return wxID_NONE;

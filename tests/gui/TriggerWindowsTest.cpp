@@ -7,6 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
@@ -17,6 +18,7 @@
 #include "editors/triggers/TriggerListModel.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/UserInput.h"
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
 
@@ -288,38 +290,95 @@ TEST_F(TriggerWindowsTest, EditorRefusesANameLongerThanItsBytes) {
     app.Document()->TakeSnapshot(kSnapshotSaved);
 }
 
-// Enter on the list is the dialog's OK (not an edit of the row); Escape on
-// the editor is its Cancel and stores nothing.
-TEST_F(TriggerWindowsTest, EnterAndEscapeActOnTheDialogs) {
+// By keyboard alone, from the ribbon: the arrow keys to a row and Enter open
+// its editor, where Enter in the name is OK and stores; Escape there is
+// Cancel and stores nothing; Enter on the list's OK button closes the list.
+TEST_F(TriggerWindowsTest, EnterOnARowOpensItsEditorAndIsOkElsewhere) {
+    constexpr long kRow = 2;
+    const TriggerTable before = B().triggers;
     test::DialogScript script;
+    int editorsDone = 0;
+    wxString rowAfterEdit;
+    bool listClosed = false;
     script.Then([&](wxDialog* dialog) {
         auto* list = dynamic_cast<CTrigselDlg*>(dialog);
-        dialog->CallAfter([list] {
-            list->List->SetFocus();
-            wxKeyEvent enter(wxEVT_KEY_DOWN);
-            enter.m_keyCode = WXK_RETURN;
-            enter.SetEventObject(list->List);
-            list->List->GetEventHandler()->ProcessEvent(enter);
+        EXPECT_NE(list, nullptr);
+        dialog->CallAfter([&, list] {
+            wxUIActionSimulator sim;
+            auto enterOpensEditor = [&](int editors) {
+                if (!test::FocusControl(list->List) || !list->IsModal())
+                    return false;
+                sim.Char(WXK_RETURN);
+                return test::AwaitInLoop([&] { return editorsDone == editors; });
+            };
+            if (test::FocusControl(list->List) && test::ArrowToRow(list->List, kRow) &&
+                enterOpensEditor(1)) {
+                rowAfterEdit = list->List->GetItemText(kRow, 2);
+                // Enter again on the same row; this editor is left by Escape.
+                EXPECT_TRUE(enterOpensEditor(2)) << "Enter opened no editor the second time";
+            } else {
+                ADD_FAILURE() << "Enter on the row opened no editor";
+            }
+            test::CloseByOk(list, test::Road::Keyboard);
+            listClosed = !list->IsModal();
         });
         return wxID_NONE;
     });
-    CTrigselDlg list(app.MainFrame(), *app.Document(), 0);
-    EXPECT_EQ(list.ShowModal(), wxID_OK);
-    EXPECT_EQ(script.seen.size(), 1u);
+    auto typeAndPress = [&](const char* name, int key) {
+        return [&, name, key](wxDialog* dialog) {
+            auto* edit = dynamic_cast<CTrigSetDlg*>(dialog);
+            EXPECT_NE(edit, nullptr);
+            dialog->CallAfter([&, edit, name, key] {
+                EXPECT_EQ(edit->NumberEdit->GetValue(), "3");
+                if (test::ActivateWindow(edit) && test::PumpUntil([edit] {
+                        return test::FocusedControl(edit) == edit->NameEdit;
+                    }) &&
+                    test::TypeOver(edit->NameEdit, name))
+                    wxUIActionSimulator().Char(key);
+                if (!test::AwaitClosed(edit)) {
+                    ADD_FAILURE() << "the editor stayed open after key " << key;
+                    edit->EndModal(wxID_CANCEL);
+                }
+                ++editorsDone;
+            });
+            return wxID_NONE;
+        };
+    };
+    script.Then(typeAndPress("Pump", WXK_RETURN));
+    script.Then(typeAndPress("gone", WXK_ESCAPE));
+    app.MainFrame()->RunCommand(cmd::kTriggerSelect);
 
+    EXPECT_TRUE(listClosed);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(rowAfterEdit, "Pump") << "the list shows the stored name";
+    TriggerTable expected = before;
+    expected[kRow].SetAscii(trig::kName, 32, "Pump");
+    EXPECT_EQ(B().triggers[kRow], expected[kRow]);
+    EXPECT_TRUE(B().triggers == expected) << "another record changed";
+    app.Document()->TakeSnapshot(kSnapshotSaved);
+}
+
+// Enter on the chooser's list with no row checked is the dialog's OK, which
+// refuses and keeps the chooser open.
+TEST_F(TriggerWindowsTest, EnterOnAChooserWithNoRowIsItsOk) {
+    test::DialogScript script;
+    bool stayed = false;
     script.Then([&](wxDialog* dialog) {
-        auto* edit = dynamic_cast<CTrigSetDlg*>(dialog);
-        dialog->CallAfter([edit] {
-            edit->NameEdit->SetValue("gone");
-            wxKeyEvent escape(wxEVT_CHAR_HOOK);
-            escape.m_keyCode = WXK_ESCAPE;
-            escape.SetEventObject(edit->NameEdit);
-            edit->NameEdit->GetEventHandler()->ProcessEvent(escape);
+        auto* list = dynamic_cast<CTrigselDlg*>(dialog);
+        dialog->CallAfter([&, list] {
+            ASSERT_TRUE(test::FocusControl(list->List));
+            wxUIActionSimulator().Char(WXK_RETURN);
+            EXPECT_TRUE(test::PumpUntil([&] { return script.messages.size() == 1; }));
+            stayed = list->IsModal();
+            list->EndModal(wxID_CANCEL);
         });
         return wxID_NONE;
     });
-    EXPECT_FALSE(list.EditRow(0));
-    EXPECT_EQ(B().triggers[0].U8(0), 0);
+    script.ThenEnd(wxID_OK);
+    EXPECT_EQ(RunTriggerChooser(app.MainFrame(), *app.Document(), -1), -1);
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(wxString::FromUTF8(script.messages[0]), Res(kMsgChooseNone));
+    EXPECT_TRUE(stayed);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <wx/uiaction.h>
 
 #include "tests/gui/PumpUntil.h"
+#include "ui/QVListCtrl.h"
 
 namespace qv::test {
 
@@ -241,6 +242,24 @@ bool TypeOver(wxTextCtrl* edit, const char* text) {
     return PumpUntil([&] { return edit->GetValue() == text; });
 }
 
+bool ArrowToRow(CQVListCtrl* list, long row) {
+    wxUIActionSimulator sim;
+    for (int guard = 0; guard < 300 && list->Anchor() != row; ++guard) {
+        const long from = list->Anchor();
+        sim.Char(from < row ? WXK_DOWN : WXK_UP);
+        AwaitInputHandled();
+        PumpUntil([&] { return list->Anchor() != from; }, 2000);
+    }
+    return list->Anchor() == row;
+}
+
+std::vector<wxWindow*> ListParts(wxListCtrl* list) {
+    std::vector<wxWindow*> parts{list};
+    for (wxWindow* child : list->GetChildren())
+        parts.push_back(child);
+    return parts;
+}
+
 bool Hand::Pick(wxChoice* box, int item) {
     if (road_ == Road::Mouse)
         return ClickChoiceItem(box, item);
@@ -287,7 +306,22 @@ void Hand::Press(wxWindow* button) {
         wxUIActionSimulator().Char(WXK_RETURN);
 }
 
+bool Hand::OpenRow(CQVListCtrl* list, long row) {
+    if (road_ == Road::Mouse) {
+        DoubleClickCell(list, row, 2);
+        return true;
+    }
+    if (!TabTo(top_, ListParts(list)) || !ArrowToRow(list, row))
+        return false;
+    wxUIActionSimulator().Char(WXK_RETURN);
+    return true;
+}
+
 void CloseByOk(wxDialog* dialog, Road road) {
+    if (!dialog->IsModal()) {
+        ADD_FAILURE() << "the dialog had closed already";
+        return;
+    }
     Hand(road, dialog).Press(dialog->FindWindow(wxID_OK));
     if (!AwaitClosed(dialog)) {
         ADD_FAILURE() << "the dialog stayed open";
@@ -304,15 +338,19 @@ void DoubleClickCell(wxListCtrl* list, long row, int column) {
     sim.MouseDblClick();
 }
 
-bool AwaitClosed(wxDialog* dialog) {
+bool AwaitInLoop(const std::function<bool()>& done) {
     wxStopWatch watch;
-    while (dialog->IsModal()) {
+    while (!done()) {
         if (watch.Time() > kWaitMs)
             return false;
         AwaitInputHandled();
         wxMilliSleep(2);
     }
     return true;
+}
+
+bool AwaitClosed(wxDialog* dialog) {
+    return AwaitInLoop([dialog] { return !dialog->IsModal(); });
 }
 
 } // namespace qv::test

@@ -3,6 +3,7 @@
 // the arrow keys, a text typed over a field's old content, the Tab key
 // walking to a control. Each returns true once the control shows the result.
 #pragma once
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -13,6 +14,10 @@ class wxListCtrl;
 class wxTextCtrl;
 class wxTopLevelWindow;
 class wxWindow;
+
+namespace qv {
+class CQVListCtrl;
+}
 
 namespace qv::test {
 
@@ -36,6 +41,11 @@ bool TabTo(wxTopLevelWindow* top, const std::vector<wxWindow*>& controls);
 bool ArrowTo(wxChoice* box, int item);
 // Selects what the focused edit holds and types `text` over it.
 bool TypeOver(wxTextCtrl* edit, const char* text);
+// With the focus on the check-box list, moves its single check mark (its
+// anchor) to the row with the Up and Down keys.
+bool ArrowToRow(CQVListCtrl* list, long row);
+// The list and the windows inside it, one of which holds its focus.
+std::vector<wxWindow*> ListParts(wxListCtrl* list);
 
 // A user's hand on a window: each action by mouse, or by keyboard alone.
 enum class Road { Mouse, Keyboard };
@@ -53,15 +63,22 @@ public:
     bool TurnOn(wxWindow* button, const std::vector<wxWindow*>& group = {});
     // Clicks the button, or walks to it with Tab and presses Enter.
     void Press(wxWindow* button);
+    // Opens the editor of the list's row: a double click on it, or Tab to
+    // the list, the arrow keys to the row and Enter. False where the
+    // keyboard could not reach the row.
+    bool OpenRow(CQVListCtrl* list, long row);
 
 private:
     Road road_;
     wxTopLevelWindow* top_;
 };
 
-// Waits until the modal dialog has ended, handling events in the dialog's
-// own loop: its end (a click or key on its OK) must reach the loop that runs
-// it, which a wait with a loop of its own (PumpUntil) would hold up.
+// Waits until done() holds, handling events in the loop that runs now: in a
+// modal dialog, its own loop, so that an end of the dialog (a click or key
+// on its OK) reaches it, which a wait with a loop of its own (PumpUntil)
+// would hold up.
+bool AwaitInLoop(const std::function<bool()>& done);
+// Waits until the modal dialog has ended, as above.
 bool AwaitClosed(wxDialog* dialog);
 
 // Presses the dialog's OK on the road given and waits until the dialog has
