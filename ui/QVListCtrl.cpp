@@ -98,10 +98,12 @@ void CQVListCtrl::Click(long item, long column, bool shift, bool ctrl) {
 }
 
 void CQVListCtrl::OnKeyDown(wxKeyEvent& event) {
-    event.Skip();
     const long count = GetItemCount();
     if (anchor_ >= count)
         anchor_ = -1;
+    // Up and Down end here: the list has no current row of its own (its
+    // marks are taken away), and the toolkit would move the focus out of
+    // the list instead.
     switch (event.GetKeyCode()) {
     case WXK_UP:
     case WXK_NUMPAD_UP:
@@ -114,6 +116,7 @@ void CQVListCtrl::OnKeyDown(wxKeyEvent& event) {
             MoveCheck(anchor_ + 1);
         break;
     default:
+        event.Skip();
         break;
     }
 }

@@ -9,6 +9,7 @@
 #include "app/StartUpDlg.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/UserInput.h"
 
 namespace qv {
 namespace {
@@ -21,13 +22,9 @@ protected:
         app.Reset();
         test::RunPendingEvents();
     }
-    // The splash waits for a key: press one as soon as events run.
+    // The splash waits for a key: press one as soon as it shows.
     void PressKeyDuringSplash() {
-        app.CallAfter([this] {
-            wxKeyEvent key(wxEVT_KEY_DOWN);
-            key.m_keyCode = WXK_SPACE;
-            app.FilterEvent(key);
-        });
+        app.CallAfter([] { EXPECT_TRUE(test::PressKeyOnSplash()); });
     }
 };
 

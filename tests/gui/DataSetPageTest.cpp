@@ -8,6 +8,7 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
@@ -18,18 +19,12 @@
 #include "tests/gui/DeviceEditorFixture.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/UserInput.h"
 #include "ui/QVListCtrl.h"
 #include "view/QuorvelView.h"
 
 namespace qv {
 namespace {
-
-void Key(wxWindow* w, int code) {
-    wxKeyEvent e(wxEVT_KEY_DOWN);
-    e.m_keyCode = code;
-    e.SetEventObject(w);
-    w->GetEventHandler()->ProcessEvent(e);
-}
 
 class DataSetPageTest : public test::StartedProgramTest {
 protected:
@@ -67,20 +62,26 @@ protected:
         EXPECT_NE(page, nullptr);
         return *page;
     }
-    // Opens the editor on `row` with Enter; `act` runs in it before OK.
+    // Opens the editor on `row` with the arrow keys and Enter; `act` runs
+    // in it before OK.
     void EditWithEnter(CDataSetPage& page, long row, std::function<void(CDataSetDlg&)> act) {
         test::DialogScript script;
+        bool done = false;
         script.Then([&](wxDialog* d) {
             d->CallAfter([&, d] {
                 auto* editor = dynamic_cast<CDataSetDlg*>(d);
-                ASSERT_NE(editor, nullptr);
-                act(*editor);
+                EXPECT_NE(editor, nullptr);
+                if (editor)
+                    act(*editor);
                 test::Click(d, wxID_OK);
+                done = true;
             });
             return wxID_NONE;
         });
-        page.List->SetAnchor(row);
-        Key(page.List, WXK_RETURN);
+        ASSERT_TRUE(test::FocusControl(page.List));
+        ASSERT_TRUE(test::ArrowToRow(page.List, row));
+        wxUIActionSimulator().Char(WXK_RETURN);
+        EXPECT_TRUE(test::PumpUntil([&] { return done; })) << "Enter opened no editor on " << row;
         EXPECT_EQ(script.Pending(), 0u);
     }
 };
@@ -125,6 +126,18 @@ TEST_F(DataSetPageTest, RowsEditorAndDeleteWorkOnTheDocument) {
     EXPECT_EQ(Doc().Blocks().dataSets[1], odd);
     EXPECT_EQ(list.GetItemText(0, 2), "");
     EXPECT_EQ(list.GetItemText(1, 2), "odd");
+
+    // The Delete key on the list clears the row reached.
+    {
+        test::DialogScript script;
+        script.ThenEnd(wxID_OK);
+        ASSERT_TRUE(test::FocusControl(&list));
+        ASSERT_TRUE(test::ArrowToRow(&list, 1));
+        wxUIActionSimulator().Char(WXK_DELETE);
+        EXPECT_TRUE(test::PumpUntil([&] { return script.Pending() == 0; }));
+    }
+    EXPECT_TRUE(test::PumpUntil([&] { return IsUnusedDataSet(Doc().Blocks().dataSets[1]); }));
+    EXPECT_EQ(list.GetItemText(1, 2), "");
 }
 
 TEST_F(DataSetPageTest, AnExcludedTriggerIsRefusedAndTheLastChoiceComesBack) {

@@ -24,6 +24,7 @@
 #include "editors/devices/DeviceTableModel.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/UserInput.h"
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
 #include "view/QuorvelView.h"
@@ -53,14 +54,6 @@ Devices Read(const DeviceTable& t) {
                 std::string(reinterpret_cast<const char*>(t[i].data()),
                             strnlen(reinterpret_cast<const char*>(t[i].data()), 32));
     return m;
-}
-
-void Key(wxWindow* w, int code, bool ctrl = false) {
-    wxKeyEvent e(wxEVT_KEY_DOWN);
-    e.m_keyCode = code;
-    e.SetControlDown(ctrl);
-    e.SetEventObject(w);
-    w->GetEventHandler()->ProcessEvent(e);
 }
 
 class DeviceListPageTest : public test::StartedProgramTest {
@@ -200,21 +193,28 @@ TEST_F(DeviceListPageTest, RibbonCommandsRearrangeAndASaveKeepsThem) {
 
 TEST_F(DeviceListPageTest, KeyboardWalk) {
     CDeviceSetPage& page = ShowFile(1);
-    wxWindow* list = page.List;
     page.UncheckAllRows();
-    Key(list, WXK_DOWN);
-    Key(list, WXK_DOWN);
-    test::RunPendingEvents();
-    EXPECT_EQ(page.CheckedNumbers(), std::vector<int>{2});
-    Key(list, 'X', true); // cut device 2
-    EXPECT_TRUE(page.CutPending());
-    Key(list, WXK_ESCAPE);
-    EXPECT_FALSE(page.CutPending()) << "Escape drops the cut";
+    ASSERT_TRUE(test::FocusControl(page.List));
+    wxUIActionSimulator sim;
+    auto named = [&](int number) {
+        const Devices now = Read(Doc().Blocks().devices);
+        const auto it = now.find({1, number});
+        return it == now.end() ? std::string() : it->second;
+    };
+    sim.Char(WXK_DOWN);
+    sim.Char(WXK_DOWN);
+    EXPECT_TRUE(test::PumpUntil([&] { return page.CheckedNumbers() == std::vector<int>{2}; }));
+    EXPECT_TRUE(test::PumpUntil([&] { return page.CurrentDevice() == 2; }))
+        << "the current device follows the keys: " << page.CurrentDevice();
+    sim.Char('x', wxMOD_CONTROL); // cut device 2
+    EXPECT_TRUE(test::PumpUntil([&] { return page.CutPending(); }));
+    sim.Char(WXK_ESCAPE);
+    EXPECT_TRUE(test::PumpUntil([&] { return !page.CutPending(); })) << "Escape drops the cut";
     EXPECT_EQ(page.CopiedCount(), 1u) << "the copy stays";
-    page.List->CheckItem(6, true);
-    Key(list, 'V', true);
-    EXPECT_EQ(Read(Doc().Blocks().devices).at({1, 7}), "B");
-    EXPECT_EQ(Read(Doc().Blocks().devices).at({1, 2}), "B") << "an Escaped cut only copies";
+    ASSERT_TRUE(test::ArrowToRow(page.List, 6));
+    sim.Char('v', wxMOD_CONTROL);
+    EXPECT_TRUE(test::PumpUntil([&] { return named(7) == "B"; }));
+    EXPECT_EQ(named(2), "B") << "an Escaped cut only copies";
 
     // Enter opens the editor on the row reached.
     {
@@ -225,18 +225,20 @@ TEST_F(DeviceListPageTest, KeyboardWalk) {
                 editedNumber = editor->DeviceNumber;
             return wxID_CANCEL;
         });
-        page.List->SetAnchor(4);
-        Key(list, WXK_RETURN);
+        ASSERT_TRUE(test::ArrowToRow(page.List, 4));
+        sim.Char(WXK_RETURN);
+        EXPECT_TRUE(test::PumpUntil([&] { return editedNumber != 0; }));
         EXPECT_EQ(editedNumber, 5);
         EXPECT_EQ(page.CurrentDevice(), 5);
     }
-    Key(list, 'A', true);
-    EXPECT_EQ(page.CheckedNumbers().size(), 300u);
+    ASSERT_TRUE(test::FocusControl(page.List));
+    sim.Char('a', wxMOD_CONTROL);
+    EXPECT_TRUE(test::PumpUntil([&] { return page.CheckedNumbers().size() == 300u; }));
     {
         test::DialogScript script;
         script.ThenEnd(wxID_NO);
-        Key(list, WXK_DELETE);
-        EXPECT_EQ(script.Pending(), 0u);
+        sim.Char(WXK_DELETE);
+        EXPECT_TRUE(test::PumpUntil([&] { return script.Pending() == 0u; }));
     }
     EXPECT_EQ(Read(Doc().Blocks().devices), (Devices{{{2, 1}, "W"}}));
 }

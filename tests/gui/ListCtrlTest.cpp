@@ -22,10 +22,11 @@ namespace {
 
 constexpr int kRows = 10;
 
-// One thing the user does: a click (with modifiers) in a row and column, a
-// click on a row's check box or below the rows, a key pressed or released.
+// One thing the user does: a click (with modifiers held) in a row and
+// column, a click on a row's check box or below the rows, a key pressed and
+// released, or a key held down until the case ends.
 struct Step {
-    enum Kind { Click, Box, Below, KeyDown, KeyUp } kind;
+    enum Kind { Click, Box, Below, Key, Hold } kind;
     int row = 0; // or the key code
     int column = 0;
     int modifiers = wxMOD_NONE;
@@ -40,10 +41,10 @@ Step Below() {
     return {Step::Below};
 }
 Step Press(int key) {
-    return {Step::KeyDown, key};
+    return {Step::Key, key};
 }
-Step Release(int key) {
-    return {Step::KeyUp, key};
+Step Hold(int key) {
+    return {Step::Hold, key};
 }
 
 class ListCtrlTest : public ::testing::Test {
@@ -52,6 +53,8 @@ protected:
     wxEventLoopActivator active{&loop};
     wxFrame* frame = nullptr;
     CQVListCtrl* list = nullptr;
+    wxUIActionSimulator sim;
+    std::vector<int> held;
 
     void SetUp() override {
         frame = new wxFrame(nullptr, wxID_ANY, "list", wxPoint(0, 0), wxSize(500, 420));
@@ -117,26 +120,18 @@ protected:
         return ToArea(wxPoint(r.x + 10, r.GetBottom() + 30));
     }
 
-    void Mouse(wxEventType type, wxPoint p, int modifiers) {
-        wxMouseEvent event(type);
-        event.SetPosition(p);
-        event.SetLeftDown(type != wxEVT_LEFT_UP);
-        event.SetControlDown(modifiers & wxMOD_CONTROL);
-        event.SetShiftDown(modifiers & wxMOD_SHIFT);
-        event.SetEventObject(Area());
-        Area()->GetEventHandler()->ProcessEvent(event);
-    }
-    void Click(wxPoint p, int modifiers = wxMOD_NONE) {
-        Mouse(wxEVT_LEFT_DOWN, p, modifiers);
-        Mouse(wxEVT_LEFT_UP, p, modifiers);
-        test::RunPendingEvents();
-    }
-    void Key(wxEventType type, int code) {
-        wxKeyEvent event(type);
-        event.m_keyCode = code;
-        event.SetEventObject(Area());
-        Area()->GetEventHandler()->ProcessEvent(event);
-        test::RunPendingEvents();
+    // Everything goes through the display, as a user's hand does.
+    void Click(wxPoint inArea, int modifiers = wxMOD_NONE) {
+        if (modifiers & wxMOD_CONTROL)
+            sim.KeyDown(WXK_CONTROL);
+        if (modifiers & wxMOD_SHIFT)
+            sim.KeyDown(WXK_SHIFT);
+        sim.MouseMove(Area()->ClientToScreen(inArea));
+        sim.MouseClick();
+        if (modifiers & wxMOD_SHIFT)
+            sim.KeyUp(WXK_SHIFT);
+        if (modifiers & wxMOD_CONTROL)
+            sim.KeyUp(WXK_CONTROL);
     }
     void Do(const Step& s) {
         switch (s.kind) {
@@ -149,13 +144,31 @@ protected:
         case Step::Below:
             Click(BelowPoint());
             break;
-        case Step::KeyDown:
-            Key(wxEVT_KEY_DOWN, s.row);
+        case Step::Key:
+            sim.Char(s.row);
             break;
-        case Step::KeyUp:
-            Key(wxEVT_KEY_UP, s.row);
+        case Step::Hold:
+            sim.KeyDown(s.row);
+            held.push_back(s.row);
             break;
         }
+        test::AwaitInputHandled();
+    }
+    // Lets go of the keys still held, so the next case starts with none.
+    void LetGo() {
+        for (int key : held)
+            sim.KeyUp(key);
+        held.clear();
+        test::AwaitInputHandled();
+    }
+    // Runs the steps, then waits until the list shows `checked` with the
+    // anchor on `anchor`; false when it never did.
+    bool Reaches(const std::vector<Step>& steps, const std::string& checked, long anchor) {
+        for (const Step& s : steps)
+            Do(s);
+        LetGo();
+        return test::PumpUntil([&] { return Checked() == checked && list->Anchor() == anchor; },
+                               3000);
     }
 
     std::string Checked() const {
@@ -261,16 +274,15 @@ TEST_F(ListCtrlTest, ClicksAndArrowKeysMoveTheCheckMarks) {
          5},
         {"Shift still held after another key's release makes a range",
          "..........",
-         {At(2, 1), Press(WXK_SHIFT), Press('B'), Release('B'), At(5, 1, shift)},
+         {At(2, 1), Hold(WXK_SHIFT), Press('b'), At(5, 1, shift)},
          "..XXXX....",
          5},
     };
     for (const Case& c : cases) {
         Fill(c.before);
-        for (const Step& s : c.steps)
-            Do(s);
-        EXPECT_EQ(Checked(), c.after) << c.what;
-        EXPECT_EQ(list->Anchor(), c.anchor) << c.what;
+        EXPECT_TRUE(Reaches(c.steps, c.after, c.anchor))
+            << c.what << ": " << Checked() << ", anchor " << list->Anchor() << "; expected "
+            << c.after << ", anchor " << c.anchor;
         ExpectOnlyCheckMarksShow(c.what);
     }
 }
@@ -278,19 +290,15 @@ TEST_F(ListCtrlTest, ClicksAndArrowKeysMoveTheCheckMarks) {
 TEST_F(ListCtrlTest, DoubleClickStillReachesTheHost) {
     long activated = -1;
     list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&](wxListEvent& e) { activated = e.GetIndex(); });
-    const wxPoint p = CellPoint(3, 1);
-    Mouse(wxEVT_LEFT_DOWN, p, wxMOD_NONE);
-    Mouse(wxEVT_LEFT_UP, p, wxMOD_NONE);
-    Mouse(wxEVT_LEFT_DCLICK, p, wxMOD_NONE);
-    Mouse(wxEVT_LEFT_UP, p, wxMOD_NONE);
-    test::RunPendingEvents();
-    EXPECT_EQ(activated, 3);
+    sim.MouseMove(Area()->ClientToScreen(CellPoint(3, 1)));
+    sim.MouseDblClick();
+    EXPECT_TRUE(test::PumpUntil([&] { return activated == 3; })) << activated;
     EXPECT_EQ(Checked(), "...X......");
     ExpectOnlyCheckMarksShow("double click");
 }
 
 TEST_F(ListCtrlTest, ReloadAndUncheckAllLeaveNoMarkOrAnchor) {
-    Do(At(4, 1));
+    EXPECT_TRUE(Reaches({At(4, 1)}, "....X.....", 4));
     list->CheckAll();
     EXPECT_EQ(Checked(), "XXXXXXXXXX");
     list->UncheckAll();
@@ -298,13 +306,11 @@ TEST_F(ListCtrlTest, ReloadAndUncheckAllLeaveNoMarkOrAnchor) {
     ExpectOnlyCheckMarksShow("unchecked");
     Fill();
     EXPECT_EQ(list->Anchor(), -1);
-    Do(Press(WXK_DOWN));
-    EXPECT_EQ(Checked(), "X.........");
+    EXPECT_TRUE(Reaches({Press(WXK_DOWN)}, "X.........", 0)) << Checked();
 }
 
 // The same through the display server: real buttons, real modifier keys.
 TEST_F(ListCtrlTest, RealMouseAndKeyboard) {
-    wxUIActionSimulator sim;
     auto clickAt = [&](wxPoint inArea) {
         sim.MouseMove(Area()->ClientToScreen(inArea));
         sim.MouseClick();
@@ -328,6 +334,11 @@ TEST_F(ListCtrlTest, RealMouseAndKeyboard) {
 
     sim.Char(WXK_DOWN);
     EXPECT_TRUE(test::PumpUntil([&] { return Checked() == "X........."; })) << Checked();
+    sim.Char(WXK_DOWN);
+    EXPECT_TRUE(test::PumpUntil([&] { return Checked() == ".X........"; })) << Checked();
+    // Up twice: the second press at the first row keeps the mark and the focus.
+    sim.Char(WXK_UP);
+    sim.Char(WXK_UP);
     sim.Char(WXK_DOWN);
     EXPECT_TRUE(test::PumpUntil([&] { return Checked() == ".X........"; })) << Checked();
     EXPECT_TRUE(list->HasFocus() || Area()->HasFocus());

@@ -9,6 +9,7 @@
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
@@ -21,6 +22,7 @@
 #include "tests/gui/DeviceEditorFixture.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/UserInput.h"
 #include "ui/QVListCtrl.h"
 #include "view/QuorvelView.h"
 
@@ -103,15 +105,20 @@ TEST_F(MailSendPageTest, EditorStoresItsEntryIntoTheCurrentTable) {
     EXPECT_EQ(page.List->GetItemText(2, 4), "Low");
     EXPECT_TRUE(page.List->IsItemChecked(2));
 
-    // Enter on the row opens the editor too; Cancel stores nothing.
+    // Enter on a row reached with the arrow keys opens the editor too;
+    // Cancel stores nothing.
     const MailSendTable before = Doc().Blocks().mailSends;
-    script.ThenEnd(wxID_CANCEL);
-    page.List->SetAnchor(0);
-    wxKeyEvent enter(wxEVT_KEY_DOWN);
-    enter.m_keyCode = WXK_RETURN;
-    enter.SetEventObject(page.List);
-    page.List->GetEventHandler()->ProcessEvent(enter);
-    EXPECT_EQ(script.Pending(), 0u);
+    int opened = 0;
+    script.Then([&](wxDialog* dialog) {
+        if (auto* editor = dynamic_cast<CMailSendDlg*>(dialog))
+            opened = wxAtoi(editor->Number->GetLabel());
+        return wxID_CANCEL;
+    });
+    ASSERT_TRUE(test::FocusControl(page.List));
+    ASSERT_TRUE(test::ArrowToRow(page.List, 0));
+    wxUIActionSimulator().Char(WXK_RETURN);
+    EXPECT_TRUE(test::PumpUntil([&] { return script.Pending() == 0; }));
+    EXPECT_EQ(opened, 1);
     EXPECT_EQ(Doc().Blocks().mailSends, before);
 }
 

@@ -21,6 +21,7 @@
 #include "online/ConnectionModel.h"
 #include "tests/gui/DeviceEditorFixture.h"
 #include "tests/gui/SimulatedUnit.h"
+#include "tests/gui/UserInput.h"
 #include "ui/Messages.h"
 #include "ui/QVChkBox.h"
 
@@ -197,11 +198,8 @@ TEST(PowerMeterWizardStartUp, FromTheChooserCancelComesBackAndOkStarts) {
         });
         return wxID_NONE;
     });
-    app.CallAfter([&app] { // the splash waits for a key
-        wxKeyEvent key(wxEVT_KEY_DOWN);
-        key.m_keyCode = WXK_SPACE;
-        app.FilterEvent(key);
-    });
+    // The splash waits for a key.
+    app.CallAfter([] { EXPECT_TRUE(test::PressKeyOnSplash()); });
     ASSERT_TRUE(app.StartUp({}));
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(script.messages.empty());

@@ -16,6 +16,7 @@
 #include "document/StartChoice.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/UserInput.h"
 #include "ui/Messages.h"
 #include "ui/WxProfileStore.h"
 
@@ -42,13 +43,9 @@ protected:
         EXPECT_EQ(doc.SaveSettingsFile(path), 0);
         return path;
     }
-    // The splash waits for a key: press one as soon as events run.
+    // The splash waits for a key: press one as soon as it shows.
     void PressKeyDuringSplash() {
-        app.CallAfter([this] {
-            wxKeyEvent key(wxEVT_KEY_DOWN);
-            key.m_keyCode = WXK_SPACE;
-            EXPECT_EQ(app.FilterEvent(key), wxApp::Event_Processed);
-        });
+        app.CallAfter([] { EXPECT_TRUE(test::PressKeyOnSplash()) << "the key ended no splash"; });
     }
 };
 

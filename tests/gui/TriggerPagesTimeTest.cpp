@@ -23,6 +23,7 @@
 #include "editors/triggers/TriggerKindModel.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/UserInput.h"
 #include "ui/Messages.h"
 
 namespace qv {
@@ -176,22 +177,18 @@ TEST_F(TriggerPagesTimeTest, CyclePageRefusesAnUnalignedPeriod) {
 // Typed characters other than digits never reach the number edit.
 TEST_F(TriggerPagesTimeTest, PeriodEditTakesDigitsOnly) {
     auto* page = Open<CTrigCycleDlg>(CreateCycleTriggerPage);
+    // Typed after "2", then the digit 1 that shows when both were handled.
     const struct {
-        wxChar key;
-        bool passes;
-    } keys[] = {{'5', true},
-                {'a', false},
-                {'-', false},
-                {0xFF15 /* full-width 5 */, false},
-                {WXK_BACK, true}};
-    for (const auto& k : keys) {
-        wxKeyEvent event(wxEVT_CHAR);
-        event.m_uniChar = k.key;
-        event.m_keyCode = k.key < 128 ? int(k.key) : int(WXK_NONE);
-        event.SetEventObject(page->PeriodEdit);
-        page->PeriodEdit->GetEventHandler()->ProcessEvent(event);
-        EXPECT_EQ(event.GetSkipped(), k.passes) << "key " << int(k.key);
-    }
+        int key;
+        const char* shown;
+    } keys[] = {{'5', "251"},
+                {'a', "21"},
+                {'-', "21"},
+                {0xFF15 /* full-width 5 */, "21"},
+                {WXK_BACK, "1"}};
+    ASSERT_TRUE(test::ActivateWindow(host.get()));
+    for (const auto& k : keys)
+        EXPECT_EQ(test::TypedAtEnd(page->PeriodEdit, "2", k.key, '1'), k.shown) << "key " << k.key;
 }
 
 // The repeat type opens its fields; a one-time date stores every field.

@@ -14,6 +14,7 @@
 #include "editors/triggers/RegisterTriggerPage.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/UserInput.h"
 #include "ui/Messages.h"
 
 namespace qv {
@@ -66,13 +67,14 @@ protected:
         e.SetInt(1);
         control->GetEventHandler()->ProcessEvent(e);
     }
-    // True when the edit lets the typed character through.
+    // True when the edit takes the character typed into it on the keyboard
+    // (the digit 1 after it tells when it was handled); the edit then holds
+    // what it held before.
     static bool Takes(wxTextCtrl* edit, wxChar c) {
-        wxKeyEvent key(wxEVT_CHAR);
-        key.m_uniChar = c;
-        key.m_keyCode = c;
-        key.SetEventObject(edit);
-        return !edit->GetEventHandler()->ProcessEvent(key);
+        const wxString before = edit->GetValue();
+        const wxString shown = test::TypedAtEnd(edit, before, c, '1');
+        edit->ChangeValue(before);
+        return shown == before + c + '1';
     }
     // Saves into a copy of the record. The page shows nothing itself: the
     // editor shows the refusal once, with the focus on the field it names.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -13,6 +14,7 @@
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
+#include "app/SplashWindow.h"
 #include "tests/gui/PumpUntil.h"
 #include "ui/QVListCtrl.h"
 
@@ -242,15 +244,121 @@ bool TypeOver(wxTextCtrl* edit, const char* text) {
     return PumpUntil([&] { return edit->GetValue() == text; });
 }
 
+namespace {
+
+// A key of the display's keyboard that carries no character, bound to one
+// character while it is typed, as xdotool does; the key is free again after.
+class SpareKey {
+public:
+    explicit SpareKey(wchar_t c) {
+        if (!xDisplay_ || !keycodes_ || !getMapping_ || !changeMapping_ || !fakeKey_ || !free_ ||
+            !sync_)
+            return;
+        display_ = xDisplay_();
+        int low = 0, high = 0;
+        keycodes_(display_, &low, &high);
+        int perKey = 0;
+        unsigned long* map =
+            getMapping_(display_, static_cast<unsigned char>(low), high - low + 1, &perKey);
+        if (!map)
+            return;
+        for (int code = high; code >= low && keycode_ == 0; --code) {
+            bool empty = true;
+            for (int i = 0; i < perKey; ++i)
+                empty = empty && map[(code - low) * perKey + i] == 0;
+            if (empty)
+                keycode_ = code;
+        }
+        free_(map);
+        if (keycode_ == 0)
+            return;
+        // A character's keysym: its code point with 0x01000000 set.
+        std::vector<unsigned long> symbols(static_cast<size_t>(perKey), 0);
+        symbols[0] = 0x01000000UL | static_cast<unsigned long>(c);
+        if (perKey > 1)
+            symbols[1] = symbols[0];
+        changeMapping_(display_, keycode_, perKey, symbols.data(), 1);
+        perKey_ = perKey;
+        sync_(display_, 0);
+    }
+    ~SpareKey() {
+        if (keycode_ == 0)
+            return;
+        std::vector<unsigned long> none(static_cast<size_t>(perKey_), 0);
+        changeMapping_(display_, keycode_, perKey_, none.data(), 1);
+        sync_(display_, 0);
+    }
+    bool Type() {
+        if (keycode_ == 0)
+            return false;
+        fakeKey_(display_, static_cast<unsigned>(keycode_), 1, 0);
+        fakeKey_(display_, static_cast<unsigned>(keycode_), 0, 0);
+        sync_(display_, 0);
+        return true;
+    }
+
+private:
+    using XDisplay = void* (*)();
+    using Keycodes = int (*)(void*, int*, int*);
+    using GetMapping = unsigned long* (*)(void*, unsigned char, int, int*);
+    using ChangeMapping = int (*)(void*, int, int, unsigned long*, int);
+    using FakeKey = int (*)(void*, unsigned, int, unsigned long);
+    using Free = int (*)(void*);
+    using Sync = int (*)(void*, int);
+    XDisplay xDisplay_ = Gtk<XDisplay>("gdk_x11_get_default_xdisplay");
+    Keycodes keycodes_ = Gtk<Keycodes>("XDisplayKeycodes");
+    GetMapping getMapping_ = Gtk<GetMapping>("XGetKeyboardMapping");
+    ChangeMapping changeMapping_ = Gtk<ChangeMapping>("XChangeKeyboardMapping");
+    FakeKey fakeKey_ = Gtk<FakeKey>("XTestFakeKeyEvent");
+    Free free_ = Gtk<Free>("XFree");
+    Sync sync_ = Gtk<Sync>("XSync");
+    void* display_ = nullptr;
+    int keycode_ = 0;
+    int perKey_ = 0;
+};
+
+} // namespace
+
+wxString TypedAtEnd(wxTextCtrl* edit, const wxString& before, int key, wxChar witness) {
+    if (!FocusControl(edit)) {
+        ADD_FAILURE() << "the edit never had the focus";
+        return edit->GetValue();
+    }
+    edit->ChangeValue(before);
+    edit->SetInsertionPointEnd();
+    wxUIActionSimulator sim;
+    // Beyond the toolkit's key codes: a character the keyboard may lack.
+    constexpr int kFirstCharacterOnly = 0x1000;
+    std::unique_ptr<SpareKey> spare;
+    if (key >= kFirstCharacterOnly) {
+        spare = std::make_unique<SpareKey>(static_cast<wchar_t>(key));
+        if (!spare->Type())
+            ADD_FAILURE() << "no spare key to type character " << key;
+    } else {
+        sim.Char(key, key >= 'A' && key <= 'Z' ? wxMOD_SHIFT : wxMOD_NONE);
+    }
+    sim.Char(witness);
+    if (!PumpUntil([&] { return edit->GetValue().EndsWith(wxString(witness)); }))
+        ADD_FAILURE() << "the witness key never showed in the edit: \"" << edit->GetValue() << "\"";
+    return edit->GetValue();
+}
+
 bool ArrowToRow(CQVListCtrl* list, long row) {
     wxUIActionSimulator sim;
-    for (int guard = 0; guard < 300 && list->Anchor() != row; ++guard) {
+    auto press = [&](int key) {
         const long from = list->Anchor();
-        sim.Char(from < row ? WXK_DOWN : WXK_UP);
+        sim.Char(key);
         AwaitInputHandled();
         PumpUntil([&] { return list->Anchor() != from; }, 2000);
-    }
-    return list->Anchor() == row;
+    };
+    auto marked = [list, row] { return !list->HasCheckBoxes() || list->IsItemChecked(row); };
+    // The anchor stays on a row whose mark went (a delete, an uncheck):
+    // a step away and back marks it.
+    if (list->Anchor() == row && !marked())
+        press(row > 0 ? WXK_UP : WXK_DOWN);
+    for (int guard = 0; guard < 300 && list->Anchor() != row; ++guard)
+        press(list->Anchor() < row ? WXK_DOWN : WXK_UP);
+    return list->Anchor() == row && marked();
 }
 
 std::vector<wxWindow*> ListParts(wxListCtrl* list) {
@@ -336,6 +444,20 @@ void DoubleClickCell(wxListCtrl* list, long row, int column) {
     wxUIActionSimulator sim;
     sim.MouseMove(list->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
     sim.MouseDblClick();
+}
+
+bool PressKeyOnSplash() {
+    CSplashWnd* splash = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (!splash)
+            splash = dynamic_cast<CSplashWnd*>(window);
+    if (!splash || !ActivateWindow(splash)) {
+        ADD_FAILURE() << "no splash showed to take a key";
+        return false;
+    }
+    wxUIActionSimulator().Char(WXK_SPACE);
+    AwaitInputHandled();
+    return !CSplashWnd::Showing();
 }
 
 bool AwaitInLoop(const std::function<bool()>& done) {

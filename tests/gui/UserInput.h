@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 #include <vector>
+#include <wx/string.h>
 
 class wxCheckBox;
 class wxChoice;
@@ -41,6 +42,12 @@ bool TabTo(wxTopLevelWindow* top, const std::vector<wxWindow*>& controls);
 bool ArrowTo(wxChoice* box, int item);
 // Selects what the focused edit holds and types `text` over it.
 bool TypeOver(wxTextCtrl* edit, const char* text);
+// The edit's text after `key` is typed into it at the end of `before`, then
+// `witness`, a character the edit takes: once the witness shows, both keys
+// have been handled. A character the keyboard has no key for (a full-width
+// digit) is typed through a spare key bound to it for the moment. The edit
+// gets the focus first.
+wxString TypedAtEnd(wxTextCtrl* edit, const wxString& before, int key, wxChar witness);
 // With the focus on the check-box list, moves its single check mark (its
 // anchor) to the row with the Up and Down keys.
 bool ArrowToRow(CQVListCtrl* list, long row);
@@ -72,6 +79,10 @@ private:
     Road road_;
     wxTopLevelWindow* top_;
 };
+
+// While the program's splash shows: activates it and presses a key on it, as
+// a user ends it early; true once the key has ended it.
+bool PressKeyOnSplash();
 
 // Waits until done() holds, handling events in the loop that runs now: in a
 // modal dialog, its own loop, so that an end of the dialog (a click or key

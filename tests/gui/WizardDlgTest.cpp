@@ -26,6 +26,7 @@
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/SimulatedUnit.h"
+#include "tests/gui/UserInput.h"
 #include "ui/IpAddressCtrl.h"
 #include "ui/Messages.h"
 #include "ui/OnScreen.h"
@@ -236,11 +237,8 @@ TEST_F(WizardDlgTest, StartUpChooserRunsTheWizardToFinish) {
         });
         return wxID_NONE;
     });
-    app.CallAfter([this] {
-        wxKeyEvent key(wxEVT_KEY_DOWN);
-        key.m_keyCode = WXK_SPACE;
-        app.FilterEvent(key);
-    });
+    // The splash waits for a key.
+    app.CallAfter([] { EXPECT_TRUE(test::PressKeyOnSplash()); });
     ASSERT_TRUE(app.StartUp({}));
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_EQ(Doc().writeRequested, 0u);
