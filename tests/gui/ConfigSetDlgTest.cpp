@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <wx/button.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -24,6 +25,7 @@
 #include "tests/gui/DeviceEditorFixture.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/UserInput.h"
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
 
@@ -210,7 +212,8 @@ TEST_F(ConfigSetDlgTest, TheListHasTheFocusAndTabReachesThePane) {
 
 // The two recipient panes share the dialog's recipient copy: an edit in one
 // shows in the other, the check marks of the error pane are its mask, and the
-// recipients pane clears only the checked rows after its question.
+// recipients pane clears only the checked rows after its question, whose
+// default answer (Enter) is Cancel.
 TEST_F(ConfigSetDlgTest, RecipientPanesShareTheirCopy) {
     CConfigSetDlg dlg(app.MainFrame(), Doc());
     dlg.Show();
@@ -249,12 +252,15 @@ TEST_F(ConfigSetDlgTest, RecipientPanesShareTheirCopy) {
     EXPECT_TRUE(test::PumpUntil([&] { return users->UserList->CheckedRows().size() == 16; }))
         << "Ctrl+A checks every row";
 
-    users->UserList->UncheckAll();
-    users->UserList->CheckItem(3, true);
-    script.ThenEnd(wxID_CANCEL);
-    users->OnDeleteUsers();
-    EXPECT_EQ(users->UserCopy[3].U8(user::kName), 'K') << "Cancel keeps the rows";
-    users->UserList->CheckItem(3, true);
+    // The Clear button pressed by keyboard, its question answered by Enter.
+    ASSERT_TRUE(test::ArrowToRow(users->UserList, 3));
+    script.ThenPress(WXK_RETURN);
+    test::Hand(test::Road::Keyboard, &dlg).Press(users->ClearButton);
+    EXPECT_TRUE(test::PumpUntil([&] { return script.Pending() == 0; })) << "no question";
+    ASSERT_EQ(script.defaults.size(), 2u);
+    EXPECT_EQ(script.defaults[1], wxID_CANCEL) << "the clear question's default";
+    EXPECT_EQ(users->UserCopy[3].U8(user::kName), 'K') << "Enter keeps the rows";
+    EXPECT_TRUE(users->UserList->IsItemChecked(3));
     script.ThenEnd(wxID_OK);
     users->OnDeleteUsers();
     EXPECT_EQ(users->UserCopy[3], UserRecord());
