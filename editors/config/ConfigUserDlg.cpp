@@ -59,8 +59,7 @@ void CConfigUserDlg::EditRecipient(long row) {
 
 void CConfigUserDlg::OnDeleteUsers() {
     // Cancel is the default, as in every other list's delete: Enter clears nothing.
-    if (ShowMessageId(kMsgClearCheckedRows, kMbOkCancel | kMbIconQuestion | kMbDefButton2) !=
-        kIdOk)
+    if (ShowMessageId(kMsgClearCheckedRows, kMbOkCancel | kMbIconQuestion | kMbDefButton2) != kIdOk)
         return;
     ClearRecipients(UserCopy, UserList->CheckedRows());
     FillUserList(UserCopy, 0, *UserList, wxGetApp().codePage, kUserListSlot);
