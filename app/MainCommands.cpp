@@ -67,7 +67,7 @@ CommandState CMainFrame::StateOf(int id) const {
     else if (id == cmd::kEditSelectAll)
         s.enabled = view_->GetCurrentTab() == 0;
     else if (id == cmd::kEditCopy || id == cmd::kEditCut)
-        s.enabled = ShownDeviceList() != nullptr;
+        s.enabled = ShownDeviceList() != nullptr && ShownDeviceList()->CanCopy();
     else if (id == cmd::kEditPaste)
         s.enabled = ShownDeviceList() != nullptr && view_->copiedRowCount > 0;
     else if (IsRecentFile(id))

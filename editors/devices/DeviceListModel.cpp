@@ -124,16 +124,23 @@ FileSummaryText FormatFileSummary(const FileTable& files, const TriggerTable& tr
     return s;
 }
 
-void DeviceListModel::Copy(const DeviceTable& devices, int fileNo, const std::vector<int>& numbers,
+bool DeviceListModel::CanCopy(const std::vector<int>& numbers) {
+    return !CleanNumbers(numbers).empty();
+}
+
+bool DeviceListModel::Copy(const DeviceTable& devices, int fileNo, const std::vector<int>& numbers,
                            bool cut) {
+    if (!CanCopy(numbers))
+        return false;
     CancelCut();
     copied_ = CleanNumbers(numbers);
     copyFile_ = fileNo;
-    if (cut && !copied_.empty()) {
+    if (cut) {
         cut_ = copied_;
         cutFile_ = fileNo;
         cutTable_ = std::make_unique<DeviceTable>(devices);
     }
+    return true;
 }
 
 void DeviceListModel::Sync(const DeviceTable& devices) {

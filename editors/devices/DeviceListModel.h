@@ -45,9 +45,13 @@ struct DeviceDeletion {
 
 class DeviceListModel {
 public:
+    // Whether copy and cut have anything to take: with no number checked
+    // they are not offered.
+    static bool CanCopy(const std::vector<int>& numbers);
     // Takes the checked numbers of the file; a cut marks them until a paste
-    // completes it. The records are read at each paste.
-    void Copy(const DeviceTable& devices, int fileNo, const std::vector<int>& numbers, bool cut);
+    // completes it. The records are read at each paste. With nothing to take
+    // it does nothing (false): an earlier copy or cut stays.
+    bool Copy(const DeviceTable& devices, int fileNo, const std::vector<int>& numbers, bool cut);
     // Pastes the copied devices at the one checked number of the file and
     // completes a pending cut. `devices` changes only when nothing refused.
     Refusal Paste(DeviceTable& devices, const FileTable& files, int fileNo,

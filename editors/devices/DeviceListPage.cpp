@@ -208,8 +208,13 @@ std::vector<int> CDeviceSetPage::CheckedNumbers() const {
     return numbers;
 }
 
+bool CDeviceSetPage::CanCopy() const {
+    return DeviceListModel::CanCopy(CheckedNumbers());
+}
+
 void CDeviceSetPage::CopyRows(bool cut) {
-    model_.Copy(*table_, fileNo_, CheckedNumbers(), cut);
+    if (!model_.Copy(*table_, fileNo_, CheckedNumbers(), cut))
+        return;
     view_.copiedRowCount = static_cast<int>(model_.CopiedCount());
     if (cut)
         UncheckAllRows();
@@ -311,6 +316,10 @@ void CDeviceSetPage::OnContextMenu() {
         return;
     if (model_.CopiedCount() == 0)
         menu->Enable(MenuItemId(cmd::kEditPaste), false);
+    if (!CanCopy()) {
+        menu->Enable(MenuItemId(cmd::kEditCopy), false);
+        menu->Enable(MenuItemId(cmd::kEditCut), false);
+    }
     PopupMenu(menu.get());
 }
 

@@ -41,6 +41,8 @@ public:
     void ShowFileSummary();
     void UncheckAllRows();
     void SelectAllRows();
+    // Copy and cut are offered only while a row is checked.
+    bool CanCopy() const;
     void CopyRows(bool cut);
     void CutRows() { CopyRows(true); }
     void PasteRows();

@@ -153,10 +153,13 @@ TEST(DeviceListModel, RandomOperationsMatchAPlainMap) {
             model.Sync(table);           // the page's refresh after the editor stored
         } else if (op == 2 || op == 3) { // copy or cut
             const std::vector<int> v = checkedRows();
-            model.Copy(table, file, v, op == 3);
-            copied = v;
-            srcFile = file;
-            cut = op == 3 ? v : std::vector<int>{};
+            // With nothing checked the earlier copy and cut stay.
+            ASSERT_EQ(model.Copy(table, file, v, op == 3), !v.empty());
+            if (!v.empty()) {
+                copied = v;
+                srcFile = file;
+                cut = op == 3 ? v : std::vector<int>{};
+            }
         } else if (op == 4) { // paste
             std::vector<int> at;
             const int rows = pick(0, 8);
@@ -389,6 +392,25 @@ TEST(DeviceListModel, DamagedLoadedTableIsRefusedByEveryWriter) {
         EXPECT_FALSE(EditorStore(table, 1, 3, "n", false));
         EXPECT_EQ(table, before);
     }
+}
+
+// With no row checked copy and cut are not offered, and taking nothing
+// leaves the earlier copy and a pending cut as they were.
+TEST(DeviceListModel, CopyOfNothingKeepsTheEarlierCopyAndCut) {
+    EXPECT_FALSE(DeviceListModel::CanCopy({}));
+    EXPECT_FALSE(DeviceListModel::CanCopy({0, 301}));
+    EXPECT_TRUE(DeviceListModel::CanCopy({300}));
+    DeviceTable table = TableWith({{{1, 1}, "a"}, {{1, 2}, "b"}});
+    DeviceListModel model;
+    ASSERT_TRUE(model.Copy(table, 1, {2}, true));
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "copy");
+        EXPECT_FALSE(model.Copy(table, 1, {}, cut));
+        EXPECT_EQ(model.CopiedCount(), 1u);
+        EXPECT_TRUE(model.IsCutMarked(1, 2));
+    }
+    ASSERT_FALSE(model.Paste(table, Files(), 1, {5}).Refused());
+    EXPECT_EQ(Read(table), (RefTable{{{1, 1}, "a"}, {{1, 5}, "b"}}));
 }
 
 // Completing a cut never removes devices that the cut did not take.

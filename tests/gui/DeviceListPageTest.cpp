@@ -9,6 +9,10 @@
 #include <map>
 #include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
@@ -23,7 +27,9 @@
 #include "editors/devices/DeviceListPage.h"
 #include "editors/devices/DeviceTableModel.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/InkContrast.h"
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/RibbonBars.h"
 #include "tests/gui/UserInput.h"
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
@@ -133,11 +139,12 @@ TEST_F(DeviceListPageTest, RowsFollowTheFileWithTheirTextsAndColours) {
 
 TEST_F(DeviceListPageTest, RibbonCommandsRearrangeAndASaveKeepsThem) {
     CDeviceSetPage& page = ShowFile(1);
-    EXPECT_TRUE(Frame().StateOf(cmd::kEditCopy).enabled);
+    EXPECT_FALSE(Frame().StateOf(cmd::kEditCopy).enabled) << "nothing checked yet";
     EXPECT_FALSE(Frame().StateOf(cmd::kEditPaste).enabled) << "nothing copied yet";
 
     // Cut 1 and 2, paste at 10: the devices move.
     CheckNumbers(page, {1, 2});
+    EXPECT_TRUE(Frame().StateOf(cmd::kEditCopy).enabled);
     Run(cmd::kEditCut);
     CheckNumbers(page, {10});
     Run(cmd::kEditPaste);
@@ -311,6 +318,88 @@ TEST_F(DeviceListPageTest, MouseWalk) {
     sim.MouseDblClick();
     EXPECT_TRUE(test::PumpUntil([&] { return editedNumber != 0; }));
     EXPECT_EQ(editedNumber, 5);
+}
+
+// Copy and Cut are offered only while a row is checked: with none they look
+// disabled on the ribbon, are disabled in the right-click menu, and their
+// keys leave the earlier copy as it was; a checked row enables them at once.
+TEST_F(DeviceListPageTest, CopyAndCutAreOfferedOnlyWhileARowIsChecked) {
+    CDeviceSetPage& page = ShowFile(1);
+    CQVListCtrl& list = *page.List;
+    ASSERT_TRUE(test::AwaitShown(&Frame()));
+    CheckNumbers(page, {1, 2});
+    Run(cmd::kEditCopy); // an earlier copy, which nothing may replace
+    ASSERT_EQ(page.CopiedCount(), 2u);
+    page.UncheckAllRows();
+
+    // The edit commands' bar on the ribbon, shown, with the pointer away from it.
+    wxRibbonButtonBar* bar = nullptr;
+    for (wxRibbonButtonBar* b : test::RibbonButtonBars(&Frame().Ribbon()))
+        if (b->GetItemById(cmd::kEditCopy))
+            bar = b;
+    ASSERT_NE(bar, nullptr);
+    Frame().Ribbon().SetActivePage(wxDynamicCast(bar->GetParent()->GetParent(), wxRibbonPage));
+    wxUIActionSimulator sim;
+    const wxRect tree = Frame().TreePane().GetScreenRect();
+    sim.MouseMove(tree.GetPosition() + tree.GetSize() / 2);
+    auto ink = [&](int id) {
+        const wxRect rect = bar->GetItemRect(id).Intersect(wxRect(bar->GetClientSize()));
+        return test::InkContrast(test::CaptureRect(bar, rect));
+    };
+    // Drawn faded as the ribbon draws a disabled command, against Select all.
+    auto looksDisabled = [&](int id) { return ink(id) * 10 < ink(cmd::kEditSelectAll) * 6; };
+    auto offered = [&](bool on) {
+        return test::PumpUntil([&] {
+            return Frame().StateOf(cmd::kEditCopy).enabled == on &&
+                   Frame().StateOf(cmd::kEditCut).enabled == on &&
+                   looksDisabled(cmd::kEditCopy) == !on && looksDisabled(cmd::kEditCut) == !on;
+        });
+    };
+    EXPECT_TRUE(offered(false)) << "Copy and Cut offered with no row checked";
+
+    // The right-click menu as it opens on a row.
+    std::map<int, bool> menuEnabled;
+    page.Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
+        for (int id : {cmd::kEditCopy, cmd::kEditCut})
+            menuEnabled[id] = e.GetMenu()->IsEnabled(MenuItemId(id));
+        page.CallAfter([&] { sim.Char(WXK_ESCAPE); });
+    });
+    auto cellCentre = [&](int row) {
+        wxRect r;
+        EXPECT_TRUE(list.GetSubItemRect(row, 3, r));
+        return list.ClientToScreen(r.GetPosition() + r.GetSize() / 2);
+    };
+    auto rightClickMenu = [&] {
+        menuEnabled.clear();
+        sim.MouseMove(cellCentre(4));
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        return test::PumpUntil([&] { return menuEnabled.size() == 2; });
+    };
+    ASSERT_TRUE(rightClickMenu());
+    EXPECT_FALSE(menuEnabled[cmd::kEditCopy]);
+    EXPECT_FALSE(menuEnabled[cmd::kEditCut]);
+
+    // Their keys take nothing; the Down key after them shows they were handled.
+    ASSERT_TRUE(test::FocusControl(&list));
+    list.SetAnchor(-1);
+    sim.Char('c', wxMOD_CONTROL);
+    sim.Char('x', wxMOD_CONTROL);
+    sim.Char(WXK_DOWN);
+    ASSERT_TRUE(test::PumpUntil([&] { return page.CheckedNumbers() == std::vector<int>{1}; }));
+    EXPECT_EQ(page.CopiedCount(), 2u) << "the earlier copy stays";
+    EXPECT_FALSE(page.CutPending());
+
+    // A click checks a row: both are offered again.
+    sim.MouseMove(cellCentre(2));
+    sim.MouseClick();
+    ASSERT_TRUE(test::PumpUntil([&] { return page.CheckedNumbers() == std::vector<int>{3}; }));
+    EXPECT_TRUE(offered(true)) << "Copy and Cut not offered with a row checked";
+    ASSERT_TRUE(rightClickMenu());
+    EXPECT_TRUE(menuEnabled[cmd::kEditCopy]);
+    EXPECT_TRUE(menuEnabled[cmd::kEditCut]);
+    ASSERT_TRUE(test::FocusControl(&list));
+    sim.Char('c', wxMOD_CONTROL);
+    EXPECT_TRUE(test::PumpUntil([&] { return page.CopiedCount() == 1; }));
 }
 
 // Delete asks whether the devices below close up (Yes) or keep their

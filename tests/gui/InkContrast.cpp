@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 
 namespace qv::test {
 
@@ -22,6 +25,16 @@ int InkContrast(const wxImage& image) {
     for (int l : lum)
         ink = std::max(ink, std::abs(l - background));
     return ink;
+}
+
+wxImage CaptureRect(wxWindow* window, const wxRect& rect) {
+    wxClientDC client(window);
+    wxBitmap bitmap(rect.width, rect.height, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        memory.Blit(0, 0, rect.width, rect.height, &client, rect.x, rect.y);
+    }
+    return bitmap.ConvertToImage();
 }
 
 } // namespace qv::test

@@ -1,11 +1,17 @@
 // How strongly an icon or a label stands out of what it is drawn on.
 #pragma once
+#include <wx/gdicmn.h>
 #include <wx/image.h>
+
+class wxWindow;
 
 namespace qv::test {
 
 // How far the darkest or lightest pixel lies from the median brightness
 // (0..255): the ink of an icon and its label.
 int InkContrast(const wxImage& image);
+
+// What the window shows in `rect` (its client coordinates), read from the screen.
+wxImage CaptureRect(wxWindow* window, const wxRect& rect);
 
 } // namespace qv::test

@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <vector>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/uiaction.h>
@@ -24,16 +22,6 @@
 
 namespace qv {
 namespace {
-
-wxImage Capture(wxWindow* window, const wxRect& rect) {
-    wxClientDC client(window);
-    wxBitmap bitmap(rect.width, rect.height, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, rect.width, rect.height, &client, rect.x, rect.y);
-    }
-    return bitmap.ConvertToImage();
-}
 
 // WCAG's relative luminance of a pixel and the contrast ratio of two.
 double Luminance(const wxImage& image, int x, int y) {
@@ -97,7 +85,7 @@ TEST_F(RibbonLookTest, DisabledButtonsHaveFadedIconsAndLabelsInEveryStyle) {
                     // A large button's rectangle may reach past the bar's foot.
                     const wxRect rect =
                         bar->GetItemRect(id).Intersect(wxRect(bar->GetClientSize()));
-                    const int ink = test::InkContrast(Capture(bar, rect));
+                    const int ink = test::InkContrast(test::CaptureRect(bar, rect));
                     if (frame.StateOf(id).enabled)
                         faintestEnabled = std::min(faintestEnabled, ink);
                     else
@@ -153,7 +141,7 @@ TEST_F(RibbonLookTest, LabelsKeepTheirContrastInEveryStyleAndState) {
             const int top = button.y + (large ? 3 + 32 + 2 : 3);
             const wxRect label(left, top, button.GetRight() - 2 - left,
                                button.GetBottom() - 2 - top);
-            const double contrast = LabelContrast(Capture(bar, label));
+            const double contrast = LabelContrast(test::CaptureRect(bar, label));
             EXPECT_GE(contrast, 4.5) << "style " << look << ", " << c.state << " button";
         }
     }
