@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 #include "document/CodePageText.h"
 #include "document/CodeText.h"
@@ -111,6 +112,23 @@ std::vector<MonitorColumn> MonitorColumns(bool system) {
                 {43104, 0, false},  {3072, 120, false},  {43000, 220, false}};
     return {{3068, 60, true},   {3069, 100, false},  {3070, 180, false}, {3071, 100, false},
             {3072, 120, false}, {43000, 220, false}, {3073, 120, false}};
+}
+
+std::vector<MonitorRow> TypicalMonitorRows(bool system, const UnitBlock& unit, uint32_t codePage) {
+    auto blocks = std::make_unique<ImageBlocks>();
+    blocks->unit = unit;
+    blocks->devices = *TypicalDeviceTable(unit);
+    MonitorModel model(blocks->files, codePage);
+    model.FillGroup(system ? kMonitorSystemGroup : 0, *blocks);
+    std::vector<MonitorRow> rows = model.Rows();
+    if (!system) {
+        for (int type = kTypeS16; type <= kTypeU64; ++type) {
+            MonitorRow row;
+            row.cells[4] = GetDataTypeName(type);
+            rows.push_back(row);
+        }
+    }
+    return rows;
 }
 
 std::wstring MonitorValueText(const uint16_t (&w)[4], int type, int decimals) {

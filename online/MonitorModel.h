@@ -67,6 +67,10 @@ struct MonitorColumn {
 };
 // The columns of the item layout (file groups) or of the system layout.
 std::vector<MonitorColumn> MonitorColumns(bool system);
+// What the columns show: the typical devices of a file, with every data type
+// the data column names, or the system registers. The window's columns take
+// their first widths from them.
+std::vector<MonitorRow> TypicalMonitorRows(bool system, const UnitBlock& unit, uint32_t codePage);
 
 // The value text of `type` from words 0..3 (word 0 least significant);
 // decimals for a float.

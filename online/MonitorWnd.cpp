@@ -9,6 +9,7 @@
 #include "app/QuorvelApp.h"
 #include "app/WindowPlacement.h"
 #include "online/ConnectionDlg.h"
+#include "ui/ColumnFit.h"
 #include "ui/Messages.h"
 #include "ui/OnScreen.h"
 #include "ui/ProfileMessage.h"
@@ -140,9 +141,19 @@ std::vector<int> CMonitorWnd::ColumnWidths(bool system) {
     LoadListState(wxGetApp().Profile(), widths, slot);
     std::vector<int> result;
     const std::vector<MonitorColumn> columns = MonitorColumns(system);
+    const std::vector<MonitorRow> typical =
+        TypicalMonitorRows(system, doc_.Blocks().unit, wxGetApp().codePage);
     for (size_t i = 0; i < columns.size(); ++i) {
+        // A hidden column (width 0) stays hidden.
+        std::vector<std::wstring> texts;
+        for (const MonitorRow& row : typical)
+            texts.push_back(row.cells[i]);
+        const int width = columns[i].width == 0
+                              ? 0
+                              : FitColumnWidth(*ItemList, FromDIP(columns[i].width),
+                                               Res(columns[i].heading), texts);
         const int saved = widths[static_cast<size_t>(slot)][i];
-        result.push_back(saved >= 0 ? saved : FromDIP(columns[i].width));
+        result.push_back(saved >= 0 ? saved : width);
     }
     return result;
 }

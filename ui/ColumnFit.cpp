@@ -22,4 +22,9 @@ int FitColumnWidth(const wxListCtrl& list, int width, const wxString& heading,
     return width;
 }
 
+int FirstColumnWidth(const wxListCtrl& list, int stored, int width, const wxString& heading,
+                     const std::vector<std::wstring>& texts) {
+    return stored >= 0 ? stored : FitColumnWidth(list, width, heading, texts);
+}
+
 } // namespace qv

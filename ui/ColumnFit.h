@@ -15,4 +15,19 @@ namespace qv {
 int FitColumnWidth(const wxListCtrl& list, int width, const wxString& heading,
                    const std::vector<std::wstring>& texts);
 
+// A column's first width: the width the profile holds for it (`stored`, 0 or
+// more) as the user left it, else `width` fitted as above.
+int FirstColumnWidth(const wxListCtrl& list, int stored, int width, const wxString& heading,
+                     const std::vector<std::wstring>& texts);
+
+// The texts of one column in the rows; none for a column without a cell.
+template <class Row>
+std::vector<std::wstring> CellTexts(const std::vector<Row>& rows, std::wstring Row::*cell) {
+    std::vector<std::wstring> texts;
+    if (cell)
+        for (const Row& row : rows)
+            texts.push_back(row.*cell);
+    return texts;
+}
+
 } // namespace qv

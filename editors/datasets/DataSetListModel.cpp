@@ -1,10 +1,14 @@
 #include "editors/datasets/DataSetListModel.h"
 
+#include <iterator>
+#include <memory>
+
 #include "document/AddressText.h"
 #include "document/CodePageText.h"
 #include "document/CodeText.h"
 #include "document/StringTable.h"
 #include "document/ValueText.h"
+#include "editors/triggers/TriggerListModel.h"
 
 namespace qv {
 
@@ -76,6 +80,42 @@ DataSetRowText FormatDataSetRow(const DataSetTable& dataSets, const TriggerTable
         t.target = GetPortName(port) + station + L" " + GetAreaName(area) + addressText + L"=" +
                    value + L" " + flag;
     return t;
+}
+
+std::vector<DataSetRowText> TypicalDataSetRows(const UnitBlock& unit, uint32_t codePage) {
+    constexpr uint8_t kAreaR = 2, kAreaDt = 15, kFuncCoils = 1, kFuncHoldingRegisters = 3;
+    struct Typical {
+        const char* name;
+        int trigger, trigger2, flag, port, station, contact, address, type;
+        uint32_t value;
+    };
+    const Typical typical[] = {
+        {"Pump speed setpoint", 1, 0, 0, kPortSerial1, 12, 0, 12345, kTypeU32, 1500000},
+        {"Alarm reset", 7, 4, 1, kPortSerial2, 247, 1, 0x10F, 0, 1},
+        {"Batch counter", 2, 0, 0, kPortUnit, 0, 0, 9000, kTypeS16, static_cast<uint32_t>(-100)},
+    };
+    const std::unique_ptr<TriggerTable> triggers = TypicalTriggerTable();
+    auto table = std::make_unique<DataSetTable>();
+    std::vector<DataSetRowText> rows;
+    for (size_t i = 0; i < std::size(typical); ++i) {
+        const Typical& t = typical[i];
+        DataSetRecord& r = (*table)[i];
+        r.SetAscii(dset::kName, kNameWidth, t.name);
+        r.SetU8(dset::kTrigger, static_cast<uint8_t>(t.trigger));
+        r.SetU8(dset::kTrigger2, static_cast<uint8_t>(t.trigger2));
+        r.SetU8(dset::kFlag, static_cast<uint8_t>(t.flag));
+        r.SetU8(dset::kPort, static_cast<uint8_t>(t.port));
+        r.SetU8(dset::kStation, static_cast<uint8_t>(t.station));
+        r.SetU8(dset::kTargetKind, t.contact ? 0 : 1);
+        const bool funcCodes = PortUsesFuncCodes(t.port, unit);
+        r.SetU8(dset::kArea, t.contact ? (funcCodes ? kFuncCoils : kAreaR)
+                                       : (funcCodes ? kFuncHoldingRegisters : kAreaDt));
+        r.SetU32(dset::kAddress, static_cast<uint32_t>(t.address));
+        r.SetU8(dset::kDataType, static_cast<uint8_t>(t.type));
+        r.SetU32(dset::kValue32, t.value);
+        rows.push_back(FormatDataSetRow(*table, *triggers, unit, static_cast<int>(i), codePage));
+    }
+    return rows;
 }
 
 bool DeleteDataSets(DataSetTable& table, const std::vector<int>& checkedRows,

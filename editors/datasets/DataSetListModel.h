@@ -21,6 +21,12 @@ bool IsUnusedDataSet(const DataSetRecord& r);
 DataSetRowText FormatDataSetRow(const DataSetTable& dataSets, const TriggerTable& triggers,
                                 const UnitBlock& unit, int row, uint32_t codePage);
 
+// Rows of data sets as a user usually sets them up (a register of a station
+// with a large value, a contact with a second trigger, the unit's own
+// register without one), naming the typical triggers: the list's columns
+// take their first widths from them.
+std::vector<DataSetRowText> TypicalDataSetRows(const UnitBlock& unit, uint32_t codePage);
+
 // Clears the checked rows' records to zero, after the question; other records
 // stay where they are. `table` changes only when something was deleted.
 // Returns true when it did.

@@ -8,6 +8,7 @@
 #include "document/QuorvelDoc.h"
 #include "editors/datasets/DataSetDlg.h"
 #include "editors/triggers/TriggerEditDlg.h"
+#include "ui/ColumnFit.h"
 #include "ui/ListBindings.h"
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
@@ -46,10 +47,12 @@ CDataSetPage::CDataSetPage(wxWindow* parent, CQuorvelDoc& doc)
     List->SetWindowStyleFlag(List->GetWindowStyleFlag() | wxLC_HRULES | wxLC_VRULES);
     ColumnWidthTable& widths = wxGetApp().columnWidths;
     LoadListState(wxGetApp().Profile(), widths, kDataSetListSlot);
+    const std::vector<DataSetRowText> typical = TypicalDataSetRows(doc.Blocks().unit, CodePage);
     for (int i = 0; i < kColumnCount; ++i) {
-        const int stored = widths[kDataSetListSlot][i];
-        List->AppendColumn(kColumns[i].heading ? Res(kColumns[i].heading) : wxString(),
-                           kColumns[i].align, stored >= 0 ? stored : kColumns[i].width);
+        const wxString heading = kColumns[i].heading ? Res(kColumns[i].heading) : wxString();
+        List->AppendColumn(heading, kColumns[i].align,
+                           FirstColumnWidth(*List, widths[kDataSetListSlot][i], kColumns[i].width,
+                                            heading, CellTexts(typical, kCells[i])));
     }
     for (long r = 0; r < kRows; ++r)
         List->InsertItem(r, wxString());

@@ -72,17 +72,10 @@ CDeviceSetPage::CDeviceSetPage(wxWindow* parent, CQuorvelDoc& doc, CQuorvelView&
     const std::vector<DeviceRowText> typical = TypicalDeviceRows(doc.Blocks().unit, codePage_);
     for (int i = 0; i < kColumnCount; ++i) {
         const wxString heading = kColumns[i].heading ? Res(kColumns[i].heading) : wxString();
-        const int stored = widths[kDeviceListSlot][i];
-        int width = stored;
-        if (i == kIndexColumn) {
-            width = 0;
-        } else if (stored < 0) {
-            std::vector<std::wstring> texts;
-            if (kCells[i])
-                for (const DeviceRowText& row : typical)
-                    texts.push_back(row.*kCells[i]);
-            width = FitColumnWidth(*List, kColumns[i].width, heading, texts);
-        }
+        const int width = i == kIndexColumn ? 0
+                                            : FirstColumnWidth(*List, widths[kDeviceListSlot][i],
+                                                               kColumns[i].width, heading,
+                                                               CellTexts(typical, kCells[i]));
         List->AppendColumn(heading, kColumns[i].align, width);
     }
     List->RowSetAside = [this](long row) {

@@ -1,8 +1,12 @@
 #include "editors/files/FileListModel.h"
 
+#include <iterator>
+#include <memory>
+
 #include "document/CodePageText.h"
 #include "document/StringTable.h"
 #include "editors/files/FileEditorModel.h"
+#include "editors/triggers/TriggerListModel.h"
 
 namespace qv {
 
@@ -62,6 +66,33 @@ FileRowText FormatHistoryRow(const FileTable& files, const TriggerTable& trigger
     t.quantity = std::to_wstring(f.U8(frec::kQuantity));
     t.count = CountText(f, triggers, codePage);
     return t;
+}
+
+std::vector<FileRowText> TypicalFileRows(uint32_t codePage) {
+    struct Typical {
+        const char* name;
+        int trigger, quantity, count, secondTrigger;
+    };
+    const Typical typical[] = {
+        {"Line 1 flow rate", 1, 100, 100000, 0},
+        {"Daily shift report", 7, 60, 0, 7},
+    };
+    const std::unique_ptr<TriggerTable> triggers = TypicalTriggerTable();
+    auto files = std::make_unique<FileTable>();
+    std::vector<FileRowText> rows;
+    for (size_t i = 0; i < std::size(typical); ++i) {
+        const Typical& t = typical[i];
+        FileRecord& r = (*files)[i];
+        ResetLogFile(r);
+        r.SetAscii(frec::kName, kFileNameChars, t.name);
+        r.SetU16(frec::kTrigger, static_cast<uint16_t>(t.trigger));
+        r.SetU8(frec::kQuantity, static_cast<uint8_t>(t.quantity));
+        r.SetU32(frec::kCount, static_cast<uint32_t>(t.count));
+        r.SetU8(frec::kBySecondTrigger, t.secondTrigger != 0);
+        r.SetU8(frec::kSecondTrigger, static_cast<uint8_t>(t.secondTrigger));
+        rows.push_back(FormatFileSetRow(*files, *triggers, static_cast<int>(i), codePage));
+    }
+    return rows;
 }
 
 void ResetLogFile(FileRecord& record) {

@@ -28,6 +28,11 @@ FileRowText FormatFileSetRow(const FileTable& files, const TriggerTable& trigger
 FileRowText FormatHistoryRow(const FileTable& files, const TriggerTable& triggers, int recordIndex,
                              uint32_t codePage);
 
+// Rows of log files as a user usually sets them up (a new file after many
+// writes, or on a trigger), naming the typical triggers: the file lists'
+// columns take their first widths from them.
+std::vector<FileRowText> TypicalFileRows(uint32_t codePage);
+
 // Resets the checked log files (rows 0..15) of `files`, the document's
 // table as it is now, after one question. False when nothing changed.
 bool ResetFiles(FileTable& files, const std::vector<bool>& checked, EditorQuestions& questions);

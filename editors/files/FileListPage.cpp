@@ -8,6 +8,7 @@
 #include "editors/files/FileListModel.h"
 #include "editors/files/FileSetDlg.h"
 #include "editors/triggers/TriggerEditDlg.h"
+#include "ui/ColumnFit.h"
 #include "ui/ListBindings.h"
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
@@ -30,16 +31,28 @@ const Column kHistoryColumns[] = {{4080, 40, wxLIST_FORMAT_CENTRE},
                                   {4082, 90, wxLIST_FORMAT_LEFT},
                                   {4083, 200, wxLIST_FORMAT_LEFT}};
 constexpr unsigned kStrTriggerHistoryHeading = 4086;
+// The row text each column shows.
+std::wstring FileRowText::*const kFileCells[] = {nullptr,
+                                                 &FileRowText::number,
+                                                 &FileRowText::name,
+                                                 &FileRowText::trigger,
+                                                 &FileRowText::quantity,
+                                                 &FileRowText::count};
+std::wstring FileRowText::*const kHistoryCells[] = {&FileRowText::number, &FileRowText::name,
+                                                    &FileRowText::quantity, &FileRowText::count};
 
 template <size_t N>
-void AddColumns(CQVListCtrl* list, const Column (&columns)[N], int slot, unsigned heading1) {
+void AddColumns(CQVListCtrl* list, const Column (&columns)[N],
+                std::wstring FileRowText::*const (&cells)[N], int slot, unsigned heading1) {
     ColumnWidthTable& widths = wxGetApp().columnWidths;
     LoadListState(wxGetApp().Profile(), widths, slot);
+    const std::vector<FileRowText> typical = TypicalFileRows(wxGetApp().codePage);
     for (size_t i = 0; i < N; ++i) {
-        const int stored = widths[slot][i];
-        const unsigned heading = i == 1 && heading1 ? heading1 : columns[i].heading;
-        list->AppendColumn(heading ? Res(heading) : wxString(), columns[i].align,
-                           stored >= 0 ? stored : columns[i].width);
+        const unsigned number = i == 1 && heading1 ? heading1 : columns[i].heading;
+        const wxString heading = number ? Res(number) : wxString();
+        list->AppendColumn(heading, columns[i].align,
+                           FirstColumnWidth(*list, widths[slot][i], columns[i].width, heading,
+                                            CellTexts(typical, cells[i])));
     }
 }
 
@@ -66,7 +79,7 @@ CFileSetPage::CFileSetPage(wxWindow* parent, CQuorvelDoc& doc, CQuorvelView& vie
     ActionButton->SetLabel(Res(kStrResetFiles));
     ActionButton->SetSize(ActionButton->GetBestSize());
     List->SetWindowStyleFlag(List->GetWindowStyleFlag() | wxLC_HRULES | wxLC_VRULES);
-    AddColumns(List, kFileColumns, kFileListSlot, 0);
+    AddColumns(List, kFileColumns, kFileCells, kFileListSlot, 0);
     for (long r = 0; r < 16; ++r)
         List->InsertItem(r, wxString());
     ActionButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ResetChecked(); });
@@ -132,7 +145,8 @@ CHistoryFileSetPage::CHistoryFileSetPage(wxWindow* parent, CQuorvelDoc& doc, CQu
     List->EnableCheckBoxes(false);
     List->SetWindowStyleFlag(List->GetWindowStyleFlag() | wxLC_HRULES | wxLC_VRULES);
     const bool system = recordIndex == static_cast<int>(file::kSystemHistoryIndex);
-    AddColumns(List, kHistoryColumns, system ? kSystemHistorySlot : kTriggerHistorySlot,
+    AddColumns(List, kHistoryColumns, kHistoryCells,
+               system ? kSystemHistorySlot : kTriggerHistorySlot,
                system ? 0 : kStrTriggerHistoryHeading);
     List->InsertItem(0, wxT("1"));
     // A double click anywhere in the list, below the row as well.

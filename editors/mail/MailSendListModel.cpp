@@ -1,8 +1,11 @@
 #include "editors/mail/MailSendListModel.h"
 
+#include <memory>
+
 #include "document/CodePageText.h"
 #include "document/ListFillers.h"
 #include "document/StringTable.h"
+#include "editors/triggers/TriggerListModel.h"
 
 namespace qv {
 
@@ -34,6 +37,19 @@ MailSendRowText FormatMailSendRow(const MailSendTable& mails, const TriggerTable
     row.recipients = RecipientNames(users, r.U16(msend::kRecipients), codePage);
     row.shortText = ReadTextField(r.data() + msend::kText, msend::kTextWidth, codePage);
     return row;
+}
+
+std::vector<MailSendRowText> TypicalMailSendRows(uint32_t codePage) {
+    const std::unique_ptr<TriggerTable> triggers = TypicalTriggerTable();
+    auto users = std::make_unique<UserTable>();
+    (*users)[0].SetAscii(user::kName, user::kNameWidth, "Maintenance");
+    (*users)[1].SetAscii(user::kName, user::kNameWidth, "Shift leader");
+    auto mails = std::make_unique<MailSendTable>();
+    MailSendRecord& r = (*mails)[0];
+    r.SetAscii(msend::kText, msend::kTextWidth, "Level too high");
+    r.SetU8(msend::kTrigger, 7);
+    r.SetU16(msend::kRecipients, 0x3);
+    return {FormatMailSendRow(*mails, *triggers, *users, 0, codePage)};
 }
 
 void ClearMailSends(MailSendTable& mails, const std::vector<int>& rows) {

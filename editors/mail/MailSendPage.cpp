@@ -8,6 +8,7 @@
 #include "document/QuorvelDoc.h"
 #include "editors/mail/MailSendDlg.h"
 #include "editors/mail/MailSendListModel.h"
+#include "ui/ColumnFit.h"
 #include "ui/ListBindings.h"
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
@@ -28,6 +29,10 @@ const Column kColumns[] = {{5131, 22, wxLIST_FORMAT_CENTRE},
                            {5134, 150, wxLIST_FORMAT_LEFT},
                            {5135, 180, wxLIST_FORMAT_LEFT}};
 constexpr int kColumnCount = 5;
+// The row text each column shows.
+std::wstring MailSendRowText::*const kCells[kColumnCount] = {
+    nullptr, &MailSendRowText::number, &MailSendRowText::trigger, &MailSendRowText::recipients,
+    &MailSendRowText::shortText};
 } // namespace
 
 wxWindow* CreateMailSendPage(wxWindow* parent, CQuorvelDoc& doc, CQuorvelView&) {
@@ -43,10 +48,12 @@ CMailSendPage::CMailSendPage(wxWindow* parent, CQuorvelDoc& doc)
     ColumnWidthTable& widths = wxGetApp().columnWidths;
     LoadListState(wxGetApp().Profile(), widths, kMailSendListSlot);
     List->SetWindowStyleFlag(List->GetWindowStyleFlag() | wxLC_HRULES | wxLC_VRULES);
+    const std::vector<MailSendRowText> typical = TypicalMailSendRows(CodePage);
     for (int c = 0; c < kColumnCount; ++c) {
-        const int stored = widths[kMailSendListSlot][c];
-        List->AppendColumn(Res(kColumns[c].heading), kColumns[c].align,
-                           stored >= 0 ? stored : kColumns[c].width);
+        const wxString heading = Res(kColumns[c].heading);
+        List->AppendColumn(heading, kColumns[c].align,
+                           FirstColumnWidth(*List, widths[kMailSendListSlot][c], kColumns[c].width,
+                                            heading, CellTexts(typical, kCells[c])));
     }
     for (long r = 0; r < kMailSendCount; ++r)
         List->InsertItem(r, wxString());
@@ -87,10 +94,9 @@ void CMailSendPage::FormatRow(long row) {
     UserCopy = blocks.users;
     const MailSendRowText text =
         FormatMailSendRow(MailCopy, TriggerCopy, UserCopy, static_cast<int>(row), CodePage);
-    const std::wstring* cells[] = {&text.number, &text.trigger, &text.recipients, &text.shortText};
     for (int c = 1; c < kColumnCount; ++c)
-        if (List->GetItemText(row, c) != *cells[c - 1])
-            List->SetItem(row, c, *cells[c - 1]);
+        if (List->GetItemText(row, c) != text.*kCells[c])
+            List->SetItem(row, c, text.*kCells[c]);
 }
 
 void CMailSendPage::OnBnClickedDelete() {

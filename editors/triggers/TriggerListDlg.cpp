@@ -53,15 +53,8 @@ CTrigselDlg::CTrigselDlg(wxWindow* parent, CQuorvelDoc& doc, int row, bool choos
     int total = 0;
     for (int i = 0; i < kColumnCount; ++i) {
         const wxString heading = kColumns[i].heading ? Res(kColumns[i].heading) : wxString();
-        const int stored = widths[kTriggerListSlot][i];
-        int width = stored;
-        if (stored < 0) {
-            std::vector<std::wstring> texts;
-            if (kCells[i])
-                for (const TriggerRow& row : typical)
-                    texts.push_back(row.*kCells[i]);
-            width = FitColumnWidth(*List, kColumns[i].width, heading, texts);
-        }
+        const int width = FirstColumnWidth(*List, widths[kTriggerListSlot][i], kColumns[i].width,
+                                           heading, CellTexts(typical, kCells[i]));
         List->AppendColumn(heading, kColumns[i].align, width);
         total += width;
     }

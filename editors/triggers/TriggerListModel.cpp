@@ -39,8 +39,7 @@ std::vector<TriggerRow> TriggerListRows(const TriggerTable& triggers, uint32_t c
     return rows;
 }
 
-std::vector<TriggerRow> TypicalTriggerRows(uint32_t codePage,
-                                           const TriggerConditionFormat& condition) {
+std::unique_ptr<TriggerTable> TypicalTriggerTable() {
     constexpr uint8_t kAreaR = 2, kAreaDt = 15;
     auto table = std::make_unique<TriggerTable>();
     TriggerTable& t = *table;
@@ -82,9 +81,15 @@ std::vector<TriggerRow> TypicalTriggerRows(uint32_t codePage,
     TriggerRecord& both = named(6, "Door and level", kTriggerCombination);
     both.SetU8(trig::kCombiFirst, 3);
     both.SetU8(trig::kCombiSecond, 4);
+    return table;
+}
+
+std::vector<TriggerRow> TypicalTriggerRows(uint32_t codePage,
+                                           const TriggerConditionFormat& condition) {
+    const std::unique_ptr<TriggerTable> table = TypicalTriggerTable();
     std::vector<TriggerRow> rows;
-    for (size_t i = 0; i <= 6; ++i)
-        rows.push_back(TriggerListRow(t, i, codePage, condition));
+    for (size_t i = 0; i < kTypicalTriggers; ++i)
+        rows.push_back(TriggerListRow(*table, i, codePage, condition));
     return rows;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,8 +39,11 @@ TriggerRow TriggerListRow(const TriggerTable& triggers, size_t index, uint32_t c
 std::vector<TriggerRow> TriggerListRows(const TriggerTable& triggers, uint32_t codePage,
                                         const TriggerConditionFormat& condition = {});
 
-// Rows of triggers of every kind as a user usually sets them up, by which the
-// list's columns take their first widths.
+// Triggers 1 to 7, of every kind, as a user usually sets them up: the lists
+// that name triggers take their columns' first widths from them.
+constexpr size_t kTypicalTriggers = 7;
+std::unique_ptr<TriggerTable> TypicalTriggerTable();
+// Their rows in this list.
 std::vector<TriggerRow> TypicalTriggerRows(uint32_t codePage,
                                            const TriggerConditionFormat& condition);
 

@@ -4,6 +4,7 @@
 // enough to show the values.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <wx/button.h>
 
 #include "app/CommandIds.h"
@@ -164,14 +165,46 @@ TEST_F(MonitorWndTest, RibbonCommandOpensItAndEscapeEndsIt) {
 class MonitorWndLanguageTest : public test::SimulatedUnitTest,
                                public ::testing::WithParamInterface<int> {};
 
-TEST_P(MonitorWndLanguageTest, LabelsFit) {
-    test::ScopedGuiLanguage language(GetParam());
+// Its labels fit, and at the first size (no widths stored) every column of
+// both layouts shows its heading and the devices of a file as a user sets
+// them up (registers of several data types with their units, a contact).
+TEST_P(MonitorWndLanguageTest, LabelsAndColumnsFit) {
+    const int language = GetParam();
+    test::ScopedGuiLanguage scoped(language);
     StartUnit();
+    DeviceTable& devices = app.Document()->Blocks().devices;
+    const struct {
+        const char* name;
+        int port, station, isRegister, type;
+        const char* unitText;
+    } typical[] = {{"Flow rate 1", kPortSerial1, 12, 1, kTypeU32, "m3/h"},
+                   {"Energy", kPortSerial2, 31, 1, kTypeS64, "kWh"},
+                   {"Temperature", kPortUnit, 0, 1, kTypeFloat, "degC"},
+                   {"Pump running", kPortSerial1, 12, 0, 0, ""}};
+    for (size_t i = 0; i < std::size(typical); ++i) {
+        DeviceRecord& r = devices[i];
+        r.SetAscii(dev::kName, 32, typical[i].name);
+        r.SetU8(dev::kFile, 1);
+        r.SetU16(dev::kNumber, static_cast<uint16_t>(i + 1));
+        r.SetU8(dev::kPort, static_cast<uint8_t>(typical[i].port));
+        r.SetU8(dev::kStation, static_cast<uint8_t>(typical[i].station));
+        r.SetU8(dev::kIsRegister, static_cast<uint8_t>(typical[i].isRegister));
+        r.SetU8(dev::kArea, typical[i].isRegister ? 15 : 2);
+        r.SetU32(dev::kAddress, 1000 + static_cast<uint32_t>(i));
+        r.SetU8(dev::kDataType, static_cast<uint8_t>(typical[i].type));
+        r.SetAscii(dev::kUnitText, dev::kUnitTextWidth, typical[i].unitText);
+    }
+    app.Document()->TakeSnapshot(kSnapshotSaved);
+    const std::string where = "monitor window, language " + std::to_string(language);
     CMonitorWnd wnd(app.MainFrame(), *app.Document());
     wnd.Show();
     ASSERT_TRUE(test::AwaitShown(&wnd));
-    test::ExpectLabelsFit(&wnd, "monitor window");
-    test::ExpectButtonsInLanguage(&wnd, GetParam(), "monitor window");
+    test::ExpectLabelsFit(&wnd, where);
+    test::ExpectButtonsInLanguage(&wnd, language, where);
+    ASSERT_EQ(wnd.ItemList->GetItemCount(), static_cast<long>(std::size(typical)));
+    test::ExpectColumnsShowTheirTexts(wnd.ItemList, where + ", file 1");
+    wnd.SelectGroup(kMonitorSystemGroup);
+    test::ExpectColumnsShowTheirTexts(wnd.ItemList, where + ", system registers");
     wnd.Hide();
 }
 
