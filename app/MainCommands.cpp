@@ -122,8 +122,12 @@ void CMainFrame::RunCommand(int id) {
         SendSizeEvent();
         break;
     case cmd::kReadFromUnit:
-        // The read replaces the settings without renewing the saved snapshot,
-        // so the document counts as changed.
+        // The read replaces the settings, so unsaved changes are asked about
+        // first, before the link is chosen. It does not renew the saved
+        // snapshot: the read settings count as changed.
+        view_->StoreUnitNamePage();
+        if (!view_->AskSaveChanges())
+            break;
         if (RunConnectionDialog(this, ConnectionAction::Read, *wxGetApp().Document()))
             view_->RefreshPage(wxGetApp().Document()->currentItem);
         break;

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "document/Fnv1a.h"
+
 namespace qv {
 
 namespace {
@@ -169,9 +171,7 @@ void FileReplacement::Step(ReplaceStep step) {
 std::string TemporaryNameFor(const std::string& target) {
     const size_t slash = target.rfind('/');
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    uint64_t hash = 0xcbf29ce484222325u; // FNV-1a
-    for (unsigned char c : name)
-        hash = (hash ^ c) * 0x100000001b3u;
+    const uint64_t hash = Fnv1a64(name.data(), name.size());
     char text[32];
     std::snprintf(text, sizeof text, ".qv-%016llx.tmp", static_cast<unsigned long long>(hash));
     return text;

@@ -1,5 +1,6 @@
 // What a save must never do: replace a file the user may not write, fail on
-// a long name, replace a symbolic link, or leave partial files behind.
+// a long name, replace a symbolic link, leave partial files behind, or pass
+// over a file that someone else wrote since it was opened or saved here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <dirent.h>
 #include <grp.h>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -299,6 +302,71 @@ TEST_F(SettingsSave, TheNextSaveRemovesALeftoverTemporary) {
                       (std::vector<std::string>{"elsewhere", "plant.qv"}));
         }
     }
+}
+
+// The document remembers the file as it read or wrote it last; Save asks
+// before it writes over a file that another program, or a second copy of
+// this one, has written or replaced since.
+TEST_F(SettingsSave, AFileChangedOnDiskIsNoticedUntilItIsReadOrWrittenAgain) {
+    const std::string path = dir.File("plant.qv");
+    // Its modification time a second later than the document saw it: a
+    // write may fall into the same tick of the file system's clock.
+    auto laterTime = [&] {
+        timespec times[2] = {{0, UTIME_OMIT}, {doc.PathStamp().modifiedSeconds + 1, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    struct Row {
+        const char* what;
+        std::function<void()> meanwhile;
+        bool changed;
+    } rows[] = {
+        {"nothing", [] {}, false},
+        {"rewritten in place, same size",
+         [&] {
+             std::vector<uint8_t> bytes = test::ReadBytes(path);
+             bytes[64] ^= 1;
+             const int fd = ::open(path.c_str(), O_WRONLY);
+             ASSERT_GE(fd, 0);
+             EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(kImageSize));
+             ::close(fd);
+             laterTime();
+         },
+         true},
+        {"replaced by another copy of the program",
+         [&] {
+             CQuorvelDoc other(kCodePageJapanese, clock, user);
+             ASSERT_EQ(other.SaveSettingsFile(path), 0);
+         },
+         true},
+        {"grown", [&] { test::WriteBytes(path, std::vector<uint8_t>(kImageSize + 1, 'g')); },
+         true},
+        {"only its time changed", laterTime, true},
+        {"deleted: the save simply writes it again", [&] { unlink(path.c_str()); }, false},
+    };
+    for (const Row& row : rows) {
+        for (bool opened : {false, true}) {
+            SCOPED_TRACE(std::string(row.what) + (opened ? ", after an open" : ", after a save"));
+            ASSERT_EQ(doc.SaveSettingsFile(path), 0);
+            if (opened)
+                ASSERT_EQ(doc.LoadSettingsFile(path), 0);
+            EXPECT_FALSE(doc.FileChangedOnDisk());
+            row.meanwhile();
+            EXPECT_EQ(doc.FileChangedOnDisk(), row.changed);
+            if (row.changed) {
+                // Written over on the user's word, it is ours again.
+                ASSERT_EQ(doc.SaveSettingsFile(path), 0);
+                EXPECT_FALSE(doc.FileChangedOnDisk());
+            }
+        }
+    }
+    // Settings without a file, or with a new file of their own, have nothing to compare.
+    doc.SetPathName("", false);
+    EXPECT_FALSE(doc.FileChangedOnDisk());
+    ASSERT_EQ(doc.SaveSettingsFile(dir.File("other.qv")), 0);
+    test::WriteBytes(path, OldBytes());
+    EXPECT_FALSE(doc.FileChangedOnDisk());
+    doc.SetPathName(path, false);
+    EXPECT_FALSE(doc.FileChangedOnDisk());
 }
 
 } // namespace
