@@ -24,6 +24,7 @@
 #include "document/QuorvelDoc.h"
 #include "document/StringTable.h"
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/UserInput.h"
 #include "ui/StdButtons.h"
 
 namespace qv::test {
@@ -65,6 +66,25 @@ void DialogScript::ThenClick(int buttonId) {
     });
 }
 
+namespace {
+
+// Handled by the dialog's own loop: an EndModal under another active loop
+// would not end it.
+void AwaitEndedByInput(wxDialog* dialog, const std::string& input) {
+    wxStopWatch watch;
+    while (dialog->IsModal() && watch.Time() < kWaitMs) {
+        SyncWithDisplay();
+        RunPendingEvents();
+        wxMilliSleep(2);
+    }
+    if (dialog->IsModal()) {
+        ADD_FAILURE() << input << " did not end the dialog";
+        dialog->EndModal(wxID_CANCEL);
+    }
+}
+
+} // namespace
+
 void DialogScript::ThenPress(int key) {
     Then([this, key](wxDialog* dialog) {
         dialog->CallAfter([this, dialog, key] {
@@ -80,18 +100,23 @@ void DialogScript::ThenPress(int key) {
             }
             focused.push_back(focus->GetId());
             wxUIActionSimulator().Char(key);
-            // Handled by the dialog's own loop: an EndModal under another
-            // active loop would not end it.
-            wxStopWatch watch;
-            while (dialog->IsModal() && watch.Time() < kWaitMs) {
-                SyncWithDisplay();
-                RunPendingEvents();
-                wxMilliSleep(2);
-            }
-            if (dialog->IsModal()) {
-                ADD_FAILURE() << "key " << key << " did not end the dialog";
+            AwaitEndedByInput(dialog, "key " + std::to_string(key));
+        });
+        return wxID_NONE;
+    });
+}
+
+void DialogScript::ThenClickOnScreen(int buttonId) {
+    Then([buttonId](wxDialog* dialog) {
+        dialog->CallAfter([dialog, buttonId] {
+            wxWindow* button = dialog->FindWindow(buttonId);
+            if (!button || !ActivateWindow(dialog)) {
+                ADD_FAILURE() << "no button " << buttonId << " on a shown dialog";
                 dialog->EndModal(wxID_CANCEL);
+                return;
             }
+            ClickInto(button);
+            AwaitEndedByInput(dialog, "a click on button " + std::to_string(buttonId));
         });
         return wxID_NONE;
     });

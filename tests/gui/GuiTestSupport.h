@@ -38,6 +38,9 @@ public:
     // it, presses the key on the keyboard (Enter, Escape, ...); the key must
     // end the dialog.
     void ThenPress(int key);
+    // Lets the next dialog show and clicks the button with this id in it
+    // with the mouse, through the display; the click must end the dialog.
+    void ThenClickOnScreen(int buttonId);
     // Lets the next dialog show and closes it as its title bar's close box does.
     void ThenCloseBox();
 
