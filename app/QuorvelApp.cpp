@@ -113,12 +113,11 @@ bool CQuorvelApp::OnInit() {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(argv[i].utf8_string());
+    // A logout may come while start-up still shows its first windows.
+    WatchForSessionEnd();
     // A cancelled start-up chooser ends the program from OnRun with status 0;
     // a false here would end it as a failure.
-    if (!StartUp(args))
-        return endedByUser_;
-    WatchForSessionEnd();
-    return true;
+    return StartUp(args) || endedByUser_;
 }
 
 int CQuorvelApp::OnRun() {

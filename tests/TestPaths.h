@@ -9,5 +9,6 @@ extern const char* const kModuleDir;       // the language modules, beside the p
 extern const char* const kFixtureDir;      // tests/fixtures
 extern const char* const kFtpServerScript; // tests/link/ftp_server.py
 extern const char* const kUnitsimProgram;  // the unit simulator's program
+extern const char* const kProgram;         // the program itself (window tests only)
 
 } // namespace qv::test
