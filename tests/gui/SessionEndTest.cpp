@@ -80,9 +80,10 @@ protected:
 
     // The user's road to unsaved changes: the ribbon's key tips to "Read
     // from unit" (Alt, S, R), Enter in the connection dialog and on the
-    // message that the read is done. The program speaks Japanese on its
-    // first start.
-    void ReadFromTheUnit(test::DisplayHand& hand, const test::ProgramProcess& program) {
+    // message that the read is done, unless that is to stay open. The
+    // program speaks Japanese on its first start.
+    void ReadFromTheUnit(test::DisplayHand& hand, const test::ProgramProcess& program,
+                         bool closeTheMessage = true) {
         test::ScopedGuiLanguage japanese(kLangJapanese);
         const unsigned long main = hand.AwaitWindow(program.Pid(), mainTitle);
         ASSERT_NE(main, 0u) << Shown(hand, program);
@@ -96,6 +97,8 @@ protected:
         hand.Press("Return");
         const unsigned long done = hand.AwaitWindow(program.Pid(), "Quorvelis", true);
         ASSERT_NE(done, 0u) << Shown(hand, program);
+        if (!closeTheMessage)
+            return;
         ASSERT_TRUE(hand.Focus(done));
         hand.Press("Return");
         ASSERT_TRUE(hand.AwaitNoWindow(program.Pid(), "Quorvelis")) << Shown(hand, program);
@@ -164,13 +167,14 @@ TEST_F(SessionEndTest, WithoutUnsavedChangesSigtermEndsAsExitDoes) {
     EXPECT_TRUE(stored.ReadNumber("ListStateInfo\\List0", "Column Width 00"));
 }
 
-// A second signal right after the first (a logout that gives up waiting)
-// does not cut the copy short.
-TEST_F(SessionEndTest, SighupAndASecondSignalKeepAWholeCopy) {
+// The session ends while a message is still open, and a second signal
+// follows right after the first (a logout that gives up waiting): the copy
+// is whole all the same.
+TEST_F(SessionEndTest, SighupWithAMessageOpenAndASecondSignalKeepAWholeCopy) {
     test::DisplayHand hand(PoolDisplay());
     ASSERT_TRUE(hand.Ok());
     const auto program = Start(PoolDisplay());
-    ReadFromTheUnit(hand, *program);
+    ReadFromTheUnit(hand, *program, false);
     if (HasFatalFailure())
         return;
     program->Signal(SIGHUP);

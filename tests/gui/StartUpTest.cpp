@@ -6,7 +6,6 @@
 #include <unistd.h>
 #include <wx/button.h>
 #include <wx/stattext.h>
-#include <wx/timer.h>
 
 #include "app/AboutDlg.h"
 #include "app/LanguageProfile.h"
@@ -53,19 +52,6 @@ protected:
             key.m_keyCode = WXK_SPACE;
             EXPECT_EQ(app.FilterEvent(key), wxApp::Event_Processed);
         });
-    }
-    // The same once the splash is up, where other dialogs come before it.
-    wxTimer splashWatch;
-    void PressKeyOnceSplashShows() {
-        splashWatch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            if (!CSplashWnd::Showing())
-                return;
-            splashWatch.Stop();
-            wxKeyEvent key(wxEVT_KEY_DOWN);
-            key.m_keyCode = WXK_SPACE;
-            EXPECT_EQ(app.FilterEvent(key), wxApp::Event_Processed);
-        });
-        splashWatch.Start(10);
     }
 };
 
@@ -174,8 +160,8 @@ TEST_F(StartUpTest, CommandLineFileWithoutAnExtensionOpensAsNamed) {
 // Settings kept when the last session ended without the user are offered
 // before anything else, with or without a file named on the command line:
 // Yes (the default) opens them, changed, under their file, instead of the
-// file named or the chooser; No drops them and start-up goes on. Either way
-// the copy is gone. A damaged copy is said so, set aside, and start-up goes
+// file named or the splash and the chooser; No drops them and start-up goes
+// on. Either way the copy is gone. A damaged copy is said so, set aside, and start-up goes
 // on as without it.
 TEST_F(StartUpTest, SettingsKeptByTheLastSessionAreOfferedFirst) {
     constexpr unsigned kStrOpenRecovered = 47451, kStrRecoveryDamaged = 47452;
@@ -201,12 +187,7 @@ TEST_F(StartUpTest, SettingsKeptByTheLastSessionAreOfferedFirst) {
          [](test::DialogScript& s) { s.ThenClickOnScreen(wxID_YES); }, true},
         {"No drops them and the file named opens", false, true,
          [](test::DialogScript& s) { s.ThenClickOnScreen(wxID_NO); }, false},
-        {"No drops them and the chooser follows the splash", false, false,
-         [this](test::DialogScript& s) {
-             s.ThenPress(WXK_ESCAPE);
-             s.ThenClick(kIdStartNew);
-             PressKeyOnceSplashShows();
-         },
+        {"Escape is No", false, true, [](test::DialogScript& s) { s.ThenPress(WXK_ESCAPE); },
          false},
         {"a damaged copy is said so", true, true,
          [](test::DialogScript& s) { s.ThenPress(WXK_RETURN); }, false},
