@@ -265,10 +265,14 @@ void CQuorvelApp::AddRecentFile(const std::string& path) {
 // Written once, with what the rest of the exit leaves; a profile that cannot
 // take it is said once, and the exit goes on.
 void CQuorvelApp::StoreWindowState(const WindowPlacement& placement) {
+    PutWindowState(placement);
+    FlushProfileOrSay(*profile_, kMsgWindowStateNotStored);
+}
+
+void CQuorvelApp::PutWindowState(const WindowPlacement& placement) {
     SaveWindowPlacement(*profile_, placement);
     SaveListState(*profile_, columnWidths, -1);
     profile_->DeleteValue(kPlacementSection, "ShowCmd");
-    FlushProfileOrSay(*profile_, kMsgWindowStateNotStored);
 }
 
 int CQuorvelApp::FilterEvent(wxEvent& event) {
@@ -336,7 +340,9 @@ int CQuorvelApp::KeepForRecovery() {
 
 // The session ends from the event loop, possibly inside a dialog's loop:
 // whatever that dialog holds has not reached the settings and is dropped
-// with it, and the process ends here rather than unwinding through it.
+// with it, and the process ends here rather than unwinding through it. The
+// profile is written as at Exit, but nobody is left to be told when it
+// cannot take it.
 void CQuorvelApp::EndSession() {
     static bool ending = false;
     if (ending)
@@ -345,7 +351,7 @@ void CQuorvelApp::EndSession() {
     if (frame_) {
         if (!frame_->inPreview)
             frame_->View().StoreUnitNamePage();
-        StoreWindowState(frame_->CurrentPlacement());
+        PutWindowState(frame_->CurrentPlacement());
     }
     const int kept = KeepForRecovery();
     StoreExitState();

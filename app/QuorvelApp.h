@@ -38,6 +38,8 @@ public:
     // Stores the main window's placement and every list's column widths, and
     // writes the profile.
     void StoreWindowState(const WindowPlacement& placement);
+    // The same without writing the profile.
+    void PutWindowState(const WindowPlacement& placement);
     // A logout or a shutdown: nothing is asked. Unsaved settings go to the
     // recovery copy, the rest is stored as at Exit, and the program ends.
     void EndSession();
