@@ -299,7 +299,12 @@ TEST_P(RibbonKeyTipsTest, EveryRibbonCommandByKeysAlone) {
     const Reach reaches[] = {
         {"power-meter wizard", cmd::kPowerMeterWizard, Opens<CZuzPelmDlg>(&seen), dialogSeen},
         {"settings wizard", cmd::kSettingsWizard, Opens<CWizardDlg>(&seen), dialogSeen},
-        {"read from unit", cmd::kReadFromUnit, Opens<CConnectionDlg>(&seen), dialogSeen},
+        {"read from unit", cmd::kReadFromUnit,
+         [&](test::DialogScript& script) {
+             script.ThenEnd(wxID_NO); // the device above is unsaved: the save question first
+             Opens<CConnectionDlg>(&seen)(script);
+         },
+         dialogSeen},
         {"write to unit", cmd::kWriteToUnit, Opens<CConnectionDlg>(&seen), dialogSeen},
         {"password", cmd::kUnitPassword, Opens<CPasswordDlg>(&seen), dialogSeen},
         {"select all", cmd::kEditSelectAll,
