@@ -344,10 +344,6 @@ int CQuorvelApp::KeepForRecovery() {
 // profile is written as at Exit, but nobody is left to be told when it
 // cannot take it.
 void CQuorvelApp::EndSession() {
-    static bool ending = false;
-    if (ending)
-        return;
-    ending = true;
     if (frame_) {
         if (!frame_->inPreview)
             frame_->View().StoreUnitNamePage();

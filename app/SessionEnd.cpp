@@ -48,7 +48,8 @@ void WatchForSessionEnd() {
     // call is looked up where the toolkit loaded it (not under Wayland).
     using DisplayErrorHandler = int (*)(void*);
     using SetDisplayErrorHandler = DisplayErrorHandler (*)(DisplayErrorHandler);
-    if (auto set = reinterpret_cast<SetDisplayErrorHandler>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler")))
+    if (auto set =
+            reinterpret_cast<SetDisplayErrorHandler>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler")))
         set(&OnDisplayLost);
 }
 

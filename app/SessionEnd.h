@@ -6,10 +6,10 @@
 
 namespace qv {
 
-// From the main window's first showing on: either signal ends the session
-// from the event loop (CQuorvelApp::EndSession), even while a dialog is
-// open; a lost display keeps the unsaved settings and ends the program at
-// once, since nothing can be shown any more.
+// From the start of the program on (the display open): either signal ends
+// the session from the event loop (CQuorvelApp::EndSession), even while a
+// dialog is open; a lost display keeps the unsaved settings and ends the
+// program at once, since nothing can be shown any more.
 void WatchForSessionEnd();
 
 // The questions as message boxes in the interface language.

@@ -64,8 +64,8 @@ void CQuorvelDoc::SetPathName(const std::string& path, bool addToRecent) {
         recent_->AddRecentFile(path);
 }
 
-void CQuorvelDoc::TakeKept(const ImageBlocks& live, const ImageBlocks& saved,
-                           const std::string& path, const FileStamp& stamp) {
+void CQuorvelDoc::TakeRecovered(const ImageBlocks& live, const ImageBlocks& saved,
+                                const std::string& path, const FileStamp& stamp) {
     *live_ = live;
     *saved_ = saved;
     SetPathName(path, false);

@@ -98,8 +98,8 @@ public:
     // Takes over settings kept from an earlier session exactly as they were:
     // the live and saved states, the file and its stamp (not added to the
     // recent files).
-    void TakeKept(const ImageBlocks& live, const ImageBlocks& saved, const std::string& path,
-                  const FileStamp& stamp);
+    void TakeRecovered(const ImageBlocks& live, const ImageBlocks& saved, const std::string& path,
+                       const FileStamp& stamp);
     void SetRecentFileSink(RecentFileSink* sink) { recent_ = sink; }
 
     uint32_t currentItem = 1;

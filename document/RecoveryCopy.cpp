@@ -88,8 +88,8 @@ bool ParseCopy(const std::vector<uint8_t>& bytes, RecoveredSettings& out) {
         return false;
     Head head{};
     std::memcpy(&head, bytes.data(), sizeof head);
-    if (std::memcmp(head.magic, kMagic, sizeof kMagic) != 0 ||
-        head.pathLength > kMaxPathLength || bytes.size() != kSizeWithoutPath + head.pathLength)
+    if (std::memcmp(head.magic, kMagic, sizeof kMagic) != 0 || head.pathLength > kMaxPathLength ||
+        bytes.size() != kSizeWithoutPath + head.pathLength)
         return false;
     uint64_t sum = 0;
     const size_t summed = bytes.size() - sizeof sum;
@@ -182,7 +182,7 @@ int WriteRecoveryCopy(const CQuorvelDoc& doc, const std::string& folder,
 }
 
 void RecoveredSettings::OpenIn(CQuorvelDoc& doc) const {
-    doc.TakeKept(*live, *saved, path, stamp);
+    doc.TakeRecovered(*live, *saved, path, stamp);
 }
 
 RecoveryRead ReadRecoveryCopy(const std::string& folder, RecoveredSettings& out) {

@@ -92,8 +92,7 @@ TEST_F(RecoveryCopy, KeepsTheSettingsTheirSavedStateAndTheirFile) {
     EXPECT_EQ(st.st_mode & 0777, 0700u) << "the folder is the user's alone";
     const std::vector<uint8_t> bytes = test::ReadBytes(copy);
     const std::string address = "alice@example.org";
-    EXPECT_EQ(std::search(bytes.begin(), bytes.end(), address.begin(), address.end()),
-              bytes.end());
+    EXPECT_EQ(std::search(bytes.begin(), bytes.end(), address.begin(), address.end()), bytes.end());
 
     const auto reopened = Reopened();
     EXPECT_EQ(Bytes(reopened->Blocks()), Bytes(doc.Blocks()));
@@ -247,8 +246,9 @@ TEST_F(RecoveryCopy, ADamagedCopyIsSetAsideAndNeverOffered) {
         EXPECT_EQ(OfferRecoveryCopy(folder, ask), nullptr);
         EXPECT_TRUE(ask.asked.empty());
         EXPECT_EQ(ask.damaged, std::vector<std::string>{aside});
-        EXPECT_EQ(test::FolderEntries(folder),
-                  std::vector<std::string>{std::string(kRecoveryFileName) + kDamagedRecoverySuffix});
+        EXPECT_EQ(
+            test::FolderEntries(folder),
+            std::vector<std::string>{std::string(kRecoveryFileName) + kDamagedRecoverySuffix});
         if (row.damage)
             EXPECT_EQ(test::ReadBytes(aside), bytes) << "kept as it was";
         // The next start goes on as without a copy.

@@ -16,9 +16,9 @@ TEST(SettingsFileName, SaveAddsTheExtensionToANameWithoutOne) {
         const char* typed;
         const char* saved;
     } rows[] = {
-        {"/d/plant", "/d/plant.qv"},         {"/d/plant.qv", "/d/plant.qv"},
-        {"/d/plant.txt", "/d/plant.txt"},    {"/d/plant.", "/d/plant."},
-        {"/d/.plant", "/d/.plant.qv"},       {"/d.old/plant", "/d.old/plant.qv"},
+        {"/d/plant", "/d/plant.qv"},          {"/d/plant.qv", "/d/plant.qv"},
+        {"/d/plant.txt", "/d/plant.txt"},     {"/d/plant.", "/d/plant."},
+        {"/d/.plant", "/d/.plant.qv"},        {"/d.old/plant", "/d.old/plant.qv"},
         {"/d/plant.v2.qv", "/d/plant.v2.qv"}, {"plant", "plant.qv"},
     };
     for (const Row& row : rows)
@@ -34,12 +34,11 @@ TEST(SettingsFileName, OpenTakesTheNameAsTypedWhereAFileHasIt) {
         const char* typed;
         const char* opened;
     } rows[] = {
-        {"noext", "noext"},          // a settings file without the extension
-        {"both", "both"},            // the name as typed comes first
-        {"only", "only.qv"},         // typed without the extension
-        {"missing", "missing.qv"},   // the open then says it cannot open it
-        {"plant.txt", "plant.txt"},  {"missing.txt", "missing.txt"},
-        {"old.d/x", "old.d/x.qv"},
+        {"noext", "noext"},        // a settings file without the extension
+        {"both", "both"},          // the name as typed comes first
+        {"only", "only.qv"},       // typed without the extension
+        {"missing", "missing.qv"}, // the open then says it cannot open it
+        {"plant.txt", "plant.txt"}, {"missing.txt", "missing.txt"}, {"old.d/x", "old.d/x.qv"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(SettingsFileToOpen(dir.File(row.typed)), dir.File(row.opened)) << row.typed;

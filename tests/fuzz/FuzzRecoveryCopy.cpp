@@ -43,8 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Expect(WriteRecoveryCopy(doc, folderOf(again)) == 0, "kept again");
     RecoveredSettings back;
     fuzz::Expect(ReadRecoveryCopy(folderOf(again), back) == RecoveryRead::Ok, "read again");
-    fuzz::Expect(SameBlocks(*back.live, doc.Blocks()) && SameBlocks(*back.saved, doc.SavedBlocks()) &&
-                     back.path == kept.path && back.stamp == kept.stamp,
+    fuzz::Expect(SameBlocks(*back.live, doc.Blocks()) &&
+                     SameBlocks(*back.saved, doc.SavedBlocks()) && back.path == kept.path &&
+                     back.stamp == kept.stamp,
                  "the same settings, saved state, file and stamp");
     return 0;
 }

@@ -79,8 +79,8 @@ struct Xlib {
 
     bool Complete() const {
         return open && close && root && queryTree && intern && getProperty && free && attributes &&
-               setFocus &&
-               getFocus && raise && sync && keysym && keycode && fakeKey && setErrorHandler;
+               setFocus && getFocus && raise && sync && keysym && keycode && fakeKey &&
+               setErrorHandler;
     }
 };
 
@@ -364,15 +364,17 @@ OwnDisplay::OwnDisplay() {
     std::string number;
     pollfd in{fds[0], POLLIN, 0};
     char c = 0;
-    while (pid_ > 0 && ::poll(&in, 1, static_cast<int>(kWaitMs)) > 0 && ::read(fds[0], &c, 1) == 1 &&
-           c != '\n')
+    while (pid_ > 0 && ::poll(&in, 1, static_cast<int>(kWaitMs)) > 0 &&
+           ::read(fds[0], &c, 1) == 1 && c != '\n')
         number += c;
     ::close(fds[0]);
     if (!number.empty())
         name_ = ":" + number;
 }
 
-OwnDisplay::~OwnDisplay() { TakeAway(); }
+OwnDisplay::~OwnDisplay() {
+    TakeAway();
+}
 
 void OwnDisplay::TakeAway() {
     if (pid_ <= 0)

@@ -56,8 +56,8 @@ public:
     void Signal(int signal);
     // Waits for the end within the tests' waiting time: true once it ended.
     bool AwaitEnd();
-    int ExitCode() const { return exitCode_; }     // -1 unless it exited
-    int EndSignal() const { return endSignal_; }   // 0 unless a signal ended it
+    int ExitCode() const { return exitCode_; }   // -1 unless it exited
+    int EndSignal() const { return endSignal_; } // 0 unless a signal ended it
     std::string Log() const;
 
 private:

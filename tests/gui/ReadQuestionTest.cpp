@@ -46,8 +46,8 @@ TEST_F(ReadQuestionTest, UnsavedChangesAreAskedAboutBeforeTheConnectionDialog) {
     const Case cases[] = {
         {"Escape cancels", false, [](test::DialogScript& s) { s.ThenPress(WXK_ESCAPE); }, nullptr,
          false, nullptr},
-        {"the close box cancels", false, [](test::DialogScript& s) { s.ThenCloseBox(); },
-         nullptr, false, nullptr},
+        {"the close box cancels", false, [](test::DialogScript& s) { s.ThenCloseBox(); }, nullptr,
+         false, nullptr},
         {"No reads over the changes", false,
          [](test::DialogScript& s) { s.ThenClickOnScreen(wxID_NO); }, nullptr, true, nullptr},
         {"Enter saves to the file, then reads", false,

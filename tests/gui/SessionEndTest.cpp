@@ -111,8 +111,9 @@ protected:
             << "nothing half written beside it";
         RecoveredSettings kept;
         ASSERT_EQ(ReadRecoveryCopy(folder, kept), RecoveryRead::Ok) << program.Log();
-        EXPECT_EQ(std::vector<uint8_t>(kept.live->raw(), kept.live->raw() + kBlocksSize),
-                  std::vector<uint8_t>(unitDoc.Blocks().raw(), unitDoc.Blocks().raw() + kBlocksSize));
+        EXPECT_EQ(
+            std::vector<uint8_t>(kept.live->raw(), kept.live->raw() + kBlocksSize),
+            std::vector<uint8_t>(unitDoc.Blocks().raw(), unitDoc.Blocks().raw() + kBlocksSize));
         EXPECT_EQ(kept.saved->unit.U8(0), 'B') << "the saved state is the file's";
         EXPECT_EQ(kept.path, file);
         EXPECT_TRUE(kept.stamp.known);
