@@ -54,8 +54,12 @@ void WatchForSessionEnd() {
 }
 
 bool BoxRecoveryQuestions::AskOpenRecovered(const std::string& path) {
-    return ShowMessage(kMbYesNo | kMbIconQuestion,
-                       wxString::Format(Res(kStrOpenRecovered), SettingsFileTitle(path))) == kIdYes;
+    auto box = BuildMessageBox(kMbYesNo | kMbIconQuestion,
+                               wxString::Format(Res(kStrOpenRecovered), SettingsFileTitle(path)));
+    // Only No discards the kept settings: Escape or the close box opens them,
+    // which loses nothing (they count as changed until saved).
+    box->SetEscapeId(wxID_YES);
+    return box->ShowModal() != wxID_NO;
 }
 
 void BoxRecoveryQuestions::TellRecoveryDamaged(const std::string& keptAs) {

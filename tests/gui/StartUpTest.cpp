@@ -160,8 +160,8 @@ TEST_F(StartUpTest, CommandLineFileWithoutAnExtensionOpensAsNamed) {
 // Settings kept when the last session ended without the user are offered
 // before anything else, with or without a file named on the command line:
 // Yes (the default) opens them, changed, under their file, instead of the
-// file named or the splash and the chooser; No drops them and start-up goes
-// on. Either way the copy is gone. A damaged copy is said so, set aside, and start-up goes
+// file named or the splash and the chooser, and so do Escape and the close
+// box, which must not lose them; No drops them and start-up goes on. Either way the copy is gone. A damaged copy is said so, set aside, and start-up goes
 // on as without it.
 TEST_F(StartUpTest, SettingsKeptByTheLastSessionAreOfferedFirst) {
     constexpr unsigned kStrOpenRecovered = 47451, kStrRecoveryDamaged = 47452;
@@ -187,8 +187,8 @@ TEST_F(StartUpTest, SettingsKeptByTheLastSessionAreOfferedFirst) {
          [](test::DialogScript& s) { s.ThenClickOnScreen(wxID_YES); }, true},
         {"No drops them and the file named opens", false, true,
          [](test::DialogScript& s) { s.ThenClickOnScreen(wxID_NO); }, false},
-        {"Escape is No", false, true, [](test::DialogScript& s) { s.ThenPress(WXK_ESCAPE); },
-         false},
+        {"Escape opens them: only No drops them", false, true,
+         [](test::DialogScript& s) { s.ThenPress(WXK_ESCAPE); }, true},
         {"a damaged copy is said so", true, true,
          [](test::DialogScript& s) { s.ThenPress(WXK_RETURN); }, false},
     };
@@ -196,8 +196,9 @@ TEST_F(StartUpTest, SettingsKeptByTheLastSessionAreOfferedFirst) {
         SCOPED_TRACE(c.what);
         test::ScopedGuiLanguage english;
         ASSERT_EQ(WriteRecoveryCopy(changed, folder), 0);
-        if (c.damaged)
+        if (c.damaged) {
             ASSERT_EQ(truncate(copy.c_str(), 1000), 0);
+        }
         test::DialogScript script;
         c.answer(script);
         ASSERT_TRUE(app.StartUp(c.withFile ? std::vector<std::string>{named}
