@@ -21,6 +21,7 @@
 
 #include "app/LanguageProfile.h"
 #include "app/MainFrame.h"
+#include "app/ToolkitLanguage.h"
 #include "document/QuorvelDoc.h"
 #include "document/StringTable.h"
 #include "tests/gui/PumpUntil.h"
@@ -172,10 +173,14 @@ ScopedGuiLanguage::ScopedGuiLanguage(int language)
     : module_(LoadModuleBesideProgram(LanguageModuleName(language))) {
     EXPECT_TRUE(module_) << LanguageModuleName(language);
     SetActiveStringTable(module_.get());
+    if (const char* before = std::getenv("LANGUAGE"))
+        toolkitBefore_ = before;
+    SpeakToolkitLanguage(language);
 }
 
 ScopedGuiLanguage::~ScopedGuiLanguage() {
     SetActiveStringTable(nullptr);
+    SetMessageLanguages(toolkitBefore_ ? toolkitBefore_->c_str() : nullptr);
 }
 
 const int kGuiLanguages[3] = {kLangEnglish, kLangJapanese, kLangChinese};

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <wx/app.h>
 #include <wx/dialog.h>
@@ -69,7 +70,8 @@ protected:
 };
 
 // Makes the English module beside the program the active string table, or
-// the module of the language given (kLangEnglish, kLangJapanese, kLangChinese).
+// the module of the language given (kLangEnglish, kLangJapanese, kLangChinese),
+// and GTK's own dialogs speak that language too.
 class ScopedGuiLanguage {
 public:
     ScopedGuiLanguage();
@@ -78,6 +80,7 @@ public:
 
 private:
     std::unique_ptr<ResourceModule> module_;
+    std::optional<std::string> toolkitBefore_; // the LANGUAGE it replaced
 };
 
 // The three interface languages, for tests parameterised over them.
