@@ -15,14 +15,12 @@
 #include "app/LanguageProfile.h"
 #include "app/MainFrame.h"
 #include "app/ToolkitLanguage.h"
-#include "document/QuorvelDoc.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "ui/FileDialogButtons.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "ui/StdButtons.h"
-#include "ui/WxProfileStore.h"
 
 namespace qv {
 namespace {
@@ -195,15 +193,7 @@ protected:
     void SetUp() override {
         if (const char* before = std::getenv("LANGUAGE"))
             languageBefore = before;
-        std::remove(std::getenv("QV_PROFILE"));
-        {
-            WxProfileStore profile(WxProfileStore::DefaultPath());
-            GetLanguage(profile); // the first-run values
-            SetLanguage(profile, GetParam());
-        }
-        char tmpl[] = "/tmp/qvgtk.XXXXXX";
-        dir = mkdtemp(tmpl);
-        ASSERT_EQ(CQuorvelDoc(932).SaveSettingsFile(dir + "/a.qv"), 0);
+        dir = test::PrepareStartInLanguage(GetParam());
         test::DialogScript none;
         ASSERT_TRUE(app.StartUp({dir + "/a.qv"}));
         ASSERT_EQ(app.languageIndex, GetParam());

@@ -26,6 +26,7 @@
 #include "document/StringTable.h"
 #include "tests/gui/PumpUntil.h"
 #include "ui/StdButtons.h"
+#include "ui/WxProfileStore.h"
 
 namespace qv::test {
 
@@ -39,6 +40,19 @@ void StartedProgramTest::SetUp() {
     ASSERT_TRUE(app.StartUp({dir + "/a.qv"}));
     ASSERT_NE(app.MainFrame(), nullptr);
     ASSERT_TRUE(AwaitShown(app.MainFrame()));
+}
+
+std::string PrepareStartInLanguage(int language) {
+    std::remove(std::getenv("QV_PROFILE"));
+    {
+        WxProfileStore profile(WxProfileStore::DefaultPath());
+        GetLanguage(profile); // the first-run values
+        SetLanguage(profile, language);
+    }
+    char tmpl[] = "/tmp/qvlang.XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    EXPECT_EQ(CQuorvelDoc(932).SaveSettingsFile(dir + "/a.qv"), 0);
+    return dir;
 }
 
 void StartedProgramTest::TearDown() {

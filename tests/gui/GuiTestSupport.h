@@ -69,6 +69,11 @@ protected:
     void TearDown() override;
 };
 
+// Readies a start-up in `language`: a fresh profile that stores it (beside
+// the first-run values) and a new settings file `a.qv` in a new temporary
+// folder, whose path it returns.
+std::string PrepareStartInLanguage(int language);
+
 // Makes the English module beside the program the active string table, or
 // the module of the language given (kLangEnglish, kLangJapanese, kLangChinese),
 // and GTK's own dialogs speak that language too.
