@@ -21,7 +21,7 @@ struct Style {
 
 // Basic: plain grey. Flat: light grey with no shading, square. System
 // colours: the desktop's. Soft: pastel green with a gentle shading, square.
-// Studio: warm grey with a blue highlight, square. Blue, Black, Silver and
+// Studio: warm sand with a blue highlight, square. Blue, Black, Silver and
 // Aqua: the rounded, shaded art in those colours.
 const Style kStyles[] = {
     {210, Art::Shaded, false, {212, 208, 200}, {49, 106, 197}, {0, 0, 0}},
