@@ -22,6 +22,7 @@
 #include "app/RegisteredInfo.h"
 #include "app/SplashWindow.h"
 #include "app/StartUpDlg.h"
+#include "app/ToolkitLanguage.h"
 #include "document/StringTable.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
@@ -148,6 +149,7 @@ bool CQuorvelApp::StartUp(const std::vector<std::string>& args) {
     codePage = language.codePage;
     module_ = std::move(language.module);
     SetActiveStringTable(module_.get());
+    SpeakToolkitLanguage(languageIndex);
     if (language.otherThanChosen)
         FixedMessage(kTextOtherLanguage);
     if (opened.TooLarge())

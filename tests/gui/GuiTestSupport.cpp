@@ -21,11 +21,13 @@
 
 #include "app/LanguageProfile.h"
 #include "app/MainFrame.h"
+#include "app/ToolkitLanguage.h"
 #include "document/QuorvelDoc.h"
 #include "document/StringTable.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/UserInput.h"
 #include "ui/StdButtons.h"
+#include "ui/WxProfileStore.h"
 
 namespace qv::test {
 
@@ -39,6 +41,19 @@ void StartedProgramTest::SetUp() {
     ASSERT_TRUE(app.StartUp({dir + "/a.qv"}));
     ASSERT_NE(app.MainFrame(), nullptr);
     ASSERT_TRUE(AwaitShown(app.MainFrame()));
+}
+
+std::string PrepareStartInLanguage(int language) {
+    std::remove(std::getenv("QV_PROFILE"));
+    {
+        WxProfileStore profile(WxProfileStore::DefaultPath());
+        GetLanguage(profile); // the first-run values
+        SetLanguage(profile, language);
+    }
+    char tmpl[] = "/tmp/qvlang.XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    EXPECT_EQ(CQuorvelDoc(932).SaveSettingsFile(dir + "/a.qv"), 0);
+    return dir;
 }
 
 void StartedProgramTest::TearDown() {
@@ -197,10 +212,14 @@ ScopedGuiLanguage::ScopedGuiLanguage(int language)
     : module_(LoadModuleBesideProgram(LanguageModuleName(language))) {
     EXPECT_TRUE(module_) << LanguageModuleName(language);
     SetActiveStringTable(module_.get());
+    if (const char* before = std::getenv("LANGUAGE"))
+        toolkitBefore_ = before;
+    SpeakToolkitLanguage(language);
 }
 
 ScopedGuiLanguage::~ScopedGuiLanguage() {
     SetActiveStringTable(nullptr);
+    SetMessageLanguages(toolkitBefore_ ? toolkitBefore_->c_str() : nullptr);
 }
 
 const int kGuiLanguages[3] = {kLangEnglish, kLangJapanese, kLangChinese};

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <wx/app.h>
 #include <wx/dialog.h>
@@ -71,8 +72,14 @@ protected:
     void TearDown() override;
 };
 
+// Readies a start-up in `language`: a fresh profile that stores it (beside
+// the first-run values) and a new settings file `a.qv` in a new temporary
+// folder, whose path it returns.
+std::string PrepareStartInLanguage(int language);
+
 // Makes the English module beside the program the active string table, or
-// the module of the language given (kLangEnglish, kLangJapanese, kLangChinese).
+// the module of the language given (kLangEnglish, kLangJapanese, kLangChinese),
+// and GTK's own dialogs speak that language too.
 class ScopedGuiLanguage {
 public:
     ScopedGuiLanguage();
@@ -81,6 +88,7 @@ public:
 
 private:
     std::unique_ptr<ResourceModule> module_;
+    std::optional<std::string> toolkitBefore_; // the LANGUAGE it replaced
 };
 
 // The three interface languages, for tests parameterised over them.

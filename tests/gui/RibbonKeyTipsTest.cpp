@@ -41,7 +41,6 @@
 #include "tests/gui/RibbonBars.h"
 #include "ui/FileDialogs.h"
 #include "ui/QVListCtrl.h"
-#include "ui/WxProfileStore.h"
 #include "view/QuorvelView.h"
 
 namespace qv {
@@ -58,15 +57,7 @@ protected:
     int firmwareAsked = 0;
 
     void SetUp() override {
-        std::remove(std::getenv("QV_PROFILE"));
-        {
-            WxProfileStore profile(WxProfileStore::DefaultPath());
-            GetLanguage(profile); // the first-run values
-            SetLanguage(profile, GetParam());
-        }
-        char tmpl[] = "/tmp/qvtips.XXXXXX";
-        dir = mkdtemp(tmpl);
-        ASSERT_EQ(CQuorvelDoc(932).SaveSettingsFile(dir + "/a.qv"), 0);
+        dir = test::PrepareStartInLanguage(GetParam());
         SetFileDialogAnswer([this](const wxFileDialog& dialog) {
             fileAsked.push_back(dialog.HasFlag(wxFD_OPEN) ? "open" : "save");
             return std::string();
