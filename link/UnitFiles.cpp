@@ -235,7 +235,8 @@ LinkResult CUnitSession::ReadUnitFile(const std::string& codePageField, const st
     return r;
 }
 
-LinkResult CUnitSession::ListFolder(std::string& listing, std::string& codePageField) {
+LinkResult CUnitSession::ListFolder(std::string& listing, std::string& codePageField,
+                                    const std::function<bool(size_t)>& betweenFrames) {
     listing.clear();
     codePageField.clear();
     std::string f = LongRequest("6E");
@@ -257,7 +258,7 @@ LinkResult CUnitSession::ListFolder(std::string& listing, std::string& codePageF
         }
         AppendHexBytes(data, bytes);
         return kOk;
-    });
+    }, [&] { return betweenFrames && betweenFrames(bytes.size()); });
     if (r != kOk)
         return r;
     listing.swap(bytes);

@@ -35,7 +35,7 @@ public:
         folder = path;
         return true;
     }
-    bool List(std::vector<FtpEntry>& entries) override {
+    bool List(std::vector<FtpEntry>& entries, const ListingWatch&) override {
         entries = tree[folder];
         return true;
     }
@@ -112,7 +112,7 @@ public:
             std::max(deepest, static_cast<int>(std::count(path.begin(), path.end(), '/')) - 1);
         return true;
     }
-    bool List(std::vector<FtpEntry>& entries) override {
+    bool List(std::vector<FtpEntry>& entries, const ListingWatch&) override {
         entries = {{"loop", true}, {"f.csv", false}};
         if (folder == "/SD")
             entries = {{"loop", true}};
