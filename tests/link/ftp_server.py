@@ -10,8 +10,9 @@
 #   --stall CMD:NAME:SECONDS  answers CMD (RETR, LIST, CWD, ...) only after SECONDS
 #   --endless NAME            the listing of folder NAME never ends
 #   --slow NAME:SECONDS       the listing of folder NAME comes one line every SECONDS
-#   --trickle NAME:SECONDS    the listing of folder NAME never ends and comes one
-#                             line every SECONDS
+#   --trickle NAME:SECONDS[:LINES]  the listing of folder NAME never ends and
+#                             comes one line every SECONDS (or ends after LINES,
+#                             a test's guard should its client never stop it)
 #   --size-offset NAME:BYTES  SIZE of file NAME is told BYTES more than it holds
 #                             (less: the file grew since; more: it comes up short)
 #   --self-child NAME         folder NAME lists itself as its own child, at any
@@ -49,11 +50,14 @@ class EndlessListing:
 class TrickleListing:
     """Listing lines for ever, one every `interval` seconds."""
 
-    def __init__(self, interval):
+    def __init__(self, interval, lines):
         self.interval = interval
+        self.lines = lines
         self.count = 0
 
     def more(self):
+        if self.lines and self.count >= self.lines:
+            return b""
         # The server has only this client: a pause here holds nothing else up.
         time.sleep(self.interval)
         self.count += 1
@@ -83,7 +87,10 @@ def make_handler(options):
         cmd, name, seconds = text.split(":")
         stalls[(cmd.upper(), name)] = float(seconds)
     slow = {name: float(s) for name, s in (text.split(":") for text in options.slow)}
-    trickle = {name: float(s) for name, s in (text.split(":") for text in options.trickle)}
+    trickle = {}
+    for text in options.trickle:
+        name, seconds, *lines = text.split(":")
+        trickle[name] = (float(seconds), int(lines[0]) if lines else 0)
     offsets = {name: int(b) for name, b in (text.split(":") for text in options.size_offset)}
     self_child = set(options.self_child)
 
@@ -121,7 +128,7 @@ def make_handler(options):
                 self.push_dtp_data(EndlessListing(), isproducer=True, cmd="LIST")
                 return path
             if name in trickle:
-                self.push_dtp_data(TrickleListing(trickle[name]), isproducer=True, cmd="LIST")
+                self.push_dtp_data(TrickleListing(*trickle[name]), isproducer=True, cmd="LIST")
                 return path
             if name in slow and self.fs.isdir(path):
                 lines = self.fs.format_list(path, sorted(self.fs.listdir(path)))
