@@ -7,9 +7,9 @@
 #include "document/CodePageText.h"
 #include "document/FileReplace.h"
 #include "document/ProfileStore.h"
+#include "document/Refusal.h"
 #include "document/StringTable.h"
 #include "document/Utf8.h"
-#include "document/Refusal.h"
 #include "link/LinkServices.h"
 
 namespace qv {
@@ -150,8 +150,7 @@ ListingWatch FileBrowserModel::ListingShown(ProgressSink& progress) {
     return [this, &progress, folder, shownKb = ~uint64_t{0}](uint64_t received) mutable {
         if (received / 1024 != shownKb) {
             shownKb = received / 1024;
-            progress.SetDetail(
-                FormatResText(kStrFileReceived, {folder, std::to_wstring(shownKb)}));
+            progress.SetDetail(FormatResText(kStrFileReceived, {folder, std::to_wstring(shownKb)}));
         }
         return Cancelled(progress);
     };

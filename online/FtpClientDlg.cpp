@@ -235,9 +235,8 @@ bool CFtpClientDlg::ConnectFtp() {
     bool connected = false;
     {
         wxBusyCursor busy;
-        connected =
-            ftp_->Connect(host, FtpPort, ToCodePage(UserText->GetValue(), model_->codePage),
-                          ToCodePage(PasswordText->GetValue(), model_->codePage));
+        connected = ftp_->Connect(host, FtpPort, ToCodePage(UserText->GetValue(), model_->codePage),
+                                  ToCodePage(PasswordText->GetValue(), model_->codePage));
     }
     if (!connected) {
         ShowMessage(kMbOk | kMbIconError, wxString::Format(Res(kStrFtpUnreachable),

@@ -262,7 +262,7 @@ TEST(FileBrowserModelTest, EachFailedDownloadSaysWhy) {
     } cases[] = {
         {"full.csv", ENOSPC, L"{47402}"},
         {"quota.csv", EDQUOT, L"{47402}"},
-        {"mine.csv", EACCES, L"{47403}"}, // the user protected the copy there
+        {"mine.csv", EACCES, L"{47403}"},   // the user protected the copy there
         {"closed.csv", EACCES, L"{47404}"}, // no copy: the folder is closed
         {"notmine.csv", EPERM, L"{47404}"},
         {"cdrom.csv", EROFS, L"{47405}"},

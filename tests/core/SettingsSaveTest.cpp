@@ -196,8 +196,8 @@ TEST_F(SettingsSave, APieceWiseReplacementNeverReplacesAProtectedFile) {
                 EXPECT_EQ(file.Commit(), row.commit);
             }
             const bool replaced = row.commit == 0;
-            const std::vector<uint8_t> expected =
-                replaced ? std::vector<uint8_t>{'n', 'e', 'w'} : std::vector<uint8_t>{'o', 'l', 'd'};
+            const std::vector<uint8_t> expected = replaced ? std::vector<uint8_t>{'n', 'e', 'w'}
+                                                           : std::vector<uint8_t>{'o', 'l', 'd'};
             EXPECT_EQ(test::ReadBytes(target), expected);
             struct stat st {};
             ASSERT_EQ(stat(target.c_str(), &st), 0);

@@ -75,9 +75,11 @@ wxPoint RowCell(wxCheckListBox* list, int row, int column) {
     };
     const auto find = [](const char* name) { return ::dlsym(RTLD_DEFAULT, name); };
     const auto child = reinterpret_cast<void* (*)(void*)>(find("gtk_bin_get_child"));
-    const auto newPath = reinterpret_cast<void* (*)(const char*)>(find("gtk_tree_path_new_from_string"));
+    const auto newPath =
+        reinterpret_cast<void* (*)(const char*)>(find("gtk_tree_path_new_from_string"));
     const auto freePath = reinterpret_cast<void (*)(void*)>(find("gtk_tree_path_free"));
-    const auto getColumn = reinterpret_cast<void* (*)(void*, int)>(find("gtk_tree_view_get_column"));
+    const auto getColumn =
+        reinterpret_cast<void* (*)(void*, int)>(find("gtk_tree_view_get_column"));
     const auto cellArea =
         reinterpret_cast<void (*)(void*, void*, void*, Rect*)>(find("gtk_tree_view_get_cell_area"));
     const auto toWidget = reinterpret_cast<void (*)(void*, int, int, int*, int*)>(
@@ -138,9 +140,7 @@ public:
         key_(display, code, 0, 0);
         flush_(display);
     }
-    bool Complete() const {
-        return xDisplay_ && motion_ && button_ && key_ && keycode_ && flush_;
-    }
+    bool Complete() const { return xDisplay_ && motion_ && button_ && key_ && keycode_ && flush_; }
 
 private:
     template <class F> static F Find(const char* name) {
@@ -610,9 +610,9 @@ INSTANTIATE_TEST_SUITE_P(Roads, FileBrowserListingCancelTest,
 // either hand: the files are checked and Download pressed; the failure
 // message names the file and why, the copy keeps its bytes and mode, and
 // the other file arrives.
-class FileBrowserProtectedCopyTest
-    : public FileBrowserDlgTest,
-      public ::testing::WithParamInterface<std::tuple<bool, Road>> {};
+class FileBrowserProtectedCopyTest : public FileBrowserDlgTest,
+                                     public ::testing::WithParamInterface<std::tuple<bool, Road>> {
+};
 
 TEST_P(FileBrowserProtectedCopyTest, TheCopyIsKeptAndTheMessageSaysWhy) {
     const bool serial = std::get<0>(GetParam());
@@ -690,13 +690,14 @@ TEST_P(FileBrowserProtectedCopyTest, TheCopyIsKeptAndTheMessageSaysWhy) {
     RunPendingEvents();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Roads, FileBrowserProtectedCopyTest,
-    ::testing::Combine(::testing::Values(false, true), ::testing::Values(Road::Mouse, Road::Keyboard)),
-    [](const ::testing::TestParamInfo<std::tuple<bool, Road>>& info) {
-        return std::string(std::get<0>(info.param) ? "Serial" : "Ftp") +
-               (std::get<1>(info.param) == Road::Mouse ? "ByMouse" : "ByKeyboard");
-    });
+INSTANTIATE_TEST_SUITE_P(Roads, FileBrowserProtectedCopyTest,
+                         ::testing::Combine(::testing::Values(false, true),
+                                            ::testing::Values(Road::Mouse, Road::Keyboard)),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, Road>>& info) {
+                             return std::string(std::get<0>(info.param) ? "Serial" : "Ftp") +
+                                    (std::get<1>(info.param) == Road::Mouse ? "ByMouse"
+                                                                            : "ByKeyboard");
+                         });
 
 class FileBrowserLanguageTest : public SimulatedUnitTest,
                                 public ::testing::WithParamInterface<int> {};

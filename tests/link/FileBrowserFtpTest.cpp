@@ -435,7 +435,9 @@ TEST_F(FileBrowserFtpTest, ACancelledListingLeavesTheListItShowed) {
         SCOPED_TRACE(keepOnFailure);
         ASSERT_TRUE(model.Open(Row("trickle")));
         test::FakeProgress box;
-        box.onPump = [&] { return !box.details.empty() && box.details.back() != L"/CF/trickle: 0 KB"; };
+        box.onPump = [&] {
+            return !box.details.empty() && box.details.back() != L"/CF/trickle: 0 KB";
+        };
         EXPECT_FALSE(model.Refresh(keepOnFailure, &box));
         EXPECT_TRUE(model.RefreshCancelled());
         EXPECT_TRUE(model.RefreshRefusal().empty());

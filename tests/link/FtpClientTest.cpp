@@ -288,10 +288,10 @@ protected:
         server = std::make_unique<test::FtpServer>(
             root.string(), 0,
             std::vector<std::string>{"--endless", "endless", "--slow", "slow:0.25", "--trickle",
-                                     "trickle:0.1", "--size-offset",
-                                     "grown.log:-1000", "--size-offset", "short.log:1000",
-                                     "--stall", "RETR:stall.bin:8", "--stall", "LIST:nolist:8",
-                                     "--stall", "CWD:nocwd:8", "--stall", "DELE:doomed.txt:8"});
+                                     "trickle:0.1", "--size-offset", "grown.log:-1000",
+                                     "--size-offset", "short.log:1000", "--stall",
+                                     "RETR:stall.bin:8", "--stall", "LIST:nolist:8", "--stall",
+                                     "CWD:nocwd:8", "--stall", "DELE:doomed.txt:8"});
         ASSERT_GT(server->Port(), 0);
         ftp.timeoutSeconds = 1;
         ASSERT_TRUE(ftp.Connect("127.0.0.1", server->Port(), "admin", "wqe")) << ftp.LastError();
@@ -526,8 +526,8 @@ TEST(FtpTestServer, StartsWhateverPython3ComesFirstOnPath) {
     fs::create_directories(folder / "root" / "CF");
     const fs::path fake = folder / "bin" / "python3";
     // Its own packages only, as a fresh virtual environment has.
-    WriteText(fake, "#!/bin/sh\nexec /usr/bin/env -u PYTHONPATH " + std::string(test::kFtpServerPython) +
-                        " -S \"$@\"\n");
+    WriteText(fake, "#!/bin/sh\nexec /usr/bin/env -u PYTHONPATH " +
+                        std::string(test::kFtpServerPython) + " -S \"$@\"\n");
     fs::permissions(fake, fs::perms::owner_all);
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", (folder / "bin").string().append(":").append(path).c_str(), 1);
