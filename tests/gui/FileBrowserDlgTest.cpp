@@ -103,19 +103,6 @@ wxPoint RowCell(wxCheckListBox* list, int row, int column) {
     return {left + x, top + y};
 }
 
-// With the focus in the list, moves its selection to the row with the arrow
-// keys, waiting for each move as it shows.
-bool ArrowToRow(wxCheckListBox* list, int row) {
-    wxUIActionSimulator input;
-    for (int guard = 0; guard < 20 && list->GetSelection() != row; ++guard) {
-        const int from = list->GetSelection();
-        input.Char(from < row ? WXK_DOWN : WXK_UP);
-        AwaitInputHandled();
-        PumpUntil([&] { return list->GetSelection() != from; }, 2000);
-    }
-    return list->GetSelection() == row;
-}
-
 // Input through the display from inside an operation that pumps its own
 // wait box: the toolkit's X connection and the XTest extension, as
 // wxUIActionSimulator uses them; that one cannot be called there, since it
@@ -243,6 +230,42 @@ protected:
     void AnswerFolderChooser() {
         const std::string path = local.string();
         SetDownloadFolderAnswer([path](const wxDirDialog&) { return path; });
+    }
+    // A unit whose SD folder holds a.csv and b.csv, on the serial road (the
+    // simulated unit) or by FTP (the server returned).
+    std::unique_ptr<FtpServer> UnitWithTwoFiles(bool serial) {
+        if (serial) {
+            StartUnit(true);
+            sim.SetDataRegister(90153, 0x0230);
+            sim.SetFileUser("admin", "wqe");
+            sim.AddUnitFile("/SD/a.csv", "1,2");
+            sim.AddUnitFile("/SD/b.csv", "3,4");
+            return nullptr;
+        }
+        StartUnit();
+        fs::create_directories(root / "SD");
+        std::ofstream(root / "SD" / "a.csv") << "1,2";
+        std::ofstream(root / "SD" / "b.csv") << "3,4";
+        auto server = std::make_unique<FtpServer>(root.string());
+        EXPECT_GT(server->Port(), 0);
+        return server;
+    }
+    // The browser on the screen, connected and in the unit's folder SD, as
+    // a user leaves it before the walk a test is about.
+    CFtpClientDlg* BrowserInSD(const FtpServer* server) {
+        auto* dlg = new CFtpClientDlg(app.GetTopWindow());
+        dlg->Waits = &waits;
+        if (server)
+            dlg->FtpPort = server->Port();
+        dlg->Show();
+        EXPECT_TRUE(ActivateWindow(dlg));
+        dlg->Connect();
+        EXPECT_TRUE(dlg->Connected());
+        dlg->FileList->SetSelection(Row(dlg->FileList, "[D]SD"));
+        dlg->OpenCurrentItem();
+        EXPECT_EQ(dlg->FolderText->GetValue(), "/SD");
+        EXPECT_TRUE(AwaitShown(dlg));
+        return dlg;
     }
     static void ExpectIdle(CFtpClientDlg& dlg) {
         EXPECT_TRUE(dlg.ConnectButton->IsEnabled());
@@ -491,21 +514,7 @@ protected:
 };
 
 TEST_P(FileBrowserMenuDeleteTest, AsksLikeTheButtonAndOnlyYesDeletes) {
-    std::unique_ptr<FtpServer> server;
-    if (Serial()) {
-        StartUnit(true);
-        sim.SetDataRegister(90153, 0x0230);
-        sim.SetFileUser("admin", "wqe");
-        sim.AddUnitFile("/SD/a.csv", "1,2");
-        sim.AddUnitFile("/SD/b.csv", "3,4");
-    } else {
-        StartUnit();
-        fs::create_directories(root / "SD");
-        std::ofstream(root / "SD" / "a.csv") << "1,2";
-        std::ofstream(root / "SD" / "b.csv") << "3,4";
-        server = std::make_unique<FtpServer>(root.string());
-        ASSERT_GT(server->Port(), 0);
-    }
+    const std::unique_ptr<FtpServer> server = UnitWithTwoFiles(Serial());
     CFtpClientDlg dlg(app.GetTopWindow());
     dlg.Waits = &waits;
     if (server)
@@ -559,17 +568,8 @@ TEST_P(FileBrowserListingCancelTest, TheWaitBoxEndsAListingThatNeverEnds) {
     // Its 300 lines take 30 s: the end only a browser without Cancel would see.
     FtpServer server(root.string(), 0, {"--trickle", "trickle:0.1:300"});
     ASSERT_GT(server.Port(), 0);
-    auto* dlg = new CFtpClientDlg(app.GetTopWindow());
-    dlg->FtpPort = server.Port();
-    dlg->Waits = &waits;
-    dlg->Show();
-    ASSERT_TRUE(ActivateWindow(dlg));
-    dlg->Connect();
-    ASSERT_TRUE(dlg->Connected());
-    dlg->FileList->SetSelection(Row(dlg->FileList, "[D]SD"));
-    dlg->OpenCurrentItem();
+    CFtpClientDlg* dlg = BrowserInSD(&server);
     ASSERT_EQ(dlg->FolderText->GetValue(), "/SD");
-    ASSERT_TRUE(AwaitShown(dlg));
     const wxArrayString shown = dlg->FileList->GetStrings();
     const int row = Row(dlg->FileList, "[D]trickle");
 
@@ -581,7 +581,7 @@ TEST_P(FileBrowserListingCancelTest, TheWaitBoxEndsAListingThatNeverEnds) {
     } else {
         ASSERT_TRUE(FocusControl(dlg->FileList));
         // Made once the list has the focus: it takes the window with the focus.
-        ASSERT_TRUE(ArrowToRow(dlg->FileList, row));
+        ASSERT_TRUE(ArrowTo(dlg->FileList, row));
         wxUIActionSimulator().Char(WXK_RETURN);
     }
     EXPECT_TRUE(PumpUntil([&] { return hand.hidden; }));
@@ -615,37 +615,12 @@ class FileBrowserProtectedCopyTest : public FileBrowserDlgTest,
 };
 
 TEST_P(FileBrowserProtectedCopyTest, TheCopyIsKeptAndTheMessageSaysWhy) {
-    const bool serial = std::get<0>(GetParam());
     const Road road = std::get<1>(GetParam());
-    std::unique_ptr<FtpServer> server;
-    if (serial) {
-        StartUnit(true);
-        sim.SetDataRegister(90153, 0x0230);
-        sim.SetFileUser("admin", "wqe");
-        sim.AddUnitFile("/SD/a.csv", "1,2");
-        sim.AddUnitFile("/SD/b.csv", "3,4");
-    } else {
-        StartUnit();
-        fs::create_directories(root / "SD");
-        std::ofstream(root / "SD" / "a.csv") << "1,2";
-        std::ofstream(root / "SD" / "b.csv") << "3,4";
-        server = std::make_unique<FtpServer>(root.string());
-        ASSERT_GT(server->Port(), 0);
-    }
+    const std::unique_ptr<FtpServer> server = UnitWithTwoFiles(std::get<0>(GetParam()));
     std::ofstream(local / "a.csv") << "mine";
     ASSERT_EQ(::chmod((local / "a.csv").c_str(), 0444), 0);
-    auto* dlg = new CFtpClientDlg(app.GetTopWindow());
-    dlg->Waits = &waits;
-    if (server)
-        dlg->FtpPort = server->Port();
-    dlg->Show();
-    ASSERT_TRUE(ActivateWindow(dlg));
-    dlg->Connect();
+    CFtpClientDlg* dlg = BrowserInSD(server.get());
     ASSERT_TRUE(dlg->Connected());
-    dlg->FileList->SetSelection(Row(dlg->FileList, "[D]SD"));
-    dlg->OpenCurrentItem();
-    ASSERT_EQ(dlg->FolderText->GetValue(), "/SD");
-    ASSERT_TRUE(AwaitShown(dlg));
 
     const int rows[] = {Row(dlg->FileList, "a.csv"), Row(dlg->FileList, "b.csv")};
     if (road == Road::Keyboard)
@@ -656,7 +631,7 @@ TEST_P(FileBrowserProtectedCopyTest, TheCopyIsKeptAndTheMessageSaysWhy) {
             input.MouseMove(RowCell(dlg->FileList, row, 0));
             input.MouseClick();
         } else {
-            ASSERT_TRUE(ArrowToRow(dlg->FileList, row));
+            ASSERT_TRUE(ArrowTo(dlg->FileList, row));
             input.Char(WXK_SPACE);
         }
         EXPECT_TRUE(PumpUntil([&] { return dlg->FileList->IsChecked(static_cast<unsigned>(row)); }))
