@@ -166,6 +166,106 @@ TEST_F(SettingsSave, APieceWiseReplacementTakesTheLongestNameAndReplacesALink) {
     }
 }
 
+// A replacement written in pieces (a download's) refuses a file the user
+// protected, as the save does: at its start, and at its end when the file
+// was protected while the new bytes came. The file keeps its bytes and mode,
+// and nothing is left beside it. A file it may write takes the new bytes.
+TEST_F(SettingsSave, APieceWiseReplacementNeverReplacesAProtectedFile) {
+    const std::string target = dir.File("copy.csv");
+    struct Row {
+        const char* what;
+        mode_t mode;            // before the replacement starts
+        mode_t protectedMidway; // set after the first write; 0: left
+        int create, commit;     // the results
+    } rows[] = {
+        {"read-only", 0444, 0, EACCES, EACCES},
+        {"writable", 0644, 0, 0, 0},
+        {"protected while it came", 0644, 0444, 0, EACCES},
+    };
+    for (bool unnamed : {true, false}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(unnamed ? "unnamed: " : "named: ") + row.what);
+            test::WriteBytes(target, {'o', 'l', 'd'});
+            ASSERT_EQ(chmod(target.c_str(), row.mode), 0);
+            ReplaceOptions options;
+            options.unnamedTemporary = unnamed;
+            options.sync = false;
+            FileReplacement file(target, options);
+            ASSERT_EQ(file.Create(), row.create);
+            if (row.create == 0) {
+                ASSERT_EQ(file.Write("new", 3), 0);
+                if (row.protectedMidway)
+                    ASSERT_EQ(chmod(target.c_str(), row.protectedMidway), 0);
+                EXPECT_EQ(file.Commit(), row.commit);
+            }
+            const bool replaced = row.commit == 0;
+            const std::vector<uint8_t> expected = replaced ? std::vector<uint8_t>{'n', 'e', 'w'}
+                                                           : std::vector<uint8_t>{'o', 'l', 'd'};
+            EXPECT_EQ(test::ReadBytes(target), expected);
+            struct stat st {};
+            ASSERT_EQ(stat(target.c_str(), &st), 0);
+            if (!replaced)
+                EXPECT_EQ(st.st_mode & 07777, row.protectedMidway ? row.protectedMidway : row.mode);
+            EXPECT_EQ(test::FolderEntries(dir.path()), std::vector<std::string>{"copy.csv"});
+            ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+        }
+    }
+}
+
+// The new bytes are flushed to the disk before they take the target's name,
+// with either temporary, on the save's road: the flush sees the whole new
+// content in the temporary while the target still holds the old one.
+TEST_F(SettingsSave, TheBytesAreFlushedBeforeTheyTakeTheName) {
+    const std::string target = dir.File("plant.qv");
+    const std::vector<uint8_t> newBytes(kImageSize, 'n');
+    for (bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary" : "named temporary");
+        test::WriteBytes(target, OldBytes());
+        struct Flush {
+            off_t size;
+            std::vector<uint8_t> target;
+        };
+        std::vector<Flush> flushes;
+        std::vector<ReplaceStep> steps;
+        ReplaceOptions options;
+        options.unnamedTemporary = unnamed;
+        options.flush = [&](int fd) {
+            struct stat st {};
+            fstat(fd, &st);
+            flushes.push_back({st.st_size, test::ReadBytes(target)});
+            steps.push_back(ReplaceStep::Wrote); // where the flush ran among the steps
+            return fsync(fd) == 0 ? 0 : errno;
+        };
+        options.onStep = [&](ReplaceStep step) {
+            if (step != ReplaceStep::Wrote)
+                steps.push_back(step);
+        };
+        ASSERT_EQ(ReplaceFileContents(target, newBytes.data(), newBytes.size(), options).error, 0);
+        ASSERT_EQ(flushes.size(), 1u);
+        EXPECT_EQ(flushes[0].size, static_cast<off_t>(kImageSize));
+        EXPECT_EQ(flushes[0].target, OldBytes());
+        // Created, the flush, then the steps that give the file its name.
+        const std::vector<ReplaceStep> expected =
+            unnamed ? std::vector<ReplaceStep>{ReplaceStep::Created, ReplaceStep::Wrote,
+                                               ReplaceStep::Synced, ReplaceStep::Named,
+                                               ReplaceStep::Replaced}
+                    : std::vector<ReplaceStep>{ReplaceStep::Created, ReplaceStep::Wrote,
+                                               ReplaceStep::Synced, ReplaceStep::Replaced};
+        EXPECT_EQ(steps, expected);
+        EXPECT_EQ(test::ReadBytes(target), newBytes);
+    }
+    // Without the flush asked for, none runs.
+    ReplaceOptions options;
+    options.sync = false;
+    int flushed = 0;
+    options.flush = [&](int) {
+        ++flushed;
+        return 0;
+    };
+    ASSERT_EQ(ReplaceFileContents(target, OldBytes().data(), kImageSize, options).error, 0);
+    EXPECT_EQ(flushed, 0);
+}
+
 // The link stays; the save creates the file it names, as when that exists.
 TEST_F(SettingsSave, ADanglingSymbolicLinkGetsTheFileItNames) {
     ASSERT_EQ(mkdir(dir.File("sub").c_str(), 0755), 0);
