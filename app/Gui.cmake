@@ -25,6 +25,8 @@ add_library(qv_gui STATIC ${QV_GUI_SOURCES}
     ${CMAKE_SOURCE_DIR}/app/MainFrame.cpp
     ${CMAKE_SOURCE_DIR}/app/QuorvelApp.cpp
     ${CMAKE_SOURCE_DIR}/app/RibbonBar.cpp
+    ${CMAKE_SOURCE_DIR}/app/SessionEnd.cpp
+    ${CMAKE_SOURCE_DIR}/app/RibbonStyles.cpp
     ${CMAKE_SOURCE_DIR}/app/SplashWindow.cpp
     ${CMAKE_SOURCE_DIR}/app/StartUpDlg.cpp
     ${CMAKE_SOURCE_DIR}/app/UnitToolCommands.cpp)

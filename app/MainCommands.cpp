@@ -10,6 +10,7 @@
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
 #include "app/RibbonBar.h"
+#include "app/RibbonStyles.h"
 #include "app/UnitToolCommands.h"
 #include "editors/PortSettingsDlg.h"
 #include "editors/config/ConfigSetDlg.h"
@@ -25,7 +26,6 @@
 #include "online/PasswordDlg.h"
 #include "ui/PageBase.h"
 #include "ui/ProfileMessage.h"
-#include "ui/RibbonContrast.h"
 #include "view/QuorvelView.h"
 
 namespace qv {
@@ -122,8 +122,12 @@ void CMainFrame::RunCommand(int id) {
         SendSizeEvent();
         break;
     case cmd::kReadFromUnit:
-        // The read replaces the settings without renewing the saved snapshot,
-        // so the document counts as changed.
+        // The read replaces the settings, so unsaved changes are asked about
+        // first, before the link is chosen. It does not renew the saved
+        // snapshot: the read settings count as changed.
+        view_->StoreUnitNamePage();
+        if (!view_->AskSaveChanges())
+            break;
         if (RunConnectionDialog(this, ConnectionAction::Read, *wxGetApp().Document()))
             view_->RefreshPage(wxGetApp().Document()->currentItem);
         break;
@@ -303,47 +307,8 @@ void CMainFrame::ApplyLook(int id) {
 }
 
 wxColour CMainFrame::SetRibbonArt(int id) {
-    wxRibbonArtProvider* art = nullptr;
-    if (id == 211 || id == 213 || id == 214)
-        art = new wxRibbonAUIArtProvider;
-    else
-        art = new wxRibbonMSWArtProvider;
-    struct Scheme {
-        wxColour primary, secondary, tertiary;
-    };
-    Scheme scheme{wxColour(194, 216, 241), wxColour(255, 223, 114), wxColour(0, 0, 0)};
-    switch (id) {
-    case 210:
-        scheme = {wxColour(212, 208, 200), wxColour(49, 106, 197), wxColour(0, 0, 0)};
-        break;
-    case 212:
-        scheme = {wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE),
-                  wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT), *wxBLACK};
-        break;
-    case 216:
-        scheme = {wxColour(83, 83, 83), wxColour(255, 198, 88), wxColour(255, 255, 255)};
-        break;
-    case 217:
-        scheme = {wxColour(208, 212, 221), wxColour(255, 223, 114), wxColour(0, 0, 0)};
-        break;
-    case 218:
-        scheme = {wxColour(170, 220, 226), wxColour(255, 180, 100), wxColour(0, 0, 0)};
-        break;
-    default:
-        break;
-    }
-    art->SetColourScheme(scheme.primary, scheme.secondary, scheme.tertiary);
-    // A little above the 4.5:1 asked of text, for the blends between a
-    // gradient's ends.
-    KeepButtonLabelsReadable(*art, 4.7);
-    // The art draws a disabled label like an enabled one: fade it three
-    // quarters into the buttons' background, a little lighter than the page.
-    const wxColour label = art->GetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_COLOUR);
-    const wxColour back = art->GetColour(wxRIBBON_ART_PAGE_BACKGROUND_COLOUR).ChangeLightness(115);
-    art->SetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_DISABLED_COLOUR,
-                   wxColour((label.Red() + back.Red() * 3) / 4,
-                            (label.Green() + back.Green() * 3) / 4,
-                            (label.Blue() + back.Blue() * 3) / 4));
+    wxRibbonArtProvider* art = MakeRibbonArt(id);
+    const wxColour back = DisabledBackground(*art);
     ribbon_->SetArtProvider(art);
     return back;
 }

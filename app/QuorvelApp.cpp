@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <wx/display.h>
 #include <wx/filename.h>
@@ -15,11 +16,13 @@
 #include "app/AppStartHost.h"
 #include "app/LanguageProfile.h"
 #include "app/MainFrame.h"
+#include "app/SessionEnd.h"
 #include "document/MessageType.h"
 #include "app/ProgramFolder.h"
 #include "app/RegisteredInfo.h"
 #include "app/SplashWindow.h"
 #include "app/StartUpDlg.h"
+#include "app/ToolkitLanguage.h"
 #include "document/StringTable.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
@@ -111,6 +114,8 @@ bool CQuorvelApp::OnInit() {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(argv[i].utf8_string());
+    // A logout may come while start-up still shows its first windows.
+    WatchForSessionEnd();
     // A cancelled start-up chooser ends the program from OnRun with status 0;
     // a false here would end it as a failure.
     return StartUp(args) || endedByUser_;
@@ -144,6 +149,7 @@ bool CQuorvelApp::StartUp(const std::vector<std::string>& args) {
     codePage = language.codePage;
     module_ = std::move(language.module);
     SetActiveStringTable(module_.get());
+    SpeakToolkitLanguage(languageIndex);
     if (language.otherThanChosen)
         FixedMessage(kTextOtherLanguage);
     if (opened.TooLarge())
@@ -151,6 +157,13 @@ bool CQuorvelApp::StartUp(const std::vector<std::string>& args) {
                     wxString::Format(Res(kMsgProfileTooLarge),
                                      wxString::FromUTF8(WxProfileStore::DefaultPath()),
                                      wxString::FromUTF8(opened.keptAs)));
+
+    // Settings kept when the last session ended without the user are offered
+    // first; taken, they open instead of a file named here or the chooser.
+    recoveryFolder_ = RecoveryFolder();
+    BoxRecoveryQuestions questions;
+    const std::unique_ptr<RecoveredSettings> recovered =
+        OfferRecoveryCopy(recoveryFolder_, questions);
 
     std::string file;
     for (const std::string& a : args)
@@ -161,13 +174,15 @@ bool CQuorvelApp::StartUp(const std::vector<std::string>& args) {
     const RegisteredInfo registered = GetRegisteredInfo();
     ownerText = registered.owner;
     organizationText = registered.organization;
-    if (file.empty()) {
+    if (file.empty() && !recovered) {
         CSplashWnd::Show(ProgramFolder(), ownerText, organizationText);
         CSplashWnd::Wait();
     }
 
     recent_.Load(*profile_);
-    if (!file.empty()) {
+    if (recovered) {
+        // Neither the file nor the chooser: the settings are there.
+    } else if (!file.empty()) {
         openFilePath_ = AbsolutePath(file);
         startChoice = kStartCommandLineFile;
     } else {
@@ -184,7 +199,9 @@ bool CQuorvelApp::StartUp(const std::vector<std::string>& args) {
     frame_ = new CMainFrame(*doc_);
     SetTopWindow(frame_);
     AppStartHost host(*this);
-    if (!RunStartChoice(*doc_, host) || quitRequested) {
+    if (recovered) {
+        recovered->OpenIn(*doc_);
+    } else if (!RunStartChoice(*doc_, host) || quitRequested) {
         endedByUser_ = quitRequested; // the chooser shown again was cancelled
         frame_->Destroy();
         frame_ = nullptr;
@@ -250,10 +267,14 @@ void CQuorvelApp::AddRecentFile(const std::string& path) {
 // Written once, with what the rest of the exit leaves; a profile that cannot
 // take it is said once, and the exit goes on.
 void CQuorvelApp::StoreWindowState(const WindowPlacement& placement) {
+    PutWindowState(placement);
+    FlushProfileOrSay(*profile_, kMsgWindowStateNotStored);
+}
+
+void CQuorvelApp::PutWindowState(const WindowPlacement& placement) {
     SaveWindowPlacement(*profile_, placement);
     SaveListState(*profile_, columnWidths, -1);
     profile_->DeleteValue(kPlacementSection, "ShowCmd");
-    FlushProfileOrSay(*profile_, kMsgWindowStateNotStored);
 }
 
 int CQuorvelApp::FilterEvent(wxEvent& event) {
@@ -296,13 +317,44 @@ void CQuorvelApp::Reset() {
     endedByUser_ = false;
 }
 
-int CQuorvelApp::OnExit() {
+void CQuorvelApp::StoreExitState() {
     if (profile_) {
         profile_->DeleteValue(kPlacementSection, "ShowCmd");
         profile_->Flush();
     }
+}
+
+int CQuorvelApp::OnExit() {
+    StoreExitState();
     SetActiveStringTable(nullptr);
     return wxApp::OnExit();
+}
+
+int CQuorvelApp::KeepForRecovery() {
+    if (!doc_)
+        return 0;
+    const int err = WriteRecoveryCopy(*doc_, recoveryFolder_);
+    if (err != 0)
+        std::fprintf(stderr, "quorvelis: the unsaved settings could not be kept in %s: %s\n",
+                     recoveryFolder_.c_str(), std::strerror(err));
+    return err;
+}
+
+// The session ends from the event loop, possibly inside a dialog's loop:
+// whatever that dialog holds has not reached the settings and is dropped
+// with it, and the process ends here rather than unwinding through it. The
+// profile is written as at Exit, but nobody is left to be told when it
+// cannot take it.
+void CQuorvelApp::EndSession() {
+    if (frame_) {
+        if (!frame_->inPreview)
+            frame_->View().StoreUnitNamePage();
+        PutWindowState(frame_->CurrentPlacement());
+    }
+    const int kept = KeepForRecovery();
+    StoreExitState();
+    std::fflush(nullptr);
+    std::_Exit(kept == 0 ? 0 : 1);
 }
 
 } // namespace qv

@@ -26,6 +26,8 @@ public:
     int OnRun() override;
     int OnExit() override;
     int FilterEvent(wxEvent& event) override;
+    // What the exit stores, once.
+    void StoreExitState();
 
     // The start-up sequence for these command-line arguments (program name
     // left out); false ends the program.
@@ -36,6 +38,14 @@ public:
     // Stores the main window's placement and every list's column widths, and
     // writes the profile.
     void StoreWindowState(const WindowPlacement& placement);
+    // The same without writing the profile.
+    void PutWindowState(const WindowPlacement& placement);
+    // A logout or a shutdown: nothing is asked. Unsaved settings go to the
+    // recovery copy, the rest is stored as at Exit, and the program ends.
+    void EndSession();
+    // Writes the recovery copy when the settings have unsaved changes; 0, or
+    // the system error (also told on the standard error).
+    int KeepForRecovery();
     // The main window is going away.
     void MainFrameClosed() { frame_ = nullptr; }
     // Drops everything start-up made, so it can run again (tests).
@@ -68,6 +78,7 @@ private:
     RecentFiles recent_;
     CMainFrame* frame_ = nullptr;
     std::string openFilePath_;
+    std::string recoveryFolder_;
     bool endedByUser_ = false;
     bool startingUp_ = false;
 };

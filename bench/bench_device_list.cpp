@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     const std::string dir = "/tmp/qvbench-devlist-" + std::to_string(getpid());
     std::system(("mkdir -p '" + dir + "'").c_str());
     setenv("QV_PROFILE", (dir + "/profile.ini").c_str(), 1);
+    setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
 
     // Log file 1 holds 299 devices, so every row but the last shows one.
     {

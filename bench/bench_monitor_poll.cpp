@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
     const std::string dir = "/tmp/qvbench-monitor-" + std::to_string(getpid());
     std::system(("mkdir -p '" + dir + "'").c_str());
     setenv("QV_PROFILE", (dir + "/profile.ini").c_str(), 1);
+    setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
 
     unitsim::UnitSimulator sim;
     const uint16_t port = sim.StartTcp();

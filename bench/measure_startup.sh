@@ -75,7 +75,8 @@ for language in English Japanese Chinese_s; do
         # A fresh profile each run: the window opens maximised, as the first time.
         printf '[Software/Zorvek\\ Control/Quorvelis/Settings]\nLanguage=%s\n' "$language" \
             >"$work/profile.ini"
-        QV_PROFILE=$work/profile.ini QV_STARTUP_PROBE=1 \
+        # Its own state folder: no settings kept by a session of the user's.
+        QV_PROFILE=$work/profile.ini XDG_STATE_HOME=$work/state QV_STARTUP_PROBE=1 \
             run_once "$program" "$work/measure.qv" >>"$work/program"
         grep -q '^startup-probe title="measure.qv' "$work/out" || {
             echo "measure_startup.sh: the program did not reach its main window" >&2

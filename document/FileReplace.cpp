@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "document/Fnv1a.h"
+
 namespace qv {
 
 namespace {
@@ -54,11 +56,24 @@ int WriteDenied(const std::string& target, const struct stat& st) {
     return errno == ENOENT ? 0 : errno;
 }
 
+int Flush(const ReplaceOptions& options, int fd) {
+    if (options.flush)
+        return options.flush(fd);
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
 bool HasProcFds() {
     return ::access("/proc/self/fd", X_OK) == 0;
 }
 
 } // namespace
+
+int ReplaceRefusal(const std::string& target) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || S_ISLNK(st.st_mode))
+        return 0; // a missing file is made; other errors show at the rename
+    return WriteDenied(target, st);
+}
 
 FileReplacement::FileReplacement(std::string target, ReplaceOptions options)
     : target_(std::move(target)), options_(std::move(options)) {
@@ -82,6 +97,8 @@ int FileReplacement::Fail(int error) {
 }
 
 int FileReplacement::Create() {
+    if (int err = ReplaceRefusal(target_))
+        return Fail(err);
     if (options_.unnamedTemporary && HasProcFds()) {
         fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
@@ -132,8 +149,8 @@ int FileReplacement::Commit(const struct stat* keepModeOf) {
     if (keepModeOf && ::fchmod(fd_, keepModeOf->st_mode & 07777) != 0 && errno != EPERM)
         return Fail(errno);
     if (options_.sync) {
-        if (::fsync(fd_) != 0)
-            return Fail(errno);
+        if (int err = Flush(options_, fd_))
+            return Fail(err);
         Step(ReplaceStep::Synced);
     }
     if (!named_) {
@@ -150,8 +167,16 @@ int FileReplacement::Commit(const struct stat* keepModeOf) {
     fd_ = -1;
     if (::close(fd) != 0)
         return Fail(errno);
-    if (::rename(tempPath_.c_str(), target_.c_str()) != 0)
-        return Fail(errno);
+    // The user may have protected the file while its new bytes came.
+    int err = ReplaceRefusal(target_);
+    if (err == 0 && ::rename(tempPath_.c_str(), target_.c_str()) != 0)
+        err = errno;
+    if (err != 0) {
+        // Nothing of a failed replacement stays beside the target.
+        ::unlink(tempPath_.c_str());
+        named_ = false;
+        return Fail(err);
+    }
     named_ = false;
     Step(ReplaceStep::Replaced);
     return 0;
@@ -169,9 +194,7 @@ void FileReplacement::Step(ReplaceStep step) {
 std::string TemporaryNameFor(const std::string& target) {
     const size_t slash = target.rfind('/');
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    uint64_t hash = 0xcbf29ce484222325u; // FNV-1a
-    for (unsigned char c : name)
-        hash = (hash ^ c) * 0x100000001b3u;
+    const uint64_t hash = Fnv1a64(name.data(), name.size());
     char text[32];
     std::snprintf(text, sizeof text, ".qv-%016llx.tmp", static_cast<unsigned long long>(hash));
     return text;

@@ -20,6 +20,9 @@ struct ReplaceOptions {
     bool unnamedTemporary = true;
     // Flushes the bytes to the disk before the file takes the target's name.
     bool sync = true;
+    // The flush of the temporary's descriptor: 0 or the system error; empty
+    // is fsync. Tests see through it that the flush ran, and when.
+    std::function<int(int fd)> flush;
     // Called at each step; tests stop or kill the process there.
     std::function<void(ReplaceStep)> onStep;
 };
@@ -37,15 +40,23 @@ struct ReplaceResult {
 ReplaceResult ReplaceFileContents(const std::string& path, const uint8_t* data, size_t size,
                                   const ReplaceOptions& options = {});
 
+// Whether the file at target may be replaced, following no link: 0 when it
+// is missing or a symbolic link (the link itself is replaced), or when its
+// permission bits let this user write it (root: it has any write bit);
+// EACCES for a file the user protected, EISDIR for a folder.
+int ReplaceRefusal(const std::string& target);
+
 // The file path names, following symbolic links in its last part even when
 // the last one dangles: 0, or the system error (ELOOP, ENAMETOOLONG, ...).
 int ResolveSymbolicLinks(const std::string& path, std::string& target);
 
 // One replacement written in pieces. The file at `target` itself is
 // replaced: a symbolic link there is replaced, never followed. A new file
-// gets the rights any new file of this user gets. Until Commit nothing is
-// seen under a name (with an unnamed temporary), and a replacement that
-// fails or is dropped removes what it made.
+// gets the rights any new file of this user gets. A file the user protected
+// (ReplaceRefusal) is never replaced: Create refuses it, and so does Commit
+// when it was protected meanwhile. Until Commit nothing is seen under a name
+// (with an unnamed temporary), and a replacement that fails or is dropped
+// removes what it made.
 class FileReplacement {
 public:
     FileReplacement(std::string target, ReplaceOptions options = {});
@@ -53,7 +64,8 @@ public:
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
-    // Makes the temporary file; 0 or the system error.
+    // Makes the temporary file; 0 or the system error (EACCES for a
+    // protected target).
     int Create();
     // 0 or the system error; nothing more is written after a failure.
     int Write(const void* data, size_t size);

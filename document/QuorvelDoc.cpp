@@ -59,8 +59,17 @@ bool CQuorvelDoc::IsUnmodified() const {
 
 void CQuorvelDoc::SetPathName(const std::string& path, bool addToRecent) {
     pathName_ = path;
+    pathStamp_ = FileStamp();
     if (addToRecent && recent_ && !path.empty())
         recent_->AddRecentFile(path);
+}
+
+void CQuorvelDoc::TakeRecovered(const ImageBlocks& live, const ImageBlocks& saved,
+                                const std::string& path, const FileStamp& stamp) {
+    *live_ = live;
+    *saved_ = saved;
+    SetPathName(path, false);
+    pathStamp_ = stamp;
 }
 
 } // namespace qv

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "document/Clock.h"
+#include "document/FileStamp.h"
 #include "document/SettingsImage.h"
 
 namespace qv {
@@ -83,9 +84,22 @@ public:
     void StampWriteInfo() { live_->writeStamp = MakeWriteStamp(); }
 
     // Path of the settings file the document belongs to; empty while untitled.
+    // A new path forgets the stamp of the old file.
     const std::string& PathName() const { return pathName_; }
     bool IsUntitled() const { return pathName_.empty(); }
     void SetPathName(const std::string& path, bool addToRecent);
+    // The file as the document last read or wrote it, and whether someone
+    // else has written or replaced it since.
+    const FileStamp& PathStamp() const { return pathStamp_; }
+    bool FileChangedOnDisk() const { return ChangedSince(pathStamp_, pathName_); }
+
+    // The saved state, as the change test compares it.
+    const ImageBlocks& SavedBlocks() const { return *saved_; }
+    // Takes over settings kept from an earlier session exactly as they were:
+    // the live and saved states, the file and its stamp (not added to the
+    // recent files).
+    void TakeRecovered(const ImageBlocks& live, const ImageBlocks& saved, const std::string& path,
+                       const FileStamp& stamp);
     void SetRecentFileSink(RecentFileSink* sink) { recent_ = sink; }
 
     uint32_t currentItem = 1;
@@ -106,6 +120,7 @@ private:
     std::unique_ptr<ImageBlocks> saved_;
     std::unique_ptr<UndoState> undo_;
     std::string pathName_;
+    FileStamp pathStamp_;
     RecentFileSink* recent_ = nullptr;
     int lastErrno_ = 0;
 };

@@ -29,6 +29,7 @@ RegularFile::RegularFile(const std::string& path) {
         if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) {
             fd_ = fd;
             size_ = st.st_size;
+            stamp_ = StampOf(st);
             status_ = RegularFileStatus::Ok;
             return;
         }

@@ -6,6 +6,8 @@
 #include <string>
 #include <sys/types.h>
 
+#include "document/FileStamp.h"
+
 namespace qv {
 
 enum class RegularFileStatus {
@@ -25,6 +27,8 @@ public:
     // The descriptor in blocking mode while the status is Ok, else -1.
     int Fd() const { return fd_; }
     off_t Size() const { return size_; }
+    // The opened file's identity, size and time, while the status is Ok.
+    const FileStamp& Stamp() const { return stamp_; }
     // The system error behind CannotOpen (EISDIR for a folder), else 0.
     int Error() const { return error_; }
 
@@ -35,6 +39,7 @@ public:
 private:
     int fd_ = -1;
     off_t size_ = 0;
+    FileStamp stamp_;
     int error_ = 0;
     RegularFileStatus status_ = RegularFileStatus::CannotOpen;
 };

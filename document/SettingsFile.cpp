@@ -41,6 +41,7 @@ int CQuorvelDoc::SaveSettingsFile(const std::string& path) {
     live_->header = header;
     TakeSnapshot(kSnapshotSaved);
     SetPathName(path, true);
+    pathStamp_ = StampOfFile(path);
     return kFileOk;
 }
 
@@ -69,6 +70,7 @@ int CQuorvelDoc::LoadSettingsFile(const std::string& path) {
 
     ImageToDoc(*image);
     SetPathName(path, true);
+    pathStamp_ = file.Stamp();
     TakeSnapshot(kSnapshotSaved);
     return kFileOk;
 }

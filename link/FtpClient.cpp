@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "document/FileReplace.h"
+#include "document/Refusal.h"
 #include "document/StringTable.h"
 #include "document/Utf8.h"
 #include "link/CurlLibrary.h"
@@ -224,7 +225,7 @@ FtpClient::~FtpClient() {
         lib_->multi_cleanup(Multi(multi_));
 }
 
-int FtpClient::Run() {
+int FtpClient::Run(const std::function<bool()>& stop) {
     CURL* c = Handle(curl_);
     CURLM* m = Multi(multi_);
     idleTimedOut_ = false;
@@ -258,6 +259,11 @@ int FtpClient::Run() {
             idleTimedOut_ = true;
             break;
         }
+        // Asked while the server is silent too: a cancel never waits for it.
+        if (running && stop && stop()) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
         waitMs = active > 0 ? 0 : std::min(waitMs > 0 ? waitMs * 2 : 1, kWaitSliceMs);
     }
     int left = 0;
@@ -280,7 +286,8 @@ std::string FtpClient::PathOf(const std::string& name) const {
 
 void FtpClient::Fail(unsigned messageId, const std::string& detail) {
     errorId_ = messageId;
-    error_ = WideToUtf8(ResString(messageId));
+    message_ = ResString(messageId);
+    error_ = WideToUtf8(message_);
     if (!detail.empty())
         error_ += (error_.empty() ? "(" : "\n(") + detail + ")";
 }
@@ -317,7 +324,8 @@ void* FtpClient::Prepare(const std::string& path, char* errorText) {
 }
 
 bool FtpClient::Perform(const std::string& path, bool listing,
-                        const std::vector<std::string>& quotes, std::string* body) {
+                        const std::vector<std::string>& quotes, std::string* body,
+                        const ListingWatch& watch) {
     if (!curl_) {
         Fail(kMsgFtpCannotStart);
         return false;
@@ -341,8 +349,40 @@ bool FtpClient::Perform(const std::string& path, bool listing,
     }
     lib_->easy_setopt(c, CURLOPT_WRITEFUNCTION, CheckBody);
     lib_->easy_setopt(c, CURLOPT_WRITEDATA, &data);
-    const int rc = Run();
+    // The pace is taken over whole periods from the request's start; a
+    // listing that ends within its first period is never too slow.
+    using Clock = std::chrono::steady_clock;
+    auto periodStart = Clock::now();
+    size_t atPeriodStart = 0;
+    bool tooSlow = false;
+    const int rc = Run([&] {
+        const size_t received = data.text->size();
+        if (watch && watch(received))
+            return true;
+        if (!listing)
+            return false;
+        const auto now = Clock::now();
+        if (now - periodStart < listingPeriod)
+            return false;
+        if (received - atPeriodStart < listingMinBytes) {
+            tooSlow = true;
+            return true;
+        }
+        periodStart = now;
+        atPeriodStart = received;
+        return false;
+    });
     lib_->slist_free_all(list);
+    if (tooSlow) {
+        listingTooSlow_ = true;
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(listingPeriod);
+        errorId_ = kMsgFtpListingTooSlow;
+        message_ = FormatResText(kMsgFtpListingTooSlow,
+                                 {std::to_wstring((listingMinBytes + 1023) / 1024),
+                                  std::to_wstring(std::max<long long>(1, seconds.count()))});
+        error_ = WideToUtf8(message_);
+        return false;
+    }
     if (data.tooLong) {
         listingTooLong_ = true;
         Fail(kMsgFtpFailed, "the listing is longer than " + std::to_string(kMaxListingBytes >> 20) + " MiB");
@@ -397,6 +437,7 @@ bool FtpClient::CheckAlive() {
 }
 
 bool FtpClient::ChangeFolder(const std::string& name) {
+    message_.clear();
     if (!connected_)
         return false;
     std::string target;
@@ -428,15 +469,17 @@ bool FtpClient::ChangeFolder(const std::string& name) {
     return true;
 }
 
-bool FtpClient::List(std::vector<FtpEntry>& entries) {
+bool FtpClient::List(std::vector<FtpEntry>& entries, const ListingWatch& watch) {
+    message_.clear();
     entries.clear();
     listingTooLong_ = false;
+    listingTooSlow_ = false;
     if (!connected_)
         return false;
     std::string text;
     // A folder URL (ending in '/') lists it.
     const std::string path = folder_ == "/" ? "/" : folder_ + "/";
-    if (!Perform(path, true, {}, &text))
+    if (!Perform(path, true, {}, &text, watch))
         return false;
     size_t start = 0;
     while (start < text.size()) {
@@ -454,6 +497,8 @@ bool FtpClient::List(std::vector<FtpEntry>& entries) {
 
 bool FtpClient::Download(const std::string& name, const std::string& localPath,
                          const DownloadWatch& watch) {
+    localError_ = 0;
+    message_.clear();
     if (!connected_ || !IsSafeRemoteName(name)) {
         Fail(kMsgFtpBadName, name);
         return false;
@@ -464,7 +509,7 @@ bool FtpClient::Download(const std::string& name, const std::string& localPath,
     }
     FileReplacement file(localPath, DownloadReplaceOptions());
     if (const int err = file.Create()) {
-        Fail(kMsgFtpLocalWrite, std::strerror(err));
+        FailLocally(err);
         return false;
     }
     Fetch fetch{&file, &watch};
@@ -483,10 +528,10 @@ bool FtpClient::Download(const std::string& name, const std::string& localPath,
     lib_->easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     lib_->easy_setopt(c, CURLOPT_XFERINFOFUNCTION, AskWatch);
     lib_->easy_setopt(c, CURLOPT_XFERINFODATA, &fetch);
-    const int rc = Run();
+    const int rc = Run([&] { return watch && watch(fetch.received, fetch.announced); });
     lib_->slist_free_all(size);
     if (file.Error() != 0) {
-        Fail(kMsgFtpLocalWrite, std::strerror(file.Error()));
+        FailLocally(file.Error());
         return false;
     }
     if (rc != CURLE_OK) {
@@ -499,19 +544,26 @@ bool FtpClient::Download(const std::string& name, const std::string& localPath,
         return false;
     }
     if (const int err = file.Commit()) {
-        Fail(kMsgFtpLocalWrite, std::strerror(err));
+        FailLocally(err);
         return false;
     }
     return true;
 }
 
+void FtpClient::FailLocally(int err) {
+    localError_ = err;
+    Fail(kMsgFtpLocalWrite, std::strerror(err));
+}
+
 bool FtpClient::DeleteFile(const std::string& name) {
+    message_.clear();
     if (!connected_ || !IsSafeRemoteName(name))
         return false;
     return Perform("/", false, {"DELE " + PathOf(name)}, nullptr);
 }
 
 bool FtpClient::RemoveFolder(const std::string& name) {
+    message_.clear();
     if (!connected_ || !IsSafeRemoteName(name))
         return false;
     return Perform("/", false, {"RMD " + PathOf(name)}, nullptr);

@@ -3,6 +3,7 @@
 // command names its full path, so a raw command that moves the server's own
 // folder cannot make a later delete act in another folder.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,6 +25,7 @@ constexpr unsigned kMsgFtpCannotStart = 46826;
 constexpr unsigned kMsgFtpControlCharacter = 46827;
 constexpr unsigned kMsgFtpBadName = 46828;
 constexpr unsigned kMsgFtpFailed = 46829;
+constexpr unsigned kMsgFtpListingTooSlow = 47401;
 
 struct FtpEntry {
     std::string name;
@@ -37,6 +39,17 @@ constexpr size_t kMaxListingBytes = size_t{16} << 20;
 // Told the bytes of a file received so far and the size the server gave
 // (-1 when it gave none) while the file arrives; true stops the transfer.
 using DownloadWatch = std::function<bool(uint64_t received, int64_t total)>;
+// Told the bytes of a listing received so far, while the listing comes and
+// while it is waited for; true stops it.
+using ListingWatch = std::function<bool(uint64_t received)>;
+
+// How long a request may bring and take nothing before it ends, and the
+// period in which a listing must bring at least kMinListingBytes.
+constexpr long kFtpTimeoutSeconds = 30;
+// A unit on a LAN lists a folder in well under a second: a listing that
+// brings less than this in a whole period is not taken, however long it
+// would keep trickling.
+constexpr size_t kMinListingBytes = 1024;
 
 // A name the server may give that is safe to use as one local file name and
 // in one FTP command: not empty, not "." or "..", no '/', no control
@@ -68,15 +81,21 @@ public:
     // changes only when the server takes it.
     bool ChangeFolder(const std::string& name);
     // The current folder's entries in the server's order; "." and ".." left
-    // out. A listing longer than kMaxListingBytes fails (ListingTooLong).
-    bool List(std::vector<FtpEntry>& entries);
+    // out. A listing longer than kMaxListingBytes fails (ListingTooLong), and
+    // so does one that brings less than listingMinBytes in a listingPeriod
+    // (ListingTooSlow). `watch` is asked all the while, also while nothing
+    // arrives.
+    bool List(std::vector<FtpEntry>& entries, const ListingWatch& watch = {});
     // The last List failed for the length of the listing.
     bool ListingTooLong() const { return listingTooLong_; }
+    // The last List failed for the pace of the listing.
+    bool ListingTooSlow() const { return listingTooSlow_; }
     // Fetches a file of the current folder into localPath through an
     // unnamed temporary file beside it; an existing copy is replaced only
-    // when the whole file has arrived. Everything the server sends up to the
-    // transfer's end is taken (a log file may have grown since its size was
-    // told); less than the size told fails. `watch` is asked while data arrives.
+    // when the whole file has arrived, and a local file the user protected
+    // never. Everything the server sends up to the transfer's end is taken (a
+    // log file may have grown since its size was told); less than the size
+    // told fails. `watch` is asked all the while, also while nothing arrives.
     bool Download(const std::string& name, const std::string& localPath,
                   const DownloadWatch& watch = {});
     bool DeleteFile(const std::string& name);
@@ -88,14 +107,23 @@ public:
     // of its own the library's or the system's text in parentheses.
     const std::string& LastError() const { return error_; }
     unsigned LastErrorId() const { return errorId_; }
+    // The message of LastErrorId() alone, as the user is told it.
+    const std::wstring& LastMessage() const { return message_; }
+    // The system error of the local file when the last Download failed on
+    // this PC's side; 0 otherwise.
+    int LastLocalError() const { return localError_; }
     // Every request ends once neither connection has brought or taken
     // anything for this long, seconds; a slow transfer that keeps moving goes on.
-    long timeoutSeconds = 30;
+    long timeoutSeconds = kFtpTimeoutSeconds;
+    // The pace a listing must keep (tests shorten the period).
+    size_t listingMinBytes = kMinListingBytes;
+    std::chrono::milliseconds listingPeriod = std::chrono::seconds(kFtpTimeoutSeconds);
 
 private:
-    // A request; its data (a listing) into body, up to kMaxListingBytes.
+    // A request; its data (a listing) into body, up to kMaxListingBytes, at
+    // the pace a listing must keep; `watch` asked all the while.
     bool Perform(const std::string& path, bool listing, const std::vector<std::string>& quotes,
-                 std::string* body);
+                 std::string* body, const ListingWatch& watch = {});
     // Resets the handle (its connection stays) with what every request
     // takes; errorText (CURL_ERROR_SIZE) receives libcurl's message.
     void* Prepare(const std::string& path, char* errorText);
@@ -103,11 +131,14 @@ private:
     std::string PathOf(const std::string& name) const;
 
     // Runs the prepared request to its end or its idle time-out; libcurl's
-    // result code.
-    int Run();
+    // result code. `stop` is asked after every wait, a few times a second at
+    // least; true ends the request (CURLE_ABORTED_BY_CALLBACK).
+    int Run(const std::function<bool()>& stop = {});
     // Records a failure: the program's message and the detail behind it.
     void Fail(unsigned messageId, const std::string& detail = {});
     void FailWith(int curlCode, const char* errorText);
+    // A failure of the local file, with its system error.
+    void FailLocally(int err);
 
     const CurlLibrary* lib_ = nullptr;
     void* curl_ = nullptr;
@@ -116,9 +147,12 @@ private:
     std::string user_, password_;
     std::string folder_ = "/";
     std::string error_;
+    std::wstring message_;
     unsigned errorId_ = 0;
+    int localError_ = 0;
     bool connected_ = false;
     bool listingTooLong_ = false;
+    bool listingTooSlow_ = false;
     bool idleTimedOut_ = false;
 };
 

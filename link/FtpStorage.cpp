@@ -55,8 +55,8 @@ bool FtpStorage::SetFolder(const std::string& path) {
     return client_.ChangeFolder(path);
 }
 
-bool FtpStorage::List(std::vector<FtpEntry>& entries) {
-    return client_.List(entries);
+bool FtpStorage::List(std::vector<FtpEntry>& entries, const ListingWatch& watch) {
+    return client_.List(entries, watch);
 }
 
 bool FtpStorage::Download(const std::string& name, const std::string& localPath,

@@ -21,10 +21,13 @@ public:
     bool Connected() const override { return client_.IsConnected(); }
     const std::string& Folder() const override;
     bool SetFolder(const std::string& path) override;
-    bool List(std::vector<FtpEntry>& entries) override;
+    bool List(std::vector<FtpEntry>& entries, const ListingWatch& watch = {}) override;
     bool ListingTooLong() const override { return client_.ListingTooLong(); }
+    bool ListingTooSlow() const override { return client_.ListingTooSlow(); }
     bool Download(const std::string& name, const std::string& localPath,
                   const DownloadWatch& watch) override;
+    std::wstring FailureReason() const override { return client_.LastMessage(); }
+    int LocalError() const override { return client_.LastLocalError(); }
     bool DeleteFile(const std::string& name) override;
     bool RemoveFolder(const std::string& name) override;
 

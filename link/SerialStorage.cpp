@@ -77,6 +77,7 @@ uint32_t SerialStorage::UnitCode() const {
 
 LinkResult SerialStorage::Done(LinkResult r) {
     result_ = r;
+    detail_ = session_.LastError;
     if (session_.SessionOpen)
         session_.CloseSession();
     if (r == kSerialOpen || (r == kUnitError && session_.LastError == kUnitCodeNoFileSession))
@@ -136,16 +137,17 @@ bool SerialStorage::SetFolder(const std::string& path) {
     return true;
 }
 
-bool SerialStorage::List(std::vector<FtpEntry>& entries) {
+bool SerialStorage::List(std::vector<FtpEntry>& entries, const ListingWatch& watch) {
     entries.clear();
+    listingTooLong_ = false;
     if (!MaySend())
         return false;
     // The unit lists its own current folder: set it to ours first.
     if (!EnterOwnFolder())
         return false;
     std::string listing, field;
-    listingTooLong_ = false;
-    if (Done(session_.ListFolder(listing, field)) != kOk) {
+    const auto betweenFrames = [&](size_t received) { return watch && watch(received); };
+    if (Done(session_.ListFolder(listing, field, betweenFrames)) != kOk) {
         listingTooLong_ = session_.ReplyTooLong;
         return false;
     }
@@ -167,7 +169,19 @@ bool SerialStorage::List(std::vector<FtpEntry>& entries) {
 
 bool SerialStorage::Download(const std::string& name, const std::string& localPath,
                              const DownloadWatch& watch) {
-    if (!MaySend() || !IsSafeRemoteName(name) || !EnterOwnFolder())
+    localError_ = 0;
+    if (!MaySend() || !IsSafeRemoteName(name))
+        return false;
+    ReplaceOptions options;
+    options.sync = false; // as the FTP road's copies
+    FileReplacement file(localPath, options);
+    // A local file that cannot be written (one the user protected) is
+    // found before the unit is asked for anything.
+    if (const int err = file.Create()) {
+        localError_ = err;
+        return false;
+    }
+    if (!EnterOwnFolder())
         return false;
     std::vector<uint8_t> data;
     const std::string field = codePage_ == 932 ? kCodePage932Field : "";
@@ -176,10 +190,19 @@ bool SerialStorage::Download(const std::string& name, const std::string& localPa
     if (Done(session_.ReadUnitFile(field, CUnitSession::BytesToHex(name), data, betweenFrames)) !=
         kOk)
         return false;
-    ReplaceOptions options;
-    options.sync = false; // as the FTP road's copies
-    FileReplacement file(localPath, options);
-    return file.Create() == 0 && file.Write(data.data(), data.size()) == 0 && file.Commit() == 0;
+    if (file.Write(data.data(), data.size()) != 0 || file.Commit() != 0) {
+        localError_ = file.Error();
+        return false;
+    }
+    return true;
+}
+
+std::wstring SerialStorage::FailureReason() const {
+    // A cancel and a refusal before sending need no reason.
+    if (result_ == kOk || result_ == kCancelled || result_ == kNotLoggedIn ||
+        CommErrorStringId(result_) == 0)
+        return {};
+    return GetCommErrorText(result_, detail_);
 }
 
 bool SerialStorage::EnterOwnFolder() {

@@ -47,10 +47,14 @@ public:
     bool Connected() const override { return loggedIn_; }
     const std::string& Folder() const override { return folder_; }
     bool SetFolder(const std::string& path) override;
-    bool List(std::vector<FtpEntry>& entries) override;
+    // A cancel is taken between the frames of the listing. Its pace is not
+    // held to a minimum: a slow serial line is no fault.
+    bool List(std::vector<FtpEntry>& entries, const ListingWatch& watch = {}) override;
     bool ListingTooLong() const override { return listingTooLong_; }
     bool Download(const std::string& name, const std::string& localPath,
                   const DownloadWatch& watch) override;
+    std::wstring FailureReason() const override;
+    int LocalError() const override { return localError_; }
     bool DeleteFile(const std::string& name) override;
     bool RemoveFolder(const std::string& name) override;
     bool SessionLost() const override { return lost_; }
@@ -70,6 +74,8 @@ private:
     std::string folder_;
     uint32_t codePage_;
     LinkResult result_ = 0;
+    uint32_t detail_ = 0; // the link's detail of result_
+    int localError_ = 0;
     bool loggedIn_ = false;
     bool lost_ = false;
     bool listingTooLong_ = false;

@@ -235,29 +235,33 @@ LinkResult CUnitSession::ReadUnitFile(const std::string& codePageField, const st
     return r;
 }
 
-LinkResult CUnitSession::ListFolder(std::string& listing, std::string& codePageField) {
+LinkResult CUnitSession::ListFolder(std::string& listing, std::string& codePageField,
+                                    const std::function<bool(size_t)>& betweenFrames) {
     listing.clear();
     codePageField.clear();
     std::string f = LongRequest("6E");
     FinishFrame(f, false);
     std::string field;
     std::string bytes;
-    const LinkResult r = FileMultiFrame(f, kDataReply, [&](std::string_view data, bool first) {
-        if (first) {
-            if (data.size() < 2)
+    const LinkResult r = FileMultiFrame(
+        f, kDataReply,
+        [&](std::string_view data, bool first) {
+            if (first) {
+                if (data.size() < 2)
+                    return kReplyMalformed;
+                field.assign(data.substr(0, 2));
+                data.remove_prefix(2);
+            }
+            if (!IsEvenHex(data))
                 return kReplyMalformed;
-            field.assign(data.substr(0, 2));
-            data.remove_prefix(2);
-        }
-        if (!IsEvenHex(data))
-            return kReplyMalformed;
-        if (bytes.size() + data.size() / 2 > kMaxListingBytes) {
-            ReplyTooLong = true;
-            return kReplyMalformed;
-        }
-        AppendHexBytes(data, bytes);
-        return kOk;
-    });
+            if (bytes.size() + data.size() / 2 > kMaxListingBytes) {
+                ReplyTooLong = true;
+                return kReplyMalformed;
+            }
+            AppendHexBytes(data, bytes);
+            return kOk;
+        },
+        [&] { return betweenFrames && betweenFrames(bytes.size()); });
     if (r != kOk)
         return r;
     listing.swap(bytes);

@@ -109,7 +109,10 @@ public:
                             const std::function<bool(size_t received)>& betweenFrames = {});
     // The listing's bytes (lines ended by CR LF; empty for an empty folder)
     // and the field of its first frame; both empty after a failure.
-    LinkResult ListFolder(std::string& listing, std::string& codePageField);
+    // `betweenFrames` is told the bytes received so far before each further
+    // frame is asked for; true stops the listing (502).
+    LinkResult ListFolder(std::string& listing, std::string& codePageField,
+                          const std::function<bool(size_t received)>& betweenFrames = {});
     // Each byte as two upper-case hexadecimal digits.
     static std::string BytesToHex(std::string_view bytes);
 

@@ -20,15 +20,25 @@ public:
     virtual const std::string& Folder() const = 0;
     // Enters the folder of an absolute path.
     virtual bool SetFolder(const std::string& path) = 0;
-    // The entries of the current folder.
-    virtual bool List(std::vector<FtpEntry>& entries) = 0;
+    // The entries of the current folder; `watch` is told what has arrived of
+    // the listing while it comes and stops it.
+    virtual bool List(std::vector<FtpEntry>& entries, const ListingWatch& watch = {}) = 0;
     // The last List failed because its listing was longer than kMaxListingBytes.
     virtual bool ListingTooLong() const = 0;
+    // The last List failed because its listing came too slowly.
+    virtual bool ListingTooSlow() const { return false; }
     // A file of the current folder into localPath, replacing an existing copy
-    // only when the whole file has arrived; `watch` is asked between the
-    // blocks of data and stops the transfer.
+    // only when the whole file has arrived, and a copy the user protected
+    // never; `watch` is asked between the blocks of data and stops the
+    // transfer.
     virtual bool Download(const std::string& name, const std::string& localPath,
                           const DownloadWatch& watch) = 0;
+    // Why the last request failed on the unit's side, as the user is told
+    // (the interface language); empty when nothing more is known.
+    virtual std::wstring FailureReason() const { return {}; }
+    // The system error of the local file when the last Download failed on
+    // this PC's side; 0 when it failed on the unit's side or did not fail.
+    virtual int LocalError() const { return 0; }
     virtual bool DeleteFile(const std::string& name) = 0;
     virtual bool RemoveFolder(const std::string& name) = 0;
     // True once the unit has ended the file session: nothing more is sent.

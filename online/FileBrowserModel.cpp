@@ -1,13 +1,15 @@
 #include "online/FileBrowserModel.h"
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 #include "document/CodePageText.h"
+#include "document/FileReplace.h"
 #include "document/ProfileStore.h"
+#include "document/Refusal.h"
 #include "document/StringTable.h"
 #include "document/Utf8.h"
-#include "document/Refusal.h"
 #include "link/LinkServices.h"
 
 namespace qv {
@@ -71,12 +73,14 @@ std::string LocalNameOf(const std::string& name, uint32_t codePage) {
 }
 
 // A local folder to write into: made when missing; an existing one must be a
-// real folder, never a link to somewhere else.
-bool PrepareLocalFolder(const std::string& path) {
+// real folder, never a link to somewhere else. 0 or the system error.
+int PrepareLocalFolder(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode);
-    return errno == ENOENT && ::mkdir(path.c_str(), 0777) == 0;
+        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT)
+        return errno;
+    return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -100,20 +104,61 @@ bool FileBrowserModel::IsProtected(size_t row) const {
            (folder == "/" || folder.empty());
 }
 
-bool FileBrowserModel::Refresh(bool keepOnFailure) {
+bool FileBrowserModel::Refresh(bool keepOnFailure, ProgressSink* progress) {
     std::vector<FtpEntry> fresh;
     listingTooLong_ = false;
-    if (!storage_.List(fresh)) {
-        listingTooLong_ = storage_.ListingTooLong();
-        if (!keepOnFailure)
-            entries_.clear();
-        return false;
+    refreshCancelled_ = false;
+    slowRefusal_.clear();
+    bool listed = false;
+    if (progress) {
+        cancelled_ = false;
+        progress->Begin(kStrReadingListing, 1);
+        listed = storage_.List(fresh, ListingShown(*progress));
+        progress->End();
+        refreshCancelled_ = !listed && cancelled_;
+        cancelled_ = false;
+    } else {
+        listed = storage_.List(fresh);
     }
-    entries_ = std::move(fresh);
-    return true;
+    if (listed) {
+        entries_ = std::move(fresh);
+        listedFolder_ = storage_.Folder();
+        return true;
+    }
+    listingTooLong_ = storage_.ListingTooLong();
+    if (storage_.ListingTooSlow())
+        slowRefusal_ = storage_.FailureReason();
+    // Never part of a listing shown as the folder, nor a list under the name
+    // of another folder.
+    if ((!keepOnFailure && !refreshCancelled_) || !KeepListedFolder()) {
+        entries_.clear();
+        listedFolder_.clear();
+    }
+    return false;
+}
+
+bool FileBrowserModel::KeepListedFolder() {
+    if (listedFolder_.empty())
+        return false;
+    if (storage_.Folder() == listedFolder_)
+        return true;
+    return storage_.Connected() && !storage_.SessionLost() && storage_.SetFolder(listedFolder_);
+}
+
+ListingWatch FileBrowserModel::ListingShown(ProgressSink& progress) {
+    const std::wstring folder = MultiToWide(storage_.Folder(), codePage);
+    return [this, &progress, folder, shownKb = ~uint64_t{0}](uint64_t received) mutable {
+        if (received / 1024 != shownKb) {
+            shownKb = received / 1024;
+            progress.SetDetail(FormatResText(kStrFileReceived, {folder, std::to_wstring(shownKb)}));
+        }
+        return Cancelled(progress);
+    };
 }
 
 std::wstring FileBrowserModel::RefreshRefusal() const {
+    if (!slowRefusal_.empty())
+        return slowRefusal_;
     if (!listingTooLong_)
         return {};
     return FormatResText(kStrListingTooLong, {std::to_wstring(kMaxListingBytes >> 20)});
@@ -138,18 +183,61 @@ bool FileBrowserModel::Cancelled(ProgressSink& progress) {
     return cancelled_;
 }
 
-void FileBrowserModel::Note(unsigned id) {
+void FileBrowserModel::Note(unsigned id, const std::wstring& text) {
     for (unsigned note : notes_)
         if (note == id)
             return;
     notes_.push_back(id);
+    noteTexts_.push_back(text);
 }
 
-bool FileBrowserModel::ListForWalk(std::vector<FtpEntry>& entries) {
-    if (storage_.List(entries))
+void FileBrowserModel::FailedBecause(const std::wstring& reason) {
+    if (itemFailed_ || cancelled_)
+        return;
+    itemFailed_ = true;
+    itemReason_ = reason;
+}
+
+std::wstring FileBrowserModel::LocalReason(int err, const std::string& path) const {
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+        return ResString(kStrDiskFull);
+    case EACCES:
+    case EPERM:
+        // The copy there is the user's to keep, or the folder is closed to us.
+        return ResString(ReplaceRefusal(path) == EACCES ? kStrLocalFileProtected
+                                                        : kStrNoWritePermission);
+    case EROFS:
+        return ResString(kStrReadOnlyDisk);
+    case ENAMETOOLONG:
+    case EILSEQ:
+    case EINVAL:
+        return ResString(kStrLocalNameRefused);
+    case ENOTDIR:
+    case EEXIST:
+    case ELOOP:
+        return ResString(kStrNotAFolderLocally);
+    case EISDIR:
+        return ResString(kStrFolderInTheWay);
+    default:
+        return FormatResText(kStrLocalWriteFailed, {Utf8ToWide(std::strerror(err))});
+    }
+}
+
+bool FileBrowserModel::ListForWalk(std::vector<FtpEntry>& entries, ProgressSink& progress) {
+    if (storage_.List(entries, ListingShown(progress)))
         return true;
-    if (storage_.ListingTooLong())
-        Note(kStrListingTooLong);
+    if (storage_.ListingTooLong()) {
+        Note(kStrListingTooLong,
+             FormatResText(kStrListingTooLong, {std::to_wstring(kMaxListingBytes >> 20)}));
+        FailedBecause({});
+    } else if (storage_.ListingTooSlow()) {
+        Note(kMsgFtpListingTooSlow, storage_.FailureReason());
+        FailedBecause({});
+    } else {
+        FailedBecause(storage_.FailureReason());
+    }
     return false;
 }
 
@@ -158,6 +246,7 @@ bool FileBrowserModel::Return(const std::string& folder) {
         return false;
     if (storage_.SetFolder(folder))
         return true;
+    FailedBecause(storage_.FailureReason());
     placeLost_ = true;
     return false;
 }
@@ -182,27 +271,37 @@ bool FileBrowserModel::DownloadFile(const std::string& name, const std::string& 
             show(received, total);
         return Cancelled(progress);
     };
-    return storage_.Download(name, localPath, watch);
+    if (storage_.Download(name, localPath, watch))
+        return true;
+    const int err = storage_.LocalError();
+    FailedBecause(err ? LocalReason(err, localPath) : storage_.FailureReason());
+    return false;
 }
 
 bool FileBrowserModel::DownloadFolder(const std::string& localParent, const std::string& name,
                                       int depth, ProgressSink& progress) {
     const std::string localName = LocalName(name);
-    if (localName.empty())
+    if (localName.empty()) {
+        FailedBecause(ResString(kMsgFtpBadName));
         return false;
+    }
     if (depth > kMaxWalkDepth) {
-        Note(kStrTreeTooDeep);
+        NoteTooDeep();
         return false;
     }
     const std::string local = localParent + "/" + localName;
-    if (!PrepareLocalFolder(local))
+    if (const int err = PrepareLocalFolder(local)) {
+        FailedBecause(LocalReason(err, local));
         return false;
+    }
     const std::string parent = storage_.Folder();
-    if (!storage_.SetFolder(JoinUnitPath(parent, name)))
+    if (!storage_.SetFolder(JoinUnitPath(parent, name))) {
+        FailedBecause(storage_.FailureReason());
         return false;
+    }
     // Each folder is listed once: what the walk does below does not move it.
     std::vector<FtpEntry> entries;
-    bool ok = ListForWalk(entries);
+    bool ok = ListForWalk(entries, progress);
     for (const FtpEntry& e : entries) {
         if (!ok && storage_.SessionLost())
             break;
@@ -213,28 +312,35 @@ bool FileBrowserModel::DownloadFolder(const std::string& localParent, const std:
             continue;
         }
         const std::string file = LocalName(e.name);
+        if (file.empty())
+            FailedBecause(ResString(kMsgFtpBadName));
         ok = !file.empty() && DownloadFile(e.name, local + "/" + file, progress) && ok;
     }
     return Return(parent) && ok;
 }
 
-bool FileBrowserModel::DeleteFolder(const std::string& name, int depth) {
+void FileBrowserModel::NoteTooDeep() {
+    Note(kStrTreeTooDeep, FormatResText(kStrTreeTooDeep, {std::to_wstring(kMaxWalkDepth)}));
+    FailedBecause({});
+}
+
+bool FileBrowserModel::DeleteFolder(const std::string& name, int depth, ProgressSink& progress) {
     if (!IsSafeRemoteName(name))
         return false;
     if (depth > kMaxWalkDepth) {
-        Note(kStrTreeTooDeep);
+        NoteTooDeep();
         return false;
     }
     const std::string parent = storage_.Folder();
     if (!storage_.SetFolder(JoinUnitPath(parent, name)))
         return false;
     std::vector<FtpEntry> entries;
-    bool ok = ListForWalk(entries);
+    bool ok = ListForWalk(entries, progress);
     for (const FtpEntry& e : entries) {
         if (!ok || placeLost_)
             break;
         ok = IsSafeRemoteName(e.name) &&
-             (e.isFolder ? DeleteFolder(e.name, depth + 1) : storage_.DeleteFile(e.name));
+             (e.isFolder ? DeleteFolder(e.name, depth + 1, progress) : storage_.DeleteFile(e.name));
     }
     // The folder itself goes only when all it held went, from its parent.
     if (!Return(parent))
@@ -252,6 +358,7 @@ FileBrowserModel::Outcome FileBrowserModel::Walk(const std::vector<size_t>& rows
     placeLost_ = false;
     cancelled_ = false;
     notes_.clear();
+    noteTexts_.clear();
     // The rows as they were checked, whatever the walk does to the list.
     const std::vector<FtpEntry> entries = entries_;
     progress.Begin(messageId, static_cast<int>(rows.size()));
@@ -264,6 +371,8 @@ FileBrowserModel::Outcome FileBrowserModel::Walk(const std::vector<size_t>& rows
         }
         if (row >= entries.size())
             continue;
+        itemFailed_ = false;
+        itemReason_.clear();
         const bool ok = item(entries[row]);
         const bool lost = storage_.SessionLost();
         // An item a cancel cut short did not fail: the user stopped it.
@@ -271,8 +380,10 @@ FileBrowserModel::Outcome FileBrowserModel::Walk(const std::vector<size_t>& rows
             out.cancelled = true;
             break;
         }
-        if (!ok)
+        if (!ok) {
             out.failed.push_back(entries[row].name);
+            out.reasons.push_back(itemReason_);
+        }
         if (lost) {
             out.sessionLost = true;
             break;
@@ -282,6 +393,7 @@ FileBrowserModel::Outcome FileBrowserModel::Walk(const std::vector<size_t>& rows
         progress.SetPosition(++position);
     }
     out.notes = notes_;
+    out.noteTexts = noteTexts_;
     progress.End();
     return out;
 }
@@ -294,7 +406,11 @@ FileBrowserModel::Outcome FileBrowserModel::Download(const std::vector<size_t>& 
         if (e.isFolder)
             return DownloadFolder(localFolder, e.name, 1, progress);
         const std::string local = LocalName(e.name);
-        return !local.empty() && DownloadFile(e.name, localFolder + "/" + local, progress);
+        if (local.empty()) {
+            FailedBecause(ResString(kMsgFtpBadName));
+            return false;
+        }
+        return DownloadFile(e.name, localFolder + "/" + local, progress);
     });
 }
 
@@ -307,23 +423,22 @@ FileBrowserModel::Outcome FileBrowserModel::Delete(const std::vector<size_t>& ro
             return false;
         // A name the server should never give is never sent back to it.
         return IsSafeRemoteName(e.name) &&
-               (e.isFolder ? DeleteFolder(e.name, 1) : storage_.DeleteFile(e.name));
+               (e.isFolder ? DeleteFolder(e.name, 1, progress) : storage_.DeleteFile(e.name));
     });
 }
 
 std::wstring FileBrowserModel::FailureText(const Outcome& outcome, unsigned suffixId) const {
     std::wstring text;
-    for (const std::string& name : outcome.failed) {
+    for (size_t i = 0; i < outcome.failed.size(); ++i) {
         if (!text.empty())
             text += L"\n";
-        text += MultiToWide(name, codePage) + ResString(suffixId);
+        std::wstring line = MultiToWide(outcome.failed[i], codePage) + ResString(suffixId);
+        if (i < outcome.reasons.size() && !outcome.reasons[i].empty())
+            line = FormatResText(kStrFailedBecause, {line, outcome.reasons[i]});
+        text += line;
     }
-    for (unsigned note : outcome.notes) {
-        const long long limit = note == kStrListingTooLong
-                                    ? static_cast<long long>(kMaxListingBytes >> 20)
-                                    : kMaxWalkDepth;
-        text += L"\n\n" + FormatResText(note, {std::to_wstring(limit)});
-    }
+    for (const std::wstring& note : outcome.noteTexts)
+        text += L"\n\n" + note;
     return text;
 }
 

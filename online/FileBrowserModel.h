@@ -24,6 +24,18 @@ constexpr unsigned kStrListingTooLong = 46830;
 constexpr unsigned kStrTreeTooDeep = 46831;
 constexpr unsigned kStrFileReceived = 46832;
 constexpr unsigned kStrFileReceivedOf = 46833;
+constexpr unsigned kStrReadingListing = 47400;
+// Why a download failed, on this PC's side.
+constexpr unsigned kStrDiskFull = 47402;
+constexpr unsigned kStrLocalFileProtected = 47403;
+constexpr unsigned kStrNoWritePermission = 47404;
+constexpr unsigned kStrReadOnlyDisk = 47405;
+constexpr unsigned kStrLocalNameRefused = 47406;
+constexpr unsigned kStrNotAFolderLocally = 47407;
+constexpr unsigned kStrFolderInTheWay = 47408;
+constexpr unsigned kStrLocalWriteFailed = 47409;
+// A failed item's line and its reason.
+constexpr unsigned kStrFailedBecause = 47410;
 
 // No unit's storage holds folders this deep: a walk goes no further (a
 // server that lists a folder inside itself would otherwise never end).
@@ -44,12 +56,21 @@ public:
     bool IsProtected(size_t row) const;
 
     // Reads the current folder again; on failure the list is emptied unless
-    // keepOnFailure.
-    bool Refresh(bool keepOnFailure);
+    // keepOnFailure. With `progress` the wait box shows what has arrived and
+    // its Cancel ends the listing. A list is kept (after a cancel always)
+    // only as the list of the folder the storage is in: the storage goes back
+    // to the folder the list was read in, and where it cannot, the list is
+    // emptied.
+    bool Refresh(bool keepOnFailure, ProgressSink* progress = nullptr);
+    // The last Refresh was cancelled by the user.
+    bool RefreshCancelled() const { return refreshCancelled_; }
     // What the user is told after a failed Refresh: empty when the failure is
-    // silent, the message when the listing was too long to be taken.
+    // silent, the message when the listing was too long or too slow to be taken.
     std::wstring RefreshRefusal() const;
-    void Clear() { entries_.clear(); }
+    void Clear() {
+        entries_.clear();
+        listedFolder_.clear();
+    }
     // Enters the folder of a row (files open nothing).
     bool Open(size_t row);
 
@@ -58,7 +79,11 @@ public:
         bool cancelled = false;
         bool sessionLost = false;        // the unit ended the file session
         std::vector<std::string> failed; // names (the unit's bytes)
-        std::vector<unsigned> notes;     // why, where more than "failed" is known
+        // Beside each failed name: why its first failure happened, in the
+        // interface language; empty where a note tells it or nothing is known.
+        std::vector<std::wstring> reasons;
+        std::vector<unsigned> notes;         // why, where more than "failed" is known
+        std::vector<std::wstring> noteTexts; // the notes' texts
     };
     // The checked rows into localFolder (a folder tree is mirrored below it),
     // with the wait dialog; a wait of 100 ms before each item, for the unit.
@@ -67,8 +92,8 @@ public:
     Outcome Download(const std::vector<size_t>& rows, const std::string& localFolder,
                      ProgressSink& progress);
     Outcome Delete(const std::vector<size_t>& rows, ProgressSink& progress);
-    // One line per failed name followed by the text of suffixId, then the
-    // notes, each once.
+    // One line per failed name followed by the text of suffixId and its
+    // reason, then the notes, each once.
     std::wstring FailureText(const Outcome& outcome, unsigned suffixId) const;
 
     // The local name of a unit name: its text in the code page, as UTF-8.
@@ -86,23 +111,40 @@ private:
                       ProgressSink& progress);
     bool DownloadFolder(const std::string& localParent, const std::string& name, int depth,
                         ProgressSink& progress);
-    bool DeleteFolder(const std::string& name, int depth);
+    bool DeleteFolder(const std::string& name, int depth, ProgressSink& progress);
     // False, and every further step skipped, once the storage could not go
     // back to the folder a step left: it must not go on elsewhere.
     bool Return(const std::string& folder);
     // Pumps the wait dialog; once it said cancel, the walk stays cancelled.
     bool Cancelled(ProgressSink& progress);
-    void Note(unsigned id);
-    // A listing for a walk, noting one that was too long.
-    bool ListForWalk(std::vector<FtpEntry>& entries);
+    void Note(unsigned id, const std::wstring& text);
+    void NoteTooDeep();
+    // The first failure of the item at work gives its reason (empty: a note
+    // tells it); a cancel is no failure.
+    void FailedBecause(const std::wstring& reason);
+    // The reason of a failure of the local file or folder at path.
+    std::wstring LocalReason(int err, const std::string& path) const;
+    // A listing for a walk, noting one that was too long or too slow.
+    bool ListForWalk(std::vector<FtpEntry>& entries, ProgressSink& progress);
+    // Tells the wait dialog's second line what has arrived of the current
+    // folder's listing; asks for a cancel.
+    ListingWatch ListingShown(ProgressSink& progress);
+    // Keeps the list only where it is the list of the storage's folder.
+    bool KeepListedFolder();
 
     UnitStorage& storage_;
     Sleeper& sleeper_;
     std::vector<FtpEntry> entries_;
+    std::string listedFolder_; // the folder entries_ was read in; empty: none
     bool placeLost_ = false;
     bool cancelled_ = false;
+    bool refreshCancelled_ = false;
     bool listingTooLong_ = false;
+    std::wstring slowRefusal_; // the last Refresh's listing was too slow: why
     std::vector<unsigned> notes_;
+    std::vector<std::wstring> noteTexts_;
+    bool itemFailed_ = false;
+    std::wstring itemReason_;
 };
 
 // The folder a download's chooser starts in: the last one a download went

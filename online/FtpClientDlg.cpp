@@ -62,6 +62,9 @@ constexpr unsigned kMenuCheckAll = 33811;
 constexpr unsigned kMenuUncheckAll = 33812;
 constexpr size_t kMaxLoginChars = 32;
 constexpr int kMakeCurrentWaitMs = 1000;
+// A listing shows the wait box only once it takes longer than a unit on a LAN
+// needs, so that opening a folder does not flash a window.
+constexpr int kListingWaitBoxDelayMs = 400;
 
 // The unit's FTP account as it leaves the factory.
 const wchar_t kDefaultUser[] = L"admin";
@@ -218,7 +221,6 @@ std::vector<size_t> CFtpClientDlg::CheckedRows() const {
 }
 
 void CFtpClientDlg::Connect() {
-    wxBusyCursor busy;
     Disconnect();
     const bool ok = Serial() ? ConnectSerial() : ConnectFtp();
     ApplyButtonSet(ok);
@@ -231,20 +233,41 @@ bool CFtpClientDlg::ConnectFtp() {
         return false;
     }
     const std::string host = FormatAddress(address);
-    if (!ftp_->Connect(host, FtpPort, ToCodePage(UserText->GetValue(), model_->codePage),
-                       ToCodePage(PasswordText->GetValue(), model_->codePage))) {
+    bool connected = false;
+    {
+        wxBusyCursor busy;
+        connected = ftp_->Connect(host, FtpPort, ToCodePage(UserText->GetValue(), model_->codePage),
+                                  ToCodePage(PasswordText->GetValue(), model_->codePage));
+    }
+    if (!connected) {
         ShowMessage(kMbOk | kMbIconError, wxString::Format(Res(kStrFtpUnreachable),
                                                            wxString::FromUTF8(ftp_->LastError())));
         ftp_->Disconnect();
         return false;
     }
-    RefreshList(false);
-    ftp_->MakeCurrentFile();
-    Waits->SleepMs(kMakeCurrentWaitMs);
+    // A first listing cancelled leaves the browser as it was: not connected.
+    if (!RefreshList(false) && model_->RefreshCancelled()) {
+        ftp_->Disconnect();
+        return false;
+    }
+    MakeCurrentFile();
     return true;
 }
 
 bool CFtpClientDlg::ConnectSerial() {
+    if (!LoginSerial())
+        return false;
+    MakeCurrentFile();
+    if (!RefreshList(false) && model_->RefreshCancelled()) {
+        serial_->Disconnect();
+        return false;
+    }
+    MakeCurrentFile();
+    return true;
+}
+
+bool CFtpClientDlg::LoginSerial() {
+    wxBusyCursor busy;
     {
         CUnitComm link(wxGetApp().Profile(), model_->codePage, nullptr, nullptr, SystemSleeper());
         LinkResult result = 0;
@@ -291,11 +314,6 @@ bool CFtpClientDlg::ConnectSerial() {
         }
         return false;
     }
-    serial_->MakeCurrentFile();
-    Waits->SleepMs(kMakeCurrentWaitMs);
-    RefreshList(false);
-    serial_->MakeCurrentFile();
-    Waits->SleepMs(kMakeCurrentWaitMs);
     return true;
 }
 
@@ -316,25 +334,35 @@ void CFtpClientDlg::SessionEnded() {
     ShowMessageFocus(Res(kStrSessionEnded), UserText);
 }
 
-void CFtpClientDlg::ListAfterChange() {
+void CFtpClientDlg::MakeCurrentFile() {
+    wxBusyCursor busy;
     if (Serial())
         serial_->MakeCurrentFile();
     else
         ftp_->MakeCurrentFile();
     Waits->SleepMs(kMakeCurrentWaitMs);
+}
+
+void CFtpClientDlg::ListAfterChange() {
+    MakeCurrentFile();
     RefreshList(!Serial());
 }
 
-void CFtpClientDlg::RefreshList(bool keepOnFailure) {
-    const bool listed = model_->Refresh(keepOnFailure);
+bool CFtpClientDlg::RefreshList(bool keepOnFailure) {
+    bool listed = false;
+    {
+        CWaitProgress progress(this, kListingWaitBoxDelayMs);
+        listed = model_->Refresh(keepOnFailure, &progress);
+    }
     if (Serial())
         model_->codePage = serial_->CodePage();
     ShowList();
-    if (!listed) {
+    if (!listed && !model_->RefreshCancelled()) {
         const std::wstring refusal = model_->RefreshRefusal();
         if (!refusal.empty())
             ShowMessage(kMbOk | kMbIconInformation, wxString(refusal));
     }
+    return listed;
 }
 
 bool CFtpClientDlg::FtpReady(bool& failedAlready) {
@@ -356,13 +384,17 @@ void CFtpClientDlg::OpenCurrentItem() {
     const int row = FileList->GetSelection();
     if (!Connected() || row == wxNOT_FOUND || !model_->Entries()[static_cast<size_t>(row)].isFolder)
         return;
-    wxBusyCursor busy;
-    if (!Serial()) {
-        bool lostFolder = false;
-        if (!FtpReady(lostFolder))
-            return;
+    bool opened = false;
+    {
+        wxBusyCursor busy;
+        if (!Serial()) {
+            bool lostFolder = false;
+            if (!FtpReady(lostFolder))
+                return;
+        }
+        opened = model_->Open(static_cast<size_t>(row));
     }
-    if (model_->Open(static_cast<size_t>(row)))
+    if (opened)
         ListAfterChange();
     if (Serial() && serial_->SessionLost())
         SessionEnded();
@@ -371,15 +403,17 @@ void CFtpClientDlg::OpenCurrentItem() {
 void CFtpClientDlg::FolderUp() {
     if (!Connected())
         return;
-    wxBusyCursor busy;
     bool ok = false;
-    if (Serial()) {
-        ok = serial_->FolderUp() == link_result::kOk;
-    } else {
-        bool lostFolder = false;
-        if (!FtpReady(lostFolder))
-            return;
-        ok = ftp_->SetFolder(ParentUnitPath(ftp_->Folder()));
+    {
+        wxBusyCursor busy;
+        if (Serial()) {
+            ok = serial_->FolderUp() == link_result::kOk;
+        } else {
+            bool lostFolder = false;
+            if (!FtpReady(lostFolder))
+                return;
+            ok = ftp_->SetFolder(ParentUnitPath(ftp_->Folder()));
+        }
     }
     if (ok)
         ListAfterChange();

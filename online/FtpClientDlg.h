@@ -66,9 +66,13 @@ private:
     bool Serial() const { return settings_.CommType != kCommTcp; }
     void ApplyButtonSet(bool connected);
     void ShowList();
-    // Reads the folder again and shows it; a listing too long to take is told.
-    void RefreshList(bool keepOnFailure);
+    // Reads the folder again and shows it, with the wait box once the
+    // listing takes a moment; a listing too long or too slow to take is told,
+    // a cancelled one leaves the list as it was. False when nothing was read.
+    bool RefreshList(bool keepOnFailure);
     void ListAfterChange();
+    // The unit's "make current file" and its pause, under the wait cursor.
+    void MakeCurrentFile();
     std::vector<size_t> CheckedRows() const;
     // The serial road's end of the file session: disconnect and say so.
     void SessionEnded();
@@ -78,6 +82,8 @@ private:
     void EndWalk(const FileBrowserModel::Outcome& outcome, bool failedAlready, unsigned suffixId);
     bool ConnectFtp();
     bool ConnectSerial();
+    // The version check and the login of the serial road; refusals are told.
+    bool LoginSerial();
     void OnCheck(int row);
     void OnKey(wxKeyEvent& event);
     void OnContextMenu();

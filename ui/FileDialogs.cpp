@@ -3,6 +3,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
+#include "document/SettingsFileName.h"
 #include "ui/FileDialogButtons.h"
 #include "ui/Messages.h"
 
@@ -14,13 +15,6 @@ constexpr unsigned kStrSaveAsTitle = 57671;
 
 namespace {
 FileDialogAnswer g_answer;
-
-std::string WithExtension(const wxString& path) {
-    wxFileName chosen(path);
-    if (!chosen.HasExt())
-        chosen.SetExt("qv");
-    return chosen.GetFullPath().utf8_string();
-}
 } // namespace
 
 void SetFileDialogAnswer(FileDialogAnswer answer) { g_answer = std::move(answer); }
@@ -39,7 +33,10 @@ std::string BrowseSettingsFile(bool open, const std::string& initialPath, wxWind
         chosen = wxString::FromUTF8(g_answer(dlg));
     else if (dlg.ShowModal() == wxID_OK)
         chosen = dlg.GetPath();
-    return chosen.empty() ? std::string() : WithExtension(chosen);
+    if (chosen.empty())
+        return {};
+    const std::string path = chosen.utf8_string();
+    return open ? SettingsFileToOpen(path) : WithSettingsExtension(path);
 }
 
 } // namespace qv

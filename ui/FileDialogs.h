@@ -11,8 +11,8 @@ namespace qv {
 // Open (true) or save (false) form, titled in the interface language. The
 // open form starts in the folder of `initialPath` (the last file opened or
 // saved), the save form there with its name; ".qv" is added to a name
-// without an extension. Returns the chosen full path, or empty when
-// cancelled.
+// without an extension, in the open form only where no file has the name as
+// typed. Returns the chosen full path, or empty when cancelled.
 std::string BrowseSettingsFile(bool open, const std::string& initialPath,
                                wxWindow* owner = nullptr);
 

@@ -230,28 +230,74 @@ CWaitDlg* CWaitProgress::Take() {
 }
 
 void CWaitProgress::Begin(unsigned messageId, int rangeMax) {
+    if (showAfter_.count() > 0) {
+        Pending pending;
+        pending.messageId = messageId;
+        pending.rangeMax = rangeMax;
+        Defer(std::move(pending));
+        return;
+    }
     Take()->Begin(messageId, rangeMax);
 }
 
 void CWaitProgress::BeginText(const std::string& text, int rangeMax) {
+    if (showAfter_.count() > 0) {
+        Pending pending;
+        pending.text = text;
+        pending.ownText = true;
+        pending.rangeMax = rangeMax;
+        Defer(std::move(pending));
+        return;
+    }
     Take()->BeginText(text, rangeMax);
 }
 
+void CWaitProgress::Defer(Pending pending) {
+    End();
+    pending.since = std::chrono::steady_clock::now();
+    pending_ = std::make_unique<Pending>(std::move(pending));
+    wxBeginBusyCursor();
+}
+
+void CWaitProgress::ShowPending() {
+    const std::unique_ptr<Pending> pending = std::move(pending_);
+    // The dialog takes over from the wait cursor: its Cancel is to be clicked.
+    wxEndBusyCursor();
+    CWaitDlg* dialog = Take();
+    if (pending->ownText)
+        dialog->BeginText(pending->text, pending->rangeMax);
+    else
+        dialog->Begin(pending->messageId, pending->rangeMax);
+    dialog->SetPosition(pending->position);
+    if (!pending->detail.empty())
+        dialog->SetDetail(pending->detail);
+}
+
 void CWaitProgress::SetPosition(int position) {
-    if (dialog_)
+    if (pending_)
+        pending_->position = position;
+    else if (dialog_)
         dialog_->SetPosition(position);
 }
 
 void CWaitProgress::SetDetail(const std::wstring& text) {
-    if (dialog_)
+    if (pending_)
+        pending_->detail = text;
+    else if (dialog_)
         dialog_->SetDetail(text);
 }
 
 bool CWaitProgress::PumpAndCancelled() {
+    if (pending_ && std::chrono::steady_clock::now() - pending_->since >= showAfter_)
+        ShowPending();
     return dialog_ && dialog_->PumpAndCancelled();
 }
 
 void CWaitProgress::End() {
+    if (pending_) {
+        pending_.reset();
+        wxEndBusyCursor();
+    }
     if (!dialog_)
         return;
     dialog_->End();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <wx/dialog.h>
 #include <wx/weakref.h>
 
@@ -65,9 +66,13 @@ private:
 
 // The wait dialog as the link sees it: a new dialog for every Begin, removed
 // at its End. Without a parent it opens over the window the user works in.
+// With showAfterMs, an operation shows the wait cursor first and the dialog
+// only once it has run that long (at a pump), so that a quick one, the
+// usual case, does not flash a window.
 class CWaitProgress : public ProgressSink {
 public:
-    explicit CWaitProgress(wxWindow* parent = nullptr) : parent_(parent) {}
+    explicit CWaitProgress(wxWindow* parent = nullptr, int showAfterMs = 0)
+        : parent_(parent), showAfter_(showAfterMs) {}
     ~CWaitProgress() override;
     CWaitProgress(const CWaitProgress&) = delete;
     CWaitProgress& operator=(const CWaitProgress&) = delete;
@@ -84,8 +89,22 @@ public:
 
 private:
     CWaitDlg* Take();
+    // The Begin that waits for its time to show.
+    struct Pending {
+        unsigned messageId = 0;
+        std::string text;
+        bool ownText = false;
+        int rangeMax = 0;
+        int position = 0;
+        std::wstring detail;
+        std::chrono::steady_clock::time_point since;
+    };
+    void Defer(Pending pending);
+    void ShowPending();
 
     wxWindow* parent_;
+    std::chrono::milliseconds showAfter_;
+    std::unique_ptr<Pending> pending_;
     wxWeakRef<CWaitDlg> dialog_;
     // The hidden dialog of the last run: a login's short probe and the
     // transfer that follows share one window instead of building two.

@@ -26,6 +26,7 @@ constexpr unsigned kStrUntitled = 61443;
 constexpr unsigned kStrSaveChanges = 20380; // "%s" = the file name
 constexpr unsigned kStrReplaceFile = 9091;
 constexpr unsigned kStrSaveFailed = 29003; // "%s" file name, "%s" the reason
+constexpr unsigned kStrChangedOnDisk = 47450; // "%s" = the file name
 
 struct ModeRow {
     int mode;
@@ -55,9 +56,13 @@ bool FileExists(const std::string& path) {
 
 } // namespace
 
+wxString SettingsFileTitle(const std::string& path) {
+    return path.empty() ? Res(kStrUntitled) + ".qv"
+                        : wxFileName(wxString::FromUTF8(path)).GetFullName();
+}
+
 wxString DocumentFileName(const CQuorvelDoc& doc) {
-    return doc.IsUntitled() ? Res(kStrUntitled) + ".qv"
-                            : wxFileName(wxString::FromUTF8(doc.PathName())).GetFullName();
+    return SettingsFileTitle(doc.PathName());
 }
 
 CQuorvelView::CQuorvelView(wxWindow* parent, CQuorvelDoc& doc, CMainFrame& frame)
@@ -254,6 +259,15 @@ void CQuorvelView::OnFileSave() {
     StoreUnitNamePage();
     if (doc_.IsUntitled()) {
         OnFileSaveAs();
+        return;
+    }
+    // Another program, or a second copy of this one, wrote the file since it
+    // was opened or saved here: what it wrote is lost unless the user keeps
+    // it, so No is the default.
+    if (doc_.FileChangedOnDisk() &&
+        ShowMessage(kMbYesNo | kMbDefButton2,
+                    wxString::Format(Res(kStrChangedOnDisk), DocumentFileName(doc_))) != kIdYes) {
+        lastSaveOk = false;
         return;
     }
     SaveTo(doc_.PathName());

@@ -33,6 +33,8 @@ enum PageMode {
 // The document's file name as the title and the questions show it: the
 // untitled name until it has a file.
 wxString DocumentFileName(const CQuorvelDoc& doc);
+// The same for a settings file's path (empty: untitled).
+wxString SettingsFileTitle(const std::string& path);
 
 class CQuorvelView : public wxPanel {
 public:
@@ -62,7 +64,8 @@ public:
     void OnFileSaveAs();
     // Opens a settings file from the recent-file list.
     void OpenRecentFile(const std::string& path);
-    // The save question of New, Open and Close: false when the command must stop.
+    // The save question of New, Open, Read from unit and Close: false when
+    // the command must stop.
     bool AskSaveChanges();
     // Stores what the unit-name page holds into the document (before a save,
     // a print or the change test).

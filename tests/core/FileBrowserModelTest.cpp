@@ -2,14 +2,21 @@
 // back to stops the walk before anything more is deleted, names the server
 // should never give ("..", "a/b", control characters) are refused, a folder
 // that holds itself is walked no deeper than the limit, unit names never meet
-// in one local name, and a cancel is never a failure.
+// in one local name, and a cancel is never a failure. Each failed download
+// says why; a cancelled listing leaves the list it showed.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sys/stat.h>
 
 #include "document/ProfileStore.h"
+#include "document/StringTable.h"
+#include "document/Utf8.h"
 #include "link/LinkServices.h"
 #include "online/FileBrowserModel.h"
 #include "tests/link/LinkFakes.h"
@@ -35,7 +42,7 @@ public:
         folder = path;
         return true;
     }
-    bool List(std::vector<FtpEntry>& entries) override {
+    bool List(std::vector<FtpEntry>& entries, const ListingWatch&) override {
         entries = tree[folder];
         return true;
     }
@@ -112,7 +119,7 @@ public:
             std::max(deepest, static_cast<int>(std::count(path.begin(), path.end(), '/')) - 1);
         return true;
     }
-    bool List(std::vector<FtpEntry>& entries) override {
+    bool List(std::vector<FtpEntry>& entries, const ListingWatch&) override {
         entries = {{"loop", true}, {"f.csv", false}};
         if (folder == "/SD")
             entries = {{"loop", true}};
@@ -212,6 +219,151 @@ TEST(FileBrowserModelTest, UnitNamesNeverMeetInOneLocalName) {
         }
         EXPECT_FALSE(local.empty()) << c.unit;
         EXPECT_TRUE(seen.insert(local).second) << c.unit << " meets another as " << local;
+    }
+}
+
+// Every string as "{number}"; the fallback with its system text, a failed
+// item's line and reason side by side.
+class NumberStrings : public StringTable {
+public:
+    const char* FindUtf8(unsigned id) const override {
+        texts_[id] = id == kStrFailedBecause      ? "%s %s"
+                     : id == kStrLocalWriteFailed ? "{47409: %s}"
+                                                  : "{" + std::to_string(id) + "}";
+        return texts_[id].c_str();
+    }
+
+private:
+    mutable std::map<unsigned, std::string> texts_;
+};
+
+// Downloads that fail with a system error of the local file, by name, or on
+// the unit's side ("gone.csv").
+class FailingDownloads : public FakeStorage {
+public:
+    std::map<std::string, int> localErrors;
+    int lastLocalError = 0;
+    bool Download(const std::string& name, const std::string& local,
+                  const DownloadWatch& watch) override {
+        lastLocalError = localErrors.count(name) ? localErrors[name] : 0;
+        if (lastLocalError || name == "gone.csv")
+            return false;
+        return FakeStorage::Download(name, local, watch);
+    }
+    int LocalError() const override { return lastLocalError; }
+    std::wstring FailureReason() const override { return L"the unit said no"; }
+};
+
+TEST(FileBrowserModelTest, EachFailedDownloadSaysWhy) {
+    struct Case {
+        const char* name;
+        int error; // of the local file; 0: the unit's side
+        const wchar_t* reason;
+    } cases[] = {
+        {"full.csv", ENOSPC, L"{47402}"},
+        {"quota.csv", EDQUOT, L"{47402}"},
+        {"mine.csv", EACCES, L"{47403}"},   // the user protected the copy there
+        {"closed.csv", EACCES, L"{47404}"}, // no copy: the folder is closed
+        {"notmine.csv", EPERM, L"{47404}"},
+        {"cdrom.csv", EROFS, L"{47405}"},
+        {"long.csv", ENAMETOOLONG, L"{47406}"},
+        {"bytes.csv", EILSEQ, L"{47406}"},
+        {"folder.csv", EISDIR, L"{47408}"},
+        {"broken.csv", EIO, nullptr}, // the fallback with the system's text
+        {"gone.csv", 0, L"the unit said no"},
+    };
+    const std::filesystem::path local =
+        std::filesystem::temp_directory_path() / ("qv-why-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(local);
+    std::ofstream(local / "mine.csv") << "mine";
+    ASSERT_EQ(::chmod((local / "mine.csv").c_str(), 0444), 0);
+    std::ofstream(local / "LOG") << "a file where the folder would go";
+    NumberStrings strings;
+    SetActiveStringTable(&strings);
+    FailingDownloads storage;
+    storage.tree["/"] = {{"LOG", true}};
+    storage.tree["/LOG"] = {{"x.csv", false}};
+    for (const Case& c : cases) {
+        storage.tree["/"].push_back({c.name, false});
+        if (c.error)
+            storage.localErrors[c.name] = c.error;
+    }
+    test::FakeSleeper waits;
+    FileBrowserModel model(storage, waits);
+    ASSERT_TRUE(model.Refresh(false));
+    std::vector<size_t> rows(model.Entries().size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = i;
+    test::FakeProgress progress;
+    const auto outcome = model.Download(rows, local.string(), progress);
+    const std::wstring text = model.FailureText(outcome, kStrDownloadFailed);
+    SetActiveStringTable(nullptr);
+    std::filesystem::remove_all(local);
+
+    ASSERT_EQ(outcome.failed.size(), std::size(cases) + 1);
+    std::wstring expected = L"LOG{9092} {47407}"; // a file where the folder would go
+    for (const Case& c : cases) {
+        const std::wstring reason =
+            c.reason ? c.reason : L"{47409: " + Utf8ToWide(std::strerror(c.error)) + L"}";
+        expected += L"\n" + Utf8ToWide(c.name) + L"{9092} " + reason;
+    }
+    EXPECT_EQ(text, expected);
+    EXPECT_TRUE(storage.downloads.empty());
+}
+
+// A slow folder's listing the user cancels: the list shown stays, and the
+// storage goes back to the folder it was read in; where it cannot, the list
+// is emptied rather than shown under another folder's name.
+TEST(FileBrowserModelTest, ACancelledListingLeavesTheListItShowed) {
+    class SlowFolder : public FakeStorage {
+    public:
+        bool refuseWayBack = false;
+        bool SetFolder(const std::string& path) override {
+            return !(refuseWayBack && path == "/SD") && FakeStorage::SetFolder(path);
+        }
+        bool List(std::vector<FtpEntry>& entries, const ListingWatch& watch) override {
+            if (folder != "/SD/slow")
+                return FakeStorage::List(entries, watch);
+            for (uint64_t received = 0;; received += 100)
+                if (watch && watch(received))
+                    return false;
+        }
+    };
+    for (bool keepOnFailure : {false, true}) {
+        for (bool refuseWayBack : {false, true}) {
+            SCOPED_TRACE(std::string(keepOnFailure ? "keep on failure" : "empty on failure") +
+                         (refuseWayBack ? ", no way back" : ""));
+            SlowFolder storage;
+            storage.tree["/SD"] = {{"slow", true}, {"a.csv", false}};
+            storage.tree["/SD/slow"] = {};
+            storage.folder = "/SD";
+            test::FakeSleeper waits;
+            FileBrowserModel model(storage, waits);
+            ASSERT_TRUE(model.Refresh(false));
+            ASSERT_TRUE(model.Open(0));
+            storage.refuseWayBack = refuseWayBack;
+            test::FakeProgress box(5);
+            EXPECT_FALSE(model.Refresh(keepOnFailure, &box));
+            EXPECT_TRUE(model.RefreshCancelled());
+            EXPECT_TRUE(model.RefreshRefusal().empty());
+            EXPECT_EQ(box.begins, 1);
+            EXPECT_EQ(box.ends, 1);
+            EXPECT_EQ(box.messageId, kStrReadingListing);
+            if (refuseWayBack) {
+                EXPECT_TRUE(model.Entries().empty());
+                EXPECT_EQ(storage.folder, "/SD/slow");
+            } else {
+                EXPECT_EQ(model.Entries().size(), 2u);
+                EXPECT_EQ(storage.folder, "/SD");
+            }
+            // A listing that comes whole is shown.
+            storage.refuseWayBack = false;
+            ASSERT_TRUE(storage.SetFolder("/SD"));
+            test::FakeProgress quick;
+            EXPECT_TRUE(model.Refresh(keepOnFailure, &quick));
+            EXPECT_FALSE(model.RefreshCancelled());
+            EXPECT_EQ(model.Entries().size(), 2u);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // What a save must never do: replace a file the user may not write, fail on
-// a long name, replace a symbolic link, or leave partial files behind.
+// a long name, replace a symbolic link, leave partial files behind, or pass
+// over a file that someone else wrote since it was opened or saved here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <dirent.h>
 #include <grp.h>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,6 +166,106 @@ TEST_F(SettingsSave, APieceWiseReplacementTakesTheLongestNameAndReplacesALink) {
     }
 }
 
+// A replacement written in pieces (a download's) refuses a file the user
+// protected, as the save does: at its start, and at its end when the file
+// was protected while the new bytes came. The file keeps its bytes and mode,
+// and nothing is left beside it. A file it may write takes the new bytes.
+TEST_F(SettingsSave, APieceWiseReplacementNeverReplacesAProtectedFile) {
+    const std::string target = dir.File("copy.csv");
+    struct Row {
+        const char* what;
+        mode_t mode;            // before the replacement starts
+        mode_t protectedMidway; // set after the first write; 0: left
+        int create, commit;     // the results
+    } rows[] = {
+        {"read-only", 0444, 0, EACCES, EACCES},
+        {"writable", 0644, 0, 0, 0},
+        {"protected while it came", 0644, 0444, 0, EACCES},
+    };
+    for (bool unnamed : {true, false}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(unnamed ? "unnamed: " : "named: ") + row.what);
+            test::WriteBytes(target, {'o', 'l', 'd'});
+            ASSERT_EQ(chmod(target.c_str(), row.mode), 0);
+            ReplaceOptions options;
+            options.unnamedTemporary = unnamed;
+            options.sync = false;
+            FileReplacement file(target, options);
+            ASSERT_EQ(file.Create(), row.create);
+            if (row.create == 0) {
+                ASSERT_EQ(file.Write("new", 3), 0);
+                if (row.protectedMidway)
+                    ASSERT_EQ(chmod(target.c_str(), row.protectedMidway), 0);
+                EXPECT_EQ(file.Commit(), row.commit);
+            }
+            const bool replaced = row.commit == 0;
+            const std::vector<uint8_t> expected = replaced ? std::vector<uint8_t>{'n', 'e', 'w'}
+                                                           : std::vector<uint8_t>{'o', 'l', 'd'};
+            EXPECT_EQ(test::ReadBytes(target), expected);
+            struct stat st {};
+            ASSERT_EQ(stat(target.c_str(), &st), 0);
+            if (!replaced)
+                EXPECT_EQ(st.st_mode & 07777, row.protectedMidway ? row.protectedMidway : row.mode);
+            EXPECT_EQ(test::FolderEntries(dir.path()), std::vector<std::string>{"copy.csv"});
+            ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+        }
+    }
+}
+
+// The new bytes are flushed to the disk before they take the target's name,
+// with either temporary, on the save's road: the flush sees the whole new
+// content in the temporary while the target still holds the old one.
+TEST_F(SettingsSave, TheBytesAreFlushedBeforeTheyTakeTheName) {
+    const std::string target = dir.File("plant.qv");
+    const std::vector<uint8_t> newBytes(kImageSize, 'n');
+    for (bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary" : "named temporary");
+        test::WriteBytes(target, OldBytes());
+        struct Flush {
+            off_t size;
+            std::vector<uint8_t> target;
+        };
+        std::vector<Flush> flushes;
+        std::vector<ReplaceStep> steps;
+        ReplaceOptions options;
+        options.unnamedTemporary = unnamed;
+        options.flush = [&](int fd) {
+            struct stat st {};
+            fstat(fd, &st);
+            flushes.push_back({st.st_size, test::ReadBytes(target)});
+            steps.push_back(ReplaceStep::Wrote); // where the flush ran among the steps
+            return fsync(fd) == 0 ? 0 : errno;
+        };
+        options.onStep = [&](ReplaceStep step) {
+            if (step != ReplaceStep::Wrote)
+                steps.push_back(step);
+        };
+        ASSERT_EQ(ReplaceFileContents(target, newBytes.data(), newBytes.size(), options).error, 0);
+        ASSERT_EQ(flushes.size(), 1u);
+        EXPECT_EQ(flushes[0].size, static_cast<off_t>(kImageSize));
+        EXPECT_EQ(flushes[0].target, OldBytes());
+        // Created, the flush, then the steps that give the file its name.
+        const std::vector<ReplaceStep> expected =
+            unnamed ? std::vector<ReplaceStep>{ReplaceStep::Created, ReplaceStep::Wrote,
+                                               ReplaceStep::Synced, ReplaceStep::Named,
+                                               ReplaceStep::Replaced}
+                    : std::vector<ReplaceStep>{ReplaceStep::Created, ReplaceStep::Wrote,
+                                               ReplaceStep::Synced, ReplaceStep::Replaced};
+        EXPECT_EQ(steps, expected);
+        EXPECT_EQ(test::ReadBytes(target), newBytes);
+    }
+    // Without the flush asked for, none runs.
+    ReplaceOptions options;
+    options.sync = false;
+    int flushed = 0;
+    options.flush = [&](int) {
+        ++flushed;
+        return 0;
+    };
+    ASSERT_EQ(ReplaceFileContents(target, OldBytes().data(), kImageSize, options).error, 0);
+    EXPECT_EQ(flushed, 0);
+}
+
 // The link stays; the save creates the file it names, as when that exists.
 TEST_F(SettingsSave, ADanglingSymbolicLinkGetsTheFileItNames) {
     ASSERT_EQ(mkdir(dir.File("sub").c_str(), 0755), 0);
@@ -299,6 +402,71 @@ TEST_F(SettingsSave, TheNextSaveRemovesALeftoverTemporary) {
                       (std::vector<std::string>{"elsewhere", "plant.qv"}));
         }
     }
+}
+
+// The document remembers the file as it read or wrote it last; Save asks
+// before it writes over a file that another program, or a second copy of
+// this one, has written or replaced since.
+TEST_F(SettingsSave, AFileChangedOnDiskIsNoticedUntilItIsReadOrWrittenAgain) {
+    const std::string path = dir.File("plant.qv");
+    // Its modification time a second later than the document saw it: a
+    // write may fall into the same tick of the file system's clock.
+    auto laterTime = [&] {
+        timespec times[2] = {{0, UTIME_OMIT}, {doc.PathStamp().modifiedSeconds + 1, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    struct Row {
+        const char* what;
+        std::function<void()> meanwhile;
+        bool changed;
+    } rows[] = {
+        {"nothing", [] {}, false},
+        {"rewritten in place, same size",
+         [&] {
+             std::vector<uint8_t> bytes = test::ReadBytes(path);
+             bytes[64] ^= 1;
+             const int fd = ::open(path.c_str(), O_WRONLY);
+             ASSERT_GE(fd, 0);
+             EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(kImageSize));
+             ::close(fd);
+             laterTime();
+         },
+         true},
+        {"replaced by another copy of the program",
+         [&] {
+             CQuorvelDoc other(kCodePageJapanese, clock, user);
+             ASSERT_EQ(other.SaveSettingsFile(path), 0);
+         },
+         true},
+        {"grown", [&] { test::WriteBytes(path, std::vector<uint8_t>(kImageSize + 1, 'g')); },
+         true},
+        {"only its time changed", laterTime, true},
+        {"deleted: the save simply writes it again", [&] { unlink(path.c_str()); }, false},
+    };
+    for (const Row& row : rows) {
+        for (bool opened : {false, true}) {
+            SCOPED_TRACE(std::string(row.what) + (opened ? ", after an open" : ", after a save"));
+            ASSERT_EQ(doc.SaveSettingsFile(path), 0);
+            if (opened)
+                ASSERT_EQ(doc.LoadSettingsFile(path), 0);
+            EXPECT_FALSE(doc.FileChangedOnDisk());
+            row.meanwhile();
+            EXPECT_EQ(doc.FileChangedOnDisk(), row.changed);
+            if (row.changed) {
+                // Written over on the user's word, it is ours again.
+                ASSERT_EQ(doc.SaveSettingsFile(path), 0);
+                EXPECT_FALSE(doc.FileChangedOnDisk());
+            }
+        }
+    }
+    // Settings without a file, or with a new file of their own, have nothing to compare.
+    doc.SetPathName("", false);
+    EXPECT_FALSE(doc.FileChangedOnDisk());
+    ASSERT_EQ(doc.SaveSettingsFile(dir.File("other.qv")), 0);
+    test::WriteBytes(path, OldBytes());
+    EXPECT_FALSE(doc.FileChangedOnDisk());
+    doc.SetPathName(path, false);
+    EXPECT_FALSE(doc.FileChangedOnDisk());
 }
 
 } // namespace

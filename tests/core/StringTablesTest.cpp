@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "LanguageFixture.h"
+#include "app/LanguageProfile.h"
 #include "document/CodePageText.h"
 #include "document/Utf8.h"
+#include "editors/config/LanguageModel.h"
 
 namespace qv::test {
 namespace {
@@ -120,8 +122,13 @@ TEST(StringTables, SameNumbersAndConversionsInEveryLanguage) {
 }
 
 // Some texts end up in the settings image (names the wizards give), so every
-// text must have a place in the code page its language runs with.
+// text must have a place in the code page its language runs with. The names
+// of the languages are the exception: each is written in its own script in
+// every table (简体中文 has no place in code page 932), and they are only
+// ever shown.
 TEST(StringTables, EveryTextIsNonEmptyAndFitsItsCodePage) {
+    const std::set<unsigned> languageNames(std::begin(kStrLanguageNames),
+                                           std::end(kStrLanguageNames));
     for (const auto& l : LoadAll()) {
         ASSERT_TRUE(l.module) << l.lang->module;
         for (unsigned id : l.module->Ids()) {
@@ -130,8 +137,69 @@ TEST(StringTables, EveryTextIsNonEmptyAndFitsItsCodePage) {
             EXPECT_FALSE(utf8.empty()) << id << " in " << l.lang->module;
             EXPECT_EQ(wide.find(L'\uFFFD'), std::wstring::npos)
                 << id << " in " << l.lang->module << " is not valid UTF-8";
+            if (languageNames.count(id))
+                continue;
             EXPECT_TRUE(WideToMulti(wide, l.lang->codePage).has_value())
                 << id << " in " << l.lang->module << " does not fit code page " << l.lang->codePage;
+        }
+    }
+}
+
+// Where languages are offered, each is named in itself, the same in every
+// interface language: someone who cannot read the running language still
+// finds their own.
+TEST(StringTables, EachLanguageIsOfferedInItsOwnName) {
+    const char* const ownNames[3] = {"English", "日本語", "简体中文"};
+    for (const auto& l : LoadAll()) {
+        ASSERT_TRUE(l.module) << l.lang->module;
+        for (int language : {kLangEnglish, kLangJapanese, kLangChinese}) {
+            const char* text = l.module->FindUtf8(kStrLanguageNames[language]);
+            ASSERT_NE(text, nullptr);
+            EXPECT_STREQ(text, ownNames[language])
+                << LanguageRegistryName(language) << " in " << l.lang->module;
+        }
+    }
+}
+
+// One spelling for each term in each language. Each row names a spelling
+// that must not come back, and the one the tables use.
+TEST(StringTables, OneSpellingPerTerm) {
+    struct Variant {
+        const Language* lang;
+        const wchar_t* pattern; // what must not appear
+        const char* use;        // the spelling in use
+    };
+    const Variant variants[] = {
+        // Katakana words of one term are written together, without a space
+        // or a middle dot between them.
+        {&kJapanese, L"[ァ-ヺー][ 　・][ァ-ヺー]", "ログファイル, シリアルポート, データセット"},
+        {&kJapanese, L"トリガ(?!ー)", "トリガー"},
+        {&kJapanese, L"マスタ(?!ー)", "マスター"},
+        {&kJapanese, L"モニタ(?!ー)", "モニター"},
+        {&kJapanese, L"メモリー", "メモリ"},
+        {&kJapanese, L"タイムサーバー", "時刻サーバー"},
+        {&kJapanese, L"時刻合わせ", "時刻同期"},
+        {&kJapanese, L"送信先", "宛先"},
+        {&kJapanese, L"リトライ", "再試行"},
+        {&kJapanese, L"機器種別", "機器の種類"},
+        {&kJapanese, L"ユニット種別", "ユニットタイプ"},
+        {&kChinese, L"串行端口", "串口"},
+        {&kChinese, L"电力仪表|电表|功率计", "电能表"},
+        {&kChinese, L"设备项", "设备"},
+        {&kChinese, L"时间同步", "时钟同步"},
+        {&kChinese, L"对齐模式", "整点模式"},
+        {&kChinese, L"电脑", "PC"},
+        {&kChinese, L"差分", "差值"},
+        {&kChinese, L"比例", "换算"},
+    };
+    for (const Variant& v : variants) {
+        const auto module = LoadLanguageModule(*v.lang);
+        ASSERT_TRUE(module);
+        const std::wregex pattern(v.pattern);
+        for (unsigned id : module->Ids()) {
+            const std::string text = module->FindUtf8(id);
+            EXPECT_FALSE(std::regex_search(Utf8ToWide(text), pattern))
+                << id << " in " << v.lang->module << ": " << text << " (use " << v.use << ")";
         }
     }
 }

@@ -1,11 +1,13 @@
 // Writes the seeds too big to keep in the repository: a settings file and a
-// transfer image of the factory settings. Usage: qv_fuzz_seeds DIR
+// transfer image of the factory settings, and the recovery copy of changed
+// settings of that file. Usage: qv_fuzz_seeds DIR
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "document/CodePageText.h"
 #include "document/QuorvelDoc.h"
+#include "document/RecoveryCopy.h"
 
 using namespace qv;
 
@@ -17,6 +19,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir / "FuzzSettingsFile");
     std::filesystem::create_directories(dir / "FuzzTransferImage");
+    std::filesystem::create_directories(dir / "FuzzRecoveryCopy");
 
     CQuorvelDoc doc(kCodePageJapanese);
     if (doc.SaveSettingsFile((dir / "FuzzSettingsFile" / "defaults.qv").string()) != kFileOk)
@@ -31,5 +34,17 @@ int main(int argc, char** argv) {
         return 1;
     const bool ok =
         std::fputc(0, f) != EOF && std::fwrite(image->data(), 1, image->size(), f) == image->size();
-    return std::fclose(f) == 0 && ok ? 0 : 1;
+    if (std::fclose(f) != 0 || !ok)
+        return 1;
+
+    // The copy is written under its fixed name; the seed takes another.
+    const std::filesystem::path kept = dir / "FuzzRecoveryCopy";
+    if (doc.LoadSettingsFile((dir / "FuzzSettingsFile" / "defaults.qv").string()) != kFileOk)
+        return 1;
+    doc.Blocks().unit.SetU8(1, 'x');
+    if (WriteRecoveryCopy(doc, kept.string()) != 0)
+        return 1;
+    std::error_code ec;
+    std::filesystem::rename(kept / kRecoveryFileName, kept / "changed.qvr", ec);
+    return ec ? 1 : 0;
 }

@@ -290,6 +290,23 @@ TEST_P(ConfigSetDlgLanguageTest, EveryCategoryShowsAndItsLabelsFit) {
     dlg.Hide();
 }
 
+// Whatever the interface language, the language category offers each
+// language by its own name, so that a user who cannot read the running
+// language still finds theirs.
+TEST_P(ConfigSetDlgLanguageTest, TheLanguagesAreOfferedEachInItsOwnName) {
+    test::ScopedGuiLanguage scoped(GetParam());
+    CConfigSetDlg dlg(app.MainFrame(), Doc());
+    dlg.Show();
+    Pick(dlg, kCategoryLanguage);
+    auto* pane = dynamic_cast<CLanguageDlg*>(dlg.Pane);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->LanguageBox->GetCount(), 3u) << "modules beside the program";
+    EXPECT_EQ(pane->LanguageBox->GetString(0), "English");
+    EXPECT_EQ(pane->LanguageBox->GetString(1), wxString::FromUTF8("日本語"));
+    EXPECT_EQ(pane->LanguageBox->GetString(2), wxString::FromUTF8("简体中文"));
+    dlg.Hide();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ConfigSetDlgLanguageTest,
                          ::testing::ValuesIn(test::kGuiLanguages), test::GuiLanguageName);
 

@@ -1,8 +1,9 @@
 // The unit file browser in a real window: by FTP against a real FTP server on
 // loopback and by the unit's file commands against the simulated unit over
 // its pseudo-terminal; the protected top folders, download into a chosen
-// folder, the delete question, the end of the unit's file session, keys, and
-// its labels in the three languages.
+// folder, the delete question, the end of the unit's file session, keys, a
+// listing that never ends cancelled in its wait box, a local copy the user
+// protected, and its labels in the three languages.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -13,6 +14,7 @@
 #include <wx/button.h>
 #include <wx/checklst.h>
 #include <wx/dirdlg.h>
+#include <wx/eventfilter.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -22,9 +24,11 @@
 #include "online/FtpClientDlg.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/SimulatedUnit.h"
+#include "tests/gui/UserInput.h"
 #include "tests/link/FtpServer.h"
 #include "ui/IpAddressCtrl.h"
 #include "ui/Messages.h"
+#include "ui/WaitDlg.h"
 #include <wx/filefn.h>
 #include <wx/utils.h>
 
@@ -64,6 +68,148 @@ void ClickCheck(wxCheckListBox* list, int row) {
     list->GetEventHandler()->ProcessEvent(event);
 }
 
+// The middle of a row's cell on the screen, as the toolkit draws it: column
+// 0 holds the check box, column 1 the text (asked of the toolkit itself: wx
+// tells no cell's place).
+wxPoint RowCell(wxCheckListBox* list, int row, int column) {
+    struct Rect {
+        int x, y, width, height;
+    };
+    const auto find = [](const char* name) { return ::dlsym(RTLD_DEFAULT, name); };
+    const auto child = reinterpret_cast<void* (*)(void*)>(find("gtk_bin_get_child"));
+    const auto newPath =
+        reinterpret_cast<void* (*)(const char*)>(find("gtk_tree_path_new_from_string"));
+    const auto freePath = reinterpret_cast<void (*)(void*)>(find("gtk_tree_path_free"));
+    const auto getColumn =
+        reinterpret_cast<void* (*)(void*, int)>(find("gtk_tree_view_get_column"));
+    const auto cellArea =
+        reinterpret_cast<void (*)(void*, void*, void*, Rect*)>(find("gtk_tree_view_get_cell_area"));
+    const auto toWidget = reinterpret_cast<void (*)(void*, int, int, int*, int*)>(
+        find("gtk_tree_view_convert_bin_window_to_widget_coords"));
+    const auto window = reinterpret_cast<void* (*)(void*)>(find("gtk_widget_get_window"));
+    const auto origin = reinterpret_cast<int (*)(void*, int*, int*)>(find("gdk_window_get_origin"));
+    if (!child || !newPath || !freePath || !getColumn || !cellArea || !toWidget || !window ||
+        !origin) {
+        ADD_FAILURE() << "the toolkit's calls are missing";
+        return {};
+    }
+    void* tree = child(list->GetHandle());
+    void* path = newPath(std::to_string(row).c_str());
+    Rect cell{};
+    cellArea(tree, path, getColumn(tree, column), &cell);
+    freePath(path);
+    int x = 0, y = 0, left = 0, top = 0;
+    toWidget(tree, cell.x + cell.width / 2, cell.y + cell.height / 2, &x, &y);
+    origin(window(tree), &left, &top);
+    EXPECT_GT(cell.height, 0) << "row " << row << " is not in sight";
+    return {left + x, top + y};
+}
+
+// Input through the display from inside an operation that pumps its own
+// wait box: the toolkit's X connection and the XTest extension, as
+// wxUIActionSimulator uses them; that one cannot be called there, since it
+// yields by itself.
+class DisplayInput {
+public:
+    void Click(wxPoint at) {
+        if (!Complete())
+            return;
+        void* display = xDisplay_();
+        motion_(display, -1, at.x, at.y, 0);
+        button_(display, 1, 1, 0);
+        button_(display, 1, 0, 0);
+        flush_(display);
+    }
+    void Key(unsigned long keysym) {
+        if (!Complete())
+            return;
+        void* display = xDisplay_();
+        const unsigned code = keycode_(display, keysym);
+        key_(display, code, 1, 0);
+        key_(display, code, 0, 0);
+        flush_(display);
+    }
+    bool Complete() const { return xDisplay_ && motion_ && button_ && key_ && keycode_ && flush_; }
+
+private:
+    template <class F> static F Find(const char* name) {
+        return reinterpret_cast<F>(::dlsym(RTLD_DEFAULT, name));
+    }
+    void* (*xDisplay_)() = Find<void* (*)()>("gdk_x11_get_default_xdisplay");
+    int (*motion_)(void*, int, int, int, unsigned long) =
+        Find<int (*)(void*, int, int, int, unsigned long)>("XTestFakeMotionEvent");
+    int (*button_)(void*, unsigned, int, unsigned long) =
+        Find<int (*)(void*, unsigned, int, unsigned long)>("XTestFakeButtonEvent");
+    int (*key_)(void*, unsigned, int, unsigned long) =
+        Find<int (*)(void*, unsigned, int, unsigned long)>("XTestFakeKeyEvent");
+    unsigned char (*keycode_)(void*, unsigned long) =
+        Find<unsigned char (*)(void*, unsigned long)>("XKeysymToKeycode");
+    int (*flush_)(void*) = Find<int (*)(void*)>("XFlush");
+};
+
+// A user before the wait box of a listing: once the box is up, active and
+// showing what has arrived, and the browser has painted itself again
+// meanwhile, clicks its Cancel or presses Escape; again should the box
+// still be up once more has arrived.
+class WaitBoxHand : public wxEventFilter {
+public:
+    WaitBoxHand(Road road, wxWindow* browser) : road_(road), browser_(browser) {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~WaitBoxHand() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_SHOW) {
+            if (auto* box = dynamic_cast<CWaitDlg*>(event.GetEventObject())) {
+                if (static_cast<wxShowEvent&>(event).IsShown())
+                    box_ = box;
+                else if (box == box_)
+                    hidden = true;
+            }
+        }
+        if (type == wxEVT_PAINT && event.GetEventObject() == browser_ && askedPaint_)
+            browserPainted = true;
+        if (!box_ || hidden || !box_->IsShown() || acts >= 5)
+            return Event_Skip;
+        if (!askedPaint_) {
+            askedPaint_ = true;
+            browser_->Refresh();
+            return Event_Skip;
+        }
+        const wxString detail = box_->FindWindow(CWaitDlg::kIdDetail)->GetLabel();
+        unsigned long kb = 0;
+        detail.AfterLast(' ').BeforeFirst(' ').ToULong(&kb);
+        // Should the browser never paint, the user goes on regardless.
+        const bool ready = browserPainted || kb >= 4;
+        if (!ready || !box_->IsActive() || detail.empty() || detail == actedAt_)
+            return Event_Skip;
+        actedAt_ = detail;
+        shownDetail = detail;
+        ++acts;
+        if (road_ == Road::Mouse) {
+            const wxRect cancel = box_->FindWindow(wxID_CANCEL)->GetScreenRect();
+            input_.Click(cancel.GetPosition() + cancel.GetSize() / 2);
+        } else {
+            input_.Key(0xff1b); // Escape
+        }
+        return Event_Skip;
+    }
+
+    bool hidden = false;
+    bool browserPainted = false;
+    int acts = 0;
+    wxString shownDetail; // what the box told when the user acted
+
+private:
+    Road road_;
+    wxWindow* browser_;
+    CWaitDlg* box_ = nullptr;
+    bool askedPaint_ = false;
+    wxString actedAt_;
+    DisplayInput input_;
+};
+
 class FileBrowserDlgTest : public SimulatedUnitTest {
 protected:
     fs::path root, local;
@@ -86,6 +232,42 @@ protected:
     void AnswerFolderChooser() {
         const std::string path = local.string();
         SetDownloadFolderAnswer([path](const wxDirDialog&) { return path; });
+    }
+    // A unit whose SD folder holds a.csv and b.csv, on the serial road (the
+    // simulated unit) or by FTP (the server returned).
+    std::unique_ptr<FtpServer> UnitWithTwoFiles(bool serial) {
+        if (serial) {
+            StartUnit(true);
+            sim.SetDataRegister(90153, 0x0230);
+            sim.SetFileUser("admin", "wqe");
+            sim.AddUnitFile("/SD/a.csv", "1,2");
+            sim.AddUnitFile("/SD/b.csv", "3,4");
+            return nullptr;
+        }
+        StartUnit();
+        fs::create_directories(root / "SD");
+        std::ofstream(root / "SD" / "a.csv") << "1,2";
+        std::ofstream(root / "SD" / "b.csv") << "3,4";
+        auto server = std::make_unique<FtpServer>(root.string());
+        EXPECT_GT(server->Port(), 0);
+        return server;
+    }
+    // The browser on the screen, connected and in the unit's folder SD, as
+    // a user leaves it before the walk a test is about.
+    CFtpClientDlg* BrowserInSD(const FtpServer* server) {
+        auto* dlg = new CFtpClientDlg(app.GetTopWindow());
+        dlg->Waits = &waits;
+        if (server)
+            dlg->FtpPort = server->Port();
+        dlg->Show();
+        EXPECT_TRUE(ActivateWindow(dlg));
+        dlg->Connect();
+        EXPECT_TRUE(dlg->Connected());
+        dlg->FileList->SetSelection(Row(dlg->FileList, "[D]SD"));
+        dlg->OpenCurrentItem();
+        EXPECT_EQ(dlg->FolderText->GetValue(), "/SD");
+        EXPECT_TRUE(AwaitShown(dlg));
+        return dlg;
     }
     static void ExpectIdle(CFtpClientDlg& dlg) {
         EXPECT_TRUE(dlg.ConnectButton->IsEnabled());
@@ -351,21 +533,7 @@ protected:
 };
 
 TEST_P(FileBrowserMenuDeleteTest, AsksLikeTheButtonAndOnlyYesDeletes) {
-    std::unique_ptr<FtpServer> server;
-    if (Serial()) {
-        StartUnit(true);
-        sim.SetDataRegister(90153, 0x0230);
-        sim.SetFileUser("admin", "wqe");
-        sim.AddUnitFile("/SD/a.csv", "1,2");
-        sim.AddUnitFile("/SD/b.csv", "3,4");
-    } else {
-        StartUnit();
-        fs::create_directories(root / "SD");
-        std::ofstream(root / "SD" / "a.csv") << "1,2";
-        std::ofstream(root / "SD" / "b.csv") << "3,4";
-        server = std::make_unique<FtpServer>(root.string());
-        ASSERT_GT(server->Port(), 0);
-    }
+    const std::unique_ptr<FtpServer> server = UnitWithTwoFiles(Serial());
     CFtpClientDlg dlg(app.GetTopWindow());
     dlg.Waits = &waits;
     if (server)
@@ -402,6 +570,127 @@ TEST_P(FileBrowserMenuDeleteTest, AsksLikeTheButtonAndOnlyYesDeletes) {
 INSTANTIATE_TEST_SUITE_P(Roads, FileBrowserMenuDeleteTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Serial" : "Ftp");
+                         });
+
+// A folder whose listing never ends (a line every tenth of a second): opened
+// by a double click or by Enter, it shows the wait box with what has arrived;
+// the browser keeps painting; Cancel, or Escape, ends it, and the browser
+// shows the folder it showed before, its list as it was.
+class FileBrowserListingCancelTest : public FileBrowserDlgTest,
+                                     public ::testing::WithParamInterface<Road> {};
+
+TEST_P(FileBrowserListingCancelTest, TheWaitBoxEndsAListingThatNeverEnds) {
+    StartUnit();
+    fs::create_directories(root / "SD" / "trickle");
+    fs::create_directories(root / "CF");
+    std::ofstream(root / "SD" / "b.txt") << "b";
+    // Its 300 lines take 30 s: the end only a browser without Cancel would see.
+    FtpServer server(root.string(), 0, {"--trickle", "trickle:0.1:300"});
+    ASSERT_GT(server.Port(), 0);
+    CFtpClientDlg* dlg = BrowserInSD(&server);
+    ASSERT_EQ(dlg->FolderText->GetValue(), "/SD");
+    const wxArrayString shown = dlg->FileList->GetStrings();
+    const int row = Row(dlg->FileList, "[D]trickle");
+
+    WaitBoxHand hand(GetParam(), dlg);
+    if (GetParam() == Road::Mouse) {
+        wxUIActionSimulator input;
+        input.MouseMove(RowCell(dlg->FileList, row, 1));
+        input.MouseDblClick();
+    } else {
+        ASSERT_TRUE(FocusControl(dlg->FileList));
+        // Made once the list has the focus: it takes the window with the focus.
+        ASSERT_TRUE(ArrowTo(dlg->FileList, row));
+        wxUIActionSimulator().Char(WXK_RETURN);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return hand.hidden; }));
+    AwaitInputHandled();
+    EXPECT_GE(hand.acts, 1);
+    EXPECT_TRUE(hand.browserPainted) << "the browser did not paint while the listing ran";
+    EXPECT_TRUE(hand.shownDetail.StartsWith("/SD/trickle")) << hand.shownDetail;
+    EXPECT_EQ(dlg->FolderText->GetValue(), "/SD");
+    EXPECT_EQ(dlg->FileList->GetStrings(), shown);
+    EXPECT_TRUE(dlg->FileList->IsEnabled());
+    EXPECT_TRUE(dlg->Connected());
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(script.messages.empty()) << "a cancel is told nothing";
+    dlg->Disconnect();
+    dlg->Destroy();
+    RunPendingEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, FileBrowserListingCancelTest,
+                         ::testing::Values(Road::Mouse, Road::Keyboard),
+                         [](const ::testing::TestParamInfo<Road>& info) {
+                             return std::string(info.param == Road::Mouse ? "Mouse" : "Keyboard");
+                         });
+
+// A download over a copy the user write-protected, by either road and by
+// either hand: the files are checked and Download pressed; the failure
+// message names the file and why, the copy keeps its bytes and mode, and
+// the other file arrives.
+class FileBrowserProtectedCopyTest : public FileBrowserDlgTest,
+                                     public ::testing::WithParamInterface<std::tuple<bool, Road>> {
+};
+
+TEST_P(FileBrowserProtectedCopyTest, TheCopyIsKeptAndTheMessageSaysWhy) {
+    const Road road = std::get<1>(GetParam());
+    const std::unique_ptr<FtpServer> server = UnitWithTwoFiles(std::get<0>(GetParam()));
+    std::ofstream(local / "a.csv") << "mine";
+    ASSERT_EQ(::chmod((local / "a.csv").c_str(), 0444), 0);
+    CFtpClientDlg* dlg = BrowserInSD(server.get());
+    ASSERT_TRUE(dlg->Connected());
+
+    const int rows[] = {Row(dlg->FileList, "a.csv"), Row(dlg->FileList, "b.csv")};
+    if (road == Road::Keyboard)
+        ASSERT_TRUE(FocusControl(dlg->FileList));
+    wxUIActionSimulator input;
+    for (int row : rows) {
+        if (road == Road::Mouse) {
+            input.MouseMove(RowCell(dlg->FileList, row, 0));
+            input.MouseClick();
+        } else {
+            ASSERT_TRUE(ArrowTo(dlg->FileList, row));
+            input.Char(WXK_SPACE);
+        }
+        EXPECT_TRUE(PumpUntil([&] { return dlg->FileList->IsChecked(static_cast<unsigned>(row)); }))
+            << row;
+    }
+    AnswerFolderChooser();
+    script.ThenEnd(wxID_OK);
+    if (road == Road::Mouse) {
+        ClickInto(dlg->DownloadButton);
+    } else {
+        ASSERT_TRUE(TabTo(dlg, {dlg->DownloadButton}));
+        input.Char(WXK_SPACE); // Enter presses no button in the browser
+    }
+    EXPECT_TRUE(PumpUntil([&] { return script.Pending() == 0; }));
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(wxString::FromUTF8(script.messages[0]),
+              wxString::Format(Res(kStrFailedBecause), "a.csv" + Res(kStrDownloadFailed),
+                               Res(kStrLocalFileProtected)));
+    std::ifstream copy(local / "a.csv");
+    std::string text;
+    std::getline(copy, text);
+    EXPECT_EQ(text, "mine");
+    struct stat st {};
+    ASSERT_EQ(::stat((local / "a.csv").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    std::ifstream other(local / "b.csv");
+    std::getline(other, text);
+    EXPECT_EQ(text, "3,4");
+    dlg->Disconnect();
+    dlg->Destroy();
+    RunPendingEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, FileBrowserProtectedCopyTest,
+                         ::testing::Combine(::testing::Values(false, true),
+                                            ::testing::Values(Road::Mouse, Road::Keyboard)),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, Road>>& info) {
+                             return std::string(std::get<0>(info.param) ? "Serial" : "Ftp") +
+                                    (std::get<1>(info.param) == Road::Mouse ? "ByMouse"
+                                                                            : "ByKeyboard");
                          });
 
 class FileBrowserLanguageTest : public SimulatedUnitTest,

@@ -1,5 +1,6 @@
 // Runs the GUI tests inside the program's own application object, each test
-// process with a private profile file.
+// process with a private profile file and a private state folder (where a
+// session's unsaved settings are kept).
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
         const std::string profile = "/tmp/qvgui-profile-" + std::to_string(getpid()) + ".ini";
         setenv("QV_PROFILE", profile.c_str(), 1);
     }
+    const std::string state = "/tmp/qvgui-state-" + std::to_string(getpid());
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
     wxApp::SetInstance(new qv::CQuorvelApp);
     if (!wxEntryStart(argc, argv))
         return 1;
@@ -43,5 +46,6 @@ int main(int argc, char** argv) {
     const int rc = RUN_ALL_TESTS();
     wxEntryCleanup();
     std::remove(std::getenv("QV_PROFILE"));
+    std::system(("rm -rf '" + state + "'").c_str());
     return rc;
 }

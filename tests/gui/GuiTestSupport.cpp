@@ -21,10 +21,13 @@
 
 #include "app/LanguageProfile.h"
 #include "app/MainFrame.h"
+#include "app/ToolkitLanguage.h"
 #include "document/QuorvelDoc.h"
 #include "document/StringTable.h"
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/UserInput.h"
 #include "ui/StdButtons.h"
+#include "ui/WxProfileStore.h"
 
 namespace qv::test {
 
@@ -38,6 +41,19 @@ void StartedProgramTest::SetUp() {
     ASSERT_TRUE(app.StartUp({dir + "/a.qv"}));
     ASSERT_NE(app.MainFrame(), nullptr);
     ASSERT_TRUE(AwaitShown(app.MainFrame()));
+}
+
+std::string PrepareStartInLanguage(int language) {
+    std::remove(std::getenv("QV_PROFILE"));
+    {
+        WxProfileStore profile(WxProfileStore::DefaultPath());
+        GetLanguage(profile); // the first-run values
+        SetLanguage(profile, language);
+    }
+    char tmpl[] = "/tmp/qvlang.XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    EXPECT_EQ(CQuorvelDoc(932).SaveSettingsFile(dir + "/a.qv"), 0);
+    return dir;
 }
 
 void StartedProgramTest::TearDown() {
@@ -65,6 +81,25 @@ void DialogScript::ThenClick(int buttonId) {
     });
 }
 
+namespace {
+
+// Handled by the dialog's own loop: an EndModal under another active loop
+// would not end it.
+void AwaitEndedByInput(wxDialog* dialog, const std::string& input) {
+    wxStopWatch watch;
+    while (dialog->IsModal() && watch.Time() < kWaitMs) {
+        SyncWithDisplay();
+        RunPendingEvents();
+        wxMilliSleep(2);
+    }
+    if (dialog->IsModal()) {
+        ADD_FAILURE() << input << " did not end the dialog";
+        dialog->EndModal(wxID_CANCEL);
+    }
+}
+
+} // namespace
+
 void DialogScript::ThenPress(int key) {
     Then([this, key](wxDialog* dialog) {
         dialog->CallAfter([this, dialog, key] {
@@ -80,18 +115,23 @@ void DialogScript::ThenPress(int key) {
             }
             focused.push_back(focus->GetId());
             wxUIActionSimulator().Char(key);
-            // Handled by the dialog's own loop: an EndModal under another
-            // active loop would not end it.
-            wxStopWatch watch;
-            while (dialog->IsModal() && watch.Time() < kWaitMs) {
-                SyncWithDisplay();
-                RunPendingEvents();
-                wxMilliSleep(2);
-            }
-            if (dialog->IsModal()) {
-                ADD_FAILURE() << "key " << key << " did not end the dialog";
+            AwaitEndedByInput(dialog, "key " + std::to_string(key));
+        });
+        return wxID_NONE;
+    });
+}
+
+void DialogScript::ThenClickOnScreen(int buttonId) {
+    Then([buttonId](wxDialog* dialog) {
+        dialog->CallAfter([dialog, buttonId] {
+            wxWindow* button = dialog->FindWindow(buttonId);
+            if (!button || !ActivateWindow(dialog)) {
+                ADD_FAILURE() << "no button " << buttonId << " on a shown dialog";
                 dialog->EndModal(wxID_CANCEL);
+                return;
             }
+            ClickInto(button);
+            AwaitEndedByInput(dialog, "a click on button " + std::to_string(buttonId));
         });
         return wxID_NONE;
     });
@@ -172,10 +212,14 @@ ScopedGuiLanguage::ScopedGuiLanguage(int language)
     : module_(LoadModuleBesideProgram(LanguageModuleName(language))) {
     EXPECT_TRUE(module_) << LanguageModuleName(language);
     SetActiveStringTable(module_.get());
+    if (const char* before = std::getenv("LANGUAGE"))
+        toolkitBefore_ = before;
+    SpeakToolkitLanguage(language);
 }
 
 ScopedGuiLanguage::~ScopedGuiLanguage() {
     SetActiveStringTable(nullptr);
+    SetMessageLanguages(toolkitBefore_ ? toolkitBefore_->c_str() : nullptr);
 }
 
 const int kGuiLanguages[3] = {kLangEnglish, kLangJapanese, kLangChinese};

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <wx/app.h>
 #include <wx/dialog.h>
@@ -38,6 +39,9 @@ public:
     // it, presses the key on the keyboard (Enter, Escape, ...); the key must
     // end the dialog.
     void ThenPress(int key);
+    // Lets the next dialog show and clicks the button with this id in it
+    // with the mouse, through the display; the click must end the dialog.
+    void ThenClickOnScreen(int buttonId);
     // Lets the next dialog show and closes it as its title bar's close box does.
     void ThenCloseBox();
 
@@ -68,8 +72,14 @@ protected:
     void TearDown() override;
 };
 
+// Readies a start-up in `language`: a fresh profile that stores it (beside
+// the first-run values) and a new settings file `a.qv` in a new temporary
+// folder, whose path it returns.
+std::string PrepareStartInLanguage(int language);
+
 // Makes the English module beside the program the active string table, or
-// the module of the language given (kLangEnglish, kLangJapanese, kLangChinese).
+// the module of the language given (kLangEnglish, kLangJapanese, kLangChinese),
+// and GTK's own dialogs speak that language too.
 class ScopedGuiLanguage {
 public:
     ScopedGuiLanguage();
@@ -78,6 +88,7 @@ public:
 
 private:
     std::unique_ptr<ResourceModule> module_;
+    std::optional<std::string> toolkitBefore_; // the LANGUAGE it replaced
 };
 
 // The three interface languages, for tests parameterised over them.

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <sys/stat.h>
 #include <wx/filedlg.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
+#include <wx/uiaction.h>
 
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
@@ -13,6 +15,7 @@
 #include "app/SettingsTree.h"
 #include "editors/lan/LanSetDlg.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/PumpUntil.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "view/QuorvelView.h"
@@ -325,6 +328,101 @@ TEST_F(MainFrameTest, SaveAsOntoAnExistingFileAsksFirst) {
     Frame().RunCommand(cmd::kFileSaveAs);
     EXPECT_EQ(FileBytes(other)[64], 'S');
     EXPECT_EQ(Doc().PathName(), other);
+}
+
+// Save over a file that someone else wrote since it was opened or saved
+// here asks first; No, the default, keeps what they wrote. Ctrl+S and the
+// answers go through the display.
+TEST_F(MainFrameTest, SaveOverAFileChangedOnDiskAsksFirst) {
+    constexpr unsigned kStrChangedOnDisk = 47450;
+    // Ctrl+S, then a wait until the save has gone where it goes: a dialog
+    // the script answers ends inside the wait.
+    const auto saveByKeyboard = [&](const std::function<bool()>& done) {
+        ASSERT_TRUE(test::ActivateWindow(&Frame()));
+        wxUIActionSimulator().Char('s', wxMOD_CONTROL);
+        EXPECT_TRUE(test::PumpUntil(done));
+    };
+    // A second copy of the program saves its own settings over the file.
+    const auto otherCopySaves = [&] { SavedFile("start.qv", 'O'); };
+    Change();
+    otherCopySaves();
+    {
+        test::DialogScript script;
+        script.ThenPress(WXK_RETURN);
+        saveByKeyboard([&] { return script.Pending() == 0; });
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_EQ(wxString::FromUTF8(script.messages[0]),
+                  wxString::Format(Res(kStrChangedOnDisk), "start.qv"));
+        EXPECT_EQ(script.focused, std::vector<int>{wxID_NO});
+        EXPECT_EQ(FileBytes(startFile)[64], 'O') << "the other copy's file stays";
+        EXPECT_FALSE(Doc().IsUnmodified());
+        EXPECT_FALSE(Frame().View().lastSaveOk);
+    }
+    // The save question of New goes the same way: No there stops the New.
+    {
+        test::DialogScript script;
+        script.ThenEnd(wxID_YES);
+        script.ThenEnd(wxID_NO);
+        Frame().RunCommand(cmd::kFileNew);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_EQ(Doc().PathName(), startFile);
+        EXPECT_FALSE(Doc().IsUnmodified());
+        EXPECT_EQ(FileBytes(startFile)[64], 'O');
+    }
+    {
+        test::DialogScript script;
+        script.ThenClickOnScreen(wxID_YES);
+        saveByKeyboard([&] { return script.Pending() == 0; });
+        EXPECT_EQ(FileBytes(startFile)[64], 'S');
+        EXPECT_EQ(FileBytes(startFile)[65], 'x');
+        EXPECT_TRUE(Doc().IsUnmodified());
+    }
+    // The file is ours again: the next save asks nothing.
+    Doc().Blocks().unit.SetU8(2, 'y');
+    {
+        test::DialogScript none;
+        saveByKeyboard([&] { return Doc().IsUnmodified(); });
+        EXPECT_EQ(FileBytes(startFile)[66], 'y');
+    }
+    // A file deleted meanwhile is simply written again.
+    Doc().Blocks().unit.SetU8(2, 'z');
+    ASSERT_EQ(std::remove(startFile.c_str()), 0);
+    {
+        test::DialogScript none;
+        saveByKeyboard([&] { return Doc().IsUnmodified(); });
+        EXPECT_EQ(FileBytes(startFile)[66], 'z');
+    }
+}
+
+// A settings file without the extension opens under its own name, from the
+// file dialog and from the recent files; a name typed without the
+// extension still finds the file that has it.
+TEST_F(MainFrameTest, OpenTakesTheNameAsTypedWhereAFileHasIt) {
+    const std::string noext = SavedFile("noext", 'N');
+    const std::string other = SavedFile("other.qv", 'O');
+    struct Step {
+        const char* what;
+        std::string typed;
+        std::string opened;
+        char firstByte;
+    } steps[] = {
+        {"without an extension", noext, noext, 'N'},
+        {"typed without its extension", dir + "/other", other, 'O'},
+    };
+    for (const Step& step : steps) {
+        test::DialogScript none;
+        fileAnswers = {step.typed};
+        Frame().RunCommand(cmd::kFileOpen);
+        EXPECT_EQ(Doc().PathName(), step.opened) << step.what;
+        EXPECT_EQ(Doc().Blocks().unit.U8(0), step.firstByte) << step.what;
+    }
+    EXPECT_EQ(Frame().GetTitle(), "other.qv - Quorvelis");
+    ASSERT_GE(app.Recent().Paths().size(), 2u);
+    EXPECT_EQ(app.Recent().Paths()[1], noext);
+    test::DialogScript none;
+    Frame().RunCommand(cmd::kRecentFile1 + 1);
+    EXPECT_EQ(Doc().PathName(), noext);
+    EXPECT_EQ(Frame().GetTitle(), "noext - Quorvelis");
 }
 
 TEST_F(MainFrameTest, TreeSelectsThePageAndTheView) {

@@ -17,8 +17,9 @@ namespace {
 // The window manager answers in its own time; without one the window is
 // never maximised.
 void AwaitMaximised(CMainFrame& frame, bool maximised) {
-    if (test::HasWindowManager())
+    if (test::HasWindowManager()) {
         EXPECT_TRUE(test::PumpUntil([&] { return frame.IsMaximized() == maximised; }));
+    }
     EXPECT_TRUE(test::AwaitShown(&frame));
 }
 

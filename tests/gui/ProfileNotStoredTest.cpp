@@ -200,8 +200,9 @@ TEST_P(ProfileNotStoredWalkTest, ALanguageTheProfileCannotTakeIsSaidNotStored) {
                   std::vector<std::string>{NotStored(kMsgLanguageNotStored, *row.blocker)});
         EXPECT_EQ(GetLanguage(app.Profile()), before) << "the run keeps the stored language";
         Unblock();
-        if (row.blocker == &kReadOnly)
+        if (row.blocker == &kReadOnly) {
             EXPECT_EQ(test::ReadBytes(path), file);
+        }
         // No later write stores the choice the user was told was not stored.
         app.Profile().WriteText(kSettingsSection, "Probe", Utf8ToWide(row.blocker->what));
         EXPECT_TRUE(app.Profile().Flush().Ok());

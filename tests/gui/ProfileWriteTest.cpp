@@ -21,6 +21,7 @@
 #include "app/QuorvelApp.h"
 #include "document/FileReplace.h"
 #include "document/Utf8.h"
+#include "tests/core/FolderEntries.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "ui/WxProfileStore.h"
 
@@ -68,18 +69,6 @@ private:
     int fd_ = -1;
     std::string name_;
 };
-
-std::vector<std::string> Entries(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(folder.c_str())) {
-        while (const dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                names.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -150,7 +139,7 @@ TEST_F(ProfileWriteTest, ChangesAreWrittenOnceAtFlushByOneRename) {
     WxProfileStore again(path);
     EXPECT_EQ(again.ReadText(kSettingsSection, "Language"), L"Chinese_s");
     EXPECT_EQ(again.ReadNumber("ListStateInfo\\List14", "Column Width 09"), 109u);
-    EXPECT_EQ(Entries(dir), std::vector<std::string>{"profile.ini"});
+    EXPECT_EQ(test::FolderEntries(dir), std::vector<std::string>{"profile.ini"});
 }
 
 // A child writes the profile over and over, a generation of 200 values at a
@@ -206,17 +195,17 @@ TEST_F(ProfileWriteTest, KillsWhileWritingLeaveAWholeProfileAndNoStrayFiles) {
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ++kills;
         SCOPED_TRACE("kill " + std::to_string(kills));
-        const std::vector<std::string> left = Entries(dir);
+        const std::vector<std::string> left = test::FolderEntries(dir);
         ASSERT_TRUE(left == alone || left == withTemporary) << left.size() << " files left";
         const int now = readGeneration();
         ASSERT_GE(now, generation) << "the profile is not whole, or older than before";
         generation = now;
     }
     EXPECT_GE(readGeneration(), generation);
-    EXPECT_EQ(Entries(dir), alone);
+    EXPECT_EQ(test::FolderEntries(dir), alone);
     writeGeneration(generation + 1);
     EXPECT_EQ(readGeneration(), generation + 1);
-    EXPECT_EQ(Entries(dir), alone);
+    EXPECT_EQ(test::FolderEntries(dir), alone);
 }
 
 // The profile named by a link stays a link; the file it names takes the
@@ -324,10 +313,10 @@ TEST_F(ProfileWriteTest, AProfileOverOneMebibyteIsNotReadAndNeverOverwritten) {
         WxProfileStore again(path);
         EXPECT_EQ(again.ReadText(kSettingsSection, "Pad"), L"short");
         if (read) {
-            EXPECT_EQ(Entries(dir), std::vector<std::string>{"profile.ini"});
+            EXPECT_EQ(test::FolderEntries(dir), std::vector<std::string>{"profile.ini"});
         } else {
             EXPECT_EQ(again.ReadText(kSettingsSection, "Language").value_or(L"-"), L"-");
-            EXPECT_EQ(Entries(dir),
+            EXPECT_EQ(test::FolderEntries(dir),
                       (std::vector<std::string>{"profile.ini", "profile.ini.too-large"}));
             EXPECT_TRUE(ReadFile(path + ".too-large") == big) << "the kept file changed";
         }
@@ -405,7 +394,7 @@ TEST_F(ProfileWriteTest, StartUpSaysOnceThatAProfileWasTooLargeAndWhereItIs) {
         ASSERT_TRUE(app.StartUp({file}));
         EXPECT_TRUE(none.seen.empty());
     }
-    EXPECT_EQ(Entries(dir),
+    EXPECT_EQ(test::FolderEntries(dir),
               (std::vector<std::string>{"plant.qv", "profile.ini", "profile.ini.too-large"}));
 }
 

@@ -41,7 +41,6 @@
 #include "tests/gui/RibbonBars.h"
 #include "ui/FileDialogs.h"
 #include "ui/QVListCtrl.h"
-#include "ui/WxProfileStore.h"
 #include "view/QuorvelView.h"
 
 namespace qv {
@@ -58,15 +57,7 @@ protected:
     int firmwareAsked = 0;
 
     void SetUp() override {
-        std::remove(std::getenv("QV_PROFILE"));
-        {
-            WxProfileStore profile(WxProfileStore::DefaultPath());
-            GetLanguage(profile); // the first-run values
-            SetLanguage(profile, GetParam());
-        }
-        char tmpl[] = "/tmp/qvtips.XXXXXX";
-        dir = mkdtemp(tmpl);
-        ASSERT_EQ(CQuorvelDoc(932).SaveSettingsFile(dir + "/a.qv"), 0);
+        dir = test::PrepareStartInLanguage(GetParam());
         SetFileDialogAnswer([this](const wxFileDialog& dialog) {
             fileAsked.push_back(dialog.HasFlag(wxFD_OPEN) ? "open" : "save");
             return std::string();
@@ -299,7 +290,12 @@ TEST_P(RibbonKeyTipsTest, EveryRibbonCommandByKeysAlone) {
     const Reach reaches[] = {
         {"power-meter wizard", cmd::kPowerMeterWizard, Opens<CZuzPelmDlg>(&seen), dialogSeen},
         {"settings wizard", cmd::kSettingsWizard, Opens<CWizardDlg>(&seen), dialogSeen},
-        {"read from unit", cmd::kReadFromUnit, Opens<CConnectionDlg>(&seen), dialogSeen},
+        {"read from unit", cmd::kReadFromUnit,
+         [&](test::DialogScript& script) {
+             script.ThenEnd(wxID_NO); // the device above is unsaved: the save question first
+             Opens<CConnectionDlg>(&seen)(script);
+         },
+         dialogSeen},
         {"write to unit", cmd::kWriteToUnit, Opens<CConnectionDlg>(&seen), dialogSeen},
         {"password", cmd::kUnitPassword, Opens<CPasswordDlg>(&seen), dialogSeen},
         {"select all", cmd::kEditSelectAll,

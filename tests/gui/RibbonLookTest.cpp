@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <map>
+#include <set>
 #include <vector>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
@@ -147,6 +150,53 @@ TEST_F(RibbonLookTest, LabelsKeepTheirContrastInEveryStyleAndState) {
     }
     sim.MouseMove(tree.GetPosition() + tree.GetSize() / 2);
     test::AwaitInputHandled();
+}
+
+// Every style the menu offers looks as its own: no two draw the ribbon
+// alike. Flat draws the tab row in one colour from top to bottom, where the
+// other square styles shade it.
+TEST_F(RibbonLookTest, EveryStyleDrawsTheRibbonItsOwnWay) {
+    CMainFrame& frame = *app.MainFrame();
+    wxUIActionSimulator sim;
+    const wxRect tree = frame.TreePane().GetScreenRect();
+    sim.MouseMove(tree.GetPosition() + tree.GetSize() / 2);
+    std::map<int, wxImage> drawn;
+    std::map<int, std::set<unsigned long>> tabRowColours;
+    for (int look = cmd::kLookFirst; look <= cmd::kLookLast; ++look) {
+        frame.RunCommand(look);
+        frame.Ribbon().SetActivePage(size_t{0});
+        test::AwaitInputHandled();
+        ASSERT_TRUE(test::AwaitShown(&frame)) << "style " << look;
+        drawn[look] = Capture(&frame.Ribbon(), wxRect(frame.Ribbon().GetClientSize()));
+        // A column of the tab row right of the last tab, above its foot line.
+        const wxImage& image = drawn[look];
+        const int x = image.GetWidth() * 3 / 4;
+        const int tabRow = frame.Ribbon().GetPage(0)->GetPosition().y;
+        for (int y = 0; y < tabRow - 1; ++y)
+            tabRowColours[look].insert(image.GetRed(x, y) << 16 | image.GetGreen(x, y) << 8 |
+                                       image.GetBlue(x, y));
+    }
+    for (auto a = drawn.begin(); a != drawn.end(); ++a)
+        for (auto b = std::next(a); b != drawn.end(); ++b) {
+            const wxImage& one = a->second;
+            const wxImage& other = b->second;
+            const int w = std::min(one.GetWidth(), other.GetWidth());
+            const int h = std::min(one.GetHeight(), other.GetHeight());
+            long differ = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    differ += std::abs(one.GetRed(x, y) - other.GetRed(x, y)) +
+                                  std::abs(one.GetGreen(x, y) - other.GetGreen(x, y)) +
+                                  std::abs(one.GetBlue(x, y) - other.GetBlue(x, y)) >
+                              24;
+            // Most of the ribbon is background: a style of its own changes it.
+            EXPECT_GT(differ * 4, long(w) * h)
+                << "styles " << a->first << " and " << b->first << " differ in " << differ << " of "
+                << long(w) * h << " pixels";
+        }
+    EXPECT_EQ(tabRowColours[cmd::kLookFirst + 1].size(), 1u) << "Flat shades its tab row";
+    for (int square : {cmd::kLookFirst + 3, cmd::kLookFirst + 4})
+        EXPECT_GT(tabRowColours[square].size(), 1u) << "style " << square << " is shaded";
 }
 
 } // namespace

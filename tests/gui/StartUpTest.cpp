@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <unistd.h>
 #include <wx/button.h>
 #include <wx/stattext.h>
 
@@ -13,6 +15,7 @@
 #include "app/SplashWindow.h"
 #include "app/StartUpDlg.h"
 #include "document/MessageType.h"
+#include "document/RecoveryCopy.h"
 #include "document/StartChoice.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
@@ -140,6 +143,93 @@ TEST_F(StartUpTest, CommandLineFileOpensWithoutSplashOrChooser) {
     EXPECT_EQ(app.languageIndex, kLangJapanese); // first run
     EXPECT_EQ(*app.Profile().ReadText("Settings", "Language"), L"Japanese");
     EXPECT_TRUE(script.seen.empty());
+}
+
+// A settings file whose name has no extension opens under that name.
+TEST_F(StartUpTest, CommandLineFileWithoutAnExtensionOpensAsNamed) {
+    const std::string file = SavedFile("plant");
+    test::DialogScript none;
+    ASSERT_TRUE(app.StartUp({file}));
+    EXPECT_EQ(app.Document()->PathName(), file);
+    EXPECT_EQ(app.MainFrame()->GetTitle(), "plant - Quorvelis");
+}
+
+// Settings kept when the last session ended without the user are offered
+// before anything else, with or without a file named on the command line:
+// Yes (the default) opens them, changed, under their file, instead of the
+// file named or the splash and the chooser, and so do Escape and the close
+// box, which must not lose them; No drops them and start-up goes on. Either way the copy is gone. A damaged copy is said so, set aside, and start-up goes
+// on as without it.
+TEST_F(StartUpTest, SettingsKeptByTheLastSessionAreOfferedFirst) {
+    constexpr unsigned kStrOpenRecovered = 47451, kStrRecoveryDamaged = 47452;
+    const std::string folder = RecoveryFolder();
+    const std::string copy = folder + "/" + kRecoveryFileName;
+    ASSERT_EQ(folder, std::string(std::getenv("XDG_STATE_HOME")) + "/quorvelis");
+    const std::string kept = SavedFile("kept.qv");
+    const std::string named = SavedFile("named.qv");
+    CQuorvelDoc changed(932);
+    ASSERT_EQ(changed.LoadSettingsFile(kept), 0);
+    changed.Blocks().unit.SetU8(1, 'k');
+    struct Case {
+        const char* what;
+        bool damaged;
+        bool withFile;
+        std::function<void(test::DialogScript&)> answer;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"Enter opens them, no splash and no chooser", false, false,
+         [](test::DialogScript& s) { s.ThenPress(WXK_RETURN); }, true},
+        {"Yes opens them instead of the file named", false, true,
+         [](test::DialogScript& s) { s.ThenClickOnScreen(wxID_YES); }, true},
+        {"No drops them and the file named opens", false, true,
+         [](test::DialogScript& s) { s.ThenClickOnScreen(wxID_NO); }, false},
+        {"Escape opens them: only No drops them", false, true,
+         [](test::DialogScript& s) { s.ThenPress(WXK_ESCAPE); }, true},
+        {"a damaged copy is said so", true, true,
+         [](test::DialogScript& s) { s.ThenPress(WXK_RETURN); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScopedGuiLanguage english;
+        ASSERT_EQ(WriteRecoveryCopy(changed, folder), 0);
+        if (c.damaged) {
+            ASSERT_EQ(truncate(copy.c_str(), 1000), 0);
+        }
+        test::DialogScript script;
+        c.answer(script);
+        ASSERT_TRUE(app.StartUp(c.withFile ? std::vector<std::string>{named}
+                                           : std::vector<std::string>{}));
+        EXPECT_EQ(script.Pending(), 0u);
+        ASSERT_FALSE(script.messages.empty());
+        const wxString first = wxString::FromUTF8(script.messages[0]);
+        if (c.damaged) {
+            EXPECT_EQ(first, wxString::Format(Res(kStrRecoveryDamaged),
+                                              wxString::FromUTF8(copy + ".damaged")));
+        } else {
+            EXPECT_EQ(first, wxString::Format(Res(kStrOpenRecovered), "kept.qv"));
+            EXPECT_EQ(script.defaults[0], wxID_YES);
+        }
+        CQuorvelDoc& doc = *app.Document();
+        if (c.opened) {
+            EXPECT_EQ(doc.PathName(), kept);
+            EXPECT_EQ(doc.Blocks().unit.U8(1), 'k');
+            EXPECT_FALSE(doc.IsUnmodified());
+            EXPECT_EQ(app.MainFrame()->GetTitle(), "kept.qv - Quorvelis");
+            EXPECT_EQ(script.messages.size(), 1u) << "nothing else was shown";
+        } else {
+            EXPECT_NE(doc.PathName(), kept);
+            EXPECT_EQ(doc.PathName(), c.withFile ? named : std::string());
+            EXPECT_TRUE(doc.IsUnmodified());
+        }
+        EXPECT_EQ(access(copy.c_str(), F_OK), -1) << "the copy is gone";
+        EXPECT_EQ(access((copy + ".damaged").c_str(), F_OK) == 0, c.damaged);
+        std::system(("rm -rf '" + folder + "'").c_str());
+        app.Document()->TakeSnapshot(kSnapshotSaved);
+        app.Reset();
+        test::RunPendingEvents();
+        std::remove(std::getenv("QV_PROFILE"));
+    }
 }
 
 TEST_F(StartUpTest, FailedCommandLineFileShowsMessageThenChooserAndStaysUntitled) {

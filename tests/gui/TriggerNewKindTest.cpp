@@ -157,11 +157,12 @@ bool ShowsTheWholePage(CTrigSetDlg* edit, const std::string& where) {
         << where << ": the page is smaller than its best size";
     const wxRect inside(page->GetClientSize());
     for (wxWindow* control : page->GetChildren())
-        if (control->IsShown())
+        if (control->IsShown()) {
             EXPECT_TRUE(expect(inside.Contains(control->GetRect())))
                 << where << ": " << control->GetClassInfo()->GetClassName() << " \""
                 << control->GetLabel() << "\" at " << text(control->GetRect())
                 << " is cut off by the page's " << text(inside);
+        }
     test::ExpectLabelsFit(edit, where);
     return whole;
 }
@@ -258,8 +259,9 @@ TEST_P(TriggerNewKindTest, EmptyRowStoresTheChosenKindAsEntered) {
     const TriggerTable& after = app.Document()->Blocks().triggers;
     EXPECT_EQ(after[c.row], Expected(c));
     for (int i = 0; i < static_cast<int>(TriggerTable::kCount); ++i)
-        if (i != c.row)
+        if (i != c.row) {
             EXPECT_EQ(after[i], before[i]) << "record " << i;
+        }
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, Road>>& info) {

@@ -226,7 +226,7 @@ bool TabTo(wxTopLevelWindow* top, const std::vector<wxWindow*>& controls) {
     return true;
 }
 
-bool ArrowTo(wxChoice* box, int item) {
+bool ArrowTo(wxControlWithItems* box, int item) {
     wxUIActionSimulator sim;
     for (int guard = 0; guard < 300 && box->GetSelection() != item; ++guard) {
         const int from = box->GetSelection();

@@ -10,6 +10,7 @@
 
 class wxCheckBox;
 class wxChoice;
+class wxControlWithItems;
 class wxDialog;
 class wxListCtrl;
 class wxTextCtrl;
@@ -37,9 +38,9 @@ bool ClickAndType(wxTextCtrl* edit, const char* text);
 // failure naming where the focus was, when a Tab left the focus where it was
 // or a round through the window never reached one, all within kWaitMs.
 bool TabTo(wxTopLevelWindow* top, const std::vector<wxWindow*>& controls);
-// With the focus on the choice, moves its selection to the item with the
-// arrow keys.
-bool ArrowTo(wxChoice* box, int item);
+// With the focus on the choice (or list), moves its selection to the item
+// with the arrow keys.
+bool ArrowTo(wxControlWithItems* box, int item);
 // Selects what the focused edit holds and types `text` over it.
 bool TypeOver(wxTextCtrl* edit, const char* text);
 // The edit's text after `key` is typed into it at the end of `before`, then

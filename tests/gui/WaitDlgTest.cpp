@@ -181,6 +181,54 @@ TEST_F(WaitDlgTest, TheDetailLineShowsTheFileAtWorkUntilTheNextBegin) {
     sink.End();
 }
 
+// A wait that may well be short (a folder's listing) shows the wait cursor
+// first and the box only once it has taken a while, with what it was told
+// meanwhile; a short one never shows a window.
+TEST_F(WaitDlgTest, AWaitThatMayBeShortShowsTheBoxOnlyOnceItTakesAWhile) {
+    const auto boxes = [] {
+        int n = 0;
+        for (wxWindow* top : wxTopLevelWindows)
+            n += dynamic_cast<CWaitDlg*>(top) != nullptr;
+        return n;
+    };
+    const int before = boxes();
+    {
+        CWaitProgress quick(starter, 300);
+        quick.Begin(kReading, 1);
+        EXPECT_TRUE(wxIsBusy());
+        quick.SetDetail(L"/SD: 0 KB");
+        quick.End();
+        EXPECT_FALSE(wxIsBusy());
+        EXPECT_EQ(quick.Dialog(), nullptr);
+    }
+    EXPECT_EQ(boxes(), before);
+
+    CWaitProgress slow(starter, 300);
+    slow.Begin(kReading, 10);
+    EXPECT_EQ(slow.Dialog(), nullptr);
+    slow.SetPosition(4);
+    slow.SetDetail(L"/SD/LOG: 3 KB");
+    // Pumped as a listing pumps: no new position, nothing new to tell.
+    wxStopWatch watch;
+    while (!slow.Dialog() && watch.Time() < test::kWaitMs) {
+        EXPECT_FALSE(slow.PumpAndCancelled());
+        wxMilliSleep(2);
+    }
+    CWaitDlg* dlg = slow.Dialog();
+    ASSERT_TRUE(dlg);
+    EXPECT_FALSE(wxIsBusy()); // the box's Cancel is there to be clicked
+    EXPECT_EQ(dlg->FindWindow(CWaitDlg::kIdMessage)->GetLabel(), Res(kReading));
+    EXPECT_EQ(dlg->FindWindow(CWaitDlg::kIdDetail)->GetLabel(), "/SD/LOG: 3 KB");
+    EXPECT_EQ(dlg->ProgressBar->GetRange(), 10);
+    EXPECT_EQ(dlg->ProgressBar->GetValue(), 4);
+    ASSERT_TRUE(PumpLikeTheLink(slow, [&](bool) { return dlg->IsActive(); }));
+    sim.Char(WXK_ESCAPE);
+    EXPECT_TRUE(PumpLikeTheLink(slow, [](bool cancelled) { return cancelled; }));
+    slow.End();
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_TRUE(starter->IsEnabled());
+}
+
 // Timers, deferred calls and clicks of other windows wait for the end of the
 // transfer, both before the main loop runs and inside a modal dialog.
 TEST_F(WaitDlgTest, OtherWindowsWaitUntilTheEnd) {

@@ -3,17 +3,23 @@
 // into a mirror, deletes of trees, one collected failure list, and the
 // return to the folder after a lost connection; and where the server
 // misbehaves: names that would meet in one local name, a folder inside
-// itself, a listing that never ends, names with a lone CR.
+// itself, a listing that never ends or trickles, names with a lone CR. On this
+// PC's side: a copy the user protected, and a disk that fills up.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sched.h>
 #include <sstream>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 #include "LinkFakes.h"
 #include "document/StringTable.h"
+#include "document/Utf8.h"
 #include "link/FtpStorage.h"
 #include "online/FileBrowserModel.h"
+#include "tests/core/ChildProcess.h"
 #include "tests/link/FtpServer.h"
 
 namespace qv {
@@ -40,6 +46,7 @@ public:
     const char* FindUtf8(unsigned id) const override {
         texts_[id] = id == kStrFileReceived     ? "%s: %s KB"
                      : id == kStrFileReceivedOf ? "%s: %s of %s KB"
+                     : id == kStrFailedBecause  ? "%s %s"
                                                 : "{" + std::to_string(id) + "}";
         return texts_[id].c_str();
     }
@@ -77,7 +84,8 @@ protected:
         // Only entries of these names misbehave; the tests that want them make them.
         server = std::make_unique<test::FtpServer>(
             root.string(), 0,
-            std::vector<std::string>{"--endless", "endless", "--self-child", "loop"});
+            std::vector<std::string>{"--endless", "endless", "--self-child", "loop", "--trickle",
+                                     "trickle:0.1"});
         ASSERT_GT(server->Port(), 0);
         storage.Client().timeoutSeconds = 10;
         ASSERT_TRUE(storage.Connect("127.0.0.1", server->Port(), "admin", "wqe"))
@@ -305,6 +313,148 @@ TEST_F(FileBrowserFtpTest, ALostConnectionIsMadeAgainInTheSameFolder) {
     EXPECT_EQ(storage.EnsureConnected(), 2);
     server.reset();
     EXPECT_EQ(storage.EnsureConnected(), 1);
+}
+
+mode_t ModeOf(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A copy the user write-protected is never replaced, alone or inside a
+// folder: it keeps its bytes and its mode, the download lists it with the
+// reason, and everything else arrives.
+TEST_F(FileBrowserFtpTest, AProtectedLocalCopyIsKeptAndTheReasonListed) {
+    Enter("CF");
+    fs::create_directories(local / "LOG");
+    WriteText(local / "top.txt", "mine");
+    WriteText(local / "LOG" / "C third.csv", "mine too");
+    ASSERT_EQ(::chmod((local / "top.txt").c_str(), 0444), 0);
+    ASSERT_EQ(::chmod((local / "LOG" / "C third.csv").c_str(), 0444), 0);
+    test::FakeProgress progress;
+    const auto outcome = model.Download({Row("LOG"), Row("top.txt")}, local.string(), progress);
+    EXPECT_EQ(outcome.failed, (std::vector<std::string>{"LOG", "top.txt"}));
+    EXPECT_EQ(model.FailureText(outcome, kStrDownloadFailed),
+              L"LOG{9092} {47403}\ntop.txt{9092} {47403}");
+    EXPECT_EQ(ReadText(local / "top.txt"), "mine");
+    EXPECT_EQ(ReadText(local / "LOG" / "C third.csv"), "mine too");
+    EXPECT_EQ(ModeOf(local / "top.txt"), 0444u);
+    EXPECT_EQ(ModeOf(local / "LOG" / "C third.csv"), 0444u);
+    EXPECT_EQ(ReadText(local / "LOG" / "A first.csv"), "a");
+    EXPECT_EQ(ReadText(local / "LOG" / "B sub" / "inner.csv"), std::string("z\0z", 3));
+    // Nothing but the copies is left beside them.
+    EXPECT_EQ(std::distance(fs::directory_iterator(local), fs::directory_iterator()), 2);
+    EXPECT_EQ(storage.Folder(), "/CF");
+}
+
+// A small disk of its own (a 64 KiB tmpfs in a mount namespace of a child
+// process) fills up: the file that did not fit is listed as such, its old
+// copy stays, nothing half written is left, and the next file still arrives.
+TEST_F(FileBrowserFtpTest, ADownloadThatFillsTheDiskSaysSo) {
+    WriteText(root / "CF" / "big.bin", std::string(300 * 1024, 'b'));
+    const fs::path disk = local / "disk";
+    fs::create_directories(disk);
+    const fs::path report = local / "report.txt";
+    const int port = server->Port();
+    const test::ChildEnd end = test::RunInChild([&] {
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        if (::unshare(CLONE_NEWNS) != 0) {
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+                return 77;
+            std::ofstream("/proc/self/setgroups") << "deny";
+            std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+            std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+        }
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("qv-small", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+            return 77;
+        WriteText(disk / "big.bin", "old copy");
+        FtpStorage mine;
+        test::FakeSleeper waits;
+        FileBrowserModel browser(mine, waits);
+        if (!mine.Connect("127.0.0.1", port, "admin", "wqe") || !mine.SetFolder("/CF") ||
+            !browser.Refresh(false))
+            return 2;
+        std::vector<size_t> rows;
+        for (const char* name : {"big.bin", "top.txt"})
+            for (size_t i = 0; i < browser.Entries().size(); ++i)
+                if (browser.Entries()[i].name == name)
+                    rows.push_back(i);
+        test::FakeProgress progress;
+        const auto outcome = browser.Download(rows, disk.string(), progress);
+        std::ofstream out(report, std::ios::binary);
+        out << WideToUtf8(browser.FailureText(outcome, kStrDownloadFailed)) << "|"
+            << ReadText(disk / "big.bin") << "|" << ReadText(disk / "top.txt") << "|"
+            << std::distance(fs::directory_iterator(disk), fs::directory_iterator());
+        return 0;
+    });
+    ASSERT_TRUE(end.finished);
+    if (end.exitCode == 77)
+        GTEST_SKIP() << "no mount namespace for a small disk";
+    ASSERT_EQ(end.exitCode, 0);
+    EXPECT_EQ(ReadText(report), "big.bin{9092} {47402}|old copy|top|2");
+}
+
+// A listing that keeps trickling, less than the period asks for: told on
+// opening the folder, noted by a download, and the rest goes on.
+TEST_F(FileBrowserFtpTest, AListingThatComesTooSlowlyIsToldAndTheRestGoesOn) {
+    fs::create_directories(root / "CF" / "trickle");
+    storage.Client().listingPeriod = std::chrono::seconds(1);
+    Enter("CF");
+    // Should the pace go unchecked, the user gives up here instead.
+    const auto givesUp = [](test::FakeProgress& p) {
+        return [&p] { return !p.details.empty() && p.details.back() == L"/CF/trickle: 8 KB"; };
+    };
+    test::FakeProgress progress;
+    progress.onPump = givesUp(progress);
+    const auto outcome = model.Download({Row("trickle"), Row("top.txt")}, local.string(), progress);
+    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_EQ(outcome.failed, std::vector<std::string>{"trickle"});
+    EXPECT_EQ(outcome.notes, std::vector<unsigned>{kMsgFtpListingTooSlow});
+    EXPECT_EQ(model.FailureText(outcome, kStrDownloadFailed), L"trickle{9092}\n\n{47401}");
+    EXPECT_EQ(ReadText(local / "top.txt"), "top");
+    EXPECT_EQ(storage.Folder(), "/CF");
+
+    ASSERT_TRUE(model.Open(Row("trickle")));
+    test::FakeProgress box;
+    box.onPump = givesUp(box);
+    EXPECT_FALSE(model.Refresh(false, &box));
+    EXPECT_FALSE(model.RefreshCancelled());
+    EXPECT_EQ(model.RefreshRefusal(), L"{47401}");
+    EXPECT_TRUE(model.Entries().empty());
+}
+
+// A listing cancelled in the wait box, after a folder was opened, leaves the
+// list as it was and the storage in its folder: the next download acts
+// there. The box showed how much of the listing had come.
+TEST_F(FileBrowserFtpTest, ACancelledListingLeavesTheListItShowed) {
+    fs::create_directories(root / "CF" / "trickle");
+    Enter("CF");
+    const std::vector<FtpEntry> shown = model.Entries();
+    for (bool keepOnFailure : {false, true}) {
+        SCOPED_TRACE(keepOnFailure);
+        ASSERT_TRUE(model.Open(Row("trickle")));
+        test::FakeProgress box;
+        box.onPump = [&] {
+            return !box.details.empty() && box.details.back() != L"/CF/trickle: 0 KB";
+        };
+        EXPECT_FALSE(model.Refresh(keepOnFailure, &box));
+        EXPECT_TRUE(model.RefreshCancelled());
+        EXPECT_TRUE(model.RefreshRefusal().empty());
+        EXPECT_EQ(box.messageId, kStrReadingListing);
+        EXPECT_EQ(box.begins, 1);
+        EXPECT_EQ(box.ends, 1);
+        ASSERT_GE(box.details.size(), 2u);
+        EXPECT_EQ(box.details.front(), L"/CF/trickle: 0 KB");
+        EXPECT_EQ(box.details.back(), L"/CF/trickle: 1 KB");
+        ASSERT_EQ(model.Entries().size(), shown.size());
+        for (size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(model.Entries()[i].name, shown[i].name);
+        EXPECT_EQ(storage.Folder(), "/CF");
+    }
+    test::FakeProgress progress;
+    EXPECT_TRUE(model.Download({Row("top.txt")}, local.string(), progress).failed.empty());
+    EXPECT_EQ(ReadText(local / "top.txt"), "top");
 }
 
 } // namespace

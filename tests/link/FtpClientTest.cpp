@@ -2,12 +2,14 @@
 // downloads that replace a copy only when complete, deletes that act in the
 // folder they name, and the names it refuses; and against a server that
 // misbehaves: listings that never end or come slowly, replies that never
-// come, sizes that do not hold, and a download killed midway.
+// come, sizes that do not hold, and a download killed midway. The server
+// starts whatever python3 comes first on PATH.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
@@ -276,6 +278,7 @@ protected:
         local = ::mkdtemp(localName);
         fs::create_directories(root / "CF" / "endless");
         fs::create_directories(root / "CF" / "slow");
+        fs::create_directories(root / "CF" / "trickle");
         fs::create_directories(root / "CF" / "nolist");
         fs::create_directories(root / "CF" / "nocwd");
         for (int i = 0; i < 12; ++i)
@@ -284,10 +287,11 @@ protected:
             WriteText(root / "CF" / name, std::string(3000, 'g'));
         server = std::make_unique<test::FtpServer>(
             root.string(), 0,
-            std::vector<std::string>{"--endless", "endless", "--slow", "slow:0.25", "--size-offset",
-                                     "grown.log:-1000", "--size-offset", "short.log:1000",
-                                     "--stall", "RETR:stall.bin:8", "--stall", "LIST:nolist:8",
-                                     "--stall", "CWD:nocwd:8", "--stall", "DELE:doomed.txt:8"});
+            std::vector<std::string>{"--endless", "endless", "--slow", "slow:0.25", "--trickle",
+                                     "trickle:0.1", "--size-offset", "grown.log:-1000",
+                                     "--size-offset", "short.log:1000", "--stall",
+                                     "RETR:stall.bin:8", "--stall", "LIST:nolist:8", "--stall",
+                                     "CWD:nocwd:8", "--stall", "DELE:doomed.txt:8"});
         ASSERT_GT(server->Port(), 0);
         ftp.timeoutSeconds = 1;
         ASSERT_TRUE(ftp.Connect("127.0.0.1", server->Port(), "admin", "wqe")) << ftp.LastError();
@@ -327,6 +331,73 @@ TEST_F(FtpMisbehaviourTest, ASlowListingThatKeepsMovingIsTakenWhole) {
     std::vector<FtpEntry> entries;
     ASSERT_TRUE(ftp.List(entries)) << ftp.LastError();
     EXPECT_EQ(entries.size(), 12u);
+}
+
+// A listing must bring at least so much in every period, however long it
+// keeps trickling: here 1 s periods. A line every tenth of a second, for
+// ever, is too slow for 1 KiB; a quarter of a second too, and enough for 100
+// bytes, so that listing is taken whole.
+TEST_F(FtpMisbehaviourTest, AListingMustKeepItsPace) {
+    struct Row {
+        const char* folder;
+        size_t minBytes;
+        bool taken;
+    } rows[] = {{"slow", 100, true}, {"trickle", 1024, false}, {"slow", 1024, false}};
+    ftp.listingPeriod = std::chrono::seconds(1);
+    // The server's own pauses outlast a listing the client gave up on.
+    ftp.timeoutSeconds = 3;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.folder) + " at " + std::to_string(row.minBytes));
+        ftp.listingMinBytes = row.minBytes;
+        ASSERT_TRUE(ftp.ChangeFolder("/CF/" + std::string(row.folder)));
+        std::vector<FtpEntry> entries;
+        uint64_t got = 0;
+        // Should the pace go unchecked, the endless listing ends here instead.
+        const bool listed = ftp.List(entries, [&](uint64_t received) {
+            got = received;
+            return received > 16 * 1024;
+        });
+        EXPECT_EQ(listed, row.taken) << ftp.LastError();
+        EXPECT_EQ(ftp.ListingTooSlow(), !row.taken);
+        EXPECT_FALSE(ftp.ListingTooLong());
+        if (row.taken) {
+            EXPECT_EQ(entries.size(), 12u);
+        } else {
+            EXPECT_EQ(ftp.LastErrorId(), kMsgFtpListingTooSlow) << ftp.LastError();
+            EXPECT_LT(got, 16u * 1024);
+            EXPECT_TRUE(entries.empty());
+        }
+    }
+    ExpectStillWorking();
+}
+
+// The watch is asked while the listing comes and while the server says
+// nothing: a cancel ends it then and there, as cancelled, not timed out.
+TEST_F(FtpMisbehaviourTest, ACancelEndsAListingAlsoWhileTheServerIsSilent) {
+    // Without the cancel, the time-out or the pace would end them.
+    ftp.timeoutSeconds = 5;
+    ftp.listingPeriod = std::chrono::seconds(5);
+    ftp.listingMinBytes = 64 * 1024;
+    struct Row {
+        const char* folder; // "nolist": LIST answered only after 8 s
+        uint64_t cancelAt;  // bytes
+    } rows[] = {{"trickle", 300}, {"nolist", 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.folder);
+        ASSERT_TRUE(ftp.ChangeFolder("/CF/" + std::string(row.folder)));
+        int asked = 0;
+        uint64_t got = 0;
+        std::vector<FtpEntry> entries;
+        EXPECT_FALSE(ftp.List(entries, [&](uint64_t received) {
+            got = received;
+            return ++asked > 3 && received >= row.cancelAt;
+        }));
+        EXPECT_EQ(ftp.LastErrorId(), kMsgFtpCancelled) << ftp.LastError();
+        EXPECT_FALSE(ftp.ListingTooSlow());
+        EXPECT_TRUE(entries.empty());
+        EXPECT_GE(got, row.cancelAt);
+        ExpectStillWorking();
+    }
 }
 
 TEST_F(FtpMisbehaviourTest, EveryRequestEndsAtTheSameIdleTimeOut) {
@@ -444,6 +515,35 @@ TEST_F(FtpMisbehaviourTest, ADownloadKilledMidwayLeavesNothingBehind) {
     }
     ASSERT_TRUE(ftp.Download("big.bin", (local / "big.bin").string())) << ftp.LastError();
     EXPECT_EQ(ReadText(local / "big.bin"), big);
+}
+
+// A virtual environment's python3 first on PATH, without pyftpdlib: the
+// tests' server still starts, under the interpreter the build found.
+TEST(FtpTestServer, StartsWhateverPython3ComesFirstOnPath) {
+    char folderName[] = "/tmp/qv-path-XXXXXX";
+    const fs::path folder = ::mkdtemp(folderName);
+    fs::create_directories(folder / "bin");
+    fs::create_directories(folder / "root" / "CF");
+    const fs::path fake = folder / "bin" / "python3";
+    // Its own packages only, as a fresh virtual environment has.
+    WriteText(fake, "#!/bin/sh\nexec /usr/bin/env -u PYTHONPATH " +
+                        std::string(test::kFtpServerPython) + " -S \"$@\"\n");
+    fs::permissions(fake, fs::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (folder / "bin").string().append(":").append(path).c_str(), 1);
+    int port = 0;
+    {
+        test::FtpServer server((folder / "root").string());
+        port = server.Port();
+        FtpClient ftp;
+        std::vector<FtpEntry> entries;
+        EXPECT_TRUE(port > 0 && ftp.Connect("127.0.0.1", port, "admin", "wqe") &&
+                    ftp.List(entries) && entries.size() == 1)
+            << ftp.LastError();
+    }
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_GT(port, 0);
+    fs::remove_all(folder);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // Starts the loopback FTP server of tests/link/ftp_server.py on a folder and
-// stops it again; `options` make it misbehave (see the script).
+// stops it again; `options` make it misbehave (see the script). The script
+// runs under the interpreter the build found to have pyftpdlib, named by its
+// full path: whatever python3 comes first on PATH does not matter.
 #pragma once
 #include <csignal>
 #include <cstdio>
@@ -18,8 +20,12 @@ public:
     explicit FtpServer(const std::string& root, int port = 0,
                        const std::vector<std::string>& options = {}) {
         const std::string portText = std::to_string(port);
-        std::vector<const char*> argv = {"python3", test::kFtpServerScript, root.c_str(),
-                                         portText.c_str()};
+        if (!test::kFtpServerPython[0]) {
+            std::fprintf(stderr, "no python3 with pyftpdlib was found when the build was set up\n");
+            return;
+        }
+        std::vector<const char*> argv = {test::kFtpServerPython, test::kFtpServerScript,
+                                         root.c_str(), portText.c_str()};
         for (const std::string& o : options)
             argv.push_back(o.c_str());
         argv.push_back(nullptr);
@@ -31,7 +37,7 @@ public:
             ::dup2(out[1], 1);
             ::close(out[0]);
             ::close(out[1]);
-            ::execv("/usr/bin/python3", const_cast<char* const*>(argv.data()));
+            ::execv(test::kFtpServerPython, const_cast<char* const*>(argv.data()));
             ::_exit(127);
         }
         ::close(out[1]);

@@ -10,6 +10,9 @@
 #   --stall CMD:NAME:SECONDS  answers CMD (RETR, LIST, CWD, ...) only after SECONDS
 #   --endless NAME            the listing of folder NAME never ends
 #   --slow NAME:SECONDS       the listing of folder NAME comes one line every SECONDS
+#   --trickle NAME:SECONDS[:LINES]  the listing of folder NAME never ends and
+#                             comes one line every SECONDS (or ends after LINES,
+#                             a test's guard should its client never stop it)
 #   --size-offset NAME:BYTES  SIZE of file NAME is told BYTES more than it holds
 #                             (less: the file grew since; more: it comes up short)
 #   --self-child NAME         folder NAME lists itself as its own child, at any
@@ -44,6 +47,24 @@ class EndlessListing:
         return "".join(lines).encode()
 
 
+class TrickleListing:
+    """Listing lines for ever, one every `interval` seconds."""
+
+    def __init__(self, interval, lines):
+        self.interval = interval
+        self.lines = lines
+        self.count = 0
+
+    def more(self):
+        if self.lines and self.count >= self.lines:
+            return b""
+        # The server has only this client: a pause here holds nothing else up.
+        time.sleep(self.interval)
+        self.count += 1
+        return ("-rw-r--r--   1 owner    group           1 Jan 01 12:00 "
+                "slow%09d.csv\r\n" % self.count).encode()
+
+
 class SlowListing:
     """The lines of a real listing, one every `interval` seconds."""
 
@@ -66,6 +87,10 @@ def make_handler(options):
         cmd, name, seconds = text.split(":")
         stalls[(cmd.upper(), name)] = float(seconds)
     slow = {name: float(s) for name, s in (text.split(":") for text in options.slow)}
+    trickle = {}
+    for text in options.trickle:
+        name, seconds, *lines = text.split(":")
+        trickle[name] = (float(seconds), int(lines[0]) if lines else 0)
     offsets = {name: int(b) for name, b in (text.split(":") for text in options.size_offset)}
     self_child = set(options.self_child)
 
@@ -102,6 +127,9 @@ def make_handler(options):
             if name in options.endless:
                 self.push_dtp_data(EndlessListing(), isproducer=True, cmd="LIST")
                 return path
+            if name in trickle:
+                self.push_dtp_data(TrickleListing(*trickle[name]), isproducer=True, cmd="LIST")
+                return path
             if name in slow and self.fs.isdir(path):
                 lines = self.fs.format_list(path, sorted(self.fs.listdir(path)))
                 self.push_dtp_data(SlowListing(lines, slow[name]), isproducer=True, cmd="LIST")
@@ -125,6 +153,7 @@ def main():
     parser.add_argument("--stall", action="append", default=[])
     parser.add_argument("--endless", action="append", default=[])
     parser.add_argument("--slow", action="append", default=[])
+    parser.add_argument("--trickle", action="append", default=[])
     parser.add_argument("--size-offset", action="append", default=[])
     parser.add_argument("--self-child", action="append", default=[])
     options = parser.parse_args()

@@ -1,11 +1,14 @@
 // The file browser's walk of the unit's storage over the unit's file
 // commands, against the simulated unit on both wires: version check, login
 // refusals, mirrored downloads, tree deletes of names with blanks, a unit
-// that ends the file session, and a cancel between the frames of a file.
+// that ends the file session, a cancel between the frames of a file or of a
+// listing, and a local copy the user protected.
 #include "SimFixture.h"
 
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "document/StringTable.h"
 #include "link/SerialStorage.h"
@@ -27,6 +30,18 @@ public:
     const char* FindUtf8(unsigned id) const override {
         return id == kStrFileReceived ? "%s: %s KB" : nullptr;
     }
+};
+
+// Every string as "{number}"; a failed item's line and reason side by side.
+class NumberStrings : public StringTable {
+public:
+    const char* FindUtf8(unsigned id) const override {
+        texts_[id] = id == kStrFailedBecause ? "%s %s" : "{" + std::to_string(id) + "}";
+        return texts_[id].c_str();
+    }
+
+private:
+    mutable std::map<unsigned, std::string> texts_;
 };
 
 std::string ReadText(const fs::path& path) {
@@ -209,6 +224,70 @@ TEST_P(FileBrowserSerialTest, ACancelStopsAFileBetweenItsFramesAndTheLinkGoesOn)
     EXPECT_EQ(ReadText(local / "big.csv"), big);
     // 0 KB, then each further KB seen before the last frame.
     EXPECT_EQ(whole.details.size(), 19u);
+}
+
+// A copy the user write-protected is never replaced: it keeps its bytes and
+// mode, the download lists it with the reason, the unit is not even asked
+// for that file, and the next file arrives.
+TEST_P(FileBrowserSerialTest, AProtectedLocalCopyIsKeptAndTheUnitIsNotAskedForIt) {
+    Connect();
+    Enter("SD");
+    Enter("LOG");
+    std::ofstream(local / "A first.csv") << "mine";
+    ASSERT_EQ(::chmod((local / "A first.csv").c_str(), 0444), 0);
+    NumberStrings strings;
+    SetActiveStringTable(&strings);
+    FakeProgress progress;
+    const auto outcome =
+        model->Download({Row("A first.csv"), Row("C third.csv")}, local.string(), progress);
+    EXPECT_EQ(model->FailureText(outcome, kStrDownloadFailed), L"A first.csv{9092} {47403}");
+    SetActiveStringTable(nullptr);
+    EXPECT_EQ(outcome.failed, std::vector<std::string>{"A first.csv"});
+    EXPECT_EQ(ReadText(local / "A first.csv"), "mine");
+    struct stat st {};
+    ASSERT_EQ(::stat((local / "A first.csv").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(ReadText(local / "C third.csv"), "c");
+    const std::string name = CUnitSession::BytesToHex("A first.csv");
+    for (const std::string& request : Requests())
+        EXPECT_EQ(request.find(name), std::string::npos) << request;
+    EXPECT_EQ(std::distance(fs::directory_iterator(local), fs::directory_iterator()), 2);
+}
+
+// A listing of several frames, cancelled in the wait box between them after
+// a folder was opened: the list stays as it was, the unit is sent back to
+// its folder, and the next requests are answered as their own.
+TEST_P(FileBrowserSerialTest, ACancelStopsAListingBetweenItsFramesAndTheListStays) {
+    for (int i = 0; i < 80; ++i)
+        sim->AddUnitFile("/SD/MANY/a file with a rather long name " + std::to_string(i) + ".csv",
+                         "m");
+    Connect();
+    Enter("SD");
+    const std::vector<FtpEntry> shown = model->Entries();
+    const std::string next = Sent("<EE", true);
+    const auto continuations = [&] {
+        const auto r = Requests();
+        return std::count(r.begin(), r.end(), next);
+    };
+    const auto before = continuations();
+    ASSERT_TRUE(model->Open(Row("MANY")));
+    FakeProgress box(1); // the first pump comes before the second frame
+    EXPECT_FALSE(model->Refresh(false, &box));
+    EXPECT_TRUE(model->RefreshCancelled());
+    EXPECT_EQ(continuations(), before);
+    EXPECT_EQ(box.messageId, kStrReadingListing);
+    EXPECT_EQ(box.ends, 1);
+    ASSERT_EQ(model->Entries().size(), shown.size());
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(model->Entries()[i].name, shown[i].name);
+    EXPECT_EQ(storage->Folder(), "/SD");
+    EXPECT_EQ(sim->CurrentUnitFolder(), "/SD");
+
+    ASSERT_TRUE(model->Refresh(false));
+    EXPECT_EQ(model->Entries().size(), shown.size());
+    Enter("MANY");
+    EXPECT_EQ(model->Entries().size(), 80u);
+    EXPECT_GT(continuations(), before + 1); // the whole listing took several frames
 }
 
 INSTANTIATE_TEST_SUITE_P(Wires, FileBrowserSerialTest,

@@ -1,0 +1,72 @@
+#include "app/SessionEnd.h"
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <wx/evtloop.h>
+#include <wx/evtloopsrc.h>
+
+#include "app/QuorvelApp.h"
+#include "app/SessionSignals.h"
+#include "document/MessageType.h"
+#include "ui/Messages.h"
+#include "view/QuorvelView.h"
+
+namespace qv {
+
+namespace {
+
+constexpr unsigned kStrOpenRecovered = 47451;   // "%s" = the file name
+constexpr unsigned kStrRecoveryDamaged = 47452; // "%s" = where it was set aside
+constexpr unsigned kStrRecoveryRemoved = 47453;
+
+class SignalPipeHandler : public wxEventLoopSourceHandler {
+public:
+    void OnReadWaiting() override {
+        if (SessionSignals::Take() != 0)
+            wxGetApp().EndSession();
+    }
+    void OnWriteWaiting() override {}
+    void OnExceptionWaiting() override {}
+};
+
+// Xlib calls this when the connection to the display breaks, and ends the
+// process itself if it returns. Nothing here may talk to the display.
+int OnDisplayLost(void*) {
+    wxGetApp().KeepForRecovery();
+    std::_Exit(1);
+}
+
+} // namespace
+
+void WatchForSessionEnd() {
+    const int fd = SessionSignals::Install();
+    if (fd >= 0) {
+        static SignalPipeHandler handler;
+        wxEventLoopBase::AddSourceForFD(fd, &handler, wxEVENT_SOURCE_INPUT);
+    }
+    // The toolkit's own handler would end the program without a word; the
+    // call is looked up where the toolkit loaded it (not under Wayland).
+    using DisplayErrorHandler = int (*)(void*);
+    using SetDisplayErrorHandler = DisplayErrorHandler (*)(DisplayErrorHandler);
+    if (auto set =
+            reinterpret_cast<SetDisplayErrorHandler>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler")))
+        set(&OnDisplayLost);
+}
+
+bool BoxRecoveryQuestions::AskOpenRecovered(const std::string& path) {
+    auto box = BuildMessageBox(kMbYesNo | kMbIconQuestion,
+                               wxString::Format(Res(kStrOpenRecovered), SettingsFileTitle(path)));
+    // Only No discards the kept settings: Escape or the close box opens them,
+    // which loses nothing (they count as changed until saved).
+    box->SetEscapeId(wxID_YES);
+    return box->ShowModal() != wxID_NO;
+}
+
+void BoxRecoveryQuestions::TellRecoveryDamaged(const std::string& keptAs) {
+    if (keptAs.empty())
+        ShowMessage(kMbOk, Res(kStrRecoveryRemoved));
+    else
+        ShowMessage(kMbOk, wxString::Format(Res(kStrRecoveryDamaged), wxString::FromUTF8(keptAs)));
+}
+
+} // namespace qv

@@ -1,0 +1,45 @@
+#include "app/ToolkitLanguage.h"
+
+#include <cstdlib>
+#include <libintl.h>
+#include <locale.h>
+#include <string>
+
+#include "app/LanguageProfile.h"
+
+namespace qv {
+
+const char* ToolkitLanguageCode(int language) {
+    switch (language) {
+    case kLangJapanese:
+        return "ja";
+    case kLangChinese:
+        return "zh_CN";
+    default:
+        return "en";
+    }
+}
+
+void SpeakToolkitLanguage(int language) {
+    SetMessageLanguages(ToolkitLanguageCode(language));
+}
+
+// LANGUAGE stays set while the program runs: gettext reads it at every
+// lookup. The program starts no other programs that would inherit it.
+void SetMessageLanguages(const char* languages) {
+    if (languages)
+        setenv("LANGUAGE", languages, 1);
+    else
+        unsetenv("LANGUAGE");
+    const char* current = setlocale(LC_MESSAGES, nullptr);
+    const std::string messages = current ? current : "C";
+    if (messages == "C" || messages == "POSIX")
+        setlocale(LC_MESSAGES, "C.UTF-8");
+    // gettext keeps what it found under the locale's name, not LANGUAGE's;
+    // naming the text domain again tells it the catalogues have changed.
+    const char* domain = textdomain(nullptr);
+    if (domain)
+        textdomain(std::string(domain).c_str());
+}
+
+} // namespace qv

@@ -1,0 +1,387 @@
+#include "tests/gui/ProgramProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/TestPaths.h"
+#include "tests/gui/PumpUntil.h"
+
+extern char** environ;
+
+namespace qv::test {
+
+namespace {
+
+template <class F> F X(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
+using Window = unsigned long;
+using Atom = unsigned long;
+using ErrorHandler = int (*)(void*, void*);
+
+// Xlib's XWindowAttributes, field for field, for its map state.
+struct WindowAttributes {
+    int x, y, width, height, borderWidth, depth;
+    void* visual;
+    Window root;
+    int windowClass, bitGravity, winGravity, backingStore;
+    unsigned long backingPlanes, backingPixel;
+    int saveUnder;
+    unsigned long colormap;
+    int mapInstalled, mapState;
+    long allEventMasks, yourEventMask, doNotPropagateMask;
+    int overrideRedirect;
+    void* screen;
+};
+constexpr int kIsViewable = 2;
+
+// The calls of Xlib and its test extension this file uses, with their C types.
+struct Xlib {
+    void* (*open)(const char*) = X<void* (*)(const char*)>("XOpenDisplay");
+    int (*close)(void*) = X<int (*)(void*)>("XCloseDisplay");
+    Window (*root)(void*) = X<Window (*)(void*)>("XDefaultRootWindow");
+    int (*queryTree)(void*, Window, Window*, Window*, Window**, unsigned*) =
+        X<int (*)(void*, Window, Window*, Window*, Window**, unsigned*)>("XQueryTree");
+    Atom (*intern)(void*, const char*, int) = X<Atom (*)(void*, const char*, int)>("XInternAtom");
+    int (*getProperty)(void*, Window, Atom, long, long, int, Atom, Atom*, int*, unsigned long*,
+                       unsigned long*, unsigned char**) =
+        X<int (*)(void*, Window, Atom, long, long, int, Atom, Atom*, int*, unsigned long*,
+                  unsigned long*, unsigned char**)>("XGetWindowProperty");
+    int (*free)(void*) = X<int (*)(void*)>("XFree");
+    int (*attributes)(void*, Window, WindowAttributes*) =
+        X<int (*)(void*, Window, WindowAttributes*)>("XGetWindowAttributes");
+    int (*setFocus)(void*, Window, int, unsigned long) =
+        X<int (*)(void*, Window, int, unsigned long)>("XSetInputFocus");
+    int (*getFocus)(void*, Window*, int*) = X<int (*)(void*, Window*, int*)>("XGetInputFocus");
+    int (*raise)(void*, Window) = X<int (*)(void*, Window)>("XRaiseWindow");
+    int (*sync)(void*, int) = X<int (*)(void*, int)>("XSync");
+    unsigned long (*keysym)(const char*) = X<unsigned long (*)(const char*)>("XStringToKeysym");
+    unsigned char (*keycode)(void*, unsigned long) =
+        X<unsigned char (*)(void*, unsigned long)>("XKeysymToKeycode");
+    int (*fakeKey)(void*, unsigned, int, unsigned long) =
+        X<int (*)(void*, unsigned, int, unsigned long)>("XTestFakeKeyEvent");
+    ErrorHandler (*setErrorHandler)(ErrorHandler) =
+        X<ErrorHandler (*)(ErrorHandler)>("XSetErrorHandler");
+
+    bool Complete() const {
+        return open && close && root && queryTree && intern && getProperty && free && attributes &&
+               setFocus && getFocus && raise && sync && keysym && keycode && fakeKey &&
+               setErrorHandler;
+    }
+};
+
+const Xlib& Lib() {
+    static const Xlib lib;
+    return lib;
+}
+
+// While a call on the test's connection runs, its errors (a window that
+// went away between two requests) are ignored; everyone else's still go to
+// the toolkit's handler.
+void* g_trapped = nullptr;
+ErrorHandler g_before = nullptr;
+
+int IgnoreTrappedErrors(void* display, void* error) {
+    if (display == g_trapped)
+        return 0;
+    return g_before ? g_before(display, error) : 0;
+}
+
+class ErrorTrap {
+public:
+    explicit ErrorTrap(void* display) : display_(display) {
+        g_trapped = display;
+        g_before = Lib().setErrorHandler(IgnoreTrappedErrors);
+    }
+    ~ErrorTrap() {
+        Lib().sync(display_, 0);
+        Lib().setErrorHandler(g_before);
+        g_trapped = nullptr;
+    }
+
+private:
+    void* display_;
+};
+
+// Polls until done() holds, within the tests' waiting time.
+bool Within(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        ::usleep(5000);
+    }
+    return true;
+}
+
+std::string Property(void* display, Window window, const char* name) {
+    const Xlib& x = Lib();
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string value;
+    if (x.getProperty(display, window, x.intern(display, name, 0), 0, 4096, 0, 0 /*any type*/,
+                      &type, &format, &items, &after, &data) == 0 &&
+        data) {
+        const size_t bytes = items * static_cast<size_t>(format == 32 ? sizeof(long) : format / 8);
+        value.assign(reinterpret_cast<const char*>(data), bytes);
+    }
+    if (data)
+        x.free(data);
+    return value;
+}
+
+bool Viewable(void* display, Window window) {
+    WindowAttributes a{};
+    return Lib().attributes(display, window, &a) != 0 && a.mapState == kIsViewable;
+}
+
+// The toolkit marks a modal window so in its state before it maps it, with
+// or without a window manager.
+bool Modal(void* display, Window window) {
+    const std::string state = Property(display, window, "_NET_WM_STATE");
+    const Atom modal = Lib().intern(display, "_NET_WM_STATE_MODAL", 0);
+    for (size_t at = 0; at + sizeof(long) <= state.size(); at += sizeof(long)) {
+        Atom atom = 0;
+        std::memcpy(&atom, state.data() + at, sizeof atom);
+        if (atom == modal)
+            return true;
+    }
+    return false;
+}
+
+long PidOf(void* display, Window window) {
+    const std::string pid = Property(display, window, "_NET_WM_PID");
+    long value = -1;
+    if (pid.size() >= sizeof value)
+        std::memcpy(&value, pid.data(), sizeof value);
+    return value;
+}
+
+// The top-level windows: the root's children, and theirs where a window
+// manager put its frames between.
+std::vector<Window> TopLevels(void* display) {
+    const Xlib& x = Lib();
+    std::vector<Window> found;
+    std::function<void(Window, int)> walk = [&](Window parent, int depth) {
+        Window root = 0, up = 0, *children = nullptr;
+        unsigned count = 0;
+        if (x.queryTree(display, parent, &root, &up, &children, &count) == 0)
+            return;
+        for (unsigned i = 0; i < count; ++i) {
+            found.push_back(children[i]);
+            if (depth < 2)
+                walk(children[i], depth + 1);
+        }
+        if (children)
+            x.free(children);
+    };
+    walk(x.root(display), 1);
+    return found;
+}
+
+} // namespace
+
+DisplayHand::DisplayHand(const std::string& display) {
+    if (!Lib().Complete()) {
+        ADD_FAILURE() << "the display's calls are missing";
+        return;
+    }
+    display_ = Lib().open(display.c_str());
+}
+
+DisplayHand::~DisplayHand() {
+    if (display_)
+        Lib().close(display_);
+}
+
+std::vector<std::string> DisplayHand::TitlesOf(pid_t pid) {
+    std::vector<std::string> titles;
+    const ErrorTrap trap(display_);
+    for (Window w : TopLevels(display_))
+        if (PidOf(display_, w) == pid && Viewable(display_, w))
+            titles.push_back(Property(display_, w, "_NET_WM_NAME"));
+    return titles;
+}
+
+unsigned long DisplayHand::Find(pid_t pid, const std::string& title, bool modal) {
+    const ErrorTrap trap(display_);
+    for (Window w : TopLevels(display_))
+        if (PidOf(display_, w) == pid && Viewable(display_, w) &&
+            Property(display_, w, "_NET_WM_NAME") == title && (!modal || Modal(display_, w)))
+            return w;
+    return 0;
+}
+
+unsigned long DisplayHand::AwaitWindow(pid_t pid, const std::string& title, bool modal) {
+    unsigned long window = 0;
+    Within([&] { return (window = Find(pid, title, modal)) != 0; });
+    return window;
+}
+
+bool DisplayHand::AwaitNoWindow(pid_t pid, const std::string& title) {
+    return Within([&] { return Find(pid, title, false) == 0; });
+}
+
+// Until the window is mapped the request fails; it is made again until the
+// display says the window has the focus.
+bool DisplayHand::Focus(unsigned long window) {
+    const Xlib& x = Lib();
+    return Within([&] {
+        const ErrorTrap trap(display_);
+        x.raise(display_, window);
+        x.setFocus(display_, window, 2 /*RevertToParent*/, 0 /*CurrentTime*/);
+        x.sync(display_, 0);
+        Window focus = 0;
+        int revert = 0;
+        x.getFocus(display_, &focus, &revert);
+        return focus == window;
+    });
+}
+
+void DisplayHand::Press(const char* key) {
+    const Xlib& x = Lib();
+    const unsigned code = x.keycode(display_, x.keysym(key));
+    ASSERT_NE(code, 0u) << key;
+    x.fakeKey(display_, code, 1, 0);
+    x.fakeKey(display_, code, 0, 0);
+    x.sync(display_, 0);
+}
+
+ProgramProcess::ProgramProcess(const std::vector<std::string>& args,
+                               const std::map<std::string, std::string>& environment,
+                               const std::string& logFile)
+    : logFile_(logFile) {
+    std::vector<std::string> argStrings{kProgram};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (!environment.count(entry.substr(0, entry.find('='))))
+            envStrings.push_back(entry);
+    }
+    for (const auto& [name, value] : environment)
+        envStrings.push_back(name + "=" + value);
+    std::vector<char*> argv, envp;
+    for (std::string& s : argStrings)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    for (std::string& s : envStrings)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+
+    const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        // Gone with the test, whatever ends it; signals as a fresh process has them.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGPIPE})
+            ::signal(signal, SIG_DFL);
+        ::dup2(input, 0);
+        ::dup2(log, 1);
+        ::dup2(log, 2);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(log);
+    ::close(input);
+}
+
+ProgramProcess::~ProgramProcess() {
+    if (pid_ > 0 && !ended_) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+void ProgramProcess::Signal(int signal) {
+    if (pid_ > 0 && !ended_)
+        ::kill(pid_, signal);
+}
+
+bool ProgramProcess::AwaitEnd() {
+    if (pid_ <= 0)
+        return false;
+    return ended_ || Within([&] {
+               int status = 0;
+               if (::waitpid(pid_, &status, WNOHANG) != pid_)
+                   return false;
+               ended_ = true;
+               if (WIFEXITED(status))
+                   exitCode_ = WEXITSTATUS(status);
+               else if (WIFSIGNALED(status))
+                   endSignal_ = WTERMSIG(status);
+               return true;
+           });
+}
+
+std::string ProgramProcess::Log() const {
+    std::ifstream in(logFile_);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+OwnDisplay::OwnDisplay() {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return;
+    const int quiet = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::dup2(quiet, 0);
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+        // The server writes its display number to descriptor 3.
+        if (fds[1] == 3)
+            ::fcntl(3, F_SETFD, 0);
+        else
+            ::dup2(fds[1], 3);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten",
+                 "tcp", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    ::close(quiet);
+    std::string number;
+    pollfd in{fds[0], POLLIN, 0};
+    char c = 0;
+    while (pid_ > 0 && ::poll(&in, 1, static_cast<int>(kWaitMs)) > 0 &&
+           ::read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(fds[0]);
+    if (!number.empty())
+        name_ = ":" + number;
+}
+
+OwnDisplay::~OwnDisplay() {
+    TakeAway();
+}
+
+void OwnDisplay::TakeAway() {
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+} // namespace qv::test
