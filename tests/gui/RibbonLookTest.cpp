@@ -167,7 +167,7 @@ TEST_F(RibbonLookTest, EveryStyleDrawsTheRibbonItsOwnWay) {
         frame.Ribbon().SetActivePage(size_t{0});
         test::AwaitInputHandled();
         ASSERT_TRUE(test::AwaitShown(&frame)) << "style " << look;
-        drawn[look] = Capture(&frame.Ribbon(), wxRect(frame.Ribbon().GetClientSize()));
+        drawn[look] = test::CaptureRect(&frame.Ribbon(), wxRect(frame.Ribbon().GetClientSize()));
         // A column of the tab row right of the last tab, above its foot line.
         const wxImage& image = drawn[look];
         const int x = image.GetWidth() * 3 / 4;
