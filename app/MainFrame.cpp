@@ -13,6 +13,7 @@
 #include "app/SettingsTree.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
+#include "ui/FocusReturn.h"
 #include "ui/Messages.h"
 #include "view/QuorvelView.h"
 
@@ -153,7 +154,7 @@ void CMainFrame::EndPreview() {
         if (!focus || !focus->IsShownOnScreen())
             focus = treePane_->Tree();
         if (focus->IsShownOnScreen())
-            focus->SetFocus();
+            GiveFocus(focus);
     });
 }
 
