@@ -77,6 +77,7 @@ CMainFrame::CMainFrame(CQuorvelDoc& doc)
     Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
     Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
         NoteNormalRect();
+        PlaceKeyTipsAgain();
         e.Skip();
     });
     Bind(wxEVT_MENU, &CMainFrame::OnCommand, this);
@@ -216,9 +217,7 @@ void CMainFrame::OnSize(wxSizeEvent& event) {
         MendRestoredSize();
     }
     NoteNormalRect();
-    // Shown tips move with their elements once the new layout stands.
-    if (keyTips_.Shown())
-        CallAfter([this] { ShowKeyTips(); });
+    PlaceKeyTipsAgain();
     event.Skip();
 }
 
