@@ -509,8 +509,10 @@ void CFtpClientDlg::OnKey(wxKeyEvent& event) {
             OpenCurrentItem();
         else if (focus == PasswordText)
             Connect();
+        else if (wxDynamicCast(focus, wxButton))
+            event.Skip(); // the focused button takes it and presses itself, as with Space
         // Anywhere else Enter does nothing: it never closes the browser nor
-        // presses a button by chance (Space presses the focused one).
+        // presses a button that does not have the focus.
         return;
     }
     if (key == WXK_BACK && focus == FileList) {
