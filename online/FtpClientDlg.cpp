@@ -27,6 +27,7 @@
 #include "ui/IpAddressCtrl.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
+#include "ui/ReadOnlyText.h"
 #include "ui/StdButtons.h"
 #include "ui/WaitDlg.h"
 
@@ -125,8 +126,7 @@ CFtpClientDlg::CFtpClientDlg(wxWindow* parent)
     grid->Add(PasswordText, 1, wxEXPAND);
     grid->Add(DisconnectButton, 0, wxEXPAND);
 
-    FolderText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                wxTE_READONLY);
+    FolderText = NewReadOnlyText(this);
     UpButton = new wxButton(this, wxID_ANY, Res(kStrUp));
     grid->Add(new wxStaticText(this, wxID_ANY, Res(kStrFolder)), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(FolderText, 1, wxEXPAND);
