@@ -361,6 +361,8 @@ bool CFtpClientDlg::RefreshList(bool keepOnFailure) {
         const std::wstring refusal = model_->RefreshRefusal();
         if (!refusal.empty())
             ShowMessage(kMbOk | kMbIconInformation, wxString(refusal));
+        else
+            TellFailure(model_->Failure());
     }
     return listed;
 }
@@ -396,8 +398,15 @@ void CFtpClientDlg::OpenCurrentItem() {
     }
     if (opened)
         ListAfterChange();
+    else
+        TellFailure(model_->Failure());
     if (Serial() && serial_->SessionLost())
         SessionEnded();
+}
+
+void CFtpClientDlg::TellFailure(const std::wstring& failure) {
+    if (!failure.empty())
+        ShowMessage(kMbOk | kMbIconError, wxString(failure));
 }
 
 void CFtpClientDlg::FolderUp() {
@@ -417,6 +426,8 @@ void CFtpClientDlg::FolderUp() {
     }
     if (ok)
         ListAfterChange();
+    else if (!Serial())
+        TellFailure(ftp_->FailureText());
     if (Serial() && serial_->SessionLost())
         SessionEnded();
 }
