@@ -1,5 +1,7 @@
 #include "link/FtpStorage.h"
 
+#include "document/Utf8.h"
+
 namespace qv {
 
 namespace {
@@ -53,6 +55,10 @@ const std::string& FtpStorage::Folder() const {
 
 bool FtpStorage::SetFolder(const std::string& path) {
     return client_.ChangeFolder(path);
+}
+
+std::wstring FtpStorage::FailureText() const {
+    return Utf8ToWide(client_.LastError());
 }
 
 bool FtpStorage::List(std::vector<FtpEntry>& entries, const ListingWatch& watch) {

@@ -26,6 +26,7 @@
 #include "ui/FrameBox.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
+#include "ui/ReadOnlyText.h"
 #include "ui/WaitDlg.h"
 
 namespace qv {
@@ -90,8 +91,7 @@ CConnectionDlg::CConnectionDlg(wxWindow* parent, ConnectionAction mode, CQuorvel
     LanRadio = new wxRadioButton(frame, wxID_ANY, Res(kStrLan));
     PortBox = new wxComboBox(frame, wxID_ANY);
     PcAddressBox = new wxChoice(frame, wxID_ANY);
-    UnitAddressText = new wxTextCtrl(frame, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                     wxDefaultSize, wxTE_READONLY);
+    UnitAddressText = NewReadOnlyText(frame);
     SearchButton = new wxButton(this, wxID_ANY, Res(kStrSearch));
     LanSettingsButton = new wxButton(this, wxID_ANY, Res(kStrLanSettings));
 
