@@ -1,8 +1,9 @@
 // Where the keys go once a window the user opened by keys has closed: the
 // print preview takes them while it is open and gives them back to the main
 // window; after reading from or writing to the unit, also when it was
-// cancelled or failed, the next key reaches the main window. Nothing here
-// raises a window for the program: the test only types, as a user does.
+// cancelled or failed, the next key reaches the main window; a message box
+// gives them back to the window that opened it. Once a window has closed the
+// test raises none: it only types, as a user does.
 #include <gtest/gtest.h>
 
 #include <cctype>
