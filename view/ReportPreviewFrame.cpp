@@ -1,6 +1,5 @@
 #include "view/ReportPreviewFrame.h"
 
-#include <algorithm>
 #include <wx/button.h>
 
 #include "ui/Messages.h"
@@ -35,33 +34,6 @@ public:
 };
 
 } // namespace
-
-void CReportPreviewFrame::Initialize() {
-    wxPreviewFrame::Initialize();
-    // The toolkit turns a page only with Ctrl held, and scrolls by PageDown
-    // only with the focus on the page. Here PageDown and PageUp scroll the
-    // page shown, wherever the focus is in the preview, and turn the page
-    // once it has no further to scroll (at once where it fits the window).
-    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-        const int key = event.GetKeyCode();
-        if ((key != WXK_PAGEDOWN && key != WXK_PAGEUP) || event.HasAnyModifiers() ||
-            !m_previewCanvas || !m_controlBar) {
-            event.Skip();
-            return;
-        }
-        const bool down = key == WXK_PAGEDOWN;
-        int x = 0, y = 0;
-        m_previewCanvas->GetViewStart(&x, &y);
-        const int page = m_previewCanvas->GetScrollThumb(wxVERTICAL);
-        const int end = m_previewCanvas->GetScrollRange(wxVERTICAL) - page;
-        if (down ? y < end : y > 0)
-            m_previewCanvas->Scroll(x, down ? std::min(end, y + page) : std::max(0, y - page));
-        else if (down)
-            m_controlBar->OnNext();
-        else
-            m_controlBar->OnPrevious();
-    });
-}
 
 void CReportPreviewFrame::SetStatusText(const wxString& text, int number) {
     const wxPrintPreviewBase* preview = m_printPreview;

@@ -1,6 +1,6 @@
 // The print preview's frame in the interface language: the toolkit words its
 // buttons, tips and page line after the system's locale, so this frame
-// gives them the program's own texts. PageDown and PageUp turn its pages.
+// gives them the program's own texts.
 #pragma once
 #include <wx/print.h>
 
@@ -9,8 +9,6 @@ namespace qv {
 class CReportPreviewFrame : public wxPreviewFrame {
 public:
     using wxPreviewFrame::wxPreviewFrame;
-
-    void Initialize() override;
 
     // The toolkit reports each page it shows here; the line names the page
     // in the program's words instead.

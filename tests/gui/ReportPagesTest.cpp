@@ -17,17 +17,16 @@
 #include <wx/menu.h>
 #include <wx/print.h>
 #include <wx/spinctrl.h>
-#include <wx/uiaction.h>
 
 #include "app/CommandIds.h"
 #include "app/LanguageProfile.h"
 #include "app/MainFrame.h"
 #include "editors/config/ConfigPane.h"
 #include "editors/config/ConfigSetDlg.h"
-#include "tests/TestPaths.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/core/ReportFixtures.h"
 #include "tests/core/ReportTableRichImage.h"
+#include "tests/TestPaths.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "ui/Messages.h"
@@ -208,49 +207,6 @@ TEST_F(ReportCommandsTest, PreviewHidesTheTreePaneUntilItCloses) {
         EXPECT_EQ(Frame().TreePaneShown(), shownBefore);
         EXPECT_FALSE(Frame().inPreview);
     }
-}
-
-// PageDown goes down the page shown and on to the next page at its end (at
-// once where the page fits the window); PageUp goes back the same way.
-// Pressed through the display into the active preview.
-TEST_F(ReportCommandsTest, PageDownAndPageUpWalkThePreviewsPages) {
-    Frame().RunCommand(cmd::kFilePrintPreview);
-    wxPreviewFrame* preview = nullptr;
-    ASSERT_TRUE(test::PumpUntil([&] {
-        for (wxWindow* w : wxTopLevelWindows)
-            if ((preview = dynamic_cast<wxPreviewFrame*>(w)) != nullptr)
-                return true;
-        return false;
-    }));
-    ASSERT_TRUE(test::ActivateWindow(preview));
-    wxPrintPreviewBase* pages = preview->GetControlBar()->GetPrintPreview();
-    ASSERT_GT(pages->GetMaxPage(), 2);
-    auto where = [pages] {
-        int x = 0, y = 0;
-        pages->GetCanvas()->GetViewStart(&x, &y);
-        return std::make_pair(pages->GetCurrentPage(), y);
-    };
-    ASSERT_EQ(where(), std::make_pair(1, 0));
-    wxUIActionSimulator keys;
-    // Each key moves on, until the page wanted shows.
-    auto walk = [&](int key, int page) {
-        for (int press = 0; press < 20 && pages->GetCurrentPage() != page; ++press) {
-            const auto before = where();
-            keys.Char(key);
-            test::AwaitInputHandled();
-            if (!test::PumpUntil([&] { return where() != before; })) {
-                ADD_FAILURE() << "key " << key << " stayed on page " << before.first << " at "
-                              << before.second;
-                return;
-            }
-            EXPECT_EQ(where() > before, key == WXK_PAGEDOWN) << "key " << key;
-        }
-        EXPECT_EQ(pages->GetCurrentPage(), page);
-    };
-    walk(WXK_PAGEDOWN, 3);
-    walk(WXK_PAGEUP, 1);
-    preview->Close();
-    test::RunPendingEvents();
 }
 
 bool HasLatinLetter(const wxString& text) {
