@@ -397,9 +397,15 @@ bool Hand::TurnOn(wxWindow* button, const std::vector<wxWindow*>& group) {
     } else {
         if (!TabTo(top_, group))
             return false;
-        // The arrows move the choice along the row of buttons.
+        // The arrows move the choice along the row (or down the column) of
+        // buttons, towards the one wanted.
         for (size_t i = 0; i < group.size() && !on(); ++i) {
-            sim.Char(WXK_RIGHT);
+            const wxRect from = FocusedControl(top_)->GetScreenRect();
+            const wxRect to = button->GetScreenRect();
+            int key = to.x < from.x ? WXK_LEFT : WXK_RIGHT;
+            if (to.x == from.x)
+                key = to.y < from.y ? WXK_UP : WXK_DOWN;
+            sim.Char(key);
             AwaitInputHandled();
             PumpUntil(on, 2000);
         }
