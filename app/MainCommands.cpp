@@ -189,7 +189,7 @@ void CMainFrame::RunCommand(int id) {
         break;
     }
     case cmd::kFtpClient:
-        RunFileBrowserCommand(this);
+        RunFileBrowserCommand(this, *wxGetApp().Document());
         break;
     case cmd::kFilePrint:
     case cmd::kFilePrintDirect:

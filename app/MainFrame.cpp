@@ -23,11 +23,11 @@ namespace {
 constexpr unsigned kStrTreePaneCaption = 3207;
 } // namespace
 
-CMainFrame::CMainFrame(CQuorvelDoc& doc)
-    : wxFrame(nullptr, wxID_ANY, kProductName, wxDefaultPosition, wxSize(1100, 760)), doc_(doc),
+CMainFrame::CMainFrame(CQuorvelDoc& doc, const WindowContext& context)
+    : wxFrame(nullptr, wxID_ANY, kProductName, wxDefaultPosition, wxSize(1100, 760)),
+      WindowContextHolder(context), doc_(doc),
       history_(cmd::kRecentFileCount, cmd::MenuId(cmd::kRecentFile1)),
-      keyTips_(MainWindowKeyTips(), [this](int id) { return StateOf(id).enabled; }),
-      badges_(this) {
+      keyTips_(MainWindowKeyTips(), [this](int id) { return StateOf(id).enabled; }), badges_(this) {
     const auto look = wxGetApp().Profile().ReadNumber("Workspace", "ApplicationLook");
     appLook = look ? static_cast<int>(*look) : cmd::kLookDefault;
 

@@ -14,6 +14,7 @@
 #include "app/KeyTipBadges.h"
 #include "app/KeyTips.h"
 #include "app/WindowPlacement.h"
+#include "ui/WindowContext.h"
 
 class wxButton;
 class wxColour;
@@ -38,9 +39,10 @@ struct CommandState {
     bool checked = false;
 };
 
-class CMainFrame : public wxFrame {
+// It holds the windows' context for every window made inside it.
+class CMainFrame : public wxFrame, public WindowContextHolder {
 public:
-    explicit CMainFrame(CQuorvelDoc& doc);
+    CMainFrame(CQuorvelDoc& doc, const WindowContext& context);
     ~CMainFrame() override;
 
     CQuorvelView& View() const { return *view_; }

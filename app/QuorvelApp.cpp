@@ -99,6 +99,8 @@ bool CQuorvelApp::Initialize(int& argc, wxChar** argv) {
     // display, loading the driver: a third of the start-up time. A GDK_GL of
     // the user's own stands, and programs started from here get the
     // environment as it was.
+    ShareWithWindows();
+    SetProgramContext(&context_);
     const bool ours = !std::getenv("GDK_GL") && setenv("GDK_GL", "disable", 0) == 0;
     const bool initialized = wxApp::Initialize(argc, argv);
     if (ours)
@@ -132,6 +134,7 @@ bool CQuorvelApp::StartUp(const std::vector<std::string>& args) {
     auto store = std::make_unique<WxProfileStore>(WxProfileStore::DefaultPath());
     const ProfileFileCheck opened = store->Opened();
     profile_ = std::move(store);
+    ShareWithWindows();
     // Whatever start-up stores, and however it ends, is written once.
     const FlushProfileAtEnd flush(*profile_);
     startingUp_ = true;
@@ -149,6 +152,7 @@ bool CQuorvelApp::StartUp(const std::vector<std::string>& args) {
     codePage = language.codePage;
     module_ = std::move(language.module);
     SetActiveStringTable(module_.get());
+    ShareWithWindows();
     SpeakToolkitLanguage(languageIndex);
     if (language.otherThanChosen)
         FixedMessage(kTextOtherLanguage);
@@ -196,7 +200,7 @@ bool CQuorvelApp::StartUp(const std::vector<std::string>& args) {
 
     doc_ = std::make_unique<CQuorvelDoc>(codePage);
     doc_->SetRecentFileSink(this);
-    frame_ = new CMainFrame(*doc_);
+    frame_ = new CMainFrame(*doc_, context_);
     SetTopWindow(frame_);
     AppStartHost host(*this);
     if (recovered) {
@@ -310,11 +314,16 @@ void CQuorvelApp::Reset() {
     SetActiveStringTable(nullptr);
     module_.reset();
     profile_.reset();
+    ShareWithWindows();
     recent_ = RecentFiles();
     openFilePath_.clear();
     startChoice = 0;
     quitRequested = false;
     endedByUser_ = false;
+}
+
+void CQuorvelApp::ShareWithWindows() {
+    context_ = WindowContext{codePage, languageIndex, profile_.get(), &columnWidths};
 }
 
 void CQuorvelApp::StoreExitState() {

@@ -11,6 +11,7 @@
 #include "app/WindowPlacement.h"
 #include "document/QuorvelDoc.h"
 #include "resources/ResourceModule.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -60,6 +61,9 @@ public:
     RecentFiles& Recent() { return recent_; }
     CQuorvelDoc* Document() { return doc_.get(); }
     CMainFrame* MainFrame() { return frame_; }
+    // What the windows are handed: the main window holds it, and windows made
+    // outside it find it as the program's context.
+    const WindowContext& Context() const { return context_; }
     void SetOpenFilePath(const std::string& path) { openFilePath_ = path; }
     const std::string& OpenFilePath() const { return openFilePath_; }
 
@@ -72,6 +76,10 @@ public:
     wxString organizationText;
 
 private:
+    // Puts the values above into the windows' context.
+    void ShareWithWindows();
+
+    WindowContext context_;
     std::unique_ptr<ProfileStore> profile_;
     std::unique_ptr<ResourceModule> module_;
     std::unique_ptr<CQuorvelDoc> doc_;

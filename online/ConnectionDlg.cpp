@@ -14,7 +14,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/QuorvelApp.h"
 #include "document/CodePageText.h"
 #include "document/MessageType.h"
 #include "link/SerialPortList.h"
@@ -28,6 +27,7 @@
 #include "ui/ProfileMessage.h"
 #include "ui/ReadOnlyText.h"
 #include "ui/WaitDlg.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -132,7 +132,7 @@ CConnectionDlg::CConnectionDlg(wxWindow* parent, ConnectionAction mode, CQuorvel
                             [this](wxCommandEvent&) { OnUnitAddressDialog(RunLanLinkDialog); });
 
     CommSettings settings;
-    LoadCommSettings(wxGetApp().Profile(), CodePage, settings);
+    LoadCommSettings(ContextOf(this).Profile(), CodePage, settings);
     Form = LoadConnectionForm(settings);
     TransferDataToWindow();
     // Sized by its contents' client size: a minimum taken from the outer size
@@ -199,12 +199,12 @@ void CConnectionDlg::OnUnitAddressDialog(bool (*run)(wxWindow*)) {
                                      PcAddressBox->GetStringSelection().ToStdWstring(), CodePage);
     Form.PcAddress = pc.value_or(std::string());
     // Kept when the dialog is cancelled too.
-    const FlushProfileOrSayAtEnd flush(wxGetApp().Profile(), kMsgLinkSettingsNotStored);
-    SavePcAddress(wxGetApp().Profile(), CodePage, Form.PcAddress);
+    const FlushProfileOrSayAtEnd flush(ContextOf(this).Profile(), kMsgLinkSettingsNotStored);
+    SavePcAddress(ContextOf(this).Profile(), CodePage, Form.PcAddress);
     if (!run(this))
         return;
     CommSettings settings;
-    LoadCommSettings(wxGetApp().Profile(), CodePage, settings);
+    LoadCommSettings(ContextOf(this).Profile(), CodePage, settings);
     Form.UnitAddress = LoadConnectionForm(settings).UnitAddress;
     UnitAddressText->ChangeValue(Multi(Form.UnitAddress, CodePage));
 }
@@ -215,7 +215,7 @@ void CConnectionDlg::OnOk() {
     BoxUser user;
     CWaitProgress progress(this);
     PasswordInputPrompt password;
-    ConnectionModel model(wxGetApp().Profile(), CodePage, doc_, user, &progress, &password,
+    ConnectionModel model(ContextOf(this).Profile(), CodePage, doc_, user, &progress, &password,
                           SystemSleeper());
     FormField focus = FormField::None;
     switch (model.Accept(mode_, Form, &focus)) {

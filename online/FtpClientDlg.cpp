@@ -12,7 +12,6 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "app/QuorvelApp.h"
 #include "document/CodePageText.h"
 #include "document/MessageType.h"
 #include "link/FtpStorage.h"
@@ -30,6 +29,7 @@
 #include "ui/ReadOnlyText.h"
 #include "ui/StdButtons.h"
 #include "ui/WaitDlg.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -164,9 +164,9 @@ CFtpClientDlg::CFtpClientDlg(wxWindow* parent)
         EndModal(wxID_CANCEL);
     });
 
-    const uint32_t codePage = wxGetApp().codePage;
-    LoadCommSettings(wxGetApp().Profile(), codePage, settings_);
-    session_ = std::make_unique<CUnitSession>(wxGetApp().Profile(), codePage, nullptr, nullptr,
+    const uint32_t codePage = ContextOf(this).codePage;
+    LoadCommSettings(ContextOf(this).Profile(), codePage, settings_);
+    session_ = std::make_unique<CUnitSession>(ContextOf(this).Profile(), codePage, nullptr, nullptr,
                                               SystemSleeper());
     ftp_ = std::make_unique<FtpStorage>();
     serial_ = std::make_unique<SerialStorage>(*session_);
@@ -269,7 +269,8 @@ bool CFtpClientDlg::ConnectSerial() {
 bool CFtpClientDlg::LoginSerial() {
     wxBusyCursor busy;
     {
-        CUnitComm link(wxGetApp().Profile(), model_->codePage, nullptr, nullptr, SystemSleeper());
+        CUnitComm link(ContextOf(this).Profile(), model_->codePage, nullptr, nullptr,
+                       SystemSleeper());
         LinkResult result = 0;
         switch (CheckFileServiceVersion(link, result)) {
         case VersionCheck::ReadFailed:
@@ -444,7 +445,7 @@ void CFtpClientDlg::DownloadChecked() {
     // A chooser given no folder opens in the toolkit's "Recent" view, where a
     // typed path leads nowhere.
     const std::string start =
-        DownloadStartFolder(wxGetApp().Profile(), wxGetHomeDir().utf8_string());
+        DownloadStartFolder(ContextOf(this).Profile(), wxGetHomeDir().utf8_string());
     wxDirDialog chooser(this, Res(kStrChooseFolder), wxString::FromUTF8(start),
                         wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     std::string folder;
@@ -454,8 +455,8 @@ void CFtpClientDlg::DownloadChecked() {
         folder = chooser.GetPath().utf8_string();
     if (folder.empty())
         return;
-    RememberDownloadFolder(wxGetApp().Profile(), folder);
-    FlushProfileOrSay(wxGetApp().Profile());
+    RememberDownloadFolder(ContextOf(this).Profile(), folder);
+    FlushProfileOrSay(ContextOf(this).Profile());
     FileBrowserModel::Outcome outcome;
     {
         CWaitProgress progress(this);
@@ -558,7 +559,7 @@ void CFtpClientDlg::OnContextMenu() {
 void CFtpClientDlg::OnSearch() {
     if (!RunUnitSearchDialog(this))
         return;
-    LoadCommSettings(wxGetApp().Profile(), model_->codePage, settings_);
+    LoadCommSettings(ContextOf(this).Profile(), model_->codePage, settings_);
     uint32_t address = 0;
     if (ParseAddress(settings_.TcpIPAddr, address))
         AddressCtrl->SetAddress(address);
@@ -573,8 +574,8 @@ void SetDownloadFolderAnswer(DownloadFolderAnswer answer) {
     FolderAnswer() = std::move(answer);
 }
 
-void RunFileBrowserCommand(wxWindow* frame) {
-    if (!RunConnectionDialog(frame, ConnectionAction::Tool, *wxGetApp().Document()))
+void RunFileBrowserCommand(wxWindow* frame, CQuorvelDoc& doc) {
+    if (!RunConnectionDialog(frame, ConnectionAction::Tool, doc))
         return;
     CFtpClientDlg browser(frame);
     browser.ShowModal();

@@ -19,6 +19,7 @@ class wxTextCtrl;
 
 namespace qv {
 
+class CQuorvelDoc;
 class CUnitSession;
 class FtpStorage;
 class IpAddressCtrl;
@@ -106,6 +107,6 @@ using DownloadFolderAnswer = std::function<std::string(const wxDirDialog& choose
 void SetDownloadFolderAnswer(DownloadFolderAnswer answer);
 
 // Runs the browser after the connection dialog stored the link settings.
-void RunFileBrowserCommand(wxWindow* frame);
+void RunFileBrowserCommand(wxWindow* frame, CQuorvelDoc& doc);
 
 } // namespace qv

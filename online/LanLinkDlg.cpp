@@ -7,11 +7,11 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
-#include "app/QuorvelApp.h"
 #include "document/MessageType.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
 #include "ui/ReadOnlyText.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -38,7 +38,7 @@ void FillSeconds(wxChoice* box, int selected) {
 
 CLANPortDlg::CLANPortDlg(wxWindow* parent)
     : CDlgBase(kDlgLanLink, nullptr, parent, Res(kStrTitle)) {
-    LoadCommSettings(wxGetApp().Profile(), CodePage, WorkSettings);
+    LoadCommSettings(ContextOf(this).Profile(), CodePage, WorkSettings);
     Form = LoadLanLinkForm(WorkSettings, CodePage);
 
     // Shown only, as the connection dialog shows the unit address.
@@ -126,12 +126,12 @@ void CLANPortDlg::OnOk() {
         return;
     }
     StoreLanLinkForm(Form, WorkSettings);
-    SaveCommSettings(wxGetApp().Profile(), CodePage, WorkSettings);
+    SaveCommSettings(ContextOf(this).Profile(), CodePage, WorkSettings);
     EndModal(wxID_OK);
 }
 
 bool RunLanLinkDialog(wxWindow* parent) {
-    const FlushProfileOrSayAtEnd flush(wxGetApp().Profile(), kMsgLinkSettingsNotStored);
+    const FlushProfileOrSayAtEnd flush(ContextOf(parent).Profile(), kMsgLinkSettingsNotStored);
     CLANPortDlg dlg(parent);
     return dlg.ShowModal() == wxID_OK;
 }

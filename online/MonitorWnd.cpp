@@ -6,13 +6,14 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
-#include "app/QuorvelApp.h"
 #include "app/WindowPlacement.h"
+#include "document/QuorvelDoc.h"
 #include "online/ConnectionDlg.h"
 #include "ui/ColumnFit.h"
 #include "ui/Messages.h"
 #include "ui/OnScreen.h"
 #include "ui/ProfileMessage.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -55,8 +56,8 @@ wxItemAttr* CMonitorItemList::OnGetItemColumnAttr(long item, long column) const 
 CMonitorWnd::CMonitorWnd(wxWindow* parent, CQuorvelDoc& doc)
     : wxDialog(parent, wxID_ANY, Res(kStrTitle), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
-      doc_(doc), model_(doc.Blocks().files, wxGetApp().codePage),
-      link_(wxGetApp().Profile(), wxGetApp().codePage, nullptr, nullptr, SystemSleeper()),
+      doc_(doc), model_(doc.Blocks().files, ContextOf(this).codePage),
+      link_(ContextOf(this).Profile(), ContextOf(this).codePage, nullptr, nullptr, SystemSleeper()),
       monitorLink_(link_) {
     const int gap = FromDIP(6);
     GroupList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -94,7 +95,7 @@ CMonitorWnd::CMonitorWnd(wxWindow* parent, CQuorvelDoc& doc)
 
     // Of the stored rectangle only the size is used: the window opens centred,
     // and at least wide enough for the item list to show its value column.
-    const MonitorRect rect = LoadMonitorRect(wxGetApp().Profile());
+    const MonitorRect rect = LoadMonitorRect(ContextOf(this).Profile());
     wxSize size = GetSize();
     if (rect.width > 0 && rect.height > 0)
         size = wxSize(rect.width, rect.height);
@@ -114,7 +115,7 @@ CMonitorWnd::~CMonitorWnd() {
     timer_.Stop();
     SaveColumnWidths();
     const wxRect r = GetScreenRect();
-    SaveMonitorRect(wxGetApp().Profile(), {r.x, r.y, r.width, r.height});
+    SaveMonitorRect(ContextOf(this).Profile(), {r.x, r.y, r.width, r.height});
 }
 
 void CMonitorWnd::SelectGroup(int group) {
@@ -137,12 +138,12 @@ void CMonitorWnd::OnGroupChanged(int group) {
 
 std::vector<int> CMonitorWnd::ColumnWidths(bool system) {
     const int slot = system ? kMonitorSystemSlot : kMonitorItemSlot;
-    ColumnWidthTable& widths = wxGetApp().columnWidths;
-    LoadListState(wxGetApp().Profile(), widths, slot);
+    ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
+    LoadListState(ContextOf(this).Profile(), widths, slot);
     std::vector<int> result;
     const std::vector<MonitorColumn> columns = MonitorColumns(system);
     const std::vector<MonitorRow> typical =
-        TypicalMonitorRows(system, doc_.Blocks().unit, wxGetApp().codePage);
+        TypicalMonitorRows(system, doc_.Blocks().unit, ContextOf(this).codePage);
     for (size_t i = 0; i < columns.size(); ++i) {
         // A hidden column (width 0) stays hidden.
         std::vector<std::wstring> texts;
@@ -186,10 +187,10 @@ void CMonitorWnd::SaveColumnWidths() {
     if (columnMode_ == 0)
         return;
     const int slot = columnMode_ == 2 ? kMonitorSystemSlot : kMonitorItemSlot;
-    ColumnWidthTable& widths = wxGetApp().columnWidths;
+    ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
     for (int c = 0; c < ItemList->GetColumnCount() && c < kListColumns; ++c)
         widths[static_cast<size_t>(slot)][static_cast<size_t>(c)] = ItemList->GetColumnWidth(c);
-    SaveListState(wxGetApp().Profile(), widths, slot);
+    SaveListState(ContextOf(this).Profile(), widths, slot);
 }
 
 void CMonitorWnd::PollValues() {
@@ -219,7 +220,7 @@ void RunMonitorWindow(wxWindow* parent, CQuorvelDoc& doc) {
     if (!RunConnectionDialog(parent, ConnectionAction::Tool, doc))
         return;
     // Its rectangle and widths are written once, after the window.
-    const FlushProfileOrSayAtEnd flush(wxGetApp().Profile());
+    const FlushProfileOrSayAtEnd flush(ContextOf(parent).Profile());
     CMonitorWnd wnd(parent, doc);
     wnd.ShowModal();
 }

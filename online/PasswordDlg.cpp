@@ -8,10 +8,10 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "app/QuorvelApp.h"
 #include "online/ConnectionDlg.h"
 #include "ui/Messages.h"
 #include "ui/StdButtons.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -128,7 +128,7 @@ void CPasswordDlg::OnPasswordMode() {
 
 void CPasswordDlg::OnOk() {
     PasswordBoxUser user(this, doc_);
-    PasswordModel model(wxGetApp().Profile(), CodePage, user, SystemSleeper());
+    PasswordModel model(ContextOf(this).Profile(), CodePage, user, SystemSleeper());
     PasswordField focus = PasswordField::None;
     const ConnectionEnd end = model.Accept(Form(), &focus);
     if (end == ConnectionEnd::Ok) {
@@ -143,7 +143,7 @@ void CPasswordDlg::OnOk() {
 
 void CPasswordDlg::OnClear() {
     PasswordBoxUser user(this, doc_);
-    PasswordModel model(wxGetApp().Profile(), CodePage, user, SystemSleeper());
+    PasswordModel model(ContextOf(this).Profile(), CodePage, user, SystemSleeper());
     if (model.Clear() == ConnectionEnd::Ok)
         EndModal(wxID_OK);
 }

@@ -6,11 +6,11 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "app/QuorvelApp.h"
 #include "online/ConnectionDlg.h"
 #include "online/GaugeView.h"
 #include "ui/FrameBox.h"
 #include "ui/Messages.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -51,7 +51,7 @@ wxWindow* Swatch(wxWindow* parent, uint32_t colour) {
 
 CStatusWnd::CStatusWnd(wxWindow* parent, CQuorvelDoc* doc)
     : CDlgBase(kDlgStatus, doc, parent, Res(kStrTitle)),
-      link_(wxGetApp().Profile(), CodePage, nullptr, nullptr, SystemSleeper()), poll_(link_) {
+      link_(ContextOf(this).Profile(), CodePage, nullptr, nullptr, SystemSleeper()), poll_(link_) {
     const int gap = FromDIP(6);
     // Value fields start wide enough for their usual texts.
     const int valueWidth = GetTextExtent("2088/88/88 88:88:88  ").x;

@@ -4,7 +4,6 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
-#include "app/QuorvelApp.h"
 #include "app/WindowPlacement.h"
 #include "document/CodePageText.h"
 #include "document/MessageType.h"
@@ -13,6 +12,7 @@
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
 #include "ui/WaitDlg.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -27,8 +27,8 @@ CIPSearchDlg::CIPSearchDlg(wxWindow* parent)
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
     UnitList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
-    ColumnWidthTable& widths = wxGetApp().columnWidths;
-    LoadListState(wxGetApp().Profile(), widths, kUnitSearchList);
+    ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
+    LoadListState(ContextOf(this).Profile(), widths, kUnitSearchList);
     int total = 0;
     for (int i = 0; i < kUnitColumnCount; ++i) {
         const int stored = widths[kUnitSearchList][i];
@@ -55,16 +55,16 @@ CIPSearchDlg::CIPSearchDlg(wxWindow* parent)
 }
 
 CIPSearchDlg::~CIPSearchDlg() {
-    ColumnWidthTable& widths = wxGetApp().columnWidths;
+    ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
     for (int i = 0; i < UnitList->GetColumnCount() && i < kListColumns; ++i)
         widths[kUnitSearchList][i] = UnitList->GetColumnWidth(i);
-    SaveListState(wxGetApp().Profile(), widths, kUnitSearchList);
+    SaveListState(ContextOf(this).Profile(), widths, kUnitSearchList);
 }
 
 std::optional<std::wstring> CIPSearchDlg::SearchAndFill() {
     Units.clear();
     CWaitProgress progress(GetParent());
-    CUnitComm link(wxGetApp().Profile(), CodePage, &progress, nullptr, SystemSleeper());
+    CUnitComm link(ContextOf(this).Profile(), CodePage, &progress, nullptr, SystemSleeper());
     link.UdpPort = kSearchPort;
     const std::string message =
         WideToMulti(Res(kMsgSearchingUnits).ToStdWstring(), CodePage).value_or(std::string());
@@ -98,7 +98,7 @@ void CIPSearchDlg::OnOk() {
         UnitList->SetFocus();
         return;
     }
-    TakeUnit(wxGetApp().Profile(), CodePage, Units[s], UnitPick::Ok);
+    TakeUnit(ContextOf(this).Profile(), CodePage, Units[s], UnitPick::Ok);
     EndModal(wxID_OK);
 }
 
@@ -111,13 +111,13 @@ void CIPSearchDlg::OnActivated() {
     const long s = Selected();
     if (s < 0 || s >= static_cast<long>(Units.size()))
         return;
-    TakeUnit(wxGetApp().Profile(), CodePage, Units[s], UnitPick::DoubleClick);
+    TakeUnit(ContextOf(this).Profile(), CodePage, Units[s], UnitPick::DoubleClick);
     EndModal(wxID_OK);
 }
 
 bool RunUnitSearchDialog(wxWindow* parent) {
     // The chosen unit and the list's widths are written once, after the dialog.
-    const FlushProfileOrSayAtEnd flush(wxGetApp().Profile(), kMsgLinkSettingsNotStored);
+    const FlushProfileOrSayAtEnd flush(ContextOf(parent).Profile(), kMsgLinkSettingsNotStored);
     CIPSearchDlg dlg(parent);
     if (const auto failure = dlg.SearchAndFill()) {
         ShowMessage(kMbOk | kMbIconExclamation, wxString(*failure));

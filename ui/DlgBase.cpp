@@ -3,10 +3,10 @@
 #include <wx/menu.h>
 
 #include "app/CommandIds.h"
-#include "app/QuorvelApp.h"
 #include "ui/Messages.h"
 #include "ui/StdButtons.h"
 #include "ui/TitleWidth.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -39,7 +39,7 @@ template <size_t N> std::unique_ptr<wxMenu> BuildMenu(const MenuEntry (&entries)
 CDlgBase::CDlgBase(unsigned templateId, DlgOwner owner, wxWindow* parent, const wxString& title,
                    long style)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, style), Owner(owner),
-      CodePage(wxGetApp().codePage), Parent(parent), templateId_(templateId) {}
+      CodePage(ContextOf(parent).codePage), Parent(parent), templateId_(templateId) {}
 
 wxSizer* CDlgBase::CreateButtons(long flags) {
     return CreateStdButtons(this, flags);

@@ -5,16 +5,18 @@
 #include <wx/ctrlsub.h>
 #include <wx/listctrl.h>
 
-#include "app/QuorvelApp.h"
 #include "document/ListFillers.h"
 #include "document/StringTable.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
 void FillTriggerCombo(std::vector<uint32_t>& flags, wxItemContainer& box,
                       const TriggerTable& triggers, wxItemContainer* second, bool leadingNone) {
+    // In the code page of the window the box is in.
+    const WindowContext& context = ContextOf(dynamic_cast<const wxWindow*>(&box));
     const std::vector<TriggerChoice> choices =
-        TriggerChoices(triggers, wxGetApp().codePage, leadingNone);
+        TriggerChoices(triggers, context.codePage, leadingNone);
     wxArrayString texts;
     std::vector<void*> data;
     flags.clear();
@@ -38,8 +40,8 @@ void FillUserList(const UserTable& users, uint16_t mask, wxListCtrl& list, uint3
                   int listNumber) {
     list.ClearAll();
     std::vector<int32_t> saved;
-    const ColumnWidthTable& widths = wxGetApp().columnWidths;
-    if (listNumber >= 0 && listNumber < kListCount)
+    const ColumnWidthTable& widths = ContextOf(&list).ColumnWidths();
+    if (listNumber >= 0 && static_cast<size_t>(listNumber) < widths.size())
         saved.assign(widths[listNumber].begin(), widths[listNumber].end());
     const std::vector<ColumnLayout> cols = RecipientColumns(listNumber, saved);
     for (size_t c = 0; c < cols.size(); ++c)

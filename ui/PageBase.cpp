@@ -5,9 +5,9 @@
 #include <wx/menu.h>
 
 #include "app/CommandIds.h"
-#include "app/QuorvelApp.h"
 #include "ui/DlgBase.h"
 #include "ui/QVListCtrl.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -17,7 +17,8 @@ constexpr int kIdPreviousTab = 1002;
 } // namespace
 
 CPageBase::CPageBase(CQuorvelDoc* document, wxWindow* parent)
-    : wxPanel(parent, wxID_ANY), Document(document), Parent(parent), CodePage(wxGetApp().codePage) {
+    : wxPanel(parent, wxID_ANY), Document(document), Parent(parent),
+      CodePage(ContextOf(parent).codePage) {
     ActionButton = new wxButton(this, kIdAction, wxString(), wxPoint(0, 0));
     List = new CQVListCtrl(this, kIdList);
 

@@ -1,6 +1,5 @@
 #include "ui/WaitDlg.h"
 
-#include "app/QuorvelApp.h"
 #include "document/CodePageText.h"
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 
 #include "ui/Messages.h"
 #include "ui/StdButtons.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -117,7 +117,7 @@ void CWaitDlg::Begin(unsigned messageId, int rangeMax) {
 }
 
 void CWaitDlg::BeginText(const std::string& text, int rangeMax) {
-    BeginWithMessage(wxString(MultiToWide(text, wxGetApp().codePage)), rangeMax);
+    BeginWithMessage(wxString(MultiToWide(text, ContextOf(parent_).codePage)), rangeMax);
 }
 
 void CWaitDlg::BeginWithMessage(const wxString& message, int rangeMax) {

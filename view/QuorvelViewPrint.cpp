@@ -3,9 +3,9 @@
 #include <wx/printdlg.h>
 
 #include "app/MainFrame.h"
-#include "app/QuorvelApp.h"
 #include "document/QuorvelDoc.h"
 #include "ui/Messages.h"
+#include "ui/WindowContext.h"
 #include "view/QuorvelView.h"
 #include "view/ReportMarginsDlg.h"
 #include "view/ReportPreviewFrame.h"
@@ -21,8 +21,9 @@ constexpr unsigned kMsgPrintFailed = 46503;
 
 std::shared_ptr<const report::Report> CQuorvelView::MakeReport() {
     StoreUnitNamePage();
-    return std::make_shared<const report::Report>(
-        doc_.Blocks(), wxGetApp().codePage, DocumentFileName(doc_).ToStdWstring(), printMargins);
+    return std::make_shared<const report::Report>(doc_.Blocks(), ContextOf(this).codePage,
+                                                  DocumentFileName(doc_).ToStdWstring(),
+                                                  printMargins);
 }
 
 static wxPrintData& PrintDataOf(std::shared_ptr<wxPrintData>& data) {

@@ -7,7 +7,6 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "app/QuorvelApp.h"
 #include "editors/config/RecipientPaneList.h"
 #include "editors/lan/LanSetDlg.h"
 #include "resources/SystemSettingsTexts.h"
@@ -15,6 +14,7 @@
 #include "ui/ListBindings.h"
 #include "ui/ListFillers.h"
 #include "ui/Messages.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -36,7 +36,8 @@ CConfigErrDlg::CConfigErrDlg(wxWindow* parent, CQuorvelDoc& doc, ConfigCopies& c
     switches->Add(grid, 0, wxALL, 3);
 
     RecipientList = new wxListCtrl(this, 1108, wxDefaultPosition, wxSize(-1, 260), wxLC_REPORT);
-    FillUserList(UserCopy, form.recipients, *RecipientList, wxGetApp().codePage, kErrRecipientSlot);
+    FillUserList(UserCopy, form.recipients, *RecipientList, ContextOf(this).codePage,
+                 kErrRecipientSlot);
     LanButton = new wxButton(this, 4967, Res(kStrMailServer));
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);

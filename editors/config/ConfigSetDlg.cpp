@@ -4,7 +4,6 @@
 #include <wx/sizer.h>
 
 #include "app/LanguageProfile.h"
-#include "app/QuorvelApp.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
 #include "editors/config/ConfigErrDlg.h"
@@ -16,6 +15,7 @@
 #include "resources/SystemSettingsTexts.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -26,7 +26,7 @@ constexpr unsigned kStrCategories[kCategoryCount] = {
 
 CConfigSetDlg::CConfigSetDlg(wxWindow* parent, CQuorvelDoc& doc)
     : CDlgBase(kDlgConfigSet, &doc, parent, Res(systemtext::kCaption)), doc_(doc) {
-    Copies = TakeConfigCopies(doc.Blocks(), GetLanguage(wxGetApp().Profile()));
+    Copies = TakeConfigCopies(doc.Blocks(), GetLanguage(ContextOf(this).Profile()));
     opened_ = Copies;
 
     CategoryList =
@@ -117,7 +117,7 @@ bool CConfigSetDlg::StoreSettings() {
     if (LogFilesShareOneFolder(Copies.errors))
         ShowMessageId(kMsgLogFilesShareFolder, kMbOk);
     MergeConfigCopies(opened_, Copies, doc_.Blocks());
-    if (const auto stored = StoreChosenLanguage(wxGetApp().Profile(), Copies.language)) {
+    if (const auto stored = StoreChosenLanguage(ContextOf(this).Profile(), Copies.language)) {
         if (stored->Ok())
             ShowMessageId(kMsgLanguageAtNextStart, kMbOk);
         else // said even when an earlier action's changes failed the same way

@@ -11,7 +11,6 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "app/QuorvelApp.h"
 #include "document/Clock.h"
 #include "document/CodeText.h"
 #include "document/MessageType.h"
@@ -25,6 +24,7 @@
 #include "ui/IpAddressCtrl.h"
 #include "ui/ListFillers.h"
 #include "ui/Messages.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -60,13 +60,13 @@ wxChoice* NumberBox(wxWindow* parent, int first, int last) {
 CConfigTimeDlg::CConfigTimeDlg(wxWindow* parent, CQuorvelDoc& doc, ConfigCopies& copies)
     : CConfigPane(parent, doc, copies), ClockSleeper(&SystemSleeper()),
       TriggerCopy(doc.Blocks().triggers), TimeCopy(copies.time), UnitCopy(doc.Blocks().unit),
-      Form(LoadConfigTime(TimeCopy, UnitCopy, wxGetApp().codePage)),
+      Form(LoadConfigTime(TimeCopy, UnitCopy, ContextOf(this).codePage)),
       Prompt(MakeUnitPasswordPrompt()) {
-    CQuorvelApp& app = wxGetApp();
-    Link = std::make_unique<CUnitComm>(app.Profile(), app.codePage, nullptr, Prompt.get(),
+    const WindowContext& context = ContextOf(this);
+    Link = std::make_unique<CUnitComm>(context.Profile(), context.codePage, nullptr, Prompt.get(),
                                        SystemSleeper());
-    Session = std::make_unique<CUnitSession>(app.Profile(), app.codePage, nullptr, Prompt.get(),
-                                             SystemSleeper());
+    Session = std::make_unique<CUnitSession>(context.Profile(), context.codePage, nullptr,
+                                             Prompt.get(), SystemSleeper());
     BuildLayout();
     ShowForm();
 }
@@ -339,7 +339,7 @@ int CConfigTimeDlg::SaveToParent() {
         ShowMessageFocus(RefusalText(r), field);
         return -1;
     }
-    StoreConfigTime(form, wxGetApp().codePage, TimeCopy);
+    StoreConfigTime(form, ContextOf(this).codePage, TimeCopy);
     Copies.time = TimeCopy;
     Form = form;
     return 0;

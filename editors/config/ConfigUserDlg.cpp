@@ -7,7 +7,6 @@
 #include <wx/stattext.h>
 
 #include "app/CommandIds.h"
-#include "app/QuorvelApp.h"
 #include "document/MessageType.h"
 #include "editors/config/ConfigUserModel.h"
 #include "editors/config/RecipientPaneList.h"
@@ -16,6 +15,7 @@
 #include "ui/ListFillers.h"
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -27,7 +27,7 @@ constexpr int kIdClear = 3;
 CConfigUserDlg::CConfigUserDlg(wxWindow* parent, CQuorvelDoc& doc, ConfigCopies& copies)
     : CConfigPane(parent, doc, copies), UserCopy(copies.users) {
     UserList = new CQVListCtrl(this, 4980, wxDefaultPosition, wxSize(-1, 330));
-    FillUserList(UserCopy, 0, *UserList, wxGetApp().codePage, kUserListSlot);
+    FillUserList(UserCopy, 0, *UserList, ContextOf(this).codePage, kUserListSlot);
     ClearButton = new wxButton(this, kIdClear, Res(kStrClear));
 
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
@@ -62,7 +62,7 @@ void CConfigUserDlg::OnDeleteUsers() {
     if (ShowMessageId(kMsgClearCheckedRows, kMbOkCancel | kMbIconQuestion | kMbDefButton2) != kIdOk)
         return;
     ClearRecipients(UserCopy, UserList->CheckedRows());
-    FillUserList(UserCopy, 0, *UserList, wxGetApp().codePage, kUserListSlot);
+    FillUserList(UserCopy, 0, *UserList, ContextOf(this).codePage, kUserListSlot);
 }
 
 void CConfigUserDlg::OnSelectAll() {

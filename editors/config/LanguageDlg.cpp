@@ -6,9 +6,9 @@
 #include <wx/stattext.h>
 
 #include "app/ProgramFolder.h"
-#include "app/QuorvelApp.h"
 #include "editors/config/LanguageModel.h"
 #include "ui/Messages.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -29,10 +29,10 @@ uint64_t SizeBesideProgram(const std::string& name) {
 CLanguageDlg::CLanguageDlg(wxWindow* parent, CQuorvelDoc& doc, ConfigCopies& copies)
     : CConfigPane(parent, doc, copies), ChosenLanguage(copies.language) {
     LanguageBox = new wxChoice(this, 3);
-    offered_ = OfferedLanguages(wxGetApp().Profile(), SizeBesideProgram);
+    offered_ = OfferedLanguages(ContextOf(this).Profile(), SizeBesideProgram);
     for (int language : offered_)
         LanguageBox->Append(Res(kStrLanguageNames[language]));
-    const int at = LanguageSelection(offered_, ChosenLanguage, wxGetApp().languageIndex);
+    const int at = LanguageSelection(offered_, ChosenLanguage, ContextOf(this).languageIndex);
     // Only a choice the user makes changes the stored language.
     LanguageBox->SetSelection(at);
 

@@ -2,14 +2,15 @@
 
 #include <wx/listctrl.h>
 
-#include "app/QuorvelApp.h"
+#include "app/WindowPlacement.h"
 #include "editors/recipients/RecipientEditors.h"
 #include "ui/ListFillers.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
 void KeepRecipientColumnWidths(const wxListCtrl& list, int slot) {
-    ColumnWidthTable& widths = wxGetApp().columnWidths;
+    ColumnWidthTable& widths = ContextOf(&list).ColumnWidths();
     if (slot < 0 || slot >= kListCount)
         return;
     for (int c = 0; c < list.GetColumnCount() && c < kListColumns; ++c)
@@ -22,7 +23,7 @@ bool EditRecipientRow(wxWindow* pane, CQuorvelDoc& doc, UserTable& users, wxList
         return false;
     if (!RunRecipientEditor(pane, doc, users, static_cast<int>(row)))
         return false;
-    FillUserList(users, mask, list, wxGetApp().codePage, slot);
+    FillUserList(users, mask, list, ContextOf(pane).codePage, slot);
     return true;
 }
 

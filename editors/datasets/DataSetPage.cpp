@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 
-#include "app/QuorvelApp.h"
 #include "app/WindowPlacement.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
@@ -12,6 +11,7 @@
 #include "ui/ListBindings.h"
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -45,8 +45,8 @@ CDataSetPage::CDataSetPage(wxWindow* parent, CQuorvelDoc& doc)
     ActionButton->SetLabel(Res(kStrDelete));
     ActionButton->SetSize(ActionButton->GetBestSize());
     List->SetWindowStyleFlag(List->GetWindowStyleFlag() | wxLC_HRULES | wxLC_VRULES);
-    ColumnWidthTable& widths = wxGetApp().columnWidths;
-    LoadListState(wxGetApp().Profile(), widths, kDataSetListSlot);
+    ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
+    LoadListState(ContextOf(this).Profile(), widths, kDataSetListSlot);
     const std::vector<DataSetRowText> typical = TypicalDataSetRows(doc.Blocks().unit, CodePage);
     for (int i = 0; i < kColumnCount; ++i) {
         const wxString heading = kColumns[i].heading ? Res(kColumns[i].heading) : wxString();
@@ -128,7 +128,7 @@ bool CDataSetPage::EditRow(long row) {
 
 // The application writes the table into the profile when the program closes.
 void CDataSetPage::SaveColumnWidths() {
-    ColumnWidthTable& widths = wxGetApp().columnWidths;
+    ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
     for (int i = 0; i < List->GetColumnCount() && i < kListColumns; ++i)
         widths[kDataSetListSlot][i] = List->GetColumnWidth(i);
 }

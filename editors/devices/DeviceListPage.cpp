@@ -7,7 +7,6 @@
 #include <wx/stattext.h>
 
 #include "app/CommandIds.h"
-#include "app/QuorvelApp.h"
 #include "app/WindowPlacement.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
@@ -20,6 +19,7 @@
 #include "ui/ListBindings.h"
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
+#include "ui/WindowContext.h"
 #include "view/QuorvelView.h"
 
 namespace qv {
@@ -54,7 +54,7 @@ wxWindow* CreateDeviceListPage(wxWindow* parent, CQuorvelDoc& doc, CQuorvelView&
 }
 
 CDeviceSetPage::CDeviceSetPage(wxWindow* parent, CQuorvelDoc& doc, CQuorvelView& view)
-    : wxPanel(parent, wxID_ANY), doc_(doc), view_(view), codePage_(wxGetApp().codePage),
+    : wxPanel(parent, wxID_ANY), doc_(doc), view_(view), codePage_(ContextOf(this).codePage),
       table_(std::make_unique<DeviceTable>(doc.Blocks().devices)) {
     DeleteButton = new wxButton(this, kIdDelete, Res(kStrDelete));
     auto* top = new wxBoxSizer(wxHORIZONTAL);
@@ -67,8 +67,8 @@ CDeviceSetPage::CDeviceSetPage(wxWindow* parent, CQuorvelDoc& doc, CQuorvelView&
 
     List =
         new CQVListCtrl(this, kIdList, wxDefaultPosition, wxDefaultSize, wxLC_HRULES | wxLC_VRULES);
-    ColumnWidthTable& widths = wxGetApp().columnWidths;
-    LoadListState(wxGetApp().Profile(), widths, kDeviceListSlot);
+    ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
+    LoadListState(ContextOf(this).Profile(), widths, kDeviceListSlot);
     const std::vector<DeviceRowText> typical = TypicalDeviceRows(doc.Blocks().unit, codePage_);
     for (int i = 0; i < kColumnCount; ++i) {
         const wxString heading = kColumns[i].heading ? Res(kColumns[i].heading) : wxString();
@@ -123,7 +123,7 @@ CDeviceSetPage::~CDeviceSetPage() = default;
 
 // The application writes the table into the profile when the program closes.
 void CDeviceSetPage::SaveColumnWidths() {
-    ColumnWidthTable& widths = wxGetApp().columnWidths;
+    ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
     for (int i = 0; i < List->GetColumnCount() && i < kListColumns; ++i)
         widths[kDeviceListSlot][i] = i == kIndexColumn ? 0 : List->GetColumnWidth(i);
 }

@@ -3,11 +3,11 @@
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 
-#include "app/QuorvelApp.h"
 #include "app/WindowPlacement.h"
 #include "document/QuorvelDoc.h"
 #include "editors/devices/DeviceOverviewModel.h"
 #include "ui/Messages.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -31,13 +31,13 @@ wxColour ShadeColour(OverviewShade shade) {
 } // namespace
 
 CDeviceInfoPage::CDeviceInfoPage(wxWindow* parent, CQuorvelDoc& doc, CQuorvelView&)
-    : wxPanel(parent, wxID_ANY), doc_(doc), codePage_(wxGetApp().codePage) {
+    : wxPanel(parent, wxID_ANY), doc_(doc), codePage_(ContextOf(this).codePage) {
     List = new wxListCtrl(this, kIdList, wxDefaultPosition, wxDefaultSize,
                           wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
 
     // The widths are read, never written back: the overview keeps what was stored.
-    ColumnWidthTable& widths = wxGetApp().columnWidths;
-    LoadListState(wxGetApp().Profile(), widths, kDeviceOverviewSlot);
+    ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
+    LoadListState(ContextOf(this).Profile(), widths, kDeviceOverviewSlot);
     const auto cols = DeviceOverviewColumns(widths[kDeviceOverviewSlot]);
     for (size_t c = 0; c < cols.size(); ++c)
         List->AppendColumn(kStrOverviewHeadings[c] ? Res(kStrOverviewHeadings[c]) : wxString(),

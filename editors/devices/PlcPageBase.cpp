@@ -1,8 +1,8 @@
 #include "editors/devices/PlcPageBase.h"
 
-#include "app/QuorvelApp.h"
 #include "document/QuorvelDoc.h"
 #include "editors/triggers/PortPageControls.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -42,8 +42,8 @@ const DeviceRecord* CPlcPageBase::ShownRecord() const {
                : nullptr;
 }
 
-bool CPlcPageBase::DoubleByteUi() {
-    return wxGetApp().languageIndex != 0;
+bool CPlcPageBase::DoubleByteUi() const {
+    return ContextOf(this).languageIndex != 0;
 }
 
 } // namespace qv

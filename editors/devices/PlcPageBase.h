@@ -37,11 +37,11 @@ protected:
     // The shown number's record in the page's copy; null for a new device.
     const DeviceRecord* ShownRecord() const;
     // The unit text's message names characters too in Japanese and Chinese.
-    static bool DoubleByteUi();
+    bool DoubleByteUi() const;
 
     // A refused form writes nothing; the editor shows the refusal.
     template <class Model, class Form>
-    static Refusal CheckThenStore(const Model& model, const Form& form, DeviceRecord& record) {
+    Refusal CheckThenStore(const Model& model, const Form& form, DeviceRecord& record) const {
         const Refusal refusal = model.Check(form, DoubleByteUi());
         if (!refusal.Refused())
             model.Store(form, record);

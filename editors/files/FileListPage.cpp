@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 
-#include "app/QuorvelApp.h"
 #include "app/WindowPlacement.h"
 #include "document/QuorvelDoc.h"
 #include "editors/files/FileListModel.h"
@@ -12,6 +11,7 @@
 #include "ui/ListBindings.h"
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
+#include "ui/WindowContext.h"
 #include "view/QuorvelView.h"
 
 namespace qv {
@@ -44,9 +44,9 @@ std::wstring FileRowText::*const kHistoryCells[] = {&FileRowText::number, &FileR
 template <size_t N>
 void AddColumns(CQVListCtrl* list, const Column (&columns)[N],
                 std::wstring FileRowText::*const (&cells)[N], int slot, unsigned heading1) {
-    ColumnWidthTable& widths = wxGetApp().columnWidths;
-    LoadListState(wxGetApp().Profile(), widths, slot);
-    const std::vector<FileRowText> typical = TypicalFileRows(wxGetApp().codePage);
+    ColumnWidthTable& widths = ContextOf(list).ColumnWidths();
+    LoadListState(ContextOf(list).Profile(), widths, slot);
+    const std::vector<FileRowText> typical = TypicalFileRows(ContextOf(list).codePage);
     for (size_t i = 0; i < N; ++i) {
         const unsigned number = i == 1 && heading1 ? heading1 : columns[i].heading;
         const wxString heading = number ? Res(number) : wxString();
@@ -57,10 +57,10 @@ void AddColumns(CQVListCtrl* list, const Column (&columns)[N],
 }
 
 void StoreWidths(CQVListCtrl* list, int slot) {
-    ColumnWidthTable& widths = wxGetApp().columnWidths;
+    ColumnWidthTable& widths = ContextOf(list).ColumnWidths();
     for (int i = 0; i < list->GetColumnCount() && i < kListColumns; ++i)
         widths[slot][i] = list->GetColumnWidth(i);
-    SaveListState(wxGetApp().Profile(), widths, slot);
+    SaveListState(ContextOf(list).Profile(), widths, slot);
 }
 
 } // namespace

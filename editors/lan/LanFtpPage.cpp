@@ -140,7 +140,7 @@ int CFTPSetDlg::SaveToParent() {
     form.accountUser = AccountUserEdit->GetValue().ToStdWstring();
     form.accountPassword = AccountPasswordEdit->GetValue().ToStdWstring();
     form.accountOption = AccountOption->GetValue();
-    const Refusal refusal = CheckFtpForm(form, CodePage, LanDoubleByteUi());
+    const Refusal refusal = CheckFtpForm(form, CodePage, LanDoubleByteUi(this));
     if (refusal.Refused()) {
         ShowRefusal(refusal);
         return -1;

@@ -167,7 +167,7 @@ int CMailSetDlg::SaveToParent() {
     form.interval = ChosenValue(IntervalList, RetryIntervalValues());
     form.retries = ChosenValue(RetriesList, RetryCountValues());
     form.secondOption = OptionOn->GetValue();
-    const Refusal refusal = CheckMailForm(form, CodePage, LanDoubleByteUi());
+    const Refusal refusal = CheckMailForm(form, CodePage, LanDoubleByteUi(this));
     if (refusal.Refused()) {
         ShowRefusal(refusal);
         return -1;

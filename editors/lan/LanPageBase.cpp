@@ -5,9 +5,9 @@
 #include <wx/stattext.h>
 
 #include "app/LanguageProfile.h"
-#include "app/QuorvelApp.h"
 #include "ui/IpAddressCtrl.h"
 #include "ui/Messages.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -33,8 +33,8 @@ void CLanPage::FreezeMinSize() {
     SetMinSize(GetBestSize());
 }
 
-bool LanDoubleByteUi() {
-    return wxGetApp().languageIndex != kLangEnglish;
+bool LanDoubleByteUi(const wxWindow* window) {
+    return ContextOf(window).languageIndex != kLangEnglish;
 }
 
 wxChoice* CreateValueChoice(wxWindow* parent, int id, const std::vector<int>& values) {

@@ -37,7 +37,7 @@ protected:
 };
 
 // The interface is Japanese or Chinese: length messages count double-byte characters.
-bool LanDoubleByteUi();
+bool LanDoubleByteUi(const wxWindow* window);
 
 // A drop-down list of the numbers' decimal texts.
 wxChoice* CreateValueChoice(wxWindow* parent, int id, const std::vector<int>& values);

@@ -8,7 +8,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/QuorvelApp.h"
 #include "app/WindowPlacement.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
@@ -17,6 +16,7 @@
 #include "editors/triggers/TriggerListDlg.h"
 #include "ui/ListFillers.h"
 #include "ui/Messages.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -103,7 +103,7 @@ CMailSendDlg::~CMailSendDlg() {
 
 // The application writes the table into the profile when the program closes.
 void CMailSendDlg::SaveColumnWidths() {
-    ColumnWidthTable& widths = wxGetApp().columnWidths;
+    ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
     for (int c = 0; c < RecipientList->GetColumnCount() && c < kListColumns; ++c)
         widths[kMailRecipientSlot][c] = RecipientList->GetColumnWidth(c);
 }

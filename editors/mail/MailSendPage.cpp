@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 
-#include "app/QuorvelApp.h"
 #include "app/WindowPlacement.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
@@ -12,6 +11,7 @@
 #include "ui/ListBindings.h"
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -45,8 +45,8 @@ CMailSendPage::CMailSendPage(wxWindow* parent, CQuorvelDoc& doc)
     ActionButton->SetLabel(Res(kStrDelete));
     ActionButton->SetSize(ActionButton->GetBestSize());
 
-    ColumnWidthTable& widths = wxGetApp().columnWidths;
-    LoadListState(wxGetApp().Profile(), widths, kMailSendListSlot);
+    ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
+    LoadListState(ContextOf(this).Profile(), widths, kMailSendListSlot);
     List->SetWindowStyleFlag(List->GetWindowStyleFlag() | wxLC_HRULES | wxLC_VRULES);
     const std::vector<MailSendRowText> typical = TypicalMailSendRows(CodePage);
     for (int c = 0; c < kColumnCount; ++c) {
@@ -70,7 +70,7 @@ CMailSendPage::~CMailSendPage() = default;
 
 // The application writes the table into the profile when the program closes.
 void CMailSendPage::SaveColumnWidths() {
-    ColumnWidthTable& widths = wxGetApp().columnWidths;
+    ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
     for (int c = 0; c < List->GetColumnCount() && c < kListColumns; ++c)
         widths[kMailSendListSlot][c] = List->GetColumnWidth(c);
 }

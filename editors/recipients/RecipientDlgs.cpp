@@ -5,10 +5,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/QuorvelApp.h"
 #include "editors/recipients/RecipientEditors.h"
 #include "ui/ListFillers.h"
 #include "ui/Messages.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -23,8 +23,8 @@ constexpr unsigned kStrGroupName = 39756;
 constexpr unsigned kStrMembers = 39757;
 constexpr int kGroupMemberListKind = 5; // same columns as the file editor's recipients
 
-bool DoubleByteUi() {
-    return wxGetApp().languageIndex != 0;
+bool DoubleByteUi(const wxWindow* window) {
+    return ContextOf(window).languageIndex != 0;
 }
 
 // Shows the refusal and puts the focus on its field.
@@ -73,7 +73,7 @@ void CSendUserSetDlg::OnOk() {
     const RecipientModel model(CodePage);
     const RecipientForm form{NameEdit->GetValue().ToStdWstring(),
                              AddressEdit->GetValue().ToStdWstring()};
-    const Refusal refusal = model.Check(form, DoubleByteUi());
+    const Refusal refusal = model.Check(form, DoubleByteUi(this));
     if (refusal.Refused()) {
         ShowRefusal(refusal, refusal.field == kRecipientName ? NameEdit : AddressEdit);
         return;
@@ -122,7 +122,7 @@ CSendGroupSetDlg::CSendGroupSetDlg(wxWindow* parent, CQuorvelDoc& doc, const Gro
 void CSendGroupSetDlg::OnOk() {
     const SendGroupModel model(CodePage);
     const SendGroupForm form{NameEdit->GetValue().ToStdWstring(), GetCheckedMask(*MemberList)};
-    const Refusal refusal = model.Check(form, DoubleByteUi());
+    const Refusal refusal = model.Check(form, DoubleByteUi(this));
     if (refusal.Refused()) {
         ShowRefusal(refusal, NameEdit);
         return;

@@ -4,7 +4,6 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
-#include "app/QuorvelApp.h"
 #include "app/WindowPlacement.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
@@ -17,6 +16,7 @@
 #include "ui/ProfileMessage.h"
 #include "ui/QVListCtrl.h"
 #include "ui/StdButtons.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -47,8 +47,8 @@ CTrigselDlg::CTrigselDlg(wxWindow* parent, CQuorvelDoc& doc, int row, bool choos
       Triggers(doc.Blocks().triggers), doc_(doc), chooser_(chooser), opener_(opener) {
     List = new CQVListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                            wxLC_HRULES | wxLC_VRULES);
-    ColumnWidthTable& widths = wxGetApp().columnWidths;
-    LoadListState(wxGetApp().Profile(), widths, kTriggerListSlot);
+    ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
+    LoadListState(ContextOf(this).Profile(), widths, kTriggerListSlot);
     const std::vector<TriggerRow> typical = TypicalTriggerRows(CodePage, ConditionFormat());
     int total = 0;
     for (int i = 0; i < kColumnCount; ++i) {
@@ -117,19 +117,19 @@ CTrigselDlg::CTrigselDlg(wxWindow* parent, CQuorvelDoc& doc, int row, bool choos
     });
 
     GetSizer()->SetSizeHints(this);
-    if (auto rect = LoadTriggerListRect(wxGetApp().Profile()))
+    if (auto rect = LoadTriggerListRect(ContextOf(this).Profile()))
         SetSize(rect->width, rect->height);
     CentreOnParent();
     List->SetFocus();
 }
 
 CTrigselDlg::~CTrigselDlg() {
-    ColumnWidthTable& widths = wxGetApp().columnWidths;
+    ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
     for (int i = 0; i < List->GetColumnCount() && i < kListColumns; ++i)
         widths[kTriggerListSlot][i] = List->GetColumnWidth(i);
-    SaveListState(wxGetApp().Profile(), widths, kTriggerListSlot);
+    SaveListState(ContextOf(this).Profile(), widths, kTriggerListSlot);
     const wxRect r = GetScreenRect();
-    SaveTriggerListRect(wxGetApp().Profile(), {r.x, r.y, r.width, r.height});
+    SaveTriggerListRect(ContextOf(this).Profile(), {r.x, r.y, r.width, r.height});
 }
 
 TriggerConditionFormat CTrigselDlg::ConditionFormat() const {
@@ -215,14 +215,14 @@ bool CTrigselDlg::EditRow(long row) {
 
 void RunTriggerList(wxWindow* parent, CQuorvelDoc& doc) {
     // Its rectangle and widths are written once, after the dialog.
-    const FlushProfileOrSayAtEnd flush(wxGetApp().Profile());
+    const FlushProfileOrSayAtEnd flush(ContextOf(parent).Profile());
     CTrigselDlg dlg(parent, doc, 0);
     dlg.ShowModal();
 }
 
 int RunTriggerChooser(wxWindow* parent, CQuorvelDoc& doc, int row, bool* triggersChanged,
                       OpenerWorkingCopy* opener) {
-    const FlushProfileOrSayAtEnd flush(wxGetApp().Profile());
+    const FlushProfileOrSayAtEnd flush(ContextOf(parent).Profile());
     CTrigselDlg dlg(parent, doc, row, true, opener);
     const int result = dlg.ShowModal();
     if (triggersChanged)

@@ -10,7 +10,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/QuorvelApp.h"
 #include "document/CodeText.h"
 #include "document/MessageType.h"
 #include "editors/devices/DeviceEditorModel.h"
@@ -19,6 +18,7 @@
 #include "ui/EditBalloon.h"
 #include "ui/IpAddressCtrl.h"
 #include "ui/Messages.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 
@@ -57,8 +57,8 @@ int IndexOf(const int* codes, int n, int code) {
     return it == codes + n ? 0 : static_cast<int>(it - codes);
 }
 
-bool DoubleByteUi() {
-    return wxGetApp().languageIndex != 0;
+bool DoubleByteUi(const wxWindow* window) {
+    return ContextOf(window).languageIndex != 0;
 }
 
 // Typed characters the file name refuses, or any key while a pasted refused
@@ -364,7 +364,7 @@ Refusal CWizardDeviceDlg::Check() {
 }
 
 Refusal CWizardDeviceDlg::Save() {
-    return model_.SaveDevice(ReadForm(), DoubleByteUi());
+    return model_.SaveDevice(ReadForm(), DoubleByteUi(this));
 }
 
 void CWizardDeviceDlg::MoveRow(int delta) {

@@ -20,22 +20,33 @@
 #include "ui/Messages.h"
 #include "ui/PageBase.h"
 #include "ui/QVListCtrl.h"
+#include "ui/WindowContext.h"
 
 namespace qv {
 namespace {
 
+// A frame that hands its windows a context of its own, as the main window does.
+class ContextFrame : public wxFrame, public WindowContextHolder {
+public:
+    explicit ContextFrame(const WindowContext& context)
+        : wxFrame(nullptr, wxID_ANY, "frame"), WindowContextHolder(context) {}
+};
+
 TEST(DlgBaseTest, KeepsOwnerParentAndTheCodePageOfItsConstruction) {
-    CQuorvelApp& app = wxGetApp();
-    const uint32_t before = app.codePage;
     CQuorvelDoc doc(936);
-    wxFrame frame(nullptr, wxID_ANY, "frame");
-    app.codePage = 936;
+    WindowContext context = wxGetApp().Context();
+    context.codePage = 936;
+    ContextFrame frame(context);
     CDlgBase editor(333, &doc, &frame);
     CDlgBase pane(442, &editor, &editor);
     CDlgBase lanLink(354, nullptr, &frame);
-    app.codePage = 932;
+    CDlgBase alone(354, nullptr, nullptr);
+    CPageBase page(&doc, &frame);
+    EXPECT_EQ(page.CodePage, 936u);
     EXPECT_EQ(editor.CodePage, 936u);
+    EXPECT_EQ(pane.CodePage, 936u);
     EXPECT_EQ(lanLink.CodePage, 936u);
+    EXPECT_EQ(alone.CodePage, wxGetApp().codePage); // the program's context
     EXPECT_EQ(editor.Owner.Document(), &doc);
     EXPECT_EQ(pane.Owner.Holder(), &editor);
     EXPECT_EQ(pane.Owner.Document(), nullptr);
@@ -43,7 +54,6 @@ TEST(DlgBaseTest, KeepsOwnerParentAndTheCodePageOfItsConstruction) {
     EXPECT_EQ(editor.Parent, &frame);
     EXPECT_EQ(editor.GetParent(), &frame);
     EXPECT_EQ(pane.GetParent(), &editor);
-    app.codePage = before;
 }
 
 // A page in a dialog with a default button and a Cancel button, so that a
