@@ -7,6 +7,7 @@
 #include "document/CodePageText.h"
 #include "document/CodeText.h"
 #include "document/StringTable.h"
+#include "document/TextFormat.h"
 #include "document/ValueText.h"
 #include "editors/triggers/TriggerListModel.h"
 
@@ -17,12 +18,6 @@ constexpr unsigned kStrNoTrigger = 9045;
 constexpr unsigned kStrStation = 4059;
 constexpr unsigned kStrFlagFirst = 8110;
 constexpr unsigned kStrFlagSecond = 8111;
-
-std::wstring Printf(const wchar_t* format, unsigned value) {
-    wchar_t buf[16];
-    swprintf(buf, 16, format, value);
-    return buf;
-}
 
 std::wstring TriggerText(const TriggerTable& triggers, int number, uint32_t codePage) {
     if (number == 0)
@@ -62,9 +57,9 @@ DataSetRowText FormatDataSetRow(const DataSetTable& dataSets, const TriggerTable
         value =
             FormatValueByType(d.U8(dset::kDataType), d.U32(dset::kValue32), d.U64(dset::kValue64));
     const uint32_t address = d.U32(dset::kAddress);
-    const std::wstring addressText = funcCodes   ? Printf(L"%04X", address)
+    const std::wstring addressText = funcCodes   ? HexText(address, 4)
                                      : kind == 0 ? FormatBitAddress(address)
-                                                 : Printf(L"%u", address);
+                                                 : Printf("%u", address);
     std::wstring station;
     if (port == 1 || port == 2) {
         const int s = d.U8(dset::kStation);
@@ -74,8 +69,8 @@ DataSetRowText FormatDataSetRow(const DataSetTable& dataSets, const TriggerTable
     const int area = d.U8(dset::kArea);
     if (funcCodes)
         t.target = GetPortName(port) + station + L" " + GetFuncCodeName(area) + L" " +
-                   Printf(L"%02X", static_cast<unsigned>(area)) + addressText + L"=" + value +
-                   L" " + flag;
+                   HexText(static_cast<uint32_t>(area), 2) + addressText + L"=" + value + L" " +
+                   flag;
     else
         t.target = GetPortName(port) + station + L" " + GetAreaName(area) + addressText + L"=" +
                    value + L" " + flag;
