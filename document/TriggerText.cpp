@@ -143,15 +143,21 @@ std::wstring TriggerNameByNumber(const TriggerTable& table, long long number, ui
     return TriggerNameText(table[static_cast<size_t>(number - 1)], codePage);
 }
 
+std::wstring TriggerRefText(const TriggerTable& table, long long number, uint32_t codePage,
+                            size_t namedTriggers, TriggerRefLook look) {
+    const wchar_t* blank = look == TriggerRefLook::Spaced ? L" " : L"";
+    return L"No." + std::to_wstring(number) + L"(" + blank +
+           TriggerNameByNumber(table, number, codePage, namedTriggers) + blank + L")";
+}
+
 std::wstring CombiTriggerText(const TriggerTable& table, const TriggerRecord& r, uint32_t codePage,
                               size_t namedTriggers) {
     // Operand bytes are 0-based record indexes.
     const unsigned first = r.U8(trig::kCombiFirst);
     const unsigned second = r.U8(trig::kCombiSecond);
-    return Printf("No.%u(", first + 1) +
-           TriggerNameByNumber(table, first + 1, codePage, namedTriggers) + L") " +
-           GetCombiOpName(r.U8(trig::kCombiOperator)) + Printf(" No.%u(", second + 1) +
-           TriggerNameByNumber(table, second + 1, codePage, namedTriggers) + L")";
+    return TriggerRefText(table, first + 1, codePage, namedTriggers) + L" " +
+           GetCombiOpName(r.U8(trig::kCombiOperator)) + L" " +
+           TriggerRefText(table, second + 1, codePage, namedTriggers);
 }
 
 std::wstring TriggerConditionText(const TriggerTable& table, int index, const UnitBlock& unit,

@@ -8,6 +8,7 @@
 #include "document/CodeText.h"
 #include "document/StringTable.h"
 #include "document/TextFormat.h"
+#include "document/TriggerText.h"
 #include "document/ValueText.h"
 #include "editors/triggers/TriggerListModel.h"
 
@@ -20,11 +21,8 @@ constexpr unsigned kStrFlagFirst = 8110;
 constexpr unsigned kStrFlagSecond = 8111;
 
 std::wstring TriggerText(const TriggerTable& triggers, int number, uint32_t codePage) {
-    if (number == 0)
-        return ResString(kStrNoTrigger);
-    const TriggerRecord& t = triggers[static_cast<size_t>(number - 1)];
-    return L"No." + std::to_wstring(number) + L"(" +
-           ReadTextField(t.data() + trig::kName, kNameWidth, codePage) + L")";
+    return number == 0 ? ResString(kStrNoTrigger)
+                       : TriggerRefText(triggers, number, codePage, TriggerTable::kCount);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "document/CodeText.h"
 #include "document/PlaceText.h"
 #include "document/StringTable.h"
+#include "document/TriggerText.h"
 #include "document/ValueText.h"
 #include "view/report/ReportSections.h"
 #include "view/report/ReportTableText.h"
@@ -20,7 +21,8 @@ constexpr int kTargetContact = 0, kTargetRegister = 1;
 const Columns kColumns = {0, 300, 2950, 4500, 8500, 10400};
 
 std::wstring TriggerText(const ImageBlocks& image, int number, uint32_t codePage) {
-    return number == 0 ? ResString(kStrNoTrigger) : TriggerRef(image, number, codePage);
+    return number == 0 ? ResString(kStrNoTrigger)
+                       : TriggerRefText(image.triggers, number, codePage, kReportTriggerCount);
 }
 
 std::wstring TargetText(const DataSetRecord& r, const UnitBlock& unit) {

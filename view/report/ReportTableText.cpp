@@ -126,11 +126,6 @@ std::wstring NumberColumn(long long n) {
     return digits + L" ";
 }
 
-std::wstring TriggerRef(const ImageBlocks& image, long long number, uint32_t codePage) {
-    return L"No." + std::to_wstring(number) + L"(" +
-           TriggerNameByNumber(image.triggers, number, codePage) + L")";
-}
-
 std::vector<int> TriggersInUse(const ImageBlocks& image) {
     std::vector<int> out;
     for (size_t i = 0; i < kReportTriggerCount; ++i)
