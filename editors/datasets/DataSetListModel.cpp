@@ -3,22 +3,17 @@
 #include <iterator>
 #include <memory>
 
-#include "document/AddressText.h"
 #include "document/CodePageText.h"
 #include "document/CodeText.h"
+#include "document/DataSetTargetText.h"
 #include "document/StringTable.h"
-#include "document/TextFormat.h"
 #include "document/TriggerText.h"
-#include "document/ValueText.h"
 #include "editors/triggers/TriggerListModel.h"
 
 namespace qv {
 
 namespace {
 constexpr unsigned kStrNoTrigger = 9045;
-constexpr unsigned kStrStation = 4059;
-constexpr unsigned kStrFlagFirst = 8110;
-constexpr unsigned kStrFlagSecond = 8111;
 
 std::wstring TriggerText(const TriggerTable& triggers, int number, uint32_t codePage) {
     return number == 0 ? ResString(kStrNoTrigger)
@@ -44,34 +39,7 @@ DataSetRowText FormatDataSetRow(const DataSetTable& dataSets, const TriggerTable
     t.name = ReadTextField(d.data() + dset::kName, kNameWidth, codePage);
     t.trigger = TriggerText(triggers, d.U8(dset::kTrigger), codePage);
     t.trigger2 = TriggerText(triggers, d.U8(dset::kTrigger2), codePage);
-
-    const int port = d.U8(dset::kPort);
-    const int kind = d.U8(dset::kTargetKind);
-    const bool funcCodes = PortUsesFuncCodes(port, unit);
-    std::wstring value;
-    if (kind == 0)
-        value = d.U32(dset::kValue32) != 0 ? L"ON" : L"OFF";
-    else if (kind == 1)
-        value =
-            FormatValueByType(d.U8(dset::kDataType), d.U32(dset::kValue32), d.U64(dset::kValue64));
-    const uint32_t address = d.U32(dset::kAddress);
-    const std::wstring addressText = funcCodes   ? HexText(address, 4)
-                                     : kind == 0 ? FormatBitAddress(address)
-                                                 : Printf("%u", address);
-    std::wstring station;
-    if (port == 1 || port == 2) {
-        const int s = d.U8(dset::kStation);
-        station = s > 0 ? L" " + ResString(kStrStation) + std::to_wstring(s) : L" ";
-    }
-    const std::wstring flag = ResString(d.U8(dset::kFlag) == 0 ? kStrFlagFirst : kStrFlagSecond);
-    const int area = d.U8(dset::kArea);
-    if (funcCodes)
-        t.target = GetPortName(port) + station + L" " + GetFuncCodeName(area) + L" " +
-                   HexText(static_cast<uint32_t>(area), 2) + addressText + L"=" + value + L" " +
-                   flag;
-    else
-        t.target = GetPortName(port) + station + L" " + GetAreaName(area) + addressText + L"=" +
-                   value + L" " + flag;
+    t.target = DataSetTargetText(d, unit);
     return t;
 }
 
