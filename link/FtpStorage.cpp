@@ -32,15 +32,15 @@ void FtpStorage::Disconnect() {
     client_.Disconnect();
 }
 
-int FtpStorage::EnsureConnected() {
+ConnectionCheck FtpStorage::EnsureConnected() {
     // libcurl makes a dropped connection again by itself: what counts is
     // whether the folder can still be entered.
     const std::string folder = client_.IsConnected() ? client_.CurrentFolder() : "/";
     if (client_.IsConnected() && client_.ChangeFolder(folder))
-        return 0;
+        return ConnectionCheck::Connected;
     if (!client_.Connect(host_, port_, user_, password_))
-        return 1;
-    return client_.ChangeFolder(folder) ? 0 : 2;
+        return ConnectionCheck::Failed;
+    return client_.ChangeFolder(folder) ? ConnectionCheck::Connected : ConnectionCheck::FolderGone;
 }
 
 void FtpStorage::MakeCurrentFile() {

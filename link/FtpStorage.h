@@ -12,9 +12,8 @@ public:
                  const std::string& password);
     void Disconnect();
     // Checks the connection and makes it again when it was lost, returning to
-    // the folder it was in: 0 connected there, 1 no connection, 2 connected
-    // but the folder is gone (the storage is then at the root).
-    int EnsureConnected();
+    // the folder it was in.
+    ConnectionCheck EnsureConnected();
     // The unit's "make current file" command; its reply does not matter.
     void MakeCurrentFile();
 

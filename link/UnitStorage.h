@@ -10,6 +10,13 @@
 
 namespace qv {
 
+// What a check of the connection before a request found.
+enum class ConnectionCheck {
+    Connected,  // connected, in the folder it was in
+    FolderGone, // connected again, but that folder is gone: the storage is at the root
+    Failed,     // no connection could be made
+};
+
 class UnitStorage {
 public:
     virtual ~UnitStorage() = default;

@@ -368,12 +368,12 @@ bool CFtpClientDlg::RefreshList(bool keepOnFailure) {
 bool CFtpClientDlg::FtpReady(bool& failedAlready) {
     failedAlready = false;
     switch (ftp_->EnsureConnected()) {
-    case 0:
+    case ConnectionCheck::Connected:
         return true;
-    case 2:
+    case ConnectionCheck::FolderGone:
         failedAlready = true;
         return true;
-    default:
+    default: // Failed
         ShowMessage(kMbOk | kMbIconError, wxString::Format(Res(kStrFtpUnreachable),
                                                            wxString::FromUTF8(ftp_->LastError())));
         return false;

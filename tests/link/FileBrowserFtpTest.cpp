@@ -304,15 +304,16 @@ TEST_F(FileBrowserFtpTest, ALostConnectionIsMadeAgainInTheSameFolder) {
     server.reset();
     server = std::make_unique<test::FtpServer>(root.string(), port);
     ASSERT_EQ(server->Port(), port);
-    EXPECT_EQ(storage.EnsureConnected(), 0);
+    EXPECT_EQ(storage.EnsureConnected(), ConnectionCheck::Connected);
     EXPECT_EQ(storage.Folder(), "/CF/LOG");
     // The folder went away meanwhile: connected, at the root.
     fs::remove_all(root / "CF" / "LOG");
     server.reset();
     server = std::make_unique<test::FtpServer>(root.string(), port);
-    EXPECT_EQ(storage.EnsureConnected(), 2);
+    EXPECT_EQ(storage.EnsureConnected(), ConnectionCheck::FolderGone);
+    EXPECT_EQ(storage.Folder(), "/");
     server.reset();
-    EXPECT_EQ(storage.EnsureConnected(), 1);
+    EXPECT_EQ(storage.EnsureConnected(), ConnectionCheck::Failed);
 }
 
 mode_t ModeOf(const fs::path& path) {
