@@ -33,8 +33,6 @@ void FtpStorage::Disconnect() {
 }
 
 ConnectionCheck FtpStorage::EnsureConnected() {
-    // libcurl makes a dropped connection again by itself: what counts is
-    // whether the folder can still be entered.
     const std::string folder = client_.IsConnected() ? client_.CurrentFolder() : "/";
     if (client_.IsConnected() && client_.ChangeFolder(folder))
         return ConnectionCheck::Connected;
@@ -53,6 +51,10 @@ const std::string& FtpStorage::Folder() const {
 
 bool FtpStorage::SetFolder(const std::string& path) {
     return client_.ChangeFolder(path);
+}
+
+bool FtpStorage::EnterParentFolder() {
+    return SetFolder(ParentUnitPath(Folder()));
 }
 
 bool FtpStorage::List(std::vector<FtpEntry>& entries, const ListingWatch& watch) {

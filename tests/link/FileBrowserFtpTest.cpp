@@ -316,6 +316,30 @@ TEST_F(FileBrowserFtpTest, ALostConnectionIsMadeAgainInTheSameFolder) {
     EXPECT_EQ(storage.EnsureConnected(), ConnectionCheck::Failed);
 }
 
+// What the browser leaves to the FTP road: the current file is made only
+// after the first listing, a failed listing keeps the list, the names'
+// code page is the browser's own, the parent folder comes by its path (the
+// root's is the root), and a disconnect forgets the folder.
+TEST_F(FileBrowserFtpTest, TheFtpRoadsOwnSteps) {
+    const UnitStorage& road = storage;
+    EXPECT_FALSE(road.CurrentFileBeforeFirstListing());
+    EXPECT_TRUE(road.KeepsListWhenListingFails());
+    EXPECT_EQ(road.NamesCodePage(936), 936u);
+    Enter("CF");
+    Enter("LOG");
+    for (const char* parent : {"/CF", "/", "/"}) {
+        EXPECT_TRUE(storage.EnterParentFolder());
+        EXPECT_EQ(storage.Folder(), parent);
+    }
+    // Its reply does not matter: the connection goes on where it was.
+    storage.MakeCurrentFile();
+    EXPECT_EQ(storage.EnsureConnected(), ConnectionCheck::Connected);
+    EXPECT_EQ(storage.Folder(), "/");
+    storage.Disconnect();
+    EXPECT_FALSE(storage.Connected());
+    EXPECT_EQ(storage.Folder(), "");
+}
+
 mode_t ModeOf(const fs::path& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
