@@ -211,7 +211,9 @@ bool ParseListLine(const std::string& raw, FtpEntry& entry) {
     return false;
 }
 
-FtpClient::FtpClient() : lib_(Curl()) {
+FtpClient::FtpClient() : FtpClient(CurlLoaded()) {}
+
+FtpClient::FtpClient(const CurlLoad& library) : lib_(library.api), loadFailure_(library.failure) {
     if (!lib_)
         return; // every request fails with kMsgFtpCannotStart
     curl_ = lib_->easy_init();
@@ -327,7 +329,7 @@ bool FtpClient::Perform(const std::string& path, bool listing,
                         const std::vector<std::string>& quotes, std::string* body,
                         const ListingWatch& watch) {
     if (!curl_) {
-        Fail(kMsgFtpCannotStart);
+        Fail(kMsgFtpCannotStart, loadFailure_);
         return false;
     }
     char errorText[CURL_ERROR_SIZE];
@@ -385,7 +387,8 @@ bool FtpClient::Perform(const std::string& path, bool listing,
     }
     if (data.tooLong) {
         listingTooLong_ = true;
-        Fail(kMsgFtpFailed, "the listing is longer than " + std::to_string(kMaxListingBytes >> 20) + " MiB");
+        Fail(kMsgFtpFailed,
+             "the listing is longer than " + std::to_string(kMaxListingBytes >> 20) + " MiB");
         return false;
     }
     if (rc != CURLE_OK) {
@@ -504,7 +507,7 @@ bool FtpClient::Download(const std::string& name, const std::string& localPath,
         return false;
     }
     if (!curl_) {
-        Fail(kMsgFtpCannotStart);
+        Fail(kMsgFtpCannotStart, loadFailure_);
         return false;
     }
     FileReplacement file(localPath, DownloadReplaceOptions());

@@ -12,6 +12,7 @@
 namespace qv {
 
 struct CurlLibrary;
+struct CurlLoad;
 
 // What went wrong, as the user is told: the program's own words in the
 // interface language; the library's text follows only as detail.
@@ -62,7 +63,10 @@ bool ParseListLine(const std::string& line, FtpEntry& entry);
 
 class FtpClient {
 public:
+    // On libcurl itself; a library that cannot serve makes every request fail
+    // with kMsgFtpCannotStart and the loader's reason as its detail.
     FtpClient();
+    explicit FtpClient(const CurlLoad& library);
     ~FtpClient();
     FtpClient(const FtpClient&) = delete;
     FtpClient& operator=(const FtpClient&) = delete;
@@ -141,6 +145,7 @@ private:
     void FailLocally(int err);
 
     const CurlLibrary* lib_ = nullptr;
+    std::string loadFailure_; // why lib_ is nullptr, in the loader's words
     void* curl_ = nullptr;
     void* multi_ = nullptr;
     std::string base_; // ftp://host:port
