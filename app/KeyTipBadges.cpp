@@ -59,8 +59,10 @@ void CKeyTipBadges::Show(const std::vector<KeyTipBadge>& badges) {
     for (size_t i = 0; i < windows_.size(); ++i) {
         auto* window = static_cast<BadgeWindow*>(windows_[i]);
         if (i < badges.size()) {
-            window->Place(badges[i]);
+            // A hidden pop-up moved before it shows again comes up where it
+            // stood the time before: it is placed once it shows.
             window->Show();
+            window->Place(badges[i]);
         } else {
             window->Hide();
         }

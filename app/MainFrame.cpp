@@ -13,6 +13,7 @@
 #include "app/SettingsTree.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
+#include "ui/FocusReturn.h"
 #include "ui/Messages.h"
 #include "view/QuorvelView.h"
 
@@ -76,6 +77,7 @@ CMainFrame::CMainFrame(CQuorvelDoc& doc)
     Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
     Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
         NoteNormalRect();
+        PlaceKeyTipsAgain();
         e.Skip();
     });
     Bind(wxEVT_MENU, &CMainFrame::OnCommand, this);
@@ -153,7 +155,7 @@ void CMainFrame::EndPreview() {
         if (!focus || !focus->IsShownOnScreen())
             focus = treePane_->Tree();
         if (focus->IsShownOnScreen())
-            focus->SetFocus();
+            GiveFocus(focus);
     });
 }
 
@@ -215,9 +217,7 @@ void CMainFrame::OnSize(wxSizeEvent& event) {
         MendRestoredSize();
     }
     NoteNormalRect();
-    // Shown tips move with their elements once the new layout stands.
-    if (keyTips_.Shown())
-        CallAfter([this] { ShowKeyTips(); });
+    PlaceKeyTipsAgain();
     event.Skip();
 }
 

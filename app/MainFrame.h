@@ -97,6 +97,9 @@ private:
     void UpdateRibbonIcons(const wxColour& ribbon);
     void FadeRibbonIcons(int id);
     void ShowKeyTips();
+    // Shown tips are placed again once the window or the ribbon has moved or
+    // been laid out anew: the commands' places are final only then.
+    void PlaceKeyTipsAgain();
     void RunFromKeyboard(int id);
     void KeepRestoredSize();
     void MendRestoredSize();
@@ -137,6 +140,7 @@ private:
     CKeyTipBadges badges_;
     wxString keyTipText_; // what the status bar says of the tips
     bool keyCommandPending_ = false; // a command from the keyboard waits to run
+    bool keyTipsPlacing_ = false;    // the tips wait to be placed again
     wxWeakRef<wxWindow> focusBeforePreview_;
 };
 

@@ -115,6 +115,17 @@ wxWindow* CMainFrame::QuickAccessTool(int id) const {
     return it == tools_.end() ? nullptr : it->second;
 }
 
+void CMainFrame::PlaceKeyTipsAgain() {
+    if (!keyTips_.Shown() || keyTipsPlacing_)
+        return;
+    keyTipsPlacing_ = true;
+    CallAfter([this] {
+        keyTipsPlacing_ = false;
+        if (keyTips_.Shown())
+            ShowKeyTips();
+    });
+}
+
 // The tips stand on their elements; the status bar names them as well.
 void CMainFrame::ShowKeyTips() {
     std::vector<KeyTipBadge> badges;

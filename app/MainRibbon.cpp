@@ -147,6 +147,11 @@ void CMainFrame::BuildRibbon() {
             }
             buttons->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED,
                           [this](wxRibbonButtonBarEvent& e) { RunCommand(e.GetId()); });
+            // A page shown by its key tip is laid out after the tips went up.
+            buttons->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+                PlaceKeyTipsAgain();
+                e.Skip();
+            });
         }
     }
     ribbon_->Bind(wxEVT_RIBBONBAR_HELP_CLICK,

@@ -124,32 +124,6 @@ std::vector<std::string> SplitFields(const std::string& line, size_t count, size
     return fields;
 }
 
-// The program's message for a libcurl result.
-unsigned MessageFor(CURLcode code) {
-    switch (code) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_CONNECT:
-        return kMsgFtpNoConnection;
-    case CURLE_OPERATION_TIMEDOUT:
-        return kMsgFtpTimedOut;
-    case CURLE_LOGIN_DENIED:
-        return kMsgFtpLoginRefused;
-    case CURLE_REMOTE_ACCESS_DENIED:
-    case CURLE_QUOTE_ERROR:
-    case CURLE_FTP_COULDNT_RETR_FILE:
-    case CURLE_REMOTE_FILE_NOT_FOUND:
-        return kMsgFtpRefused;
-    case CURLE_WRITE_ERROR:
-        return kMsgFtpLocalWrite;
-    case CURLE_ABORTED_BY_CALLBACK:
-        return kMsgFtpCancelled;
-    case CURLE_FAILED_INIT:
-        return kMsgFtpCannotStart;
-    default:
-        return kMsgFtpFailed;
-    }
-}
-
 bool HasControlCharacter(const std::string& text) {
     for (unsigned char c : text)
         if (c < 0x20 || c == 0x7F)
@@ -286,6 +260,12 @@ std::string FtpClient::PathOf(const std::string& name) const {
     return folder_ == "/" ? "/" + name : folder_ + "/" + name;
 }
 
+void FtpClient::ClearFailure() {
+    errorId_ = 0;
+    message_.clear();
+    error_.clear();
+}
+
 void FtpClient::Fail(unsigned messageId, const std::string& detail) {
     errorId_ = messageId;
     message_ = ResString(messageId);
@@ -294,15 +274,19 @@ void FtpClient::Fail(unsigned messageId, const std::string& detail) {
         error_ += (error_.empty() ? "(" : "\n(") + detail + ")";
 }
 
-void FtpClient::FailWith(int curlCode, const char* errorText) {
+void FtpClient::FailWith(FtpRequest request, int curlCode, const char* errorText) {
     const auto code = static_cast<CURLcode>(curlCode);
+    long reply = 0;
+    if (lib_->easy_getinfo(Handle(curl_), CURLINFO_RESPONSE_CODE, &reply) != CURLE_OK)
+        reply = 0;
     // The idle time-out ends a request by the program's own hand.
     if (idleTimedOut_ || code == CURLE_OPERATION_TIMEDOUT) {
-        Fail(kMsgFtpTimedOut,
+        Fail(FtpFailureMessage(request, CURLE_OPERATION_TIMEDOUT, reply),
              "no answer from the server for " + std::to_string(timeoutSeconds) + " s");
         return;
     }
-    Fail(MessageFor(code), errorText && errorText[0] ? errorText : lib_->easy_strerror(code));
+    Fail(FtpFailureMessage(request, code, reply),
+         errorText && errorText[0] ? errorText : lib_->easy_strerror(code));
 }
 
 void* FtpClient::Prepare(const std::string& path, char* errorText) {
@@ -325,7 +309,7 @@ void* FtpClient::Prepare(const std::string& path, char* errorText) {
     return c;
 }
 
-bool FtpClient::Perform(const std::string& path, bool listing,
+bool FtpClient::Perform(FtpRequest request, const std::string& path, bool listing,
                         const std::vector<std::string>& quotes, std::string* body,
                         const ListingWatch& watch) {
     if (!curl_) {
@@ -392,7 +376,7 @@ bool FtpClient::Perform(const std::string& path, bool listing,
         return false;
     }
     if (rc != CURLE_OK) {
-        FailWith(rc, errorText);
+        FailWith(request, rc, errorText);
         return false;
     }
     return true;
@@ -409,7 +393,7 @@ bool FtpClient::Connect(const std::string& host, int port, const std::string& us
     user_ = user;
     password_ = password;
     folder_ = "/";
-    if (!Perform("/", false, {}, nullptr))
+    if (!Perform(FtpRequest::Login, "/", false, {}, nullptr))
         return false;
     const char* entry = nullptr;
     if (lib_->easy_getinfo(Handle(curl_), CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry &&
@@ -436,11 +420,11 @@ void FtpClient::Disconnect() {
 }
 
 bool FtpClient::CheckAlive() {
-    return connected_ && Perform("/", false, {"PWD"}, nullptr);
+    return connected_ && Perform(FtpRequest::Command, "/", false, {"PWD"}, nullptr);
 }
 
 bool FtpClient::ChangeFolder(const std::string& name) {
-    message_.clear();
+    ClearFailure();
     if (!connected_)
         return false;
     std::string target;
@@ -466,14 +450,14 @@ bool FtpClient::ChangeFolder(const std::string& name) {
             return false;
         target = PathOf(name);
     }
-    if (!Perform("/", false, {"CWD " + target}, nullptr))
+    if (!Perform(FtpRequest::Folder, "/", false, {"CWD " + target}, nullptr))
         return false;
     folder_ = target;
     return true;
 }
 
 bool FtpClient::List(std::vector<FtpEntry>& entries, const ListingWatch& watch) {
-    message_.clear();
+    ClearFailure();
     entries.clear();
     listingTooLong_ = false;
     listingTooSlow_ = false;
@@ -482,7 +466,7 @@ bool FtpClient::List(std::vector<FtpEntry>& entries, const ListingWatch& watch) 
     std::string text;
     // A folder URL (ending in '/') lists it.
     const std::string path = folder_ == "/" ? "/" : folder_ + "/";
-    if (!Perform(path, true, {}, &text, watch))
+    if (!Perform(FtpRequest::Listing, path, true, {}, &text, watch))
         return false;
     size_t start = 0;
     while (start < text.size()) {
@@ -501,7 +485,7 @@ bool FtpClient::List(std::vector<FtpEntry>& entries, const ListingWatch& watch) 
 bool FtpClient::Download(const std::string& name, const std::string& localPath,
                          const DownloadWatch& watch) {
     localError_ = 0;
-    message_.clear();
+    ClearFailure();
     if (!connected_ || !IsSafeRemoteName(name)) {
         Fail(kMsgFtpBadName, name);
         return false;
@@ -538,7 +522,7 @@ bool FtpClient::Download(const std::string& name, const std::string& localPath,
         return false;
     }
     if (rc != CURLE_OK) {
-        FailWith(rc, errorText);
+        FailWith(FtpRequest::File, rc, errorText);
         return false;
     }
     if (fetch.announced >= 0 && fetch.received < static_cast<uint64_t>(fetch.announced)) {
@@ -559,24 +543,24 @@ void FtpClient::FailLocally(int err) {
 }
 
 bool FtpClient::DeleteFile(const std::string& name) {
-    message_.clear();
+    ClearFailure();
     if (!connected_ || !IsSafeRemoteName(name))
         return false;
-    return Perform("/", false, {"DELE " + PathOf(name)}, nullptr);
+    return Perform(FtpRequest::DeleteFile, "/", false, {"DELE " + PathOf(name)}, nullptr);
 }
 
 bool FtpClient::RemoveFolder(const std::string& name) {
-    message_.clear();
+    ClearFailure();
     if (!connected_ || !IsSafeRemoteName(name))
         return false;
-    return Perform("/", false, {"RMD " + PathOf(name)}, nullptr);
+    return Perform(FtpRequest::RemoveFolder, "/", false, {"RMD " + PathOf(name)}, nullptr);
 }
 
 void FtpClient::SendCommandNoReply(const std::string& command) {
     if (!connected_ || HasControlCharacter(command))
         return;
     // '*': a failing reply does not fail the request.
-    Perform("/", false, {"*" + command}, nullptr);
+    Perform(FtpRequest::Command, "/", false, {"*" + command}, nullptr);
 }
 
 } // namespace qv

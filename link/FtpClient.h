@@ -9,24 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "link/FtpFailure.h"
+
 namespace qv {
 
 struct CurlLibrary;
 struct CurlLoad;
-
-// What went wrong, as the user is told: the program's own words in the
-// interface language; the library's text follows only as detail.
-constexpr unsigned kMsgFtpNoConnection = 46820;
-constexpr unsigned kMsgFtpTimedOut = 46821;
-constexpr unsigned kMsgFtpLoginRefused = 46822;
-constexpr unsigned kMsgFtpRefused = 46823;
-constexpr unsigned kMsgFtpLocalWrite = 46824;
-constexpr unsigned kMsgFtpCancelled = 46825;
-constexpr unsigned kMsgFtpCannotStart = 46826;
-constexpr unsigned kMsgFtpControlCharacter = 46827;
-constexpr unsigned kMsgFtpBadName = 46828;
-constexpr unsigned kMsgFtpFailed = 46829;
-constexpr unsigned kMsgFtpListingTooSlow = 47401;
 
 struct FtpEntry {
     std::string name;
@@ -109,6 +97,8 @@ public:
 
     // The last failure (UTF-8): the message of LastErrorId(), then on a line
     // of its own the library's or the system's text in parentheses.
+    // Folder, listing, download and delete requests start by clearing it:
+    // 0 and empty while the last one of them succeeded.
     const std::string& LastError() const { return error_; }
     unsigned LastErrorId() const { return errorId_; }
     // The message of LastErrorId() alone, as the user is told it.
@@ -126,8 +116,9 @@ public:
 private:
     // A request; its data (a listing) into body, up to kMaxListingBytes, at
     // the pace a listing must keep; `watch` asked all the while.
-    bool Perform(const std::string& path, bool listing, const std::vector<std::string>& quotes,
-                 std::string* body, const ListingWatch& watch = {});
+    bool Perform(FtpRequest request, const std::string& path, bool listing,
+                 const std::vector<std::string>& quotes, std::string* body,
+                 const ListingWatch& watch = {});
     // Resets the handle (its connection stays) with what every request
     // takes; errorText (CURL_ERROR_SIZE) receives libcurl's message.
     void* Prepare(const std::string& path, char* errorText);
@@ -138,9 +129,13 @@ private:
     // result code. `stop` is asked after every wait, a few times a second at
     // least; true ends the request (CURLE_ABORTED_BY_CALLBACK).
     int Run(const std::function<bool()>& stop = {});
+    // A request starts with no failure recorded.
+    void ClearFailure();
     // Records a failure: the program's message and the detail behind it.
     void Fail(unsigned messageId, const std::string& detail = {});
-    void FailWith(int curlCode, const char* errorText);
+    // A failed request: the message for what it asked, libcurl's result and
+    // the server's last reply; libcurl's text as detail.
+    void FailWith(FtpRequest request, int curlCode, const char* errorText);
     // A failure of the local file, with its system error.
     void FailLocally(int err);
 

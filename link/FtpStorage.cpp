@@ -1,5 +1,7 @@
 #include "link/FtpStorage.h"
 
+#include "document/Utf8.h"
+
 namespace qv {
 
 namespace {
@@ -55,6 +57,10 @@ bool FtpStorage::SetFolder(const std::string& path) {
 
 bool FtpStorage::EnterParentFolder() {
     return SetFolder(ParentUnitPath(Folder()));
+}
+
+std::wstring FtpStorage::FailureText() const {
+    return Utf8ToWide(client_.LastError());
 }
 
 bool FtpStorage::List(std::vector<FtpEntry>& entries, const ListingWatch& watch) {

@@ -26,6 +26,7 @@ public:
     bool Download(const std::string& name, const std::string& localPath,
                   const DownloadWatch& watch) override;
     std::wstring FailureReason() const override { return client_.LastMessage(); }
+    std::wstring FailureText() const override;
     int LocalError() const override { return client_.LastLocalError(); }
     bool DeleteFile(const std::string& name) override;
     bool RemoveFolder(const std::string& name) override;

@@ -56,6 +56,10 @@ public:
     // Why the last request failed on the unit's side, as the user is told
     // (the interface language); empty when nothing more is known.
     virtual std::wstring FailureReason() const { return {}; }
+    // The same in full, as a message tells it: the reason, then on a line of
+    // its own the server's or the library's own words; empty where the road
+    // tells its failures otherwise.
+    virtual std::wstring FailureText() const { return {}; }
     // The system error of the local file when the last Download failed on
     // this PC's side; 0 when it failed on the unit's side or did not fail.
     virtual int LocalError() const { return 0; }

@@ -22,9 +22,11 @@
 #include "online/LanLinkModel.h"
 #include "online/PasswordInputDlg.h"
 #include "online/UnitSearchDlg.h"
+#include "ui/FocusReturn.h"
 #include "ui/FrameBox.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
+#include "ui/ReadOnlyText.h"
 #include "ui/WaitDlg.h"
 
 namespace qv {
@@ -89,8 +91,7 @@ CConnectionDlg::CConnectionDlg(wxWindow* parent, ConnectionAction mode, CQuorvel
     LanRadio = new wxRadioButton(frame, wxID_ANY, Res(kStrLan));
     PortBox = new wxComboBox(frame, wxID_ANY);
     PcAddressBox = new wxChoice(frame, wxID_ANY);
-    UnitAddressText = new wxTextCtrl(frame, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                     wxDefaultSize, wxTE_READONLY);
+    UnitAddressText = NewReadOnlyText(frame);
     SearchButton = new wxButton(this, wxID_ANY, Res(kStrSearch));
     LanSettingsButton = new wxButton(this, wxID_ANY, Res(kStrLanSettings));
 
@@ -234,6 +235,9 @@ void CConnectionDlg::OnOk() {
 }
 
 bool RunConnectionDialog(wxWindow* parent, ConnectionAction mode, CQuorvelDoc& doc) {
+    // The wait box and the boxes of the exchange took the keys in turn; once
+    // the dialog has gone they go back to the window it was opened from.
+    const FocusReturn back;
     CConnectionDlg dlg(parent, mode, doc);
     return dlg.ShowModal() == wxID_OK;
 }

@@ -109,6 +109,7 @@ bool FileBrowserModel::Refresh(bool keepOnFailure, ProgressSink* progress) {
     listingTooLong_ = false;
     refreshCancelled_ = false;
     slowRefusal_.clear();
+    failure_.clear();
     bool listed = false;
     if (progress) {
         cancelled_ = false;
@@ -128,6 +129,8 @@ bool FileBrowserModel::Refresh(bool keepOnFailure, ProgressSink* progress) {
     listingTooLong_ = storage_.ListingTooLong();
     if (storage_.ListingTooSlow())
         slowRefusal_ = storage_.FailureReason();
+    else if (!listingTooLong_ && !refreshCancelled_)
+        failure_ = storage_.FailureText();
     // Never part of a listing shown as the folder, nor a list under the name
     // of another folder.
     if ((!keepOnFailure && !refreshCancelled_) || !KeepListedFolder()) {
@@ -165,9 +168,13 @@ std::wstring FileBrowserModel::RefreshRefusal() const {
 }
 
 bool FileBrowserModel::Open(size_t row) {
+    failure_.clear();
     if (row >= entries_.size() || !entries_[row].isFolder || !IsSafeRemoteName(entries_[row].name))
         return false;
-    return storage_.SetFolder(JoinUnitPath(storage_.Folder(), entries_[row].name));
+    if (storage_.SetFolder(JoinUnitPath(storage_.Folder(), entries_[row].name)))
+        return true;
+    failure_ = storage_.FailureText();
+    return false;
 }
 
 std::string FileBrowserModel::LocalName(const std::string& name) const {

@@ -67,6 +67,11 @@ public:
     // What the user is told after a failed Refresh: empty when the failure is
     // silent, the message when the listing was too long or too slow to be taken.
     std::wstring RefreshRefusal() const;
+    // Why the last Open or Refresh failed, in full as the user is told it
+    // (the storage's FailureText); empty when it did not fail, when it was
+    // cancelled, when a refusal tells it, and where the road tells its
+    // failures otherwise.
+    const std::wstring& Failure() const { return failure_; }
     void Clear() {
         entries_.clear();
         listedFolder_.clear();
@@ -141,6 +146,7 @@ private:
     bool refreshCancelled_ = false;
     bool listingTooLong_ = false;
     std::wstring slowRefusal_; // the last Refresh's listing was too slow: why
+    std::wstring failure_;
     std::vector<unsigned> notes_;
     std::vector<std::wstring> noteTexts_;
     bool itemFailed_ = false;

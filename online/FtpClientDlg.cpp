@@ -27,6 +27,7 @@
 #include "ui/IpAddressCtrl.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
+#include "ui/ReadOnlyText.h"
 #include "ui/StdButtons.h"
 #include "ui/WaitDlg.h"
 
@@ -125,8 +126,7 @@ CFtpClientDlg::CFtpClientDlg(wxWindow* parent)
     grid->Add(PasswordText, 1, wxEXPAND);
     grid->Add(DisconnectButton, 0, wxEXPAND);
 
-    FolderText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                wxTE_READONLY);
+    FolderText = NewReadOnlyText(this);
     UpButton = new wxButton(this, wxID_ANY, Res(kStrUp));
     grid->Add(new wxStaticText(this, wxID_ANY, Res(kStrFolder)), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(FolderText, 1, wxEXPAND);
@@ -348,6 +348,8 @@ bool CFtpClientDlg::RefreshList(bool keepOnFailure) {
         const std::wstring refusal = model_->RefreshRefusal();
         if (!refusal.empty())
             ShowMessage(kMbOk | kMbIconInformation, wxString(refusal));
+        else
+            TellFailure(model_->Failure());
     }
     return listed;
 }
@@ -381,8 +383,15 @@ void CFtpClientDlg::OpenCurrentItem() {
     }
     if (opened)
         ListAfterChange();
+    else
+        TellFailure(model_->Failure());
     if (storage_->SessionLost())
         SessionEnded();
+}
+
+void CFtpClientDlg::TellFailure(const std::wstring& failure) {
+    if (!failure.empty())
+        ShowMessage(kMbOk | kMbIconError, wxString(failure));
 }
 
 void CFtpClientDlg::FolderUp() {
@@ -398,6 +407,8 @@ void CFtpClientDlg::FolderUp() {
     }
     if (ok)
         ListAfterChange();
+    else
+        TellFailure(storage_->FailureText());
     if (storage_->SessionLost())
         SessionEnded();
 }
@@ -490,8 +501,10 @@ void CFtpClientDlg::OnKey(wxKeyEvent& event) {
             OpenCurrentItem();
         else if (focus == PasswordText)
             Connect();
+        else if (wxDynamicCast(focus, wxButton))
+            event.Skip(); // the focused button takes it and presses itself, as with Space
         // Anywhere else Enter does nothing: it never closes the browser nor
-        // presses a button by chance (Space presses the focused one).
+        // presses a button that does not have the focus.
         return;
     }
     if (key == WXK_BACK && focus == FileList) {

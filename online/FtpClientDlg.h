@@ -72,6 +72,8 @@ private:
     // a cancelled one leaves the list as it was. False when nothing was read.
     bool RefreshList(bool keepOnFailure);
     void ListAfterChange();
+    // A failure of the unit's storage in full (empty: nothing to tell).
+    void TellFailure(const std::wstring& failure);
     // The unit's "make current file" and its pause, under the wait cursor.
     void MakeCurrentFile();
     std::vector<size_t> CheckedRows() const;

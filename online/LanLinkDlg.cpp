@@ -11,6 +11,7 @@
 #include "document/MessageType.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
+#include "ui/ReadOnlyText.h"
 
 namespace qv {
 
@@ -41,15 +42,14 @@ CLANPortDlg::CLANPortDlg(wxWindow* parent)
     Form = LoadLanLinkForm(WorkSettings, CodePage);
 
     // Shown only, as the connection dialog shows the unit address.
-    PcAddressText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                   wxTE_READONLY);
+    PcAddressText = NewReadOnlyText(this);
     wxTextValidator address(wxFILTER_INCLUDE_CHAR_LIST);
     address.SetCharIncludes("0123456789.");
     UnitAddressText =
         new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, address);
     UnitAddressText->SetMaxLength(15);
-    const wxSize widest = UnitAddressText->GetSizeFromTextSize(
-        UnitAddressText->GetTextExtent("255.255.255.255 ").x);
+    const wxSize widest =
+        UnitAddressText->GetSizeFromTextSize(UnitAddressText->GetTextExtent("255.255.255.255 ").x);
     UnitAddressText->SetMinSize(widest);
     PcAddressText->SetMinSize(widest);
     PortText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,

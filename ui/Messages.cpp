@@ -6,6 +6,7 @@
 
 #include "document/MessageType.h"
 #include "document/StringTable.h"
+#include "ui/FocusReturn.h"
 #include "ui/MessageBox.h"
 #include "ui/StdButtons.h"
 
@@ -45,7 +46,11 @@ std::unique_ptr<CMessageBox> BuildMessageBox(unsigned type, const wxString& text
                                       : 0L;
     else if (defaultButton == kMbDefButton3 && (style & wxNO) && (style & wxCANCEL))
         style |= long{wxCANCEL_DEFAULT};
-    wxWindow* owner = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    // Over the window that opened it, a dialog too, so that the window
+    // manager gives that window the keys back when the box closes.
+    wxWindow* owner = FocusedTopWindow();
+    if (!owner && wxTheApp)
+        owner = wxTheApp->GetTopWindow();
     auto box = std::make_unique<CMessageBox>(owner && owner->IsShown() ? owner : nullptr, text,
                                              kProductName, style);
     LabelMessageButtons(*box, style);
@@ -59,6 +64,8 @@ std::unique_ptr<CMessageBox> BuildMessageBox(unsigned type, const wxString& text
 
 int ShowMessage(unsigned type, const wxString& text) {
     const unsigned buttons = EffectiveMessageType(type) & kMbButtonMask;
+    // Restored once the box has gone: the next key goes where it went before.
+    const FocusReturn back;
     const int answer = BuildMessageBox(type, text)->ShowModal();
     switch (answer) {
     case wxID_OK: return buttons == kMbRetryCancel ? kIdRetry : kIdOk;

@@ -3,6 +3,7 @@
 #include <wx/menu.h>
 
 #include "ui/DlgBase.h"
+#include "ui/OwnMenu.h"
 
 namespace qv {
 
@@ -13,7 +14,7 @@ constexpr int32_t kLastTypedStation = 99;
 
 CQVChkBox::CQVChkBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : wxCheckBox(parent, id, wxString(), pos, size) {
-    Bind(wxEVT_RIGHT_DOWN, &CQVChkBox::OnRightDown, this);
+    BindOwnMenu(this, [this](const wxPoint& at) { ShowMenu(at); });
     auto unitType = [this](wxCommandEvent&) {
         if (OnUnitType)
             OnUnitType(*this);
@@ -31,12 +32,11 @@ void CQVChkBox::ClearUnitType() {
     UnitTypeData = UnitTypeFields{};
 }
 
-void CQVChkBox::OnRightDown(wxMouseEvent& event) {
-    // Not skipped: no context menu of the host follows the box's own.
+void CQVChkBox::ShowMenu(const wxPoint& at) {
     if (Number > kLastTypedStation)
         return;
     if (std::unique_ptr<wxMenu> popup = LoadPopupMenu(kMenuStation))
-        PopupMenu(popup.get(), event.GetPosition());
+        PopupMenu(popup.get(), at);
 }
 
 } // namespace qv

@@ -1,6 +1,7 @@
 // The numbered check box of one station (1 to 247) in the power-meter
-// dialogs: it carries the station's unit-type record, and a right click on a
-// box numbered up to 99 offers the unit-type command.
+// dialogs: it carries the station's unit-type record, and a box numbered up
+// to 99 offers the unit-type command in its own menu (a right click, the
+// menu key or Shift+F10).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -41,7 +42,8 @@ public:
     std::function<void(CQVChkBox&)> OnUnitType;
 
 private:
-    void OnRightDown(wxMouseEvent& event);
+    // The box's menu at `at`, its own coordinates.
+    void ShowMenu(const wxPoint& at);
 };
 
 } // namespace qv

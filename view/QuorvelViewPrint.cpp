@@ -73,7 +73,7 @@ void CQuorvelView::OnFilePrintPreview() {
         event.Skip();
     });
     previewFrame->Initialize();
-    previewFrame->Show();
+    previewFrame->ShowWithKeys();
 }
 
 void CQuorvelView::OnFilePageSetup() {

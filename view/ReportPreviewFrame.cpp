@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 
+#include "ui/FocusReturn.h"
 #include "ui/Messages.h"
 #include "view/report/ReportText.h"
 
@@ -34,6 +35,33 @@ public:
 };
 
 } // namespace
+
+CReportPreviewFrame::CReportPreviewFrame(wxPrintPreviewBase* preview, wxWindow* parent,
+                                         const wxString& title, const wxPoint& pos,
+                                         const wxSize& size)
+    : wxPreviewFrame(preview, parent, title, pos, size) {
+    // Wherever the focus is in the frame; the toolkit's page keys need Ctrl
+    // and the page canvas's focus.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        const bool down = key == WXK_PAGEDOWN || key == WXK_NUMPAD_PAGEDOWN;
+        const bool up = key == WXK_PAGEUP || key == WXK_NUMPAD_PAGEUP;
+        if (!m_controlBar || event.HasAnyModifiers() || !(down || up)) {
+            event.Skip();
+            return;
+        }
+        if (down)
+            m_controlBar->OnNext();
+        else
+            m_controlBar->OnPrevious();
+    });
+}
+
+void CReportPreviewFrame::ShowWithKeys() {
+    Show();
+    // The window it disabled would keep the keyboard otherwise.
+    GiveFocus(m_previewCanvas ? static_cast<wxWindow*>(m_previewCanvas) : this);
+}
 
 void CReportPreviewFrame::SetStatusText(const wxString& text, int number) {
     const wxPrintPreviewBase* preview = m_printPreview;

@@ -8,7 +8,12 @@ namespace qv {
 
 class CReportPreviewFrame : public wxPreviewFrame {
 public:
-    using wxPreviewFrame::wxPreviewFrame;
+    CReportPreviewFrame(wxPrintPreviewBase* preview, wxWindow* parent, const wxString& title,
+                        const wxPoint& pos, const wxSize& size);
+
+    // Shows the frame with the keyboard in it, also when a key opened it:
+    // PageDown and PageUp turn the pages, Escape closes it.
+    void ShowWithKeys();
 
     // The toolkit reports each page it shows here; the line names the page
     // in the program's words instead.

@@ -18,6 +18,7 @@
 #include "editors/triggers/TriggerListDlg.h"
 #include "ui/ListFillers.h"
 #include "ui/Messages.h"
+#include "ui/ReadOnlyText.h"
 
 namespace qv {
 
@@ -96,8 +97,7 @@ CDataSetDlg::CDataSetDlg(int index, CQuorvelDoc& doc, wxWindow* owner)
     portLine->Add(PortBox, 0, wxALIGN_CENTER_VERTICAL);
     portLine->Add(new wxStaticText(this, wxID_ANY, Res(kStrStation)), 0,
                   wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
-    StationText =
-        new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
+    StationText = NewReadOnlyText(this);
     StationText->SetMinSize(wxSize(StationText->GetTextExtent("0000").x + 16, -1));
     portLine->Add(StationText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
     StationButton = new wxButton(this, 1013, Res(kStrStations));

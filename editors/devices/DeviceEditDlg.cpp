@@ -18,6 +18,7 @@
 #include "editors/triggers/TriggerEditDlg.h"
 #include "ui/EditBalloon.h"
 #include "ui/Messages.h"
+#include "ui/ReadOnlyText.h"
 
 namespace qv {
 
@@ -96,8 +97,7 @@ CDevSetDlg::CDevSetDlg(wxWindow* page, DeviceEditorOwner& owner, int row, CQuorv
         KindBox->Append(wxString(GetDeviceKindName(k)));
     fields->Add(KindBox, 0, wxEXPAND);
     label(kStrStation);
-    StationText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                 wxTE_READONLY);
+    StationText = NewReadOnlyText(this);
     StationText->SetMinSize(wxSize(StationText->GetTextExtent("0000").x + 16, -1));
     StationButton = new wxButton(this, wxID_ANY, Res(kStrStations));
     auto* stationLine = new wxBoxSizer(wxHORIZONTAL);

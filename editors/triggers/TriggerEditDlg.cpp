@@ -16,6 +16,7 @@
 #include "editors/triggers/TriggerKindPage.h"
 #include "editors/triggers/TriggerListModel.h"
 #include "ui/Messages.h"
+#include "ui/ReadOnlyText.h"
 #include "ui/TitleWidth.h"
 
 namespace qv {
@@ -39,9 +40,12 @@ bool BoxQuestions::AskYesNo(unsigned messageId) {
 
 YesNoCancel BoxQuestions::AskYesNoCancel(unsigned messageId) {
     switch (ShowMessageId(messageId, kMbYesNoCancel | kMbIconQuestion | kMbDefButton3)) {
-    case kIdYes: return YesNoCancel::Yes;
-    case kIdNo: return YesNoCancel::No;
-    default: return YesNoCancel::Cancel;
+    case kIdYes:
+        return YesNoCancel::Yes;
+    case kIdNo:
+        return YesNoCancel::No;
+    default:
+        return YesNoCancel::Cancel;
     }
 }
 
@@ -74,8 +78,7 @@ CTrigSetDlg::CTrigSetDlg(wxWindow* parent, CQuorvelDoc& doc, int index, OpenerWo
         fields->Add(new wxStaticText(this, wxID_ANY, Res(id)), 0, wxALIGN_CENTER_VERTICAL);
     };
     label(kStrNumber);
-    NumberEdit = new wxTextCtrl(this, wxID_ANY, form.number, wxDefaultPosition, wxDefaultSize,
-                                wxTE_READONLY);
+    NumberEdit = NewReadOnlyText(this, wxID_ANY, form.number);
     NumberEdit->SetMaxLength(3);
     fields->Add(NumberEdit, 0);
     label(kStrName);

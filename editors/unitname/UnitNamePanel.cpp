@@ -11,6 +11,7 @@
 #include "editors/unitname/UnitNameDlg.h"
 #include "editors/unitname/UnitNameModel.h"
 #include "ui/Messages.h"
+#include "ui/ReadOnlyText.h"
 
 namespace qv {
 
@@ -26,8 +27,7 @@ CMainSetDlg::CMainSetDlg(wxWindow* parent, CQuorvelDoc& doc)
     auto* grid = new wxFlexGridSizer(3, wxSize(10, 8));
     grid->AddGrowableCol(1);
     grid->Add(new wxStaticText(this, wxID_ANY, Res(kStrName)), 0, wxALIGN_CENTER_VERTICAL);
-    NameText = new wxTextCtrl(this, kUnitNameField, {}, wxDefaultPosition, wxSize(FromDIP(260), -1),
-                              wxTE_READONLY);
+    NameText = NewReadOnlyText(this, kUnitNameField, {}, wxSize(FromDIP(260), -1));
     grid->Add(NameText, 0, wxALIGN_CENTER_VERTICAL | wxEXPAND);
     NameButton = new wxButton(this, kNameButton, Res(kStrChange));
     grid->Add(NameButton, 0, wxALIGN_CENTER_VERTICAL);

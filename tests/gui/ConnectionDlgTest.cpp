@@ -1,12 +1,18 @@
 // The connection dialog: its texts in every language, a read from the
 // simulated unit through the ribbon's command, and the refusal of a serial
-// link without a port; the start choice that reads from the unit.
+// link without a port; the start choice that reads from the unit; the unit
+// address that takes no typing and looks it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <wx/button.h>
+#include <wx/clipbrd.h>
 #include <wx/combobox.h>
+#include <wx/dataobj.h>
 #include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "app/AppStartHost.h"
 #include "app/CommandIds.h"
@@ -16,8 +22,10 @@
 #include "link/CommSettings.h"
 #include "online/ConnectionDlg.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/InkContrast.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/SimulatedUnit.h"
+#include "tests/gui/UserInput.h"
 #include "tools/unitsim/UnitSimulator.h"
 #include "ui/Messages.h"
 #include "ui/TitleWidth.h"
@@ -131,6 +139,75 @@ TEST_F(ConnectionDlgTest, TypedPortIsStoredInTheCodePage) {
         EXPECT_EQ(app.Profile().ReadText(kCommSection, "COM Name"),
                   c.stored ? port.ToStdWstring() : std::wstring(L"ttyS0"));
     }
+}
+
+// The middle colour of a small patch of the window, read from the screen.
+wxColour ShownColour(wxWindow* window, const wxRect& patch) {
+    const wxImage image = test::CaptureRect(window, patch);
+    if (!image.IsOk() || image.GetWidth() == 0)
+        return wxColour();
+    const int x = image.GetWidth() / 2, y = image.GetHeight() / 2;
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+int ColourDistance(const wxColour& a, const wxColour& b) {
+    return std::abs(a.Red() - b.Red()) + std::abs(a.Green() - b.Green()) +
+           std::abs(a.Blue() - b.Blue());
+}
+
+// The unit's address comes from Search or LAN Settings only: its field
+// takes no typing and looks it, drawn on the dialog's own face rather than
+// on a typing field's white; Tab still reaches it, and its text is copied
+// from it.
+TEST_F(ConnectionDlgTest, TheUnitAddressTakesNoTypingAndLooksReadOnly) {
+    StartUnit();
+    if (HasFatalFailure())
+        return;
+    CConnectionDlg dlg(app.MainFrame(), ConnectionAction::Read, *app.Document());
+    ASSERT_TRUE(dlg.LanRadio->GetValue());
+    ASSERT_TRUE(test::ActivateWindow(&dlg));
+    wxTextCtrl* field = dlg.UnitAddressText;
+    const wxString address = field->GetValue();
+    ASSERT_EQ(address, "127.0.0.1");
+    EXPECT_FALSE(field->IsEditable());
+    EXPECT_TRUE(field->IsEnabled());
+
+    ASSERT_TRUE(test::TabTo(&dlg, {field}));
+    wxUIActionSimulator input;
+    input.Text("9x");
+    for (int key : {WXK_BACK, WXK_DELETE, WXK_END, WXK_BACK})
+        input.Char(key);
+    test::AwaitInputHandled();
+    EXPECT_EQ(field->GetValue(), address);
+    EXPECT_EQ(wxWindow::FindFocus(), field) << "the field keeps the focus";
+
+    // Selected and copied as from any field.
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
+    }
+    field->SetFocus();
+    input.Char('A', wxMOD_CONTROL);
+    input.Char('C', wxMOD_CONTROL);
+    test::AwaitInputHandled();
+    wxTextDataObject copied;
+    EXPECT_TRUE(test::PumpUntil([&] {
+        if (!wxTheClipboard->Open())
+            return false;
+        const bool got = wxTheClipboard->GetData(copied);
+        wxTheClipboard->Close();
+        return got && copied.GetText() == address;
+    })) << copied.GetText();
+
+    // Its inside, right of its text, shows the dialog's face, as the dialog's
+    // margin does; a field that takes typing is white there.
+    const wxSize size = field->GetSize();
+    const wxColour inside = ShownColour(field, wxRect(size.x - 14, size.y / 2 - 2, 6, 4));
+    const wxColour face = ShownColour(&dlg, wxRect(1, 1, 4, 4));
+    ASSERT_TRUE(inside.IsOk() && face.IsOk());
+    EXPECT_LE(ColourDistance(inside, face), 6)
+        << inside.GetAsString().utf8_string() << " on " << face.GetAsString().utf8_string();
+    EXPECT_GE(ColourDistance(inside, *wxWHITE), 9) << inside.GetAsString().utf8_string();
 }
 
 // The start choice "read the settings from the unit" runs the same dialog.

@@ -477,7 +477,10 @@ TEST_F(FileBrowserDlgTest, ByTheSerialLinkTheEndOfTheFileSessionDisconnects) {
     EXPECT_EQ(script.messages[1], Res(20321).utf8_string());
 }
 
-TEST_F(FileBrowserDlgTest, EscapeNeverClosesAndEnterInThePasswordConnects) {
+// Escape never closes the browser; Enter in the password connects, Enter on
+// a focused button presses it (as Space does), and Enter in another field
+// does nothing.
+TEST_F(FileBrowserDlgTest, EscapeNeverClosesAndEnterConnectsOrPressesTheFocusedButton) {
     StartUnit(true);
     sim.SetDataRegister(90153, 0x0230);
     sim.SetFileUser("admin", "wqe");
@@ -490,11 +493,23 @@ TEST_F(FileBrowserDlgTest, EscapeNeverClosesAndEnterInThePasswordConnects) {
     sim.Char(WXK_RETURN);
     EXPECT_TRUE(PumpUntil([&] { return dlg->Connected(); }));
     EXPECT_TRUE(dlg->IsShown());
-    // Enter on a focused button presses nothing.
-    ASSERT_TRUE(FocusControl(dlg->DisconnectButton));
+    ASSERT_TRUE(FocusControl(dlg->UserText));
     sim.Char(WXK_RETURN);
     AwaitInputHandled();
     EXPECT_TRUE(dlg->Connected());
+    EXPECT_TRUE(dlg->IsShown());
+
+    ASSERT_TRUE(FocusControl(dlg->DisconnectButton));
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(PumpUntil([&] { return !dlg->Connected(); }));
+    ASSERT_TRUE(FocusControl(dlg->ConnectButton));
+    sim.Char(WXK_NUMPAD_ENTER);
+    EXPECT_TRUE(PumpUntil([&] { return dlg->Connected(); }));
+    ASSERT_TRUE(FocusControl(dlg->DisconnectButton));
+    sim.Char(WXK_SPACE);
+    EXPECT_TRUE(PumpUntil([&] { return !dlg->Connected(); }));
+    EXPECT_TRUE(dlg->IsShown());
+    EXPECT_TRUE(script.messages.empty());
     dlg->Disconnect();
     dlg->Destroy();
     RunPendingEvents();
@@ -662,7 +677,7 @@ TEST_P(FileBrowserProtectedCopyTest, TheCopyIsKeptAndTheMessageSaysWhy) {
         ClickInto(dlg->DownloadButton);
     } else {
         ASSERT_TRUE(TabTo(dlg, {dlg->DownloadButton}));
-        input.Char(WXK_SPACE); // Enter presses no button in the browser
+        input.Char(WXK_SPACE);
     }
     EXPECT_TRUE(PumpUntil([&] { return script.Pending() == 0; }));
     ASSERT_EQ(script.messages.size(), 1u);

@@ -1,6 +1,6 @@
 // The power-meter wizard in real windows: from the ribbon to OK with a write
 // to the simulated unit, Cancel leaving everything as it was, the unit-type
-// dialog, and its labels in the three languages.
+// dialog and the keys that open it, and its labels in the three languages.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <wx/choice.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
+#include <wx/uiaction.h>
 
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
@@ -20,6 +21,7 @@
 #include "editors/pmwizard/UnitTypeDlg.h"
 #include "online/ConnectionModel.h"
 #include "tests/gui/DeviceEditorFixture.h"
+#include "tests/gui/PumpUntil.h"
 #include "tests/gui/SimulatedUnit.h"
 #include "tests/gui/UserInput.h"
 #include "ui/Messages.h"
@@ -179,6 +181,62 @@ TEST_F(PowerMeterWizardTest, UnitTypeRefusesNothingChosenAndCancelKeepsTheStatio
     EXPECT_FALSE(wizard.Boxes[30]->GetValue());
     EXPECT_EQ(wizard.FreeCount->GetLabel(), "300");
 }
+
+// By keyboard alone: the station that has the focus offers its unit type
+// on the menu key and on Shift+F10 as on a right click; Down and Enter in
+// the menu open the unit-type dialog of that station.
+class PowerMeterWizardMenuKeyTest : public test::StartedProgramTest,
+                                    public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PowerMeterWizardMenuKeyTest, TheMenuKeysOfferTheFocusedStationsUnitType) {
+    const bool shiftF10 = GetParam();
+    CZuzPelmDlg wizard(app.MainFrame(), *app.Document(), 1);
+    ASSERT_TRUE(test::ActivateWindow(&wizard));
+    wxUIActionSimulator input;
+    // Station 1 has the focus as the wizard opens; Tab goes on to station 2.
+    ASSERT_TRUE(test::TabTo(&wizard, {wizard.Boxes[2]}));
+    const wxRect window = wizard.GetScreenRect();
+    input.MouseMove(window.GetBottomRight() - wxPoint(5, 5));
+    test::DialogScript script;
+    wxString station;
+    script.Then([&](wxDialog* dialog) {
+        EXPECT_NE(dynamic_cast<CUnitTypeDlg*>(dialog), nullptr);
+        // The dialog shows its station's number beside the station's label.
+        for (wxWindow* child : dialog->GetChildren())
+            if (auto* text = dynamic_cast<wxStaticText*>(child);
+                text && text->GetLabel().IsNumber() && station.empty())
+                station = text->GetLabel();
+        return wxID_CANCEL;
+    });
+    bool opened = false;
+    auto pick = [&](wxMenuEvent& e) {
+        if (!opened) {
+            opened = true;
+            wizard.CallAfter([&input] {
+                input.Char(WXK_DOWN);
+                input.Char(WXK_RETURN);
+            });
+        }
+        e.Skip();
+    };
+    wizard.Bind(wxEVT_MENU_OPEN, pick);
+    if (shiftF10)
+        input.Char(WXK_F10, wxMOD_SHIFT);
+    else
+        input.Char(WXK_MENU);
+    EXPECT_TRUE(test::PumpUntil([&] { return script.Pending() == 0; }));
+    test::AwaitInputHandled();
+    wizard.Unbind(wxEVT_MENU_OPEN, pick);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(station, "2");
+    EXPECT_TRUE(wizard.IsShown());
+    wizard.Hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PowerMeterWizardMenuKeyTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ShiftF10" : "MenuKey");
+                         });
 
 // At start-up: Cancel brings the chooser back; OK asks nothing (there is no
 // document to lose) and the program starts on the built settings.

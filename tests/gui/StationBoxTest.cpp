@@ -1,7 +1,9 @@
-// The station check box: its caption and the unit-type command that a right
-// click offers up to station 99.
+// The station check box: its caption and the unit-type command that its own
+// menu offers up to station 99, by a right click, the menu key or Shift+F10.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <dlfcn.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/menu.h>
@@ -57,7 +59,31 @@ TEST_F(StationBoxTest, CaptionShowsTheNumberAndAStarForAUnitType) {
     }
 }
 
-TEST_F(StationBoxTest, RightClickOffersTheUnitTypeUpToStation99) {
+// Where the toolkit shows a pop-up menu: the top left of its window on the
+// screen (asked of the toolkit itself: wx tells no menu's place).
+wxPoint MenuOnScreen(wxMenu* menu) {
+    const auto find = [](const char* name) { return ::dlsym(RTLD_DEFAULT, name); };
+    const auto toplevel = reinterpret_cast<void* (*)(void*)>(find("gtk_widget_get_toplevel"));
+    const auto window = reinterpret_cast<void* (*)(void*)>(find("gtk_widget_get_window"));
+    const auto origin = reinterpret_cast<int (*)(void*, int*, int*)>(find("gdk_window_get_origin"));
+    if (!toplevel || !window || !origin || !menu->m_menu)
+        return wxDefaultPosition;
+    void* gdkWindow = window(toplevel(menu->m_menu));
+    if (!gdkWindow)
+        return wxDefaultPosition;
+    int x = 0, y = 0;
+    origin(gdkWindow, &x, &y);
+    return {x, y};
+}
+
+// The box's own menu by the right click and by the keyboard's menu key and
+// Shift+F10, up to station 99: the click opens it at the pointer, the keys
+// at the box, wherever the pointer is.
+enum class MenuRoad { RightClick, MenuKey, ShiftF10 };
+
+class StationBoxMenuTest : public StationBoxTest, public ::testing::WithParamInterface<MenuRoad> {};
+
+TEST_P(StationBoxMenuTest, OffersTheUnitTypeUpToStation99) {
     struct {
         int number;
         bool offered;
@@ -69,13 +95,16 @@ TEST_F(StationBoxTest, RightClickOffersTheUnitTypeUpToStation99) {
         // dialog, and its release to the box.
         ASSERT_TRUE(test::AwaitShown(box)) << r.number;
         std::vector<wxString> labels;
+        wxPoint menuAt = wxDefaultPosition;
         CQVChkBox* asked = nullptr;
         int releases = 0;
         box->OnUnitType = [&](CQVChkBox& b) { asked = &b; };
         box->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
             for (wxMenuItem* item : e.GetMenu()->GetMenuItems())
                 labels.push_back(item->GetItemLabelText());
-            box->CallAfter([&sim] {
+            wxMenu* menu = e.GetMenu();
+            box->CallAfter([&sim, &menuAt, menu] {
+                menuAt = MenuOnScreen(menu);
                 sim.Char(WXK_DOWN);
                 sim.Char(WXK_RETURN);
             });
@@ -84,15 +113,37 @@ TEST_F(StationBoxTest, RightClickOffersTheUnitTypeUpToStation99) {
             ++releases;
             e.Skip();
         });
+        box->Bind(wxEVT_KEY_UP, [&](wxKeyEvent& e) {
+            ++releases;
+            e.Skip();
+        });
         const wxRect at = box->GetScreenRect();
-        sim.MouseMove(at.GetPosition() + at.GetSize() / 2);
-        sim.MouseClick(wxMOUSE_BTN_RIGHT);
-        // Either the command came back or the click is over without a menu.
+        const wxPoint pointer = at.GetPosition() + wxPoint(at.width / 2, at.height / 2);
+        if (GetParam() == MenuRoad::RightClick) {
+            sim.MouseMove(pointer);
+            sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        } else {
+            // The pointer well away from the box, at the far corner of the window.
+            const wxRect window = host->GetScreenRect();
+            sim.MouseMove(window.GetBottomRight() - wxPoint(5, 5));
+            ASSERT_TRUE(test::FocusControl(box)) << r.number;
+            if (GetParam() == MenuRoad::MenuKey)
+                sim.Char(WXK_MENU);
+            else
+                sim.Char(WXK_F10, wxMOD_SHIFT);
+        }
+        // Either the command came back or the click or key is over without a menu.
         EXPECT_TRUE(test::PumpUntil([&] { return asked || (releases > 0 && labels.empty()); }))
             << r.number;
         if (r.offered) {
             EXPECT_EQ(labels, std::vector<wxString>{wxStripMenuCodes(Res(29154))}) << r.number;
             EXPECT_EQ(asked, box) << r.number;
+            const wxPoint expected =
+                GetParam() == MenuRoad::RightClick ? pointer : at.GetBottomLeft() + wxPoint(0, 1);
+            EXPECT_LE(std::abs(menuAt.x - expected.x), 4)
+                << r.number << ": menu at " << menuAt.x << "," << menuAt.y;
+            EXPECT_LE(std::abs(menuAt.y - expected.y), 4)
+                << r.number << ": menu at " << menuAt.x << "," << menuAt.y;
         } else {
             EXPECT_TRUE(labels.empty()) << r.number;
             EXPECT_EQ(asked, nullptr) << r.number;
@@ -100,6 +151,20 @@ TEST_F(StationBoxTest, RightClickOffersTheUnitTypeUpToStation99) {
         box->Destroy();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, StationBoxMenuTest,
+                         ::testing::Values(MenuRoad::RightClick, MenuRoad::MenuKey,
+                                           MenuRoad::ShiftF10),
+                         [](const ::testing::TestParamInfo<MenuRoad>& info) {
+                             switch (info.param) {
+                             case MenuRoad::RightClick:
+                                 return std::string("RightClick");
+                             case MenuRoad::MenuKey:
+                                 return std::string("MenuKey");
+                             default:
+                                 return std::string("ShiftF10");
+                             }
+                         });
 
 } // namespace
 } // namespace qv

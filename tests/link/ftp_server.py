@@ -17,6 +17,7 @@
 #                             (less: the file grew since; more: it comes up short)
 #   --self-child NAME         folder NAME lists itself as its own child, at any
 #                             depth (it must hold a folder NAME of its own)
+#   --hang-up CMD:NAME        closes the connection instead of answering CMD
 import argparse
 import logging
 import os
@@ -93,6 +94,8 @@ def make_handler(options):
         trickle[name] = (float(seconds), int(lines[0]) if lines else 0)
     offsets = {name: int(b) for name, b in (text.split(":") for text in options.size_offset)}
     self_child = set(options.self_child)
+    hang_ups = {tuple(text.split(":", 1)) for text in options.hang_up}
+    hang_ups = {(cmd.upper(), name) for cmd, name in hang_ups}
 
     class LoopFS(AbstractedFS):
         def ftp2fs(self, ftppath):
@@ -111,6 +114,9 @@ def make_handler(options):
             super(FTPHandler, self).push(s.encode("utf8", "surrogateescape"))
 
         def process_command(self, cmd, *args, **kwargs):
+            if (cmd, last_part(args[0]) if args else "") in hang_ups:
+                self.close()
+                return
             delay = stalls.get((cmd, last_part(args[0]) if args else ""))
             if delay is None:
                 FTPHandler.process_command(self, cmd, *args, **kwargs)
@@ -156,6 +162,7 @@ def main():
     parser.add_argument("--trickle", action="append", default=[])
     parser.add_argument("--size-offset", action="append", default=[])
     parser.add_argument("--self-child", action="append", default=[])
+    parser.add_argument("--hang-up", action="append", default=[])
     options = parser.parse_args()
 
     authorizer = DummyAuthorizer()

@@ -1,0 +1,250 @@
+// Where the keys go once a window the user opened by keys has closed: the
+// print preview takes them while it is open and gives them back to the main
+// window; after reading from or writing to the unit, also when it was
+// cancelled or failed, the next key reaches the main window. Nothing here
+// raises a window for the program: the test only types, as a user does.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <map>
+#include <wx/menu.h>
+#include <wx/print.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include "app/CommandIds.h"
+#include "app/KeyTips.h"
+#include "app/MainFrame.h"
+#include "app/RibbonLayout.h"
+#include "app/SettingsTree.h"
+#include "document/MessageType.h"
+#include "document/QuorvelDoc.h"
+#include "link/UnitComm.h"
+#include "online/ConnectionModel.h"
+#include "tests/gui/PumpUntil.h"
+#include "tests/gui/SimulatedUnit.h"
+#include "ui/Messages.h"
+#include "view/QuorvelView.h"
+#include "view/ReportPreviewFrame.h"
+
+namespace qv {
+namespace {
+
+char Lower(const std::string& keys) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(keys[0])));
+}
+
+class FocusAfterCommandTest : public test::SimulatedUnitTest {
+protected:
+    wxUIActionSimulator keys;
+
+    void SetUp() override {
+        SimulatedUnitTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(test::ActivateWindow(&Frame()));
+    }
+    void TearDown() override {
+        if (wxWindow* preview = Preview())
+            preview->Close(true);
+        test::PumpUntil([this] { return !Preview(); });
+        if (app.MainFrame())
+            app.Document()->TakeSnapshot(kSnapshotSaved); // leave without the save question
+        SimulatedUnitTest::TearDown();
+    }
+    CMainFrame& Frame() { return *app.MainFrame(); }
+
+    static CReportPreviewFrame* Preview() {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* preview = dynamic_cast<CReportPreviewFrame*>(w);
+                preview && !preview->IsBeingDeleted())
+                return preview;
+        return nullptr;
+    }
+    // The window is the active one and a control of it has the focus.
+    static bool HasKeys(wxTopLevelWindow* top) {
+        wxWindow* focus = wxWindow::FindFocus();
+        return top->IsActive() && focus && wxGetTopLevelParent(focus) == top;
+    }
+    // Alt, then the letters of the command's tip on its category.
+    void TypeCommand(int id) {
+        const KeyTipLevels levels = MainWindowKeyTips();
+        for (size_t c = 0; c < levels.categories.size(); ++c)
+            for (const KeyTip& tip : levels.categories[c])
+                if (tip.value == id) {
+                    keys.KeyDown(WXK_ALT);
+                    keys.KeyUp(WXK_ALT);
+                    for (const KeyTip& top : levels.top)
+                        if (top.action == KeyTipAction::ShowCategory &&
+                            top.value == static_cast<int>(c))
+                            keys.Char(Lower(top.keys));
+                    for (char k : tip.keys)
+                        keys.Char(std::tolower(static_cast<unsigned char>(k)));
+                    return;
+                }
+        ADD_FAILURE() << "no key tip runs command " << id;
+    }
+    // The main window has the keys back: Alt shows the key tips, Escape
+    // puts them away again.
+    void ExpectMainWindowTakesKeys(const std::string& where) {
+        EXPECT_TRUE(test::PumpUntil([this] { return HasKeys(&Frame()); }))
+            << where << ": the main window did not get the focus back";
+        keys.KeyDown(WXK_ALT);
+        keys.KeyUp(WXK_ALT);
+        EXPECT_TRUE(test::PumpUntil([this] { return !Frame().KeyTipBadges().empty(); }))
+            << where << ": Alt did not reach the main window";
+        keys.Char(WXK_ESCAPE);
+        EXPECT_TRUE(test::PumpUntil([this] { return Frame().KeyTipBadges().empty(); })) << where;
+        test::AwaitInputHandled();
+    }
+};
+
+// Alt, F, W, V: the preview is open with the keys in it, PageDown turns the
+// page, Escape closes it, and the next key (Ctrl+S) reaches the main window.
+TEST_F(FocusAfterCommandTest, PrintPreviewByKeysTakesTheKeysAndGivesThemBack) {
+    std::map<int, char> mnemonic;
+    for (const MenuEntry& e : ApplicationMenuEntries())
+        if (e.id != kMenuSeparator)
+            mnemonic[e.id] = Lower(KeysOfText(e.mnemonic));
+    const char inMenus[] = {mnemonic.at(kPrintMenu), mnemonic.at(cmd::kFilePrintPreview)};
+    size_t opened = 0;
+    Frame().Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
+        if (opened < sizeof inMenus)
+            keys.Char(inMenus[opened]);
+        ++opened;
+        e.Skip();
+    });
+    // A menu still open after a while is closed, so a wrong key cannot hang the test.
+    wxTimer closer;
+    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { keys.Char(WXK_ESCAPE); });
+    closer.Start(5000);
+    keys.KeyDown(WXK_ALT);
+    keys.KeyUp(WXK_ALT);
+    keys.Char(Lower(KeysOfText(ApplicationButton().keyTip)));
+    ASSERT_TRUE(test::PumpUntil([] { return Preview() != nullptr; })) << "no preview opened";
+    closer.Stop();
+    CReportPreviewFrame* preview = Preview();
+    ASSERT_TRUE(test::AwaitShown(preview));
+    EXPECT_TRUE(test::PumpUntil([&] { return HasKeys(preview); }))
+        << "the preview did not take the focus";
+
+    wxPrintPreviewBase* pages = preview->GetControlBar()->GetPrintPreview();
+    ASSERT_TRUE(test::PumpUntil([&] { return pages->GetMaxPage() >= 2; }));
+    ASSERT_EQ(pages->GetCurrentPage(), 1);
+    keys.Char(WXK_PAGEDOWN);
+    EXPECT_TRUE(test::PumpUntil([&] { return pages->GetCurrentPage() == 2; }))
+        << "PageDown did not turn the page";
+    keys.Char(WXK_PAGEUP);
+    EXPECT_TRUE(test::PumpUntil([&] { return pages->GetCurrentPage() == 1; }))
+        << "PageUp did not turn the page back";
+
+    keys.Char(WXK_ESCAPE);
+    ASSERT_TRUE(test::PumpUntil([&] { return !Preview() && !Frame().inPreview; }))
+        << "Escape did not close the preview";
+    EXPECT_TRUE(test::PumpUntil([this] { return HasKeys(&Frame()); }))
+        << "the main window did not get the focus back";
+    app.Document()->Blocks().unit.SetU8(1, 'x');
+    ASSERT_FALSE(app.Document()->IsUnmodified());
+    keys.Char('s', wxMOD_CONTROL);
+    EXPECT_TRUE(test::PumpUntil([this] { return app.Document()->IsUnmodified(); }))
+        << "Ctrl+S did not reach the main window";
+}
+
+// Read from and write to the unit by keys, done, cancelled or failed: the
+// next key reaches the main window. The dialogs on the way are answered
+// with Enter or Escape.
+TEST_F(FocusAfterCommandTest, AfterReadOrWriteTheMainWindowTakesTheNextKey) {
+    struct Case {
+        const char* what;
+        int command;
+        bool unitThere;
+        bool running;
+        std::vector<int> answers; // the keys that end each dialog and box in turn
+        unsigned message;         // the last box's text; 0 for none
+    };
+    const Case cases[] = {
+        {"read", cmd::kReadFromUnit, true, false, {WXK_RETURN, WXK_RETURN}, kMsgReadDone},
+        {"read cancelled", cmd::kReadFromUnit, true, false, {WXK_ESCAPE}, 0},
+        {"read failed", cmd::kReadFromUnit, false, false, {WXK_RETURN, WXK_RETURN}, kMsgReadFailed},
+        {"write", cmd::kWriteToUnit, true, false, {WXK_RETURN, WXK_RETURN}, kMsgWriteDone},
+        // The question's default is No.
+        {"write in RUN, No",
+         cmd::kWriteToUnit,
+         true,
+         true,
+         {WXK_RETURN, WXK_RETURN},
+         kMsgUnitRunsAskProgram},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartUnit();
+        if (HasFatalFailure())
+            return;
+        sim.SetRunMode(c.running);
+        sim.SetDataRegister(kFirmwareVersionWord, 0x0232); // 2.50: no feature limit applies
+        if (!c.unitThere)
+            sim.Stop();
+        app.Document()->TakeSnapshot(kSnapshotSaved); // no save question before the read
+        test::DialogScript script;
+        for (int key : c.answers)
+            script.ThenPress(key);
+        TypeCommand(c.command);
+        ASSERT_TRUE(test::PumpUntil([&] { return script.Pending() == 0; }))
+            << "dialogs left: " << script.Pending();
+        if (c.message) {
+            ASSERT_FALSE(script.messages.empty());
+            EXPECT_TRUE(wxString::FromUTF8(script.messages.back()).StartsWith(Res(c.message)))
+                << script.messages.back();
+        }
+        ExpectMainWindowTakesKeys(c.what);
+        sim.Stop();
+    }
+}
+
+// A message box, answered by Enter, gives the focus back to the control of
+// the window that opened it, a dialog or the main window: the next key
+// lands there.
+TEST_F(FocusAfterCommandTest, AMessageBoxGivesTheFocusBackToItsOpener) {
+    auto* dialog = new wxDialog(&Frame(), wxID_ANY, "opener");
+    auto* first = new wxTextCtrl(dialog, wxID_ANY);
+    auto* second = new wxTextCtrl(dialog, wxID_ANY);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(first, 0, wxEXPAND | wxALL, 8);
+    column->Add(second, 0, wxEXPAND | wxALL, 8);
+    dialog->SetSizerAndFit(column);
+    dialog->Show();
+    ASSERT_TRUE(test::FocusControl(second));
+
+    struct Opener {
+        const char* what;
+        wxWindow* control;
+        std::function<bool()> nextKeyLanded;
+    };
+    const Opener openers[] = {
+        {"dialog", second, [&] { return second->GetValue() == "q"; }},
+        {"main window", Frame().TreePane().Tree(),
+         [&] { return Frame().View().PageMode() != kPageUnitName; }},
+    };
+    for (const Opener& o : openers) {
+        SCOPED_TRACE(o.what);
+        ASSERT_TRUE(test::FocusControl(o.control));
+        test::DialogScript script;
+        script.ThenPress(WXK_RETURN);
+        ShowMessage(kMbOk | kMbIconInformation, "a message");
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(test::PumpUntil([&] { return wxWindow::FindFocus() == o.control; }))
+            << "the focus did not come back to the opener";
+        auto* top = wxDynamicCast(wxGetTopLevelParent(o.control), wxTopLevelWindow);
+        EXPECT_TRUE(test::PumpUntil([&] { return top->IsActive(); }))
+            << "the opener is not the active window";
+        keys.Char(o.control == second ? int{'q'} : int{WXK_DOWN});
+        EXPECT_TRUE(test::PumpUntil(o.nextKeyLanded)) << "the next key went elsewhere";
+    }
+    dialog->Destroy();
+}
+
+} // namespace
+} // namespace qv

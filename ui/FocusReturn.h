@@ -1,0 +1,40 @@
+// The keyboard focus given back to the control that had it before a box or
+// a window of the program took it. The window manager alone does not: it
+// may leave the keys with a window that has just gone, or with one that a
+// modal window disables, and the user's next key would go nowhere.
+#pragma once
+#include <wx/weakref.h>
+
+class wxWindow;
+
+namespace qv {
+
+class FocusReturn {
+public:
+    // Notes the control that has the focus now and the window it is in.
+    FocusReturn();
+    // Gives the focus back (Restore).
+    ~FocusReturn();
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+    // The window the focus was in, where it is still shown and takes input
+    // (a box opened now belongs over it); else null.
+    wxWindow* Opener() const;
+    // Makes that window the active one again, the focus on its control
+    // (or on the control it chooses, where that control has gone). Nothing
+    // when the window has gone or is disabled meanwhile.
+    void Restore();
+
+private:
+    wxWeakRef<wxWindow> control_;
+    wxWeakRef<wxWindow> top_;
+};
+
+// Makes the control's window the active one and gives the control the focus.
+void GiveFocus(wxWindow* control);
+// The window that holds the focus now, where it is shown and takes input;
+// else null.
+wxWindow* FocusedTopWindow();
+
+} // namespace qv
