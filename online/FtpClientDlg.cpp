@@ -362,9 +362,9 @@ bool CFtpClientDlg::StorageReady(bool& failedAlready) {
     case ConnectionCheck::FolderGone:
         failedAlready = true;
         return true;
-    default: // Failed
-        ShowMessage(kMbOk | kMbIconError, wxString::Format(Res(kStrFtpUnreachable),
-                                                           wxString::FromUTF8(ftp_->LastError())));
+    default: // Failed: only the FTP road keeps a connection that can fail here
+        ShowMessage(kMbOk | kMbIconError,
+                    wxString::Format(Res(kStrFtpUnreachable), wxString(storage_->FailureText())));
         return false;
     }
 }
