@@ -2,6 +2,7 @@
 
 #include "document/CodePageText.h"
 #include "document/StringTable.h"
+#include "document/TriggerText.h"
 
 namespace qv {
 
@@ -29,7 +30,7 @@ std::vector<TriggerChoice> TriggerChoices(const TriggerTable& triggers, uint32_t
         c.flag = IsRestrictedTrigger(t) ? 1 : 0;
         c.itemData = static_cast<int>(i + 1);
         c.text = (c.flag ? L"*" : L"") + std::to_wstring(i + 1) + L"(" +
-                 ReadTextField(t.data() + trig::kName, kNameWidth, codePage) + L")";
+                 TriggerNameText(t, codePage) + L")";
         out.push_back(std::move(c));
     }
     return out;

@@ -1,14 +1,13 @@
 #include "document/TriggerText.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cwchar>
 
 #include "document/CodePageText.h"
 #include "document/CodeText.h"
 #include "document/CyclePeriod.h"
 #include "document/PlaceText.h"
 #include "document/StringTable.h"
+#include "document/TextFormat.h"
 #include "document/ValueText.h"
 
 namespace qv {
@@ -27,17 +26,8 @@ constexpr unsigned kMsgAligned = 5145, kMsgFree = 5146;
 constexpr uint8_t kLastDayOfMonth = 32;
 constexpr int kCountSeconds = 3, kCountTimes = 4; // contact conditions with a count
 
-std::wstring Format(const wchar_t* format, ...) {
-    wchar_t buffer[96];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vswprintf(buffer, sizeof buffer / sizeof buffer[0], format, args);
-    va_end(args);
-    return n < 0 ? std::wstring() : std::wstring(buffer, static_cast<size_t>(n));
-}
-
 std::wstring Two(unsigned value) {
-    return Format(L"%02u", value);
+    return Printf("%02u", value);
 }
 
 // The place a contact or register trigger watches.
@@ -51,7 +41,7 @@ std::wstring CountText(const TriggerRecord& r) {
     const int condition = r.U8(trig::kContactCondition);
     if (condition != kCountSeconds && condition != kCountTimes)
         return {};
-    return Format(L"%u", r.U32(trig::kContactCount)) +
+    return Printf("%u", r.U32(trig::kContactCount)) +
            ResString(condition == kCountSeconds ? kMsgSeconds : kMsgTimes);
 }
 
@@ -97,7 +87,7 @@ std::wstring CycleTriggerText(const TriggerRecord& r) {
     const int unit = r.U8(trig::kCycleUnit);
     const std::wstring unitName =
         unit <= 2 ? ResString(kMsgSeconds + static_cast<unsigned>(unit)) : std::wstring();
-    return Format(L"%d", GetCyclePeriod(r)) + unitName + L" " +
+    return Printf("%d", GetCyclePeriod(r)) + unitName + L" " +
            ResString(r.U8(trig::kCycleAlign) == 0 ? kMsgAligned : kMsgFree);
 }
 
@@ -126,7 +116,7 @@ std::wstring DateTriggerText(const TriggerRecord& r) {
     case 5:
         return head + L"__/" + month + L"/" + day + L" " + hms;
     default:
-        return head + Format(L"%u", 2000u + r.U8(trig::kDateYear)) + L"/" + month + L"/" + day +
+        return head + Printf("%u", 2000u + r.U8(trig::kDateYear)) + L"/" + month + L"/" + day +
                L" " + hms;
     }
 }
@@ -153,15 +143,21 @@ std::wstring TriggerNameByNumber(const TriggerTable& table, long long number, ui
     return TriggerNameText(table[static_cast<size_t>(number - 1)], codePage);
 }
 
+std::wstring TriggerRefText(const TriggerTable& table, long long number, uint32_t codePage,
+                            size_t namedTriggers, TriggerRefLook look) {
+    const wchar_t* blank = look == TriggerRefLook::Spaced ? L" " : L"";
+    return L"No." + std::to_wstring(number) + L"(" + blank +
+           TriggerNameByNumber(table, number, codePage, namedTriggers) + blank + L")";
+}
+
 std::wstring CombiTriggerText(const TriggerTable& table, const TriggerRecord& r, uint32_t codePage,
                               size_t namedTriggers) {
     // Operand bytes are 0-based record indexes.
     const unsigned first = r.U8(trig::kCombiFirst);
     const unsigned second = r.U8(trig::kCombiSecond);
-    return Format(L"No.%u(", first + 1) +
-           TriggerNameByNumber(table, first + 1, codePage, namedTriggers) + L") " +
-           GetCombiOpName(r.U8(trig::kCombiOperator)) + Format(L" No.%u(", second + 1) +
-           TriggerNameByNumber(table, second + 1, codePage, namedTriggers) + L")";
+    return TriggerRefText(table, first + 1, codePage, namedTriggers) + L" " +
+           GetCombiOpName(r.U8(trig::kCombiOperator)) + L" " +
+           TriggerRefText(table, second + 1, codePage, namedTriggers);
 }
 
 std::wstring TriggerConditionText(const TriggerTable& table, int index, const UnitBlock& unit,

@@ -50,4 +50,11 @@ std::wstring TriggerNameText(const TriggerRecord& record, uint32_t codePage);
 std::wstring TriggerNameByNumber(const TriggerTable& table, long long number, uint32_t codePage,
                                  size_t namedTriggers = kReportTriggerCount);
 
+// How a setting names the trigger it uses: "No.3(Pump)", the name as
+// TriggerNameByNumber gives it ("No.0()" for none). Some report lines put a
+// blank inside the brackets: "No.3( Pump )".
+enum class TriggerRefLook { Tight, Spaced };
+std::wstring TriggerRefText(const TriggerTable& table, long long number, uint32_t codePage,
+                            size_t namedTriggers, TriggerRefLook look = TriggerRefLook::Tight);
+
 } // namespace qv

@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 #include <memory>
+#include <mutex>
 #include <type_traits>
+#include <vector>
 
 namespace qv {
 
@@ -16,16 +18,30 @@ struct Loaded {
     ~Loaded() { api.global_cleanup(); }
 };
 
-std::unique_ptr<Loaded> Load() {
-    void* module = ::dlopen(kCurlModule, RTLD_NOW | RTLD_LOCAL);
-    if (!module)
+// The loader's message of its last failure.
+std::string LoaderError(const char* otherwise) {
+    const char* text = ::dlerror();
+    return text && *text ? text : otherwise;
+}
+
+std::unique_ptr<Loaded> Load(const char* name, std::string& failure) {
+    void* module = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        failure = LoaderError(name);
         return nullptr;
+    }
     CurlLibrary api{};
     bool found = true;
-    auto find = [&](auto& function, const char* name) {
+    auto find = [&](auto& function, const char* symbol) {
+        if (!found)
+            return;
+        ::dlerror();
         function =
-            reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(module, name));
-        found = found && function;
+            reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(module, symbol));
+        if (!function) {
+            found = false;
+            failure = LoaderError(symbol);
+        }
     };
     find(api.global_init, "curl_global_init");
     find(api.global_cleanup, "curl_global_cleanup");
@@ -45,7 +61,12 @@ std::unique_ptr<Loaded> Load() {
     find(api.multi_info_read, "curl_multi_info_read");
     find(api.slist_append, "curl_slist_append");
     find(api.slist_free_all, "curl_slist_free_all");
-    if (!found || api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    if (!found) {
+        ::dlclose(module);
+        return nullptr;
+    }
+    if (const CURLcode code = api.global_init(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
+        failure = std::string("curl_global_init: ") + api.easy_strerror(code);
         ::dlclose(module);
         return nullptr;
     }
@@ -59,14 +80,32 @@ bool asked = false;
 
 } // namespace
 
+CurlLoad LoadCurl(const char* module) {
+    // Every module that loaded, cleaned up at the end of the process.
+    static std::mutex mutex;
+    static std::vector<std::unique_ptr<Loaded>> kept;
+    CurlLoad result;
+    std::unique_ptr<Loaded> loaded = Load(module, result.failure);
+    if (loaded) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        result.api = &loaded->api;
+        kept.push_back(std::move(loaded));
+    }
+    return result;
+}
+
 bool CurlAsked() {
     return asked;
 }
 
-const CurlLibrary* Curl() {
+const CurlLoad& CurlLoaded() {
     asked = true;
-    static const std::unique_ptr<Loaded> loaded = Load();
-    return loaded ? &loaded->api : nullptr;
+    static const CurlLoad loaded = LoadCurl(kCurlModule);
+    return loaded;
+}
+
+const CurlLibrary* Curl() {
+    return CurlLoaded().api;
 }
 
 } // namespace qv

@@ -3,6 +3,7 @@
 // which cost start-up time and memory a run without FTP never repays.
 #pragma once
 #include <curl/curl.h>
+#include <string>
 
 namespace qv {
 
@@ -27,8 +28,20 @@ struct CurlLibrary {
     decltype(&curl_slist_free_all) slist_free_all;
 };
 
-// The library, loaded and initialised on the first call and kept to the end
-// of the process; nullptr when it cannot be loaded or lacks a function.
+// A module loaded as libcurl: its functions, or why it cannot serve.
+struct CurlLoad {
+    const CurlLibrary* api = nullptr;
+    // The loader's own words when api is nullptr: it could not be loaded, it
+    // lacks a function, or it would not initialise.
+    std::string failure;
+};
+
+// Loads `module` as libcurl and initialises it; what loads stays loaded to
+// the end of the process. (Tests name modules that cannot serve.)
+CurlLoad LoadCurl(const char* module);
+// libcurl itself, loaded and initialised on the first call.
+const CurlLoad& CurlLoaded();
+// CurlLoaded()'s functions; nullptr when it cannot be loaded or lacks a function.
 const CurlLibrary* Curl();
 // Whether Curl() has been called in this process.
 bool CurlAsked();

@@ -185,7 +185,9 @@ bool ParseListLine(const std::string& raw, FtpEntry& entry) {
     return false;
 }
 
-FtpClient::FtpClient() : lib_(Curl()) {
+FtpClient::FtpClient() : FtpClient(CurlLoaded()) {}
+
+FtpClient::FtpClient(const CurlLoad& library) : lib_(library.api), loadFailure_(library.failure) {
     if (!lib_)
         return; // every request fails with kMsgFtpCannotStart
     curl_ = lib_->easy_init();
@@ -311,7 +313,7 @@ bool FtpClient::Perform(FtpRequest request, const std::string& path, bool listin
                         const std::vector<std::string>& quotes, std::string* body,
                         const ListingWatch& watch) {
     if (!curl_) {
-        Fail(kMsgFtpCannotStart);
+        Fail(kMsgFtpCannotStart, loadFailure_);
         return false;
     }
     char errorText[CURL_ERROR_SIZE];
@@ -489,7 +491,7 @@ bool FtpClient::Download(const std::string& name, const std::string& localPath,
         return false;
     }
     if (!curl_) {
-        Fail(kMsgFtpCannotStart);
+        Fail(kMsgFtpCannotStart, loadFailure_);
         return false;
     }
     FileReplacement file(localPath, DownloadReplaceOptions());

@@ -14,6 +14,7 @@
 namespace qv {
 
 struct CurlLibrary;
+struct CurlLoad;
 
 struct FtpEntry {
     std::string name;
@@ -50,7 +51,10 @@ bool ParseListLine(const std::string& line, FtpEntry& entry);
 
 class FtpClient {
 public:
+    // On libcurl itself; a library that cannot serve makes every request fail
+    // with kMsgFtpCannotStart and the loader's reason as its detail.
     FtpClient();
+    explicit FtpClient(const CurlLoad& library);
     ~FtpClient();
     FtpClient(const FtpClient&) = delete;
     FtpClient& operator=(const FtpClient&) = delete;
@@ -136,6 +140,7 @@ private:
     void FailLocally(int err);
 
     const CurlLibrary* lib_ = nullptr;
+    std::string loadFailure_; // why lib_ is nullptr, in the loader's words
     void* curl_ = nullptr;
     void* multi_ = nullptr;
     std::string base_; // ftp://host:port

@@ -34,15 +34,13 @@ void FtpStorage::Disconnect() {
     client_.Disconnect();
 }
 
-int FtpStorage::EnsureConnected() {
-    // libcurl makes a dropped connection again by itself: what counts is
-    // whether the folder can still be entered.
+ConnectionCheck FtpStorage::EnsureConnected() {
     const std::string folder = client_.IsConnected() ? client_.CurrentFolder() : "/";
     if (client_.IsConnected() && client_.ChangeFolder(folder))
-        return 0;
+        return ConnectionCheck::Connected;
     if (!client_.Connect(host_, port_, user_, password_))
-        return 1;
-    return client_.ChangeFolder(folder) ? 0 : 2;
+        return ConnectionCheck::Failed;
+    return client_.ChangeFolder(folder) ? ConnectionCheck::Connected : ConnectionCheck::FolderGone;
 }
 
 void FtpStorage::MakeCurrentFile() {
@@ -55,6 +53,10 @@ const std::string& FtpStorage::Folder() const {
 
 bool FtpStorage::SetFolder(const std::string& path) {
     return client_.ChangeFolder(path);
+}
+
+bool FtpStorage::EnterParentFolder() {
+    return SetFolder(ParentUnitPath(Folder()));
 }
 
 std::wstring FtpStorage::FailureText() const {

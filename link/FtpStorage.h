@@ -10,17 +10,16 @@ public:
     // Logs in; false with the client's error text.
     bool Connect(const std::string& host, int port, const std::string& user,
                  const std::string& password);
-    void Disconnect();
-    // Checks the connection and makes it again when it was lost, returning to
-    // the folder it was in: 0 connected there, 1 no connection, 2 connected
-    // but the folder is gone (the storage is then at the root).
-    int EnsureConnected();
-    // The unit's "make current file" command; its reply does not matter.
-    void MakeCurrentFile();
 
     bool Connected() const override { return client_.IsConnected(); }
+    void Disconnect() override;
+    // libcurl makes a dropped connection again by itself: what counts is
+    // whether the folder can still be entered.
+    ConnectionCheck EnsureConnected() override;
+    void MakeCurrentFile() override;
     const std::string& Folder() const override;
     bool SetFolder(const std::string& path) override;
+    bool EnterParentFolder() override;
     bool List(std::vector<FtpEntry>& entries, const ListingWatch& watch = {}) override;
     bool ListingTooLong() const override { return client_.ListingTooLong(); }
     bool ListingTooSlow() const override { return client_.ListingTooSlow(); }
@@ -31,6 +30,8 @@ public:
     int LocalError() const override { return client_.LastLocalError(); }
     bool DeleteFile(const std::string& name) override;
     bool RemoveFolder(const std::string& name) override;
+    bool CurrentFileBeforeFirstListing() const override { return false; }
+    bool KeepsListWhenListingFails() const override { return true; }
 
     const std::string& LastError() const { return client_.LastError(); }
     FtpClient& Client() { return client_; }

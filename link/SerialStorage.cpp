@@ -114,10 +114,9 @@ void SerialStorage::Disconnect() {
     folder_.clear();
 }
 
-LinkResult SerialStorage::MakeCurrentFile() {
-    if (!MaySend())
-        return result_;
-    return Done(session_.MakeCurrentFile());
+void SerialStorage::MakeCurrentFile() {
+    if (MaySend())
+        Done(session_.MakeCurrentFile());
 }
 
 LinkResult SerialStorage::FolderUp() {

@@ -38,15 +38,16 @@ public:
     // of the step that failed; after an error reply the unit's code is in
     // UnitCode().
     LinkResult Connect(const std::string& user, const std::string& password);
-    // Logs out (whatever the state) and forgets the folder.
-    void Disconnect();
-    LinkResult MakeCurrentFile();
     // "#5Z": the unit's parent folder.
     LinkResult FolderUp();
 
     bool Connected() const override { return loggedIn_; }
+    void Disconnect() override;
+    // Its result is LastResult().
+    void MakeCurrentFile() override;
     const std::string& Folder() const override { return folder_; }
     bool SetFolder(const std::string& path) override;
+    bool EnterParentFolder() override { return FolderUp() == link_result::kOk; }
     // A cancel is taken between the frames of the listing. Its pace is not
     // held to a minimum: a slow serial line is no fault.
     bool List(std::vector<FtpEntry>& entries, const ListingWatch& watch = {}) override;
@@ -58,6 +59,9 @@ public:
     bool DeleteFile(const std::string& name) override;
     bool RemoveFolder(const std::string& name) override;
     bool SessionLost() const override { return lost_; }
+    bool CurrentFileBeforeFirstListing() const override { return true; }
+    bool KeepsListWhenListingFails() const override { return false; }
+    uint32_t NamesCodePage(uint32_t) const override { return codePage_; }
 
     LinkResult LastResult() const { return result_; }
     uint32_t UnitCode() const;

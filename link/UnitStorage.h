@@ -2,6 +2,7 @@
 // file commands: folders by absolute path, entries by their own bytes (the
 // unit's code page).
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,16 +11,35 @@
 
 namespace qv {
 
+// What a check of the connection before a request found.
+enum class ConnectionCheck {
+    Connected,  // connected, in the folder it was in
+    FolderGone, // connected again, but that folder is gone: the storage is at the root
+    Failed,     // no connection could be made
+};
+
 class UnitStorage {
 public:
     virtual ~UnitStorage() = default;
 
     virtual bool Connected() const = 0;
+    // Ends the connection (the serial road logs out whatever the state) and
+    // forgets the folder.
+    virtual void Disconnect() = 0;
+    // Before a request: makes the connection again where the road can lose
+    // it between requests, back in the folder it was in. The serial road
+    // opens its link for every command and tells an ended session by
+    // SessionLost(), so it has nothing to check here.
+    virtual ConnectionCheck EnsureConnected() { return ConnectionCheck::Connected; }
+    // The unit's "make current file" command; its reply does not matter.
+    virtual void MakeCurrentFile() = 0;
     // The folder the storage is in: absolute, "/" for the root; empty while
     // not connected.
     virtual const std::string& Folder() const = 0;
     // Enters the folder of an absolute path.
     virtual bool SetFolder(const std::string& path) = 0;
+    // Enters the folder above the current one.
+    virtual bool EnterParentFolder() = 0;
     // The entries of the current folder; `watch` is told what has arrived of
     // the listing while it comes and stops it.
     virtual bool List(std::vector<FtpEntry>& entries, const ListingWatch& watch = {}) = 0;
@@ -47,6 +67,17 @@ public:
     virtual bool RemoveFolder(const std::string& name) = 0;
     // True once the unit has ended the file session: nothing more is sent.
     virtual bool SessionLost() const { return false; }
+
+    // Where the roads go differently after a login and a listing:
+    // the unit's current file is made before the first listing after the
+    // login as well as after it.
+    virtual bool CurrentFileBeforeFirstListing() const = 0;
+    // A listing that fails after a change of folder, a download or a delete
+    // keeps the list shown before; otherwise the list is emptied.
+    virtual bool KeepsListWhenListingFails() const = 0;
+    // The code page of the entries' names: the one the storage learnt from
+    // the unit, else `otherwise`.
+    virtual uint32_t NamesCodePage(uint32_t otherwise) const { return otherwise; }
 };
 
 // "/" + name at the root, else folder + "/" + name.

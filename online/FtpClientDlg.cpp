@@ -187,8 +187,8 @@ CFtpClientDlg::CFtpClientDlg(wxWindow* parent)
 }
 
 CFtpClientDlg::~CFtpClientDlg() {
-    if (Serial() && serial_ && serial_->Connected())
-        serial_->Disconnect();
+    if (storage_ && storage_->Connected())
+        storage_->Disconnect();
 }
 
 bool CFtpClientDlg::Connected() const {
@@ -222,11 +222,11 @@ std::vector<size_t> CFtpClientDlg::CheckedRows() const {
 
 void CFtpClientDlg::Connect() {
     Disconnect();
-    const bool ok = Serial() ? ConnectSerial() : ConnectFtp();
+    const bool ok = (Serial() ? LoginSerial() : LoginFtp()) && ListAfterLogin();
     ApplyButtonSet(ok);
 }
 
-bool CFtpClientDlg::ConnectFtp() {
+bool CFtpClientDlg::LoginFtp() {
     uint32_t address = 0;
     if (!AddressCtrl->GetAddress(address)) {
         AddressCtrl->FocusField(std::max(0, AddressCtrl->InvalidField()));
@@ -245,21 +245,15 @@ bool CFtpClientDlg::ConnectFtp() {
         ftp_->Disconnect();
         return false;
     }
-    // A first listing cancelled leaves the browser as it was: not connected.
-    if (!RefreshList(false) && model_->RefreshCancelled()) {
-        ftp_->Disconnect();
-        return false;
-    }
-    MakeCurrentFile();
     return true;
 }
 
-bool CFtpClientDlg::ConnectSerial() {
-    if (!LoginSerial())
-        return false;
-    MakeCurrentFile();
+bool CFtpClientDlg::ListAfterLogin() {
+    if (storage_->CurrentFileBeforeFirstListing())
+        MakeCurrentFile();
+    // A first listing cancelled leaves the browser as it was: not connected.
     if (!RefreshList(false) && model_->RefreshCancelled()) {
-        serial_->Disconnect();
+        storage_->Disconnect();
         return false;
     }
     MakeCurrentFile();
@@ -320,10 +314,7 @@ bool CFtpClientDlg::LoginSerial() {
 
 void CFtpClientDlg::Disconnect() {
     wxBusyCursor busy;
-    if (Serial())
-        serial_->Disconnect();
-    else
-        ftp_->Disconnect();
+    storage_->Disconnect();
     model_->Clear();
     FileList->Clear();
     FolderText->ChangeValue(wxEmptyString);
@@ -337,16 +328,13 @@ void CFtpClientDlg::SessionEnded() {
 
 void CFtpClientDlg::MakeCurrentFile() {
     wxBusyCursor busy;
-    if (Serial())
-        serial_->MakeCurrentFile();
-    else
-        ftp_->MakeCurrentFile();
+    storage_->MakeCurrentFile();
     Waits->SleepMs(kMakeCurrentWaitMs);
 }
 
 void CFtpClientDlg::ListAfterChange() {
     MakeCurrentFile();
-    RefreshList(!Serial());
+    RefreshList(storage_->KeepsListWhenListingFails());
 }
 
 bool CFtpClientDlg::RefreshList(bool keepOnFailure) {
@@ -355,8 +343,7 @@ bool CFtpClientDlg::RefreshList(bool keepOnFailure) {
         CWaitProgress progress(this, kListingWaitBoxDelayMs);
         listed = model_->Refresh(keepOnFailure, &progress);
     }
-    if (Serial())
-        model_->codePage = serial_->CodePage();
+    model_->codePage = storage_->NamesCodePage(model_->codePage);
     ShowList();
     if (!listed && !model_->RefreshCancelled()) {
         const std::wstring refusal = model_->RefreshRefusal();
@@ -368,17 +355,17 @@ bool CFtpClientDlg::RefreshList(bool keepOnFailure) {
     return listed;
 }
 
-bool CFtpClientDlg::FtpReady(bool& failedAlready) {
+bool CFtpClientDlg::StorageReady(bool& failedAlready) {
     failedAlready = false;
-    switch (ftp_->EnsureConnected()) {
-    case 0:
+    switch (storage_->EnsureConnected()) {
+    case ConnectionCheck::Connected:
         return true;
-    case 2:
+    case ConnectionCheck::FolderGone:
         failedAlready = true;
         return true;
-    default:
-        ShowMessage(kMbOk | kMbIconError, wxString::Format(Res(kStrFtpUnreachable),
-                                                           wxString::FromUTF8(ftp_->LastError())));
+    default: // Failed: only the FTP road keeps a connection that can fail here
+        ShowMessage(kMbOk | kMbIconError,
+                    wxString::Format(Res(kStrFtpUnreachable), wxString(storage_->FailureText())));
         return false;
     }
 }
@@ -390,18 +377,16 @@ void CFtpClientDlg::OpenCurrentItem() {
     bool opened = false;
     {
         wxBusyCursor busy;
-        if (!Serial()) {
-            bool lostFolder = false;
-            if (!FtpReady(lostFolder))
-                return;
-        }
+        bool lostFolder = false;
+        if (!StorageReady(lostFolder))
+            return;
         opened = model_->Open(static_cast<size_t>(row));
     }
     if (opened)
         ListAfterChange();
     else
         TellFailure(model_->Failure());
-    if (Serial() && serial_->SessionLost())
+    if (storage_->SessionLost())
         SessionEnded();
 }
 
@@ -416,20 +401,16 @@ void CFtpClientDlg::FolderUp() {
     bool ok = false;
     {
         wxBusyCursor busy;
-        if (Serial()) {
-            ok = serial_->FolderUp() == link_result::kOk;
-        } else {
-            bool lostFolder = false;
-            if (!FtpReady(lostFolder))
-                return;
-            ok = ftp_->SetFolder(ParentUnitPath(ftp_->Folder()));
-        }
+        bool lostFolder = false;
+        if (!StorageReady(lostFolder))
+            return;
+        ok = storage_->EnterParentFolder();
     }
     if (ok)
         ListAfterChange();
-    else if (!Serial())
-        TellFailure(ftp_->FailureText());
-    if (Serial() && serial_->SessionLost())
+    else
+        TellFailure(storage_->FailureText());
+    if (storage_->SessionLost())
         SessionEnded();
 }
 
@@ -437,7 +418,7 @@ void CFtpClientDlg::DownloadChecked() {
     if (!Connected())
         return;
     bool failedAlready = false;
-    if (!Serial() && !FtpReady(failedAlready))
+    if (!StorageReady(failedAlready))
         return;
     const std::vector<size_t> rows = CheckedRows();
     if (rows.empty())
@@ -476,7 +457,7 @@ void CFtpClientDlg::EndWalk(const FileBrowserModel::Outcome& outcome, bool faile
         wxString text(model_->FailureText(outcome, suffixId));
         ShowMessage(kMbOk | kMbIconInformation, text.empty() ? Res(kStrSessionEnded) : text);
     }
-    RefreshList(!Serial());
+    RefreshList(storage_->KeepsListWhenListingFails());
 }
 
 void CFtpClientDlg::DeleteChecked() {
@@ -488,7 +469,7 @@ void CFtpClientDlg::DeleteChecked() {
     if (ShowMessageId(kMsgDeleteChecked, kMbYesNo | kMbIconQuestion | kMbDefButton2) != kIdYes)
         return;
     bool failedAlready = false;
-    if (!Serial() && !FtpReady(failedAlready))
+    if (!StorageReady(failedAlready))
         return;
     const std::vector<size_t> rows = CheckedRows();
     if (rows.empty())

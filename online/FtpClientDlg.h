@@ -64,6 +64,7 @@ public:
     bool CheckedRowsEmpty() const { return CheckedRows().empty(); }
 
 private:
+    // The roads differ only in their login forms; the storage knows the rest.
     bool Serial() const { return settings_.CommType != kCommTcp; }
     void ApplyButtonSet(bool connected);
     void ShowList();
@@ -79,14 +80,16 @@ private:
     std::vector<size_t> CheckedRows() const;
     // The serial road's end of the file session: disconnect and say so.
     void SessionEnded();
-    bool FtpReady(bool& failedAlready);
+    // The storage's check before a request; a failed one is told.
+    bool StorageReady(bool& failedAlready);
     // After a download or delete: the session's end, or one failure message,
     // then the folder read again.
     void EndWalk(const FileBrowserModel::Outcome& outcome, bool failedAlready, unsigned suffixId);
-    bool ConnectFtp();
-    bool ConnectSerial();
+    bool LoginFtp();
     // The version check and the login of the serial road; refusals are told.
     bool LoginSerial();
+    // The first listing after a login, with the unit's current file made.
+    bool ListAfterLogin();
     void OnCheck(int row);
     void OnKey(wxKeyEvent& event);
     void OnContextMenu();

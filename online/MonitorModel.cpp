@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cinttypes>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -13,6 +11,7 @@
 #include "document/DeviceRowText.h"
 #include "document/ProfileStore.h"
 #include "document/StringTable.h"
+#include "document/TextFormat.h"
 #include "link/UnitSession.h"
 
 namespace qv {
@@ -60,16 +59,6 @@ const SystemRegister kSystemRegisters[] = {
 };
 // clang-format on
 static_assert(std::size(kSystemRegisters) == 48);
-
-std::wstring Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::wstring Format(const char* fmt, ...) {
-    char buf[512];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, args);
-    va_end(args);
-    return std::wstring(buf, buf + std::strlen(buf));
-}
 
 // The words of a system register as a poll formats it.
 void SystemWords(const MonitorRegisters& m, const SystemRegister& r, uint16_t (&words)[4]) {
@@ -136,29 +125,29 @@ std::wstring MonitorValueText(const uint16_t (&w)[4], int type, int decimals) {
     const uint64_t v64 = uint64_t{w[3]} << 48 | uint64_t{w[2]} << 32 | v32;
     switch (type) {
     case 0:
-        return Format("%d", static_cast<int16_t>(w[0]));
+        return Printf("%d", static_cast<int16_t>(w[0]));
     case 1:
-        return Format("%u", unsigned{w[0]});
+        return Printf("%u", unsigned{w[0]});
     case 2:
-        return Format("%04X", unsigned{w[0]});
+        return Printf("%04X", unsigned{w[0]});
     case 3:
-        return Format("%" PRId32, static_cast<int32_t>(v32));
+        return Printf("%" PRId32, static_cast<int32_t>(v32));
     case 4:
-        return Format("%" PRIu32, v32);
+        return Printf("%" PRIu32, v32);
     case 5:
-        return Format("%08" PRIX32, v32);
+        return Printf("%08" PRIX32, v32);
     case kTypeFloat: {
         float f;
         std::memcpy(&f, &v32, sizeof f);
         if (f > 10000000.0f || f < -10000000.0f)
-            return Format("%.6e", static_cast<double>(f));
-        return Format("%.*f", std::clamp(decimals, 0, kMaxDecimals), static_cast<double>(f));
+            return Printf("%.6e", static_cast<double>(f));
+        return Printf("%.*f", std::clamp(decimals, 0, kMaxDecimals), static_cast<double>(f));
     }
     case 7:
-        return Format("%" PRId64, static_cast<int64_t>(v64));
+        return Printf("%" PRId64, static_cast<int64_t>(v64));
     case 8:
     case kTypeWide:
-        return Format("%" PRIu64, v64);
+        return Printf("%" PRIu64, v64);
     case kTypeOnOff:
         return w[0] == 0 ? L"OFF" : L"ON";
     default:
@@ -183,7 +172,7 @@ void MonitorModel::FillGroup(int group, const ImageBlocks& blocks) {
         for (const SystemRegister& r : kSystemRegisters) {
             MonitorRow row;
             row.number = r.number;
-            row.cells[0] = Format("%5d", r.number);
+            row.cells[0] = Printf("%5d", r.number);
             const unsigned text = r.number >= 90150 && r.number <= 90152 ? 90150 : r.number;
             row.cells[1] = ResString(kStrSystemDescription + (text - 90000));
             row.cells[4] = GetDataTypeName(r.nameType);
@@ -200,7 +189,7 @@ void MonitorModel::FillGroup(int group, const ImageBlocks& blocks) {
         row.number = r.U16(dev::kNumber);
         const DeviceRowText t = FormatDeviceRow(blocks.devices, static_cast<int>(i), row.number,
                                                 blocks.unit, codePage_);
-        row.cells[0] = Format("%4d", row.number);
+        row.cells[0] = Printf("%4d", row.number);
         row.cells[1] = t.name;
         row.cells[2] = t.address;
         row.cells[3] = t.mode;

@@ -1,10 +1,10 @@
 #include "online/StatusModel.h"
 
-#include <cstdio>
 #include <iterator>
 
 #include "document/CodePageText.h"
 #include "document/StringTable.h"
+#include "document/TextFormat.h"
 #include "link/UnitSession.h"
 
 namespace qv {
@@ -38,13 +38,6 @@ template <size_t N> unsigned Find(const CodeText (&table)[N], uint16_t code) {
         if (t.code == code)
             return t.id;
     return 0;
-}
-
-std::wstring Printf(const wchar_t* fmt, unsigned a, unsigned b, unsigned c = 0, unsigned d = 0,
-                    unsigned e = 0, unsigned f = 0) {
-    wchar_t buf[64];
-    std::swprintf(buf, std::size(buf), fmt, a, b, c, d, e, f);
-    return buf;
 }
 
 unsigned High(uint32_t word) {
@@ -155,7 +148,7 @@ std::wstring AddressText(uint32_t words) {
     const uint32_t hi = words >> 16, lo = words & 0xFFFF;
     if (High(hi) == 0)
         return {};
-    return Printf(L"%u.%u.%u.%u", High(hi), Low(hi), High(lo), Low(lo));
+    return Printf("%u.%u.%u.%u", High(hi), Low(hi), High(lo), Low(lo));
 }
 
 void FillStatusTexts(const UnitStatusFields& status, const MonitorRegisters& m,
@@ -163,13 +156,13 @@ void FillStatusTexts(const UnitStatusFields& status, const MonitorRegisters& m,
                      uint32_t codePage, StatusTexts& out) {
     out.error = ResString(ErrorCodeTextId(m.Dt90000));
     MessageRows(m, out.rows);
-    out.clock = L"20" + Printf(L"%02X/%02X/%02X %02X:%02X:%02X", High(m.Dt90056), Low(m.Dt90056),
+    out.clock = L"20" + Printf("%02X/%02X/%02X %02X:%02X:%02X", High(m.Dt90056), Low(m.Dt90056),
                                High(m.Dt90055), Low(m.Dt90055), High(m.Dt90054), Low(m.Dt90054));
     out.mode = ResString(status.Running() ? kStrRun : kStrProgram);
-    out.version = m.Dt90222 != 0 ? Printf(L"%u.%02u%u", High(m.Dt90153), Low(m.Dt90153), m.Dt90222)
-                                 : Printf(L"%u.%02u", High(m.Dt90153), Low(m.Dt90153));
+    out.version = m.Dt90222 != 0 ? Printf("%u.%02u%u", High(m.Dt90153), Low(m.Dt90153), m.Dt90222)
+                                 : Printf("%u.%02u", High(m.Dt90153), Low(m.Dt90153));
     out.unitName = MultiToWide(unitName, 32, codePage);
-    out.writeDate = Printf(L"%04u/%02u/%02u %02u:%02u:%02u", 2000u + writeTime[0], writeTime[1],
+    out.writeDate = Printf("%04u/%02u/%02u %02u:%02u:%02u", 2000u + writeTime[0], writeTime[1],
                            writeTime[2], writeTime[3], writeTime[4], writeTime[5]);
     out.writeUser = MultiToWide(writeUser, 56, codePage);
     const uint32_t addresses[] = {m.Dt90154, m.Dt90156, m.Dt90158, m.Dt90160, m.Dt90162};
@@ -177,7 +170,7 @@ void FillStatusTexts(const UnitStatusFields& status, const MonitorRegisters& m,
         out.addresses[i] = AddressText(addresses[i]);
     const uint32_t mac = m.Dt90150;
     out.hardwareAddress =
-        Printf(L"%02X-%02X-%02X-%02X-%02X-%02X", High(mac & 0xFFFF), Low(mac & 0xFFFF),
+        Printf("%02X-%02X-%02X-%02X-%02X-%02X", High(mac & 0xFFFF), Low(mac & 0xFFFF),
                High(mac >> 16), Low(mac >> 16), High(m.Dt90152), Low(m.Dt90152));
     out.counters[0] = FormatWithSeparators(m.Dt90028 & 0xFFFF);
     out.counters[1] = FormatWithSeparators(m.Dt90030 & 0xFFFF);

@@ -1,7 +1,6 @@
 #include "editors/config/ConfigTimeClockModel.h"
 
-#include <cwchar>
-
+#include "document/TextFormat.h"
 #include "link/UnitSession.h"
 
 namespace qv {
@@ -76,12 +75,10 @@ ClockWords ClockWordsOf(const LocalTime& t) {
 }
 
 std::wstring ClockTextOf(const ClockWords& w) {
-    wchar_t text[40];
     const auto high = [](uint16_t word) { return static_cast<unsigned>(word >> 8); };
     const auto low = [](uint16_t word) { return static_cast<unsigned>(word & 0xFFu); };
-    std::swprintf(text, 40, L"%X/%02X/%02X %02X:%02X:%02X", 0x2000u + high(w[2]), low(w[2]),
-                  high(w[1]), low(w[1]), high(w[0]), low(w[0]));
-    return text;
+    return Printf("%X/%02X/%02X %02X:%02X:%02X", 0x2000u + high(w[2]), low(w[2]), high(w[1]),
+                  low(w[1]), high(w[0]), low(w[0]));
 }
 
 RelayClockEnd RunRelayClockSetting(CUnitSession& session, Sleeper& sleeper, ClockWords& words) {

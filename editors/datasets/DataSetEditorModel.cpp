@@ -8,6 +8,7 @@
 #include "document/AddressText.h"
 #include "document/CodePageText.h"
 #include "document/QuorvelDoc.h"
+#include "document/TextFormat.h"
 #include "document/ValueText.h"
 
 namespace qv {
@@ -82,14 +83,6 @@ bool ReadHex(const std::wstring& text, uint64_t& value) {
     return true;
 }
 
-constexpr const wchar_t* kDecimalFormat = L"%u";
-
-std::wstring Format(const wchar_t* format, unsigned value) {
-    wchar_t buf[16];
-    swprintf(buf, 16, format, value);
-    return buf;
-}
-
 bool IsEmptyRecord(const DataSetRecord& r) {
     return std::all_of(r.bytes.begin(), r.bytes.end(), [](uint8_t b) { return b == 0; });
 }
@@ -105,11 +98,11 @@ DataSetForm LoadDataSetForm(const DataSetRecord& r, const UnitBlock& unit, uint3
     f.dataType = r.U8(dset::kDataType);
     const uint32_t address = r.U32(dset::kAddress);
     if (PortUsesFuncCodes(f.port, unit))
-        f.address = Format(L"%04X", address);
+        f.address = HexText(address, 4);
     else if (f.targetKind == 0)
         f.address = FormatBitAddress(address);
     else
-        f.address = Format(kDecimalFormat, address);
+        f.address = Printf("%u", address);
     if (f.targetKind == 1)
         f.value = FormatValueByType(f.dataType, r.U32(dset::kValue32), r.U64(dset::kValue64));
     else
@@ -169,7 +162,7 @@ std::wstring DataSetStationText(int port, StationList& flags, const UnitBlock& u
             break;
         }
     if (first > 0)
-        return Format(kDecimalFormat, static_cast<unsigned>(first));
+        return Printf("%u", static_cast<unsigned>(first));
     if (port == 1 && !PortUsesFuncCodes(port, unit))
         return L"  "; // all stations
     flags.fill(0);

@@ -6,6 +6,7 @@
 #include "document/CodeText.h"
 #include "document/QuorvelDoc.h"
 #include "document/StringTable.h"
+#include "document/TriggerText.h"
 #include "editors/devices/DeviceEditorModel.h"
 #include "editors/devices/DeviceTableModel.h"
 
@@ -23,13 +24,6 @@ constexpr int kSlots = static_cast<int>(dev::kUsedCount);
 
 std::wstring Num(long long v) {
     return std::to_wstring(v);
-}
-
-std::wstring TriggerName(const TriggerTable& triggers, int number, uint32_t codePage) {
-    if (number < 1 || number > static_cast<int>(TriggerTable::kCount))
-        return {};
-    return ReadTextField(triggers[static_cast<size_t>(number - 1)].data() + trig::kName, kNameWidth,
-                         codePage);
 }
 
 // The numbers of 1..300 in increasing order, each once.
@@ -71,8 +65,7 @@ FileSummaryText FormatFileSummary(const FileTable& files, const TriggerTable& tr
     const int trigger = f.U16(file::kTrigger);
     s.trigger = L" " + ResString(kStrTrigger) + L":" +
                 (trigger == 0 ? ResString(kStrNoTrigger)
-                              : L"No." + Num(trigger) + L"(" +
-                                    TriggerName(triggers, trigger, codePage) + L")") +
+                              : TriggerRefText(triggers, trigger, codePage, TriggerTable::kCount)) +
                 L" ";
     s.quantity = L" " + ResString(kStrQuantity) + L":" + Num(f.U8(file::kNumber2)) + L" ";
     if (f.U8(file::kSelector) == 0) {
@@ -80,8 +73,8 @@ FileSummaryText FormatFileSummary(const FileTable& files, const TriggerTable& tr
             ResString(kStrCount) + L": " + Num(f.U32(file::kNumber)) + ResString(kStrCountUnit);
     } else {
         const int second = f.U8(file::kTrigger2);
-        s.count = ResString(kStrCount) + L": No." + Num(second) + L"(" +
-                  TriggerName(triggers, second, codePage) + L")";
+        s.count = ResString(kStrCount) + L": " +
+                  TriggerRefText(triggers, second, codePage, TriggerTable::kCount);
     }
     return s;
 }

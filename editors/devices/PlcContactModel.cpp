@@ -1,8 +1,7 @@
 #include "editors/devices/PlcContactModel.h"
 
-#include <cstdio>
-
 #include "document/AddressText.h"
+#include "document/TextFormat.h"
 
 namespace qv {
 
@@ -30,9 +29,7 @@ PlcContactForm PlcContactModel::Load(const DeviceRecord* record) const {
 
     const uint32_t address = isContact ? record->U32(dev::kAddress) : 0;
     if (view.funcCodes) {
-        wchar_t text[16];
-        std::swprintf(text, 16, L"%04X", address);
-        form.address = text;
+        form.address = HexText(address, 4);
     } else {
         form.address = FormatBitAddress(address);
     }

@@ -1,10 +1,10 @@
 #include "editors/devices/PlcRegisterModel.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "document/AddressText.h"
 #include "document/TextChecks.h"
+#include "document/TextFormat.h"
 #include "document/ValueText.h"
 #include "editors/triggers/PortTriggerModel.h"
 
@@ -56,9 +56,7 @@ PlcRegisterForm PlcRegisterModel::Load(const DeviceRecord* record) const {
             view.funcCodes ? (view.areas.empty() ? -1 : 0) : IndexOfCode(view.areas, kAreaDT);
 
     const uint32_t address = isRegister ? record->U32(dev::kAddress) : 0;
-    wchar_t text[16];
-    std::swprintf(text, 16, view.funcCodes ? L"%04X" : L"%u", address);
-    form.address = text;
+    form.address = view.funcCodes ? HexText(address, 4) : Printf("%u", address);
 
     if (record) {
         const int type = record->U8(dev::kDataType);
@@ -94,9 +92,7 @@ PlcRegisterView PlcRegisterModel::View(const PlcRegisterForm& form) const {
         const int code = form.area >= 0 && form.area < static_cast<int>(view.areas.size())
                              ? view.areas[static_cast<size_t>(form.area)].code
                              : 3;
-        wchar_t label[8];
-        std::swprintf(label, 8, L"%02X", code);
-        view.codeLabel = label;
+        view.codeLabel = HexText(static_cast<uint32_t>(code), 2);
     }
     view.addressMaxChars = view.funcCodes ? kFuncAddressChars : kAreaAddressChars;
     view.dataTypeCount = wide_ ? 9 : 7;

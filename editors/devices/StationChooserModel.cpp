@@ -1,9 +1,8 @@
 #include "editors/devices/StationChooserModel.h"
 
-#include <cstdio>
-
 #include "document/CodeText.h"
 #include "document/StringTable.h"
+#include "document/TextFormat.h"
 
 namespace qv {
 
@@ -42,13 +41,9 @@ std::wstring StationChooser::RowCaption(int tab, int row) {
     const int s = tab * kStationsPerTab + 10 * row;
     if (s > kHighestStation)
         return {};
-    wchar_t text[32];
     if (s == 0)
-        std::swprintf(text, 32, L"%02d - %02d", 1, 9);
-    else
-        std::swprintf(text, 32, L"%02d - %02d", s,
-                      s + 10 < kHighestStation ? s + 9 : kHighestStation);
-    return text;
+        return Printf("%02d - %02d", 1, 9);
+    return Printf("%02d - %02d", s, s + 10 < kHighestStation ? s + 9 : kHighestStation);
 }
 
 void StationChooser::SetAll(bool all) {

@@ -5,19 +5,13 @@
 
 #include "document/CodePageText.h"
 #include "document/StringTable.h"
+#include "document/TriggerText.h"
 #include "editors/files/FileEditorModel.h"
 #include "editors/triggers/TriggerListModel.h"
 
 namespace qv {
 
 namespace {
-
-std::wstring TriggerName(const TriggerTable& triggers, int number, uint32_t codePage) {
-    if (number < 1 || static_cast<size_t>(number) > TriggerTable::kCount)
-        return std::wstring();
-    return ReadTextField(triggers[static_cast<size_t>(number - 1)].data() + trig::kName, kNameWidth,
-                         codePage);
-}
 
 // The count's word is also a suffix elsewhere; here it leads.
 std::wstring Trimmed(std::wstring text) {
@@ -29,8 +23,8 @@ std::wstring CountText(const FileRecord& f, const TriggerTable& triggers, uint32
     if (f.U8(frec::kBySecondTrigger) == 0)
         return Trimmed(ResString(kStrWritesCount)) + L": " + std::to_wstring(f.U32(frec::kCount));
     const int second = f.U8(frec::kSecondTrigger);
-    return ResString(kStrWritesOnTrigger) + L": No." + std::to_wstring(second) + L"(" +
-           TriggerName(triggers, second, codePage) + L")";
+    return ResString(kStrWritesOnTrigger) + L": " +
+           TriggerRefText(triggers, second, codePage, TriggerTable::kCount);
 }
 
 } // namespace
@@ -50,8 +44,7 @@ FileRowText FormatFileSetRow(const FileTable& files, const TriggerTable& trigger
     t.name = ReadTextField(f.data() + frec::kName, kFileNameChars, codePage);
     const int trigger = f.U16(frec::kTrigger);
     t.trigger = trigger == 0 ? ResString(kStrNoTrigger)
-                             : L"No." + std::to_wstring(trigger) + L"(" +
-                                   TriggerName(triggers, trigger, codePage) + L")";
+                             : TriggerRefText(triggers, trigger, codePage, TriggerTable::kCount);
     t.quantity = std::to_wstring(f.U8(frec::kQuantity));
     t.count = CountText(f, triggers, codePage);
     return t;

@@ -5,6 +5,7 @@
 #include "document/CodePageText.h"
 #include "document/ListFillers.h"
 #include "document/StringTable.h"
+#include "document/TriggerText.h"
 #include "editors/triggers/TriggerListModel.h"
 
 namespace qv {
@@ -29,9 +30,7 @@ MailSendRowText FormatMailSendRow(const MailSendTable& mails, const TriggerTable
         row.trigger = ResString(kStrNoTrigger);
     else if (static_cast<size_t>(trigger) <= TriggerTable::kCount)
         row.trigger = std::to_wstring(trigger) + L"(" +
-                      ReadTextField(triggers[static_cast<size_t>(trigger - 1)].data() + trig::kName,
-                                    32, codePage) +
-                      L")";
+                      TriggerNameByNumber(triggers, trigger, codePage, TriggerTable::kCount) + L")";
     else
         row.trigger = std::to_wstring(trigger);
     row.recipients = RecipientNames(users, r.U16(msend::kRecipients), codePage);

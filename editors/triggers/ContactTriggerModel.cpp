@@ -1,8 +1,7 @@
 #include "editors/triggers/ContactTriggerModel.h"
 
-#include <cstdio>
-
 #include "document/AddressText.h"
+#include "document/TextFormat.h"
 #include "editors/triggers/TriggerKindModel.h"
 
 namespace qv {
@@ -18,12 +17,6 @@ bool TakesCount(int condition) {
     return condition == kConditionOnDuration || condition == kConditionOnCount;
 }
 
-std::wstring Hex4(uint32_t value) {
-    wchar_t text[16];
-    std::swprintf(text, 16, L"%04X", value);
-    return text;
-}
-
 } // namespace
 
 ContactTriggerForm ContactTriggerModel::Load(TriggerRecord& record) const {
@@ -34,7 +27,7 @@ ContactTriggerForm ContactTriggerModel::Load(TriggerRecord& record) const {
     ChangePort(form, form.port, record);
     const uint32_t address = record.U32(trig::kAddress);
     form.address = ChoicesForPort(form.port, kReadContacts, unit_).funcCodes
-                       ? Hex4(address)
+                       ? HexText(address, 4)
                        : FormatBitAddress(address);
     const int condition = record.U8(trig::kContactCondition);
     form.condition = condition < kContactConditionCount ? condition : -1;

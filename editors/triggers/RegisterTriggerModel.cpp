@@ -1,10 +1,10 @@
 #include "editors/triggers/RegisterTriggerModel.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "document/AddressText.h"
 #include "document/TextChecks.h"
+#include "document/TextFormat.h"
 #include "document/ValueText.h"
 #include "editors/triggers/TriggerKindModel.h"
 
@@ -99,9 +99,7 @@ RegisterTriggerForm RegisterTriggerModel::Load(TriggerRecord& record) const {
     ChangePort(form, port < kTriggerPortCount ? port : -1, record);
     const uint32_t address = record.U32(trig::kAddress);
     if (ChoicesForPort(form.port, kReadRegisters, unit_).funcCodes) {
-        wchar_t text[16];
-        std::swprintf(text, 16, L"%04X", address);
-        form.address = text;
+        form.address = HexText(address, 4);
     } else {
         form.address = std::to_wstring(address);
     }

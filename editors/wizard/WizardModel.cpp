@@ -1,13 +1,13 @@
 #include "editors/wizard/WizardModel.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "document/CodePageText.h"
 #include "document/CodeText.h"
 #include "document/StringTable.h"
 #include "document/TextChecks.h"
+#include "document/TextFormat.h"
 #include "document/ValueText.h"
 #include "editors/devices/DeviceEditorModel.h"
 #include "editors/devices/DeviceFieldModel.h"
@@ -219,9 +219,7 @@ WizardDeviceForm WizardModel::LoadDevice() const {
 
 WizardDeviceView WizardModel::DeviceView(const WizardDeviceForm& form) const {
     WizardDeviceView view;
-    wchar_t counter[32];
-    std::swprintf(counter, 32, L"%d / %d", shownRow_ + 1, lastRow_ + 1);
-    view.counter = counter;
+    view.counter = Printf("%d / %d", shownRow_ + 1, lastRow_ + 1);
     view.stations = WizardStations(form.port, unit_);
     view.differenceEnabled = form.mode != kWizardModes[0];
     view.scaleEnabled = form.scaling;
@@ -374,10 +372,8 @@ bool WizardModel::AddRow() {
 WizardSummary WizardModel::Summary() const {
     WizardSummary s;
     s.unitName = ReadTextField(unit_.data() + unit::kName, kNameWidth, codePage_);
-    wchar_t address[20];
-    std::swprintf(address, 20, L"%d.%d.%d.%d", ip_.U8(ip::kAddress), ip_.U8(ip::kAddress + 1),
-                  ip_.U8(ip::kAddress + 2), ip_.U8(ip::kAddress + 3));
-    s.address = address;
+    s.address = Printf("%d.%d.%d.%d", ip_.U8(ip::kAddress), ip_.U8(ip::kAddress + 1),
+                       ip_.U8(ip::kAddress + 2), ip_.U8(ip::kAddress + 3));
     s.devices = lastRow_ + 1;
     return s;
 }

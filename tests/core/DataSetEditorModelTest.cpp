@@ -249,9 +249,10 @@ TEST(DataSetListModel, RowTextsAndDelete) {
     EXPECT_EQ(empty.name + empty.trigger + empty.target + empty.trigger2, L"");
     const DataSetRowText on = FormatDataSetRow(sets, triggers, unit, 1, kCp);
     EXPECT_EQ(on.trigger, L"No.3(door)");
-    EXPECT_EQ(on.target, GetPortName(1) + L"  " + GetAreaName(1) + L"15=ON " + ResString(8110));
+    // Station 0 (all stations) is named as the report names it.
+    EXPECT_EQ(on.target, GetPortName(1) + L" St.00 " + GetAreaName(1) + L"15=ON Type A");
     const DataSetRowText wide = FormatDataSetRow(sets, triggers, unit, 2, kCp);
-    EXPECT_EQ(wide.target, GetPortName(0) + L" DT0=18446744073709551615 " + ResString(8111));
+    EXPECT_EQ(wide.target, GetPortName(0) + L" DT0=18446744073709551615 Type B");
     EXPECT_EQ(wide.trigger2, ResString(9045));
 
     for (int row : {3, 4, 5, 6})

@@ -35,6 +35,8 @@ public:
     int blocks = 3; // the watch is asked this often per file
 
     bool Connected() const override { return true; }
+    void Disconnect() override {}
+    void MakeCurrentFile() override {}
     const std::string& Folder() const override { return folder; }
     bool SetFolder(const std::string& path) override {
         if (!tree.count(path))
@@ -42,6 +44,7 @@ public:
         folder = path;
         return true;
     }
+    bool EnterParentFolder() override { return SetFolder(ParentUnitPath(folder)); }
     bool List(std::vector<FtpEntry>& entries, const ListingWatch&) override {
         entries = tree[folder];
         return true;
@@ -63,6 +66,8 @@ public:
         deletes.push_back(JoinUnitPath(folder, name) + "/");
         return true;
     }
+    bool CurrentFileBeforeFirstListing() const override { return false; }
+    bool KeepsListWhenListingFails() const override { return true; }
 };
 
 // The fake, except that leaving SUB cannot go back into LOG.

@@ -7,6 +7,7 @@
 
 #include "document/QuorvelDoc.h"
 #include "document/StringTable.h"
+#include "document/TriggerText.h"
 #include "document/Utf8.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/core/LanguageFixture.h"
@@ -175,7 +176,8 @@ TEST(ReportTablePages, TriggerNamesOnlyForTheTriggersAUserCanSetUp) {
     } cases[] = {{0, L"No.0()"},     {1, L"No.1(T1)"},   {128, L"No.128(T128)"}, {129, L"No.129()"},
                  {256, L"No.256()"}, {257, L"No.257()"}, {65535, L"No.65535()"}, {-1, L"No.-1()"}};
     for (const Case& c : cases)
-        EXPECT_EQ(report::tables::TriggerRef(*image, c.number, kCodePageJapanese), c.text)
+        EXPECT_EQ(TriggerRefText(image->triggers, c.number, kCodePageJapanese, kReportTriggerCount),
+                  c.text)
             << c.number;
 }
 

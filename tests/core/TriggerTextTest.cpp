@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "document/TriggerText.h"
@@ -242,6 +243,31 @@ TEST(TriggerText, JapaneseTextsAndNames) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(TextOf(c, kTriggerListStyle, kCodePageJapanese), c.list);
     }
+}
+
+// The lists name every record; the report only the triggers a user can set
+// up, and on some lines with blanks inside the brackets.
+TEST(TriggerText, OneReferenceForTheListsAndTheReport) {
+    auto table = std::make_unique<TriggerTable>();
+    for (size_t i = 0; i < TriggerTable::kCount; ++i)
+        SetName((*table)[i], ("T" + std::to_string(i + 1)).c_str());
+    constexpr size_t kLists = TriggerTable::kCount, kReport = kReportTriggerCount;
+    constexpr TriggerRefLook kTight = TriggerRefLook::Tight, kSpaced = TriggerRefLook::Spaced;
+    struct Case {
+        long long number;
+        size_t named;
+        TriggerRefLook look;
+        const wchar_t* text;
+    } cases[] = {
+        {3, kLists, kTight, L"No.3(T3)"},        {3, kReport, kSpaced, L"No.3( T3 )"},
+        {0, kLists, kTight, L"No.0()"},          {0, kReport, kSpaced, L"No.0(  )"},
+        {128, kReport, kTight, L"No.128(T128)"}, {129, kReport, kTight, L"No.129()"},
+        {200, kLists, kTight, L"No.200(T200)"},  {200, kReport, kSpaced, L"No.200(  )"},
+        {256, kLists, kTight, L"No.256(T256)"},  {257, kLists, kTight, L"No.257()"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TriggerRefText(*table, c.number, kCodePageJapanese, c.named, c.look), c.text)
+            << c.number << " of " << c.named;
 }
 
 TEST(TriggerText, IndexOutsideTheTableGivesNoText) {

@@ -304,15 +304,40 @@ TEST_F(FileBrowserFtpTest, ALostConnectionIsMadeAgainInTheSameFolder) {
     server.reset();
     server = std::make_unique<test::FtpServer>(root.string(), port);
     ASSERT_EQ(server->Port(), port);
-    EXPECT_EQ(storage.EnsureConnected(), 0);
+    EXPECT_EQ(storage.EnsureConnected(), ConnectionCheck::Connected);
     EXPECT_EQ(storage.Folder(), "/CF/LOG");
     // The folder went away meanwhile: connected, at the root.
     fs::remove_all(root / "CF" / "LOG");
     server.reset();
     server = std::make_unique<test::FtpServer>(root.string(), port);
-    EXPECT_EQ(storage.EnsureConnected(), 2);
+    EXPECT_EQ(storage.EnsureConnected(), ConnectionCheck::FolderGone);
+    EXPECT_EQ(storage.Folder(), "/");
     server.reset();
-    EXPECT_EQ(storage.EnsureConnected(), 1);
+    EXPECT_EQ(storage.EnsureConnected(), ConnectionCheck::Failed);
+}
+
+// What the browser leaves to the FTP road: the current file is made only
+// after the first listing, a failed listing keeps the list, the names'
+// code page is the browser's own, the parent folder comes by its path (the
+// root's is the root), and a disconnect forgets the folder.
+TEST_F(FileBrowserFtpTest, TheFtpRoadsOwnSteps) {
+    const UnitStorage& road = storage;
+    EXPECT_FALSE(road.CurrentFileBeforeFirstListing());
+    EXPECT_TRUE(road.KeepsListWhenListingFails());
+    EXPECT_EQ(road.NamesCodePage(936), 936u);
+    Enter("CF");
+    Enter("LOG");
+    for (const char* parent : {"/CF", "/", "/"}) {
+        EXPECT_TRUE(storage.EnterParentFolder());
+        EXPECT_EQ(storage.Folder(), parent);
+    }
+    // Its reply does not matter: the connection goes on where it was.
+    storage.MakeCurrentFile();
+    EXPECT_EQ(storage.EnsureConnected(), ConnectionCheck::Connected);
+    EXPECT_EQ(storage.Folder(), "/");
+    storage.Disconnect();
+    EXPECT_FALSE(storage.Connected());
+    EXPECT_EQ(storage.Folder(), "");
 }
 
 mode_t ModeOf(const fs::path& path) {

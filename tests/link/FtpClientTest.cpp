@@ -26,6 +26,7 @@
 #include "LanguageFixture.h"
 #include "document/StringTable.h"
 #include "document/Utf8.h"
+#include "link/CurlLibrary.h"
 #include "link/FtpClient.h"
 #include "tests/link/FtpServer.h"
 
@@ -228,6 +229,33 @@ TEST_F(FtpClientTest, FailuresAreToldInTheInterfaceLanguage) {
             }
         }
     }
+}
+
+// When libcurl cannot serve, the message says that the connection could not
+// be started, and the loader's own reason follows as its detail.
+TEST(FtpClientWithoutCurl, TheLoadersReasonIsTheDetail) {
+    test::ScopedLanguage english(test::kEnglish);
+    struct Case {
+        const char* module;
+        const char* reason; // a part of the loader's words
+    } cases[] = {
+        {"libqv-no-such-module.so.0", "libqv-no-such-module.so.0"}, // not there
+        {"libc.so.6", "curl_global_init"},                          // no libcurl inside
+    };
+    for (const Case& c : cases) {
+        const CurlLoad load = LoadCurl(c.module);
+        EXPECT_EQ(load.api, nullptr) << c.module;
+        EXPECT_NE(load.failure.find(c.reason), std::string::npos) << load.failure;
+        FtpClient client(load);
+        // Without a library nothing is sent anywhere.
+        EXPECT_FALSE(client.Connect("127.0.0.1", 21, "admin", "wqe"));
+        EXPECT_EQ(client.LastErrorId(), kMsgFtpCannotStart);
+        EXPECT_EQ(client.LastMessage(), ResString(kMsgFtpCannotStart));
+        EXPECT_EQ(client.LastError(),
+                  WideToUtf8(ResString(kMsgFtpCannotStart)) + "\n(" + load.failure + ")");
+    }
+    EXPECT_NE(CurlLoaded().api, nullptr);
+    EXPECT_EQ(CurlLoaded().failure, "");
 }
 
 TEST(FtpListLine, UnixAndDosLinesGiveNameAndKind) {

@@ -30,11 +30,10 @@ std::wstring TriggerText(const ImageBlocks& image, const FileRecord& r, Row row,
     const int number = r.U16(file::kTrigger);
     if (number == 0)
         return L" " + ResString(kStrNoTrigger);
-    const std::wstring name = TriggerNameByNumber(image.triggers, number, codePage);
-    const std::wstring no = L"No." + std::to_wstring(number);
     if (row == Row::SystemHistory)
-        return no + L"( " + name + L" )";
-    return L" " + no + L"(" + name + L")";
+        return TriggerRefText(image.triggers, number, codePage, kReportTriggerCount,
+                              TriggerRefLook::Spaced);
+    return L" " + TriggerRefText(image.triggers, number, codePage, kReportTriggerCount);
 }
 
 std::wstring LastColumn(const ImageBlocks& image, const FileRecord& r, uint32_t codePage) {
@@ -42,7 +41,7 @@ std::wstring LastColumn(const ImageBlocks& image, const FileRecord& r, uint32_t 
         return L" " + ResString(kStrCount) + L": " + std::to_wstring(r.U32(file::kNumber));
     // Trigger number 0 names no record: its name stays empty.
     return L" " + ResString(kStrOnTrigger) + L": " +
-           TriggerRef(image, r.U8(file::kTrigger2), codePage);
+           TriggerRefText(image.triggers, r.U8(file::kTrigger2), codePage, kReportTriggerCount);
 }
 
 void PrintFileRow(const ReportSource& source, ReportPage& page, int line, size_t index, Row row) {

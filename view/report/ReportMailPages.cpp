@@ -32,8 +32,8 @@ void PrintMailPage(const ReportSource& source, ReportPage& page) {
             const int trigger = m.U8(msend::kTrigger);
             PrintRowCell(page, line, kColumns, 0, NumberColumn(index + 1), Align::Centre);
             PrintRowCell(page, line, kColumns, 1,
-                         L" No." + std::to_wstring(trigger) + L"( " +
-                             TriggerNameByNumber(image.triggers, trigger, source.codePage) + L" )");
+                         L" " + TriggerRefText(image.triggers, trigger, source.codePage,
+                                               kReportTriggerCount, TriggerRefLook::Spaced));
             PrintRowCell(
                 page, line, kColumns, 2,
                 L" " + RecipientNames(image.users, m.U16(msend::kRecipients), source.codePage));

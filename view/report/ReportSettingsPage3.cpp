@@ -3,6 +3,7 @@
 
 #include "document/CodePageText.h"
 #include "document/StringTable.h"
+#include "document/TriggerText.h"
 #include "resources/SystemSettingsTexts.h"
 #include "view/report/ReportRecipients.h"
 #include "view/report/ReportSections.h"
@@ -14,18 +15,14 @@ namespace {
 
 constexpr Columns kValue{750, 2500, 2750};
 constexpr int kLastIndex = 37;
-constexpr size_t kTriggerNames = 128;
 
 // The trigger a setting names: string 9280 for none, else its number and name.
 std::wstring TriggerText(const ReportSource& s, int number) {
     if (number == 0)
         return ResString(9280);
-    std::wstring name;
     // Only triggers 1 to 128 have a name here; any other number prints none.
-    if (number >= 1 && static_cast<size_t>(number) <= kTriggerNames)
-        name = ReadTextField(s.image.triggers[static_cast<size_t>(number - 1)].data() + trig::kName,
-                             kNameWidth, s.codePage);
-    return FormatText(L"No.%d( ", {number}) + name + L" )";
+    return TriggerRefText(s.image.triggers, number, s.codePage, kReportTriggerCount,
+                          TriggerRefLook::Spaced);
 }
 
 } // namespace

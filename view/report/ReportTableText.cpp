@@ -126,23 +126,6 @@ std::wstring NumberColumn(long long n) {
     return digits + L" ";
 }
 
-std::wstring Hex(uint32_t value, int digits) {
-    static const wchar_t kDigits[] = L"0123456789ABCDEF";
-    std::wstring out;
-    do {
-        out.insert(out.begin(), kDigits[value & 15]);
-        value >>= 4;
-    } while (value != 0);
-    if (out.size() < static_cast<size_t>(digits))
-        out.insert(0, static_cast<size_t>(digits) - out.size(), L'0');
-    return out;
-}
-
-std::wstring TriggerRef(const ImageBlocks& image, long long number, uint32_t codePage) {
-    return L"No." + std::to_wstring(number) + L"(" +
-           TriggerNameByNumber(image.triggers, number, codePage) + L")";
-}
-
 std::vector<int> TriggersInUse(const ImageBlocks& image) {
     std::vector<int> out;
     for (size_t i = 0; i < kReportTriggerCount; ++i)

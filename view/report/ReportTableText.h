@@ -25,12 +25,6 @@ bool FormatTakes(const std::wstring& format, const std::string& kinds);
 
 // "%3d " of a number: right-aligned in three places, then a blank.
 std::wstring NumberColumn(long long n);
-// Upper-case hexadecimal, at least `digits` digits.
-std::wstring Hex(uint32_t value, int digits);
-
-// "No.n(name)" with the name of trigger n; an empty name for 0 and numbers
-// above the last trigger a user can set up.
-std::wstring TriggerRef(const ImageBlocks& image, long long number, uint32_t codePage);
 
 // The records in use, as 0-based indexes in table order.
 std::vector<int> TriggersInUse(const ImageBlocks& image);

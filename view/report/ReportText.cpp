@@ -1,9 +1,8 @@
 #include "view/report/ReportText.h"
 
-#include <cwchar>
-
 #include "document/CodePageText.h"
 #include "document/StringTable.h"
+#include "document/TextFormat.h"
 
 namespace qv::report {
 
@@ -34,12 +33,13 @@ std::wstring FormatText(const std::wstring& format, const std::vector<long long>
         }
         // % flags width (at most two digits) length conversion
         size_t j = i + 1;
-        std::wstring conversion = L"%";
+        // Only ASCII goes into the conversion: flags, digits, "ll" and its letter.
+        std::string conversion = "%";
         while (j < format.size() && IsFlag(format[j]) && conversion.size() < 6)
-            conversion += format[j++];
+            conversion += static_cast<char>(format[j++]);
         for (int digits = 0;
              j < format.size() && format[j] >= L'0' && format[j] <= L'9' && digits < 2; ++digits)
-            conversion += format[j++];
+            conversion += static_cast<char>(format[j++]);
         while (j < format.size() && (format[j] == L'l' || format[j] == L'h'))
             ++j;
         if (j >= format.size() || !IsIntegerConversion(format[j])) {
@@ -47,12 +47,9 @@ std::wstring FormatText(const std::wstring& format, const std::vector<long long>
             continue;
         }
         if (next < numbers.size()) {
-            conversion += L"ll";
-            conversion += format[j];
-            wchar_t buffer[64];
-            const int n = std::swprintf(buffer, 64, conversion.c_str(), numbers[next]);
-            if (n > 0)
-                out.append(buffer, static_cast<size_t>(n));
+            conversion += "ll";
+            conversion += static_cast<char>(format[j]);
+            out += Printf(conversion.c_str(), numbers[next]);
         }
         ++next;
         i = j;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "document/CodePageText.h"
 #include "document/StringTable.h"
 #include "link/SerialStorage.h"
 #include "online/FileBrowserModel.h"
@@ -288,6 +289,52 @@ TEST_P(FileBrowserSerialTest, ACancelStopsAListingBetweenItsFramesAndTheListStay
     Enter("MANY");
     EXPECT_EQ(model->Entries().size(), 80u);
     EXPECT_GT(continuations(), before + 1); // the whole listing took several frames
+}
+
+// What the browser leaves to the serial road: the check before a request
+// sends nothing (every command opens the link itself), the current file is
+// made only while logged in and also before the first listing, the parent
+// folder comes by the unit's own command, a failed listing empties the list,
+// the names' code page is what the unit's listing says, and a disconnect
+// logs out and forgets the folder.
+TEST_P(FileBrowserSerialTest, TheSerialRoadsOwnSteps) {
+    const UnitStorage& road = *storage;
+    EXPECT_TRUE(road.CurrentFileBeforeFirstListing());
+    EXPECT_FALSE(road.KeepsListWhenListingFails());
+    storage->MakeCurrentFile();
+    EXPECT_EQ(sim->MakeCurrentFileCount(), 0);
+    EXPECT_EQ(storage->LastResult(), kNotLoggedIn);
+
+    // A session in code page 936 until the unit's listing names 932.
+    auto chinese =
+        std::make_unique<CUnitSession>(profile, kCodePageChinese, nullptr, nullptr, sleeper);
+    SerialStorage other(*chinese);
+    EXPECT_EQ(other.NamesCodePage(kCodePageJapanese), kCodePageChinese);
+    ASSERT_EQ(other.Connect("admin", "wqe"), kOk);
+    std::vector<FtpEntry> entries;
+    ASSERT_TRUE(other.List(entries));
+    EXPECT_EQ(other.NamesCodePage(kCodePageChinese), kCodePageJapanese);
+    other.Disconnect();
+
+    Connect();
+    Enter("SD");
+    size_t before = Requests().size();
+    EXPECT_EQ(storage->EnsureConnected(), ConnectionCheck::Connected);
+    EXPECT_EQ(Requests().size(), before);
+    storage->MakeCurrentFile();
+    EXPECT_EQ(sim->MakeCurrentFileCount(), 1);
+    EXPECT_TRUE(storage->EnterParentFolder());
+    EXPECT_EQ(storage->Folder(), "/");
+    EXPECT_EQ(sim->CurrentUnitFolder(), "/");
+    EXPECT_EQ(CountRequests("%EE#5Z"), 1u);
+
+    storage->Disconnect();
+    EXPECT_FALSE(storage->Connected());
+    EXPECT_EQ(storage->Folder(), "");
+    before = Requests().size();
+    EXPECT_EQ(storage->EnsureConnected(), ConnectionCheck::Connected);
+    EXPECT_FALSE(storage->List(entries));
+    EXPECT_EQ(Requests().size(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Wires, FileBrowserSerialTest,
