@@ -75,6 +75,11 @@ CMainFrame::CMainFrame(CQuorvelDoc& doc, const WindowContext& context)
     normalRect_ = GetRect();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
+    keyTipsSettle_.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (keyTips_.Shown())
+            ShowKeyTips();
+    }, keyTipsSettle_.GetId());
     Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
         NoteNormalRect();
         PlaceKeyTipsAgain();

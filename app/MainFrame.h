@@ -9,6 +9,7 @@
 #include <wx/colour.h>
 #include <wx/filehistory.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include "app/KeyTipBadges.h"
@@ -143,6 +144,9 @@ private:
     wxString keyTipText_; // what the status bar says of the tips
     bool keyCommandPending_ = false; // a command from the keyboard waits to run
     bool keyTipsPlacing_ = false;    // the tips wait to be placed again
+    // Under a window manager the move can be heard before the display has
+    // the window in its new place: the tips are placed once more after it.
+    wxTimer keyTipsSettle_;
     wxWeakRef<wxWindow> focusBeforePreview_;
 };
 

@@ -116,7 +116,10 @@ wxWindow* CMainFrame::QuickAccessTool(int id) const {
 }
 
 void CMainFrame::PlaceKeyTipsAgain() {
-    if (!keyTips_.Shown() || keyTipsPlacing_)
+    if (!keyTips_.Shown())
+        return;
+    keyTipsSettle_.StartOnce(150);
+    if (keyTipsPlacing_)
         return;
     keyTipsPlacing_ = true;
     CallAfter([this] {

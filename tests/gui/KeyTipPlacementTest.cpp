@@ -129,7 +129,20 @@ protected:
     }
 
     // Each tip shown stands on its element, where the display shows both.
+    // The badges follow a move once the frame hears of it, which may come
+    // after the display already has the window in its new place: wait for
+    // them before reading each.
+    bool AllStandOn(const std::vector<KeyTip>& tips) {
+        const auto badges = Frame().KeyTipBadges();
+        if (badges.size() != tips.size())
+            return false;
+        for (size_t i = 0; i < tips.size(); ++i)
+            if (!StandsOn(OnScreen(badges[i].window), Element(tips[i])))
+                return false;
+        return true;
+    }
     void ExpectTipsOnTheirElements(const std::vector<KeyTip>& tips, const std::string& where) {
+        test::PumpUntil([&] { return AllStandOn(tips); });
         const auto badges = Frame().KeyTipBadges();
         ASSERT_EQ(badges.size(), tips.size()) << where;
         for (size_t i = 0; i < tips.size(); ++i) {
@@ -138,7 +151,7 @@ protected:
             EXPECT_TRUE(badges[i].window->IsShownOnScreen()) << where << ": " << tips[i].keys;
             EXPECT_TRUE(StandsOn(badge, element))
                 << where << ": tip " << tips[i].keys << " at " << Text(badge) << ", its element at "
-                << Text(element);
+                << Text(element) << " placed for " << Text(badges[i].badge.target);
         }
     }
 
