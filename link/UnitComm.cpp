@@ -417,7 +417,9 @@ LinkResult CUnitComm::BlockWriteFrames(const uint8_t* data, uint32_t size, bool 
     BlockBytesTaken = 0;
     for (;;) {
         if (progress) {
-            progress->SetPosition(static_cast<int>(request.SentChars() / 2));
+            // The bar shows what the unit has acknowledged, not what is about
+            // to go: a cancel seen after it moved leaves part on the unit.
+            progress->SetPosition(static_cast<int>(BlockBytesTaken));
             if (progress->PumpAndCancelled())
                 return kCancelled;
         }
@@ -444,8 +446,11 @@ LinkResult CUnitComm::BlockWriteFrames(const uint8_t* data, uint32_t size, bool 
             return kUnitError;
         }
         BlockBytesTaken = static_cast<uint32_t>(request.SentChars() / 2);
-        if (const auto result = request.Acknowledged(ack.more))
+        if (const auto result = request.Acknowledged(ack.more)) {
+            if (progress)
+                progress->SetPosition(static_cast<int>(BlockBytesTaken));
             return *result;
+        }
     }
 }
 

@@ -101,7 +101,11 @@ private:
         pressed = true;
         if (road_ == test::Road::Mouse) {
             test::ClickInto(box->FindWindow(wxID_CANCEL));
-        } else if (test::ActivateWindow(box)) {
+        } else if (test::ActivateWindow(box) ||
+                   // A busy window manager may leave the new box unfocused;
+                   // a person clicks it before pressing Escape.
+                   (test::ClickInto(box->FindWindow(CWaitDlg::kIdMessage)),
+                    test::ActivateWindow(box))) {
             wxUIActionSimulator().Char(WXK_ESCAPE);
             test::AwaitInputHandled();
         }

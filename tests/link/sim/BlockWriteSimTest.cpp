@@ -32,6 +32,10 @@ TEST_P(BlockWriteTest, WriteTheImageBackWithLargeAndSmallFrames) {
         EXPECT_EQ(r[0].substr(0, 22), std::string(c.cmd2K ? "<" : "%") + "EE#3B000000000001FFFF");
         EXPECT_EQ(progress.messageId, kMsgWritingSettings);
         EXPECT_EQ(progress.rangeMax, 0x20000);
+        // The bar moves only by what the unit acknowledged.
+        ASSERT_EQ(progress.positions.size(), c.frames + 1);
+        EXPECT_EQ(progress.positions.front(), 0);
+        EXPECT_EQ(progress.positions[1], c.cmd2K ? 1010 : 30);
         EXPECT_EQ(progress.positions.back(), 0x20000);
         EXPECT_EQ(progress.ends, 1);
         EXPECT_FALSE(link->LinkIsOpen());
