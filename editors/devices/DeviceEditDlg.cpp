@@ -15,7 +15,7 @@
 #include "editors/devices/DeviceEditorOwner.h"
 #include "editors/devices/DeviceTypePage.h"
 #include "editors/devices/StationDlg.h"
-#include "editors/triggers/TriggerEditDlg.h"
+#include "ui/BoxQuestions.h"
 #include "ui/EditBalloon.h"
 #include "ui/Messages.h"
 #include "ui/ReadOnlyText.h"

@@ -13,7 +13,7 @@
 #include "editors/devices/DeviceEditDlg.h"
 #include "editors/devices/DeviceEditorModel.h"
 #include "editors/devices/DeviceTableModel.h"
-#include "editors/triggers/TriggerEditDlg.h"
+#include "ui/BoxQuestions.h"
 #include "ui/ColumnFit.h"
 #include "ui/DlgBase.h"
 #include "ui/ListBindings.h"

@@ -15,6 +15,7 @@
 #include "editors/PortInfoPane.h"
 #include "editors/triggers/TriggerKindPage.h"
 #include "editors/triggers/TriggerListModel.h"
+#include "ui/BoxQuestions.h"
 #include "ui/Messages.h"
 #include "ui/ReadOnlyText.h"
 #include "ui/TitleWidth.h"
@@ -31,23 +32,6 @@ constexpr int kKindCount = 6;
 // Room a kind page takes at least, so the smaller pages share one size.
 const wxSize kPageArea(370, 200);
 } // namespace
-
-bool BoxQuestions::AskYesNo(unsigned messageId) {
-    if (messageId == kMsgDeleteTriggers)
-        return ShowMessageId(messageId, kMbOkCancel | kMbIconQuestion | kMbDefButton2) == kIdOk;
-    return ShowMessageId(messageId, kMbYesNo | kMbIconQuestion | kMbDefButton2) == kIdYes;
-}
-
-YesNoCancel BoxQuestions::AskYesNoCancel(unsigned messageId) {
-    switch (ShowMessageId(messageId, kMbYesNoCancel | kMbIconQuestion | kMbDefButton3)) {
-    case kIdYes:
-        return YesNoCancel::Yes;
-    case kIdNo:
-        return YesNoCancel::No;
-    default:
-        return YesNoCancel::Cancel;
-    }
-}
 
 void FilterTextInput(wxTextCtrl* edit, bool (*accepts)(wchar_t),
                      std::wstring (*filter)(const std::wstring&)) {

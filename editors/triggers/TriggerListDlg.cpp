@@ -10,6 +10,7 @@
 #include "document/TriggerText.h"
 #include "editors/triggers/TriggerEditDlg.h"
 #include "editors/triggers/TriggerListModel.h"
+#include "ui/BoxQuestions.h"
 #include "ui/ColumnFit.h"
 #include "ui/ListBindings.h"
 #include "ui/Messages.h"
