@@ -13,7 +13,7 @@
 #include "editors/PortInfoPane.h"
 #include "editors/devices/StationDlg.h"
 #include "editors/triggers/PortPageControls.h"
-#include "editors/triggers/PortTriggerModel.h"
+#include "editors/shared/PortChoicesModel.h"
 #include "editors/triggers/TriggerListDlg.h"
 #include "ui/BoxQuestions.h"
 #include "ui/ListFillers.h"

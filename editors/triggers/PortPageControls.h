@@ -7,7 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "editors/triggers/PortTriggerModel.h"
+#include "editors/shared/PortChoicesModel.h"
 
 namespace qv {
 
