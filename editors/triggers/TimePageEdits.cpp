@@ -3,7 +3,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
-#include "editors/triggers/DigitEditModel.h"
+#include "editors/shared/DigitEditModel.h"
 
 namespace qv {
 
