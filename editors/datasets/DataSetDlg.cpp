@@ -12,7 +12,7 @@
 #include "document/MessageType.h"
 #include "editors/PortInfoPane.h"
 #include "editors/devices/StationDlg.h"
-#include "editors/triggers/PortPageControls.h"
+#include "editors/shared/PortChoiceControls.h"
 #include "editors/shared/PortChoicesModel.h"
 #include "editors/triggers/TriggerListDlg.h"
 #include "ui/BoxQuestions.h"

@@ -14,7 +14,7 @@
 #include "document/MessageType.h"
 #include "editors/devices/DeviceEditorModel.h"
 #include "editors/files/FileEditorModel.h"
-#include "editors/triggers/PortPageControls.h"
+#include "editors/shared/PortChoiceControls.h"
 #include "ui/EditBalloon.h"
 #include "ui/IpAddressCtrl.h"
 #include "ui/Messages.h"

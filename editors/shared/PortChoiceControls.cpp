@@ -1,4 +1,4 @@
-#include "editors/triggers/PortPageControls.h"
+#include "editors/shared/PortChoiceControls.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
