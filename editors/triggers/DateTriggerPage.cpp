@@ -7,9 +7,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "editors/triggers/TimePageEdits.h"
+#include "editors/shared/DigitEditModel.h"
 #include "ui/FrameBox.h"
 #include "ui/Messages.h"
+#include "ui/TextInput.h"
 
 namespace qv {
 
@@ -39,7 +40,7 @@ CTrigDateDlg::CTrigDateDlg(wxWindow* editor, const TriggerPageContext& context)
     RepeatList = list(kStrRepeat, kDateFieldRepeat);
     YearEdit = new wxTextCtrl(this, wxID_ANY);
     YearEdit->SetMaxLength(kYearChars);
-    TakeDigitsOnly(YearEdit);
+    FilterTextInput(YearEdit, {&AcceptsDigitChar, &KeepDigitChars});
     row(kStrYear, YearEdit);
     MonthList = list(kStrMonth, kDateFieldMonth);
     DayList = list(kStrDay, kDateFieldDay);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -18,6 +16,7 @@
 #include "ui/BoxQuestions.h"
 #include "ui/Messages.h"
 #include "ui/ReadOnlyText.h"
+#include "ui/TextInput.h"
 #include "ui/TitleWidth.h"
 
 namespace qv {
@@ -32,24 +31,6 @@ constexpr int kKindCount = 6;
 // Room a kind page takes at least, so the smaller pages share one size.
 const wxSize kPageArea(370, 200);
 } // namespace
-
-void FilterTextInput(wxTextCtrl* edit, bool (*accepts)(wchar_t),
-                     std::wstring (*filter)(const std::wstring&)) {
-    edit->Bind(wxEVT_CHAR, [accepts](wxKeyEvent& e) {
-        const wxChar c = e.GetUnicodeKey();
-        // Editing keys (Backspace, Tab, Enter, Ctrl+letters) are no text.
-        if (c == WXK_NONE || c < 0x20 || c == 0x7F || e.ControlDown() || accepts(c))
-            e.Skip();
-    });
-    edit->Bind(wxEVT_TEXT_PASTE, [edit, filter](wxClipboardTextEvent&) {
-        wxTextDataObject data;
-        if (wxTheClipboard->Open()) {
-            wxTheClipboard->GetData(data);
-            wxTheClipboard->Close();
-        }
-        edit->WriteText(filter(data.GetText().ToStdWstring()));
-    });
-}
 
 CTrigSetDlg::CTrigSetDlg(wxWindow* parent, CQuorvelDoc& doc, int index, OpenerWorkingCopy* opener)
     : CDlgBase(kDlgTriggerEditor, &doc, parent, Res(kStrTitle)), Copies(CopiesOf(doc.Blocks())),
@@ -69,7 +50,7 @@ CTrigSetDlg::CTrigSetDlg(wxWindow* parent, CQuorvelDoc& doc, int index, OpenerWo
     NameEdit = new wxTextCtrl(this, wxID_ANY, form.name);
     NameEdit->SetMaxLength(kTriggerNameChars);
     NameEdit->SetMinSize(wxSize(NameEdit->GetTextExtent(wxString('W', 20)).x, -1));
-    FilterTextInput(NameEdit, &TriggerNameAccepts, &FilterTriggerNamePaste);
+    FilterTextInput(NameEdit, {&TriggerNameAccepts, &FilterTriggerNamePaste});
     fields->Add(NameEdit, 0, wxEXPAND);
     label(kStrKind);
     KindBox = new wxChoice(this, wxID_ANY);
