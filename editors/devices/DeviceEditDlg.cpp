@@ -16,6 +16,7 @@
 #include "editors/shared/DigitEditModel.h"
 #include "ui/BoxQuestions.h"
 #include "ui/EditBalloon.h"
+#include "ui/FormRows.h"
 #include "ui/Messages.h"
 #include "ui/ReadOnlyText.h"
 #include "ui/TextInput.h"
@@ -60,7 +61,7 @@ CDevSetDlg::CDevSetDlg(wxWindow* page, DeviceEditorOwner& owner, int row, CQuorv
     auto* fields = new wxFlexGridSizer(2, wxSize(8, 6));
     fields->AddGrowableCol(1);
     auto label = [&](unsigned id) {
-        fields->Add(new wxStaticText(this, wxID_ANY, Res(id)), 0, wxALIGN_CENTER_VERTICAL);
+        AddFormLabel(fields, this, Res(id));
     };
     // Created in tab order.
     label(kStrNumber);

@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "editors/shared/DigitEditModel.h"
+#include "ui/FormRows.h"
 #include "ui/FrameBox.h"
 #include "ui/Messages.h"
 #include "ui/TextInput.h"
@@ -26,8 +27,7 @@ CTrigDateDlg::CTrigDateDlg(wxWindow* editor, const TriggerPageContext& context)
     auto* grid = new wxFlexGridSizer(2, wxSize(10, 6));
     grid->AddGrowableCol(1);
     auto row = [&](unsigned label, wxWindow* control) {
-        grid->Add(new wxStaticText(this, wxID_ANY, Res(label)), 0, wxALIGN_CENTER_VERTICAL);
-        grid->Add(control, 1, wxEXPAND);
+        AddFormRow(grid, this, Res(label), control, wxEXPAND, 1);
     };
     auto list = [&](unsigned label, DateField field) {
         auto* c = new wxChoice(this, wxID_ANY);

@@ -14,6 +14,7 @@
 #include "editors/triggers/TriggerKindPage.h"
 #include "editors/triggers/TriggerListModel.h"
 #include "ui/BoxQuestions.h"
+#include "ui/FormRows.h"
 #include "ui/Messages.h"
 #include "ui/ReadOnlyText.h"
 #include "ui/TextInput.h"
@@ -40,7 +41,7 @@ CTrigSetDlg::CTrigSetDlg(wxWindow* parent, CQuorvelDoc& doc, int index, OpenerWo
     auto* fields = new wxFlexGridSizer(2, wxSize(8, 6));
     fields->AddGrowableCol(1);
     auto label = [&](unsigned id) {
-        fields->Add(new wxStaticText(this, wxID_ANY, Res(id)), 0, wxALIGN_CENTER_VERTICAL);
+        AddFormLabel(fields, this, Res(id));
     };
     label(kStrNumber);
     NumberEdit = NewReadOnlyText(this, wxID_ANY, form.number);

@@ -16,6 +16,7 @@
 #include "editors/shared/FileNameEdit.h"
 #include "editors/shared/PortChoiceControls.h"
 #include "ui/EditBalloon.h"
+#include "ui/FormRows.h"
 #include "ui/IpAddressCtrl.h"
 #include "ui/Messages.h"
 #include "ui/TextInput.h"
@@ -72,8 +73,7 @@ wxStaticText* CWizardPage::Label(unsigned id) {
 }
 
 void CWizardPage::AddRow(wxSizer* grid, unsigned label, wxWindow* control) {
-    grid->Add(Label(label), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(control, 0, wxEXPAND);
+    AddFormRow(grid, this, Res(label), control);
 }
 
 void ShowWizardRefusal(const Refusal& refusal, CWizardPage& page) {
