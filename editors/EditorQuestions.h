@@ -18,6 +18,8 @@ public:
     virtual ~EditorQuestions() = default;
     // A Yes/No question by string number; true for Yes. No changes nothing.
     virtual bool AskYesNo(unsigned messageId) = 0;
+    // The same question where OK confirms an action; true for OK.
+    virtual bool AskOkCancel(unsigned messageId) = 0;
     // A question whose Yes and No both act: Cancel (also Escape and the
     // close box) changes nothing.
     virtual YesNoCancel AskYesNoCancel(unsigned messageId) = 0;

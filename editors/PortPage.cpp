@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "document/CodeText.h"
+#include "ui/FormRows.h"
 #include "ui/FrameBox.h"
 #include "ui/Messages.h"
 
@@ -50,8 +51,7 @@ CComDlg::CComDlg(wxWindow* parent, CQuorvelDoc* document, UnitBlock* hostCopy)
     auto* grid = new wxFlexGridSizer(2, wxSize(10, 6));
     grid->AddGrowableCol(1);
     auto row = [&](unsigned label, wxWindow* control) {
-        grid->Add(new wxStaticText(this, wxID_ANY, Res(label)), 0, wxALIGN_CENTER_VERTICAL);
-        grid->Add(control, 1, wxEXPAND);
+        AddFormRow(grid, this, Res(label), control, wxEXPAND, 1);
     };
     auto list = [&](unsigned label) {
         auto* c = new wxChoice(this, wxID_ANY);

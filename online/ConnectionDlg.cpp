@@ -22,6 +22,7 @@
 #include "online/PasswordInputDlg.h"
 #include "online/UnitSearchDlg.h"
 #include "ui/FocusReturn.h"
+#include "ui/FormRows.h"
 #include "ui/FrameBox.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
@@ -98,7 +99,7 @@ CConnectionDlg::CConnectionDlg(wxWindow* parent, ConnectionAction mode, CQuorvel
     auto* grid = new wxFlexGridSizer(2, wxSize(8, 6));
     grid->AddGrowableCol(1);
     auto label = [&](unsigned id) {
-        grid->Add(new wxStaticText(frame, wxID_ANY, Res(id)), 0, wxALIGN_CENTER_VERTICAL);
+        AddFormLabel(grid, frame, Res(id));
     };
     box->Add(SerialRadio, 0, wxALL, 6);
     auto* serialGrid = grid;

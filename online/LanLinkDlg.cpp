@@ -8,6 +8,7 @@
 #include <wx/valtext.h>
 
 #include "document/MessageType.h"
+#include "ui/FormRows.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
 #include "ui/ReadOnlyText.h"
@@ -62,8 +63,7 @@ CLANPortDlg::CLANPortDlg(wxWindow* parent)
     auto* grid = new wxFlexGridSizer(2, wxSize(8, 6));
     grid->AddGrowableCol(1);
     auto row = [&](unsigned label, wxWindow* control) {
-        grid->Add(new wxStaticText(this, wxID_ANY, Res(label)), 0, wxALIGN_CENTER_VERTICAL);
-        grid->Add(control, 1, wxEXPAND);
+        AddFormRow(grid, this, Res(label), control, wxEXPAND, 1);
     };
     row(kStrPcAddress, PcAddressText);
     row(kStrUnitAddress, UnitAddressText);

@@ -6,6 +6,7 @@
 
 #include "app/CommandIds.h"
 #include "ui/DlgBase.h"
+#include "ui/EditMenu.h"
 #include "ui/QVListCtrl.h"
 #include "ui/WindowContext.h"
 
@@ -79,14 +80,9 @@ void CPageBase::OnCharHook(wxKeyEvent& event) {
 }
 
 void CPageBase::OnContextMenu(wxContextMenuEvent& event) {
-    std::unique_ptr<wxMenu> popup = LoadPopupMenu(kMenuEdit);
-    if (!popup) {
+    // At the cursor; the commands come to the page.
+    if (!PopupEditMenu(this, {}))
         event.Skip();
-        return;
-    }
-    for (int command : {cmd::kEditPaste, cmd::kEditCopy, cmd::kEditCut})
-        popup->Destroy(MenuItemId(command));
-    PopupMenu(popup.get()); // at the cursor; the commands come to the page
 }
 
 } // namespace qv

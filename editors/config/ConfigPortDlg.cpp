@@ -7,7 +7,7 @@
 
 #include "document/MessageType.h"
 #include "editors/PortAdvancedDlg.h"
-#include "editors/triggers/PortPageControls.h"
+#include "editors/shared/PortChoiceControls.h"
 #include "ui/FrameBox.h"
 #include "ui/Messages.h"
 

@@ -15,7 +15,7 @@
 #include "document/CodeText.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
-#include "editors/triggers/PortPageControls.h"
+#include "editors/shared/PortChoiceControls.h"
 #include "editors/triggers/TriggerListDlg.h"
 #include "link/UnitSession.h"
 #include "online/ConnectionDlg.h"

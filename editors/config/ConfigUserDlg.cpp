@@ -11,6 +11,7 @@
 #include "editors/config/ConfigUserModel.h"
 #include "editors/config/RecipientPaneList.h"
 #include "ui/DlgBase.h"
+#include "ui/EditMenu.h"
 #include "ui/ListBindings.h"
 #include "ui/ListFillers.h"
 #include "ui/Messages.h"
@@ -77,14 +78,8 @@ void CConfigUserDlg::OnCharHook(wxKeyEvent& event) {
 }
 
 void CConfigUserDlg::OnContextMenu(wxContextMenuEvent& event) {
-    std::unique_ptr<wxMenu> popup = LoadPopupMenu(kMenuEdit);
-    if (!popup) {
+    if (!PopupEditMenu(this, {}))
         event.Skip();
-        return;
-    }
-    for (int command : {cmd::kEditPaste, cmd::kEditCopy, cmd::kEditCut})
-        popup->Destroy(MenuItemId(command));
-    PopupMenu(popup.get());
 }
 
 int CConfigUserDlg::SaveToParent() {

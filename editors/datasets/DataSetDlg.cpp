@@ -12,10 +12,11 @@
 #include "document/MessageType.h"
 #include "editors/PortInfoPane.h"
 #include "editors/devices/StationDlg.h"
-#include "editors/triggers/PortPageControls.h"
-#include "editors/triggers/PortTriggerModel.h"
-#include "editors/triggers/TriggerEditDlg.h"
+#include "editors/shared/PortChoiceControls.h"
+#include "editors/shared/PortChoicesModel.h"
 #include "editors/triggers/TriggerListDlg.h"
+#include "ui/BoxQuestions.h"
+#include "ui/FormRows.h"
 #include "ui/ListFillers.h"
 #include "ui/Messages.h"
 #include "ui/ReadOnlyText.h"
@@ -70,7 +71,7 @@ CDataSetDlg::CDataSetDlg(int index, CQuorvelDoc& doc, wxWindow* owner)
 
     auto* grid = new wxFlexGridSizer(2, wxSize(8, 6));
     auto label = [&](unsigned id) {
-        grid->Add(new wxStaticText(this, wxID_ANY, Res(id)), 0, wxALIGN_CENTER_VERTICAL);
+        AddFormLabel(grid, this, Res(id));
     };
     auto line = [&]() {
         auto* s = new wxBoxSizer(wxHORIZONTAL);

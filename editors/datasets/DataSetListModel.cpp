@@ -86,7 +86,7 @@ bool DeleteDataSets(DataSetTable& table, const std::vector<int>& checkedRows,
         refusal = Refuse(kMsgNothingChecked, 0);
         return false;
     }
-    if (!questions.AskYesNo(kMsgDeleteChecked))
+    if (!questions.AskOkCancel(kMsgDeleteChecked))
         return false;
     for (int row : checkedRows)
         if (row >= 0 && static_cast<size_t>(row) < DataSetTable::kCount)

@@ -6,7 +6,7 @@
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
 #include "editors/datasets/DataSetDlg.h"
-#include "editors/triggers/TriggerEditDlg.h"
+#include "ui/BoxQuestions.h"
 #include "ui/ColumnFit.h"
 #include "ui/ListBindings.h"
 #include "ui/Messages.h"

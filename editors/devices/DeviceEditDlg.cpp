@@ -2,8 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
@@ -15,10 +13,13 @@
 #include "editors/devices/DeviceEditorOwner.h"
 #include "editors/devices/DeviceTypePage.h"
 #include "editors/devices/StationDlg.h"
-#include "editors/triggers/TriggerEditDlg.h"
+#include "editors/shared/DigitEditModel.h"
+#include "ui/BoxQuestions.h"
 #include "ui/EditBalloon.h"
+#include "ui/FormRows.h"
 #include "ui/Messages.h"
 #include "ui/ReadOnlyText.h"
+#include "ui/TextInput.h"
 
 namespace qv {
 
@@ -60,7 +61,7 @@ CDevSetDlg::CDevSetDlg(wxWindow* page, DeviceEditorOwner& owner, int row, CQuorv
     auto* fields = new wxFlexGridSizer(2, wxSize(8, 6));
     fields->AddGrowableCol(1);
     auto label = [&](unsigned id) {
-        fields->Add(new wxStaticText(this, wxID_ANY, Res(id)), 0, wxALIGN_CENTER_VERTICAL);
+        AddFormLabel(fields, this, Res(id));
     };
     // Created in tab order.
     label(kStrNumber);
@@ -132,23 +133,7 @@ CDevSetDlg::CDevSetDlg(wxWindow* page, DeviceEditorOwner& owner, int row, CQuorv
     if (lastButton)
         InsertButton->MoveAfterInTabOrder(lastButton);
 
-    NumberEdit->Bind(wxEVT_CHAR, [](wxKeyEvent& e) {
-        const wxChar c = e.GetUnicodeKey();
-        if (c == WXK_NONE || c < 0x20 || c == 0x7F || e.ControlDown() || (c >= '0' && c <= '9'))
-            e.Skip();
-    });
-    NumberEdit->Bind(wxEVT_TEXT_PASTE, [this](wxClipboardTextEvent&) {
-        wxTextDataObject data;
-        if (wxTheClipboard->Open()) {
-            wxTheClipboard->GetData(data);
-            wxTheClipboard->Close();
-        }
-        wxString digits;
-        for (wxUniChar c : data.GetText())
-            if (c >= '0' && c <= '9')
-                digits += c;
-        NumberEdit->WriteText(digits);
-    });
+    FilterTextInput(NumberEdit, {&AcceptsDigitChar, &KeepDigitChars});
     NumberEdit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { ApplyTypedNumber(); });
     NumberEdit->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
         if (e.GetKeyCode() == WXK_UP)
@@ -160,25 +145,8 @@ CDevSetDlg::CDevSetDlg(wxWindow* page, DeviceEditorOwner& owner, int row, CQuorv
     });
     NumberArrows->Bind(wxEVT_SPIN, [this](wxSpinEvent& e) { MoveTo(e.GetPosition()); });
 
-    NameEdit->Bind(wxEVT_CHAR, [this](wxKeyEvent& e) {
-        const wxChar c = e.GetUnicodeKey();
-        if (c == ',' || c == '"')
-            ShowBalloon(kMsgDeviceNameCharacter);
-        else
-            e.Skip();
-    });
-    NameEdit->Bind(wxEVT_TEXT_PASTE, [this](wxClipboardTextEvent&) {
-        wxTextDataObject data;
-        if (wxTheClipboard->Open()) {
-            wxTheClipboard->GetData(data);
-            wxTheClipboard->Close();
-        }
-        const std::wstring pasted = data.GetText().ToStdWstring();
-        const std::wstring kept = FilterDeviceNamePaste(pasted);
-        if (pasted.find_first_of(L",\"") != std::wstring::npos)
-            ShowBalloon(kMsgDeviceNameCharacter);
-        NameEdit->WriteText(wxString(kept));
-    });
+    FilterTextInput(NameEdit, {&DeviceNameAccepts, &FilterDeviceNamePaste,
+                               [this] { ShowBalloon(kMsgDeviceNameCharacter); }});
     // Enter in the name stores nothing: it is no command.
     NameEdit->Bind(wxEVT_TEXT_ENTER, [](wxCommandEvent&) {});
 

@@ -6,7 +6,7 @@
 #include "document/CodePageText.h"
 #include "document/CodeText.h"
 #include "editors/devices/DeviceTableModel.h"
-#include "editors/triggers/DigitEditModel.h"
+#include "editors/shared/DigitEditModel.h"
 
 namespace qv {
 

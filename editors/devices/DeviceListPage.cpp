@@ -13,9 +13,10 @@
 #include "editors/devices/DeviceEditDlg.h"
 #include "editors/devices/DeviceEditorModel.h"
 #include "editors/devices/DeviceTableModel.h"
-#include "editors/triggers/TriggerEditDlg.h"
+#include "ui/BoxQuestions.h"
 #include "ui/ColumnFit.h"
 #include "ui/DlgBase.h"
+#include "ui/EditMenu.h"
 #include "ui/ListBindings.h"
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
@@ -304,16 +305,7 @@ void CDeviceSetPage::OnListKey(wxKeyEvent& event) {
 }
 
 void CDeviceSetPage::OnContextMenu() {
-    std::unique_ptr<wxMenu> menu = LoadPopupMenu(kMenuEdit);
-    if (!menu)
-        return;
-    if (model_.CopiedCount() == 0)
-        menu->Enable(MenuItemId(cmd::kEditPaste), false);
-    if (!CanCopy()) {
-        menu->Enable(MenuItemId(cmd::kEditCopy), false);
-        menu->Enable(MenuItemId(cmd::kEditCut), false);
-    }
-    PopupMenu(menu.get());
+    PopupEditMenu(this, {true, CanCopy(), model_.CopiedCount() != 0});
 }
 
 } // namespace qv

@@ -3,7 +3,7 @@
 #include <wx/sizer.h>
 
 #include "document/CodeText.h"
-#include "editors/triggers/PortPageControls.h"
+#include "editors/shared/PortChoiceControls.h"
 #include "ui/Messages.h"
 
 namespace qv {

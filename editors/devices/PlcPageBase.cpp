@@ -1,7 +1,7 @@
 #include "editors/devices/PlcPageBase.h"
 
 #include "document/QuorvelDoc.h"
-#include "editors/triggers/PortPageControls.h"
+#include "editors/shared/PortChoiceControls.h"
 #include "ui/WindowContext.h"
 
 namespace qv {

@@ -9,7 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "editors/devices/DeviceTypePage.h"
-#include "editors/triggers/PortTriggerModel.h"
+#include "editors/shared/PortChoicesModel.h"
 
 namespace qv {
 

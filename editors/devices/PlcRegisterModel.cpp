@@ -6,7 +6,7 @@
 #include "document/TextChecks.h"
 #include "document/TextFormat.h"
 #include "document/ValueText.h"
-#include "editors/triggers/PortTriggerModel.h"
+#include "editors/shared/PortChoicesModel.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 
 #include "document/CodeText.h"
 #include "document/QuorvelDoc.h"
-#include "editors/triggers/PortPageControls.h"
+#include "editors/shared/PortChoiceControls.h"
 #include "ui/Messages.h"
 
 namespace qv {

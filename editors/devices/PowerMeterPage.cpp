@@ -1,7 +1,7 @@
 #include "editors/devices/PowerMeterPage.h"
 
 #include "document/QuorvelDoc.h"
-#include "editors/triggers/PortPageControls.h"
+#include "editors/shared/PortChoiceControls.h"
 
 namespace qv {
 

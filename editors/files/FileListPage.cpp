@@ -6,7 +6,7 @@
 #include "document/QuorvelDoc.h"
 #include "editors/files/FileListModel.h"
 #include "editors/files/FileSetDlg.h"
-#include "editors/triggers/TriggerEditDlg.h"
+#include "ui/BoxQuestions.h"
 #include "ui/ColumnFit.h"
 #include "ui/ListBindings.h"
 #include "ui/Messages.h"

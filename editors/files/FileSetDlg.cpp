@@ -16,6 +16,7 @@
 #include "document/QuorvelDoc.h"
 #include "editors/lan/LanSetDlg.h"
 #include "editors/recipients/RecipientEditors.h"
+#include "editors/shared/FileNameEdit.h"
 #include "editors/triggers/TriggerListDlg.h"
 #include "ui/EditBalloon.h"
 #include "ui/ListFillers.h"
@@ -149,7 +150,7 @@ CFileSetDlg::CFileSetDlg(wxWindow* parent, CQuorvelDoc& doc, bool fromHistoryPag
     Details->Hide(); // opens collapsed
     GetSizer()->SetSizeHints(this);
 
-    NameEdit->Bind(wxEVT_CHAR, &CFileSetDlg::OnNameKey, this);
+    RefuseFileNameCharacters(NameEdit);
     TriggerBox->Bind(wxEVT_CHOICE,
                      [this](wxCommandEvent&) { OnTriggerChoice(TriggerBox, lastTrigger_); });
     SecondBox->Bind(wxEVT_CHOICE,
@@ -231,23 +232,6 @@ void CFileSetDlg::OnTriggerChoice(wxChoice* box, int& last) {
         return;
     }
     last = sel;
-}
-
-void CFileSetDlg::OnNameKey(wxKeyEvent& event) {
-    const int key = event.GetKeyCode();
-    if (key == WXK_BACK || key == WXK_TAB || key == WXK_DELETE || event.ControlDown() ||
-        key < WXK_SPACE) {
-        event.Skip();
-        return;
-    }
-    const wchar_t c = static_cast<wchar_t>(event.GetUnicodeKey());
-    // A refused character typed, or one already there (pasted): the key goes.
-    if (FileNameHasRefused(std::wstring(1, c)) ||
-        FileNameHasRefused(NameEdit->GetValue().ToStdWstring())) {
-        ShowEditBalloon(NameEdit, Res(kStrFileNameCharacterTitle), Res(kMsgFileNameCharacter));
-        return;
-    }
-    event.Skip();
 }
 
 void CFileSetDlg::FillRecipients() {

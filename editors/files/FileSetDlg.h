@@ -71,7 +71,6 @@ private:
     void UpdateSwitchControls();
     void OnTriggerChoice(wxChoice* box, int& last);
     void OnOk();
-    void OnNameKey(wxKeyEvent& event);
 
     CQuorvelDoc& doc_;
     FileEditorForm form_;

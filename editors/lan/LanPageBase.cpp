@@ -5,6 +5,7 @@
 #include <wx/stattext.h>
 
 #include "app/LanguageProfile.h"
+#include "ui/FormRows.h"
 #include "ui/IpAddressCtrl.h"
 #include "ui/Messages.h"
 #include "ui/WindowContext.h"
@@ -69,15 +70,11 @@ void ShowIpEntry(IpAddressCtrl* ctrl, const IpEntry& entry) {
 }
 
 wxStaticText* AddRow(wxSizer* grid, wxWindow* parent, unsigned labelId, wxWindow* control) {
-    auto* label = new wxStaticText(parent, wxID_ANY, Res(labelId));
-    grid->Add(label, 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxEXPAND);
-    return label;
+    return AddFormRow(grid, parent, Res(labelId), control, wxALIGN_CENTER_VERTICAL | wxEXPAND);
 }
 
 void AddLabelledRow(wxSizer* grid, wxWindow* parent, unsigned labelId, wxSizer* row) {
-    grid->Add(new wxStaticText(parent, wxID_ANY, Res(labelId)), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(row, 0, wxALIGN_CENTER_VERTICAL | wxEXPAND);
+    AddFormRow(grid, parent, Res(labelId), row, wxALIGN_CENTER_VERTICAL | wxEXPAND);
 }
 
 wxSizer* ListWithUnit(wxWindow* parent, wxWindow* list, unsigned unitId) {

@@ -14,6 +14,7 @@
 #include "editors/mail/MailSendModel.h"
 #include "editors/recipients/RecipientEditors.h"
 #include "editors/triggers/TriggerListDlg.h"
+#include "ui/FormRows.h"
 #include "ui/ListFillers.h"
 #include "ui/Messages.h"
 #include "ui/WindowContext.h"
@@ -36,7 +37,7 @@ CMailSendDlg::CMailSendDlg(int recordIndex, CQuorvelDoc& doc, wxWindow* parent)
     auto* grid = new wxFlexGridSizer(2, 5, 8);
     grid->AddGrowableCol(1);
     auto label = [&](unsigned id) {
-        grid->Add(new wxStaticText(this, wxID_ANY, Res(id)), 0, wxALIGN_CENTER_VERTICAL);
+        AddFormLabel(grid, this, Res(id));
     };
     label(kStrEntry);
     Number = new wxStaticText(this, kIdNumber, wxString::Format("%d", RecordIndex + 1));

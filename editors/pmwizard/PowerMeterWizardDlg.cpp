@@ -11,7 +11,7 @@
 #include "document/MessageType.h"
 #include "editors/devices/StationChooserModel.h"
 #include "editors/pmwizard/UnitTypeDlg.h"
-#include "editors/triggers/TriggerEditDlg.h"
+#include "ui/BoxQuestions.h"
 #include "ui/FrameBox.h"
 #include "ui/Messages.h"
 #include "ui/QVChkBox.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "document/Refusal.h"
-#include "editors/triggers/PortTriggerModel.h"
+#include "editors/shared/PortChoicesModel.h"
 
 namespace qv {
 

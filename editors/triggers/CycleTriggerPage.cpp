@@ -6,10 +6,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "editors/shared/DigitEditModel.h"
 #include "editors/triggers/CycleTriggerModel.h"
-#include "editors/triggers/TimePageEdits.h"
 #include "ui/FrameBox.h"
 #include "ui/Messages.h"
+#include "ui/TextInput.h"
 
 namespace qv {
 
@@ -43,7 +44,7 @@ CTrigCycleDlg::CTrigCycleDlg(wxWindow* editor, const TriggerPageContext& context
                    wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
     PeriodEdit = new wxTextCtrl(this, wxID_ANY);
     PeriodEdit->SetMaxLength(kCyclePeriodChars);
-    TakeDigitsOnly(PeriodEdit);
+    FilterTextInput(PeriodEdit, {&AcceptsDigitChar, &KeepDigitChars});
     periodRow->Add(PeriodEdit, 1, wxEXPAND);
 
     auto* column = new wxBoxSizer(wxVERTICAL);

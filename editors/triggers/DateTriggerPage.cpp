@@ -7,9 +7,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "editors/triggers/TimePageEdits.h"
+#include "editors/shared/DigitEditModel.h"
+#include "ui/FormRows.h"
 #include "ui/FrameBox.h"
 #include "ui/Messages.h"
+#include "ui/TextInput.h"
 
 namespace qv {
 
@@ -25,8 +27,7 @@ CTrigDateDlg::CTrigDateDlg(wxWindow* editor, const TriggerPageContext& context)
     auto* grid = new wxFlexGridSizer(2, wxSize(10, 6));
     grid->AddGrowableCol(1);
     auto row = [&](unsigned label, wxWindow* control) {
-        grid->Add(new wxStaticText(this, wxID_ANY, Res(label)), 0, wxALIGN_CENTER_VERTICAL);
-        grid->Add(control, 1, wxEXPAND);
+        AddFormRow(grid, this, Res(label), control, wxEXPAND, 1);
     };
     auto list = [&](unsigned label, DateField field) {
         auto* c = new wxChoice(this, wxID_ANY);
@@ -39,7 +40,7 @@ CTrigDateDlg::CTrigDateDlg(wxWindow* editor, const TriggerPageContext& context)
     RepeatList = list(kStrRepeat, kDateFieldRepeat);
     YearEdit = new wxTextCtrl(this, wxID_ANY);
     YearEdit->SetMaxLength(kYearChars);
-    TakeDigitsOnly(YearEdit);
+    FilterTextInput(YearEdit, {&AcceptsDigitChar, &KeepDigitChars});
     row(kStrYear, YearEdit);
     MonthList = list(kStrMonth, kDateFieldMonth);
     DayList = list(kStrDay, kDateFieldDay);

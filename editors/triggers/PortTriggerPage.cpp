@@ -1,5 +1,6 @@
 #include "editors/triggers/PortTriggerPage.h"
 
+#include "ui/FormRows.h"
 #include "ui/Messages.h"
 
 namespace qv {
@@ -33,8 +34,7 @@ CTrigPortDlg::CTrigPortDlg(wxWindow* editor, const TriggerPageContext& context,
 }
 
 void CTrigPortDlg::AddRow(unsigned labelId, wxSizer* controls) {
-    grid_->Add(new wxStaticText(this, wxID_ANY, Res(labelId)), 0, wxALIGN_CENTER_VERTICAL);
-    grid_->Add(controls, 1, wxEXPAND);
+    AddFormRow(grid_, this, Res(labelId), controls, wxEXPAND, 1);
 }
 
 wxSizer* CTrigPortDlg::Line(std::initializer_list<wxWindow*> controls) {

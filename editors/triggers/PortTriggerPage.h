@@ -8,7 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "editors/triggers/PortPageControls.h"
+#include "editors/shared/PortChoiceControls.h"
 #include "editors/triggers/TriggerKindModel.h"
 #include "editors/triggers/TriggerKindPage.h"
 

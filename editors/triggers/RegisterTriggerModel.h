@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "document/Refusal.h"
-#include "editors/triggers/PortTriggerModel.h"
+#include "editors/shared/PortChoicesModel.h"
 
 namespace qv {
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -15,8 +13,11 @@
 #include "editors/PortInfoPane.h"
 #include "editors/triggers/TriggerKindPage.h"
 #include "editors/triggers/TriggerListModel.h"
+#include "ui/BoxQuestions.h"
+#include "ui/FormRows.h"
 #include "ui/Messages.h"
 #include "ui/ReadOnlyText.h"
+#include "ui/TextInput.h"
 #include "ui/TitleWidth.h"
 
 namespace qv {
@@ -32,41 +33,6 @@ constexpr int kKindCount = 6;
 const wxSize kPageArea(370, 200);
 } // namespace
 
-bool BoxQuestions::AskYesNo(unsigned messageId) {
-    if (messageId == kMsgDeleteTriggers)
-        return ShowMessageId(messageId, kMbOkCancel | kMbIconQuestion | kMbDefButton2) == kIdOk;
-    return ShowMessageId(messageId, kMbYesNo | kMbIconQuestion | kMbDefButton2) == kIdYes;
-}
-
-YesNoCancel BoxQuestions::AskYesNoCancel(unsigned messageId) {
-    switch (ShowMessageId(messageId, kMbYesNoCancel | kMbIconQuestion | kMbDefButton3)) {
-    case kIdYes:
-        return YesNoCancel::Yes;
-    case kIdNo:
-        return YesNoCancel::No;
-    default:
-        return YesNoCancel::Cancel;
-    }
-}
-
-void FilterTextInput(wxTextCtrl* edit, bool (*accepts)(wchar_t),
-                     std::wstring (*filter)(const std::wstring&)) {
-    edit->Bind(wxEVT_CHAR, [accepts](wxKeyEvent& e) {
-        const wxChar c = e.GetUnicodeKey();
-        // Editing keys (Backspace, Tab, Enter, Ctrl+letters) are no text.
-        if (c == WXK_NONE || c < 0x20 || c == 0x7F || e.ControlDown() || accepts(c))
-            e.Skip();
-    });
-    edit->Bind(wxEVT_TEXT_PASTE, [edit, filter](wxClipboardTextEvent&) {
-        wxTextDataObject data;
-        if (wxTheClipboard->Open()) {
-            wxTheClipboard->GetData(data);
-            wxTheClipboard->Close();
-        }
-        edit->WriteText(filter(data.GetText().ToStdWstring()));
-    });
-}
-
 CTrigSetDlg::CTrigSetDlg(wxWindow* parent, CQuorvelDoc& doc, int index, OpenerWorkingCopy* opener)
     : CDlgBase(kDlgTriggerEditor, &doc, parent, Res(kStrTitle)), Copies(CopiesOf(doc.Blocks())),
       Index(index), doc_(doc), opener_(opener) {
@@ -75,7 +41,7 @@ CTrigSetDlg::CTrigSetDlg(wxWindow* parent, CQuorvelDoc& doc, int index, OpenerWo
     auto* fields = new wxFlexGridSizer(2, wxSize(8, 6));
     fields->AddGrowableCol(1);
     auto label = [&](unsigned id) {
-        fields->Add(new wxStaticText(this, wxID_ANY, Res(id)), 0, wxALIGN_CENTER_VERTICAL);
+        AddFormLabel(fields, this, Res(id));
     };
     label(kStrNumber);
     NumberEdit = NewReadOnlyText(this, wxID_ANY, form.number);
@@ -85,7 +51,7 @@ CTrigSetDlg::CTrigSetDlg(wxWindow* parent, CQuorvelDoc& doc, int index, OpenerWo
     NameEdit = new wxTextCtrl(this, wxID_ANY, form.name);
     NameEdit->SetMaxLength(kTriggerNameChars);
     NameEdit->SetMinSize(wxSize(NameEdit->GetTextExtent(wxString('W', 20)).x, -1));
-    FilterTextInput(NameEdit, &TriggerNameAccepts, &FilterTriggerNamePaste);
+    FilterTextInput(NameEdit, {&TriggerNameAccepts, &FilterTriggerNamePaste});
     fields->Add(NameEdit, 0, wxEXPAND);
     label(kStrKind);
     KindBox = new wxChoice(this, wxID_ANY);

@@ -16,19 +16,6 @@ class CTrigDlgBase;
 
 constexpr unsigned kDlgTriggerEditor = 316;
 
-// The model's questions as message boxes: Yes/No, or OK/Cancel for the
-// deletion of the checked triggers, with No or Cancel the default.
-class BoxQuestions : public EditorQuestions {
-public:
-    bool AskYesNo(unsigned messageId) override;
-    YesNoCancel AskYesNoCancel(unsigned messageId) override;
-};
-
-// A text control that takes only what `accepts` lets through, typed or
-// pasted (`filter` cleans a pasted text).
-void FilterTextInput(wxTextCtrl* edit, bool (*accepts)(wchar_t),
-                     std::wstring (*filter)(const std::wstring&));
-
 class CTrigSetDlg : public CDlgBase {
 public:
     // index: the edited record (0 to 127); opener: the working data of the

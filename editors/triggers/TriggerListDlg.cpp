@@ -10,7 +10,9 @@
 #include "document/TriggerText.h"
 #include "editors/triggers/TriggerEditDlg.h"
 #include "editors/triggers/TriggerListModel.h"
+#include "ui/BoxQuestions.h"
 #include "ui/ColumnFit.h"
+#include "ui/EditMenu.h"
 #include "ui/ListBindings.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
@@ -105,16 +107,8 @@ CTrigselDlg::CTrigselDlg(wxWindow* parent, CQuorvelDoc& doc, int row, bool choos
         else
             e.Skip();
     });
-    List->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
-        std::unique_ptr<wxMenu> menu = LoadPopupMenu(kMenuEdit);
-        if (!menu)
-            return;
-        // Only Select All acts on this list.
-        for (int id : {57635, 57634, 57637})
-            if (menu->FindItem(MenuItemId(id)))
-                menu->Delete(MenuItemId(id));
-        PopupMenu(menu.get());
-    });
+    // Only Select All acts on this list.
+    List->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { PopupEditMenu(this, {}); });
 
     GetSizer()->SetSizeHints(this);
     if (auto rect = LoadTriggerListRect(ContextOf(this).Profile()))

@@ -103,7 +103,7 @@ TriggerDeletion DeleteCheckedTriggers(TriggerTable& triggers, const std::vector<
         del.refusal = Refuse(kMsgDeleteNoneChecked, 0);
         return del;
     }
-    if (!questions.AskYesNo(kMsgDeleteTriggers)) {
+    if (!questions.AskOkCancel(kMsgDeleteTriggers)) {
         del.rows.clear();
         return del;
     }

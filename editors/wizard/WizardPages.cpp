@@ -4,7 +4,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/clipbrd.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -14,10 +13,13 @@
 #include "document/MessageType.h"
 #include "editors/devices/DeviceEditorModel.h"
 #include "editors/files/FileEditorModel.h"
-#include "editors/triggers/PortPageControls.h"
+#include "editors/shared/FileNameEdit.h"
+#include "editors/shared/PortChoiceControls.h"
 #include "ui/EditBalloon.h"
+#include "ui/FormRows.h"
 #include "ui/IpAddressCtrl.h"
 #include "ui/Messages.h"
+#include "ui/TextInput.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
@@ -61,14 +63,6 @@ bool DoubleByteUi(const wxWindow* window) {
     return ContextOf(window).languageIndex != 0;
 }
 
-// Typed characters the file name refuses, or any key while a pasted refused
-// character is still in it, go with a balloon.
-bool RefusesKey(wxKeyEvent& event) {
-    const int key = event.GetKeyCode();
-    return !(key == WXK_BACK || key == WXK_TAB || key == WXK_DELETE || event.ControlDown() ||
-             key < WXK_SPACE);
-}
-
 } // namespace
 
 CWizardPage::CWizardPage(wxWindow* parent, WizardModel& model)
@@ -79,8 +73,7 @@ wxStaticText* CWizardPage::Label(unsigned id) {
 }
 
 void CWizardPage::AddRow(wxSizer* grid, unsigned label, wxWindow* control) {
-    grid->Add(Label(label), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(control, 0, wxEXPAND);
+    AddFormRow(grid, this, Res(label), control);
 }
 
 void ShowWizardRefusal(const Refusal& refusal, CWizardPage& page) {
@@ -161,21 +154,7 @@ CWizardFileDlg::CWizardFileDlg(wxWindow* parent, WizardModel& model) : CWizardPa
     const WizardFileForm form = model_.LoadFile();
     NameEdit->ChangeValue(wxString(form.name));
     Interval[std::clamp(form.interval, 0, 2)]->SetValue(true);
-    NameEdit->Bind(wxEVT_CHAR, &CWizardFileDlg::OnNameKey, this);
-}
-
-void CWizardFileDlg::OnNameKey(wxKeyEvent& event) {
-    if (!RefusesKey(event)) {
-        event.Skip();
-        return;
-    }
-    const wchar_t c = static_cast<wchar_t>(event.GetUnicodeKey());
-    if (FileNameHasRefused(std::wstring(1, c)) ||
-        FileNameHasRefused(NameEdit->GetValue().ToStdWstring())) {
-        ShowEditBalloon(NameEdit, Res(kStrFileNameCharacterTitle), Res(kMsgFileNameCharacter));
-        return;
-    }
-    event.Skip();
+    RefuseFileNameCharacters(NameEdit);
 }
 
 WizardFileForm CWizardFileDlg::ReadForm() const {
@@ -261,27 +240,13 @@ CWizardDeviceDlg::CWizardDeviceDlg(wxWindow* parent, WizardModel& model)
 
     FilterEdit(RegisterEdit, [] { return CharClass::Digits; });
     FilterEdit(ScaleEdit, [] { return CharClass::DecimalNumber; });
-    NameEdit->Bind(wxEVT_CHAR, [this](wxKeyEvent& e) {
-        const wchar_t c = static_cast<wchar_t>(e.GetUnicodeKey());
-        const std::wstring text = NameEdit->GetValue().ToStdWstring();
-        if (RefusesKey(e) && (!DeviceNameAccepts(c) || FilterDeviceNamePaste(text) != text)) {
-            ShowNameBalloon(kMsgDeviceNameCharacter);
-            return;
-        }
-        e.Skip();
-    });
-    NameEdit->Bind(wxEVT_TEXT_PASTE, [this](wxClipboardTextEvent&) {
-        wxTextDataObject data;
-        if (wxTheClipboard->Open()) {
-            wxTheClipboard->GetData(data);
-            wxTheClipboard->Close();
-        }
-        const std::wstring pasted = data.GetText().ToStdWstring();
-        const std::wstring kept = FilterDeviceNamePaste(pasted);
-        if (kept != pasted)
-            ShowNameBalloon(kMsgDeviceNameCharacter);
-        NameEdit->WriteText(wxString(kept));
-    });
+    // A name that holds a refused character takes no further one.
+    FilterTextInput(NameEdit, {[this](wchar_t c) {
+                                   const std::wstring text = NameEdit->GetValue().ToStdWstring();
+                                   return DeviceNameAccepts(c) && FilterDeviceNamePaste(text) == text;
+                               },
+                               &FilterDeviceNamePaste,
+                               [this] { ShowNameBalloon(kMsgDeviceNameCharacter); }});
     PortBox->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         WizardDeviceForm form = ReadForm();
         model_.ChangePort(form, PortBox->GetSelection());

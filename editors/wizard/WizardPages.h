@@ -58,7 +58,6 @@ public:
 
 private:
     WizardFileForm ReadForm() const;
-    void OnNameKey(wxKeyEvent& event);
 };
 
 class CWizardDeviceDlg : public CWizardPage {

@@ -3,8 +3,8 @@
 
 #include <ostream>
 
+#include "editors/shared/DigitEditModel.h"
 #include "editors/triggers/CycleTriggerModel.h"
-#include "editors/triggers/DigitEditModel.h"
 
 namespace qv {
 namespace {

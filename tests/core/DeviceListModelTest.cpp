@@ -28,6 +28,7 @@ class Answer : public EditorQuestions {
 public:
     YesNoCancel choice = YesNoCancel::Yes;
     bool AskYesNo(unsigned) override { return true; }
+    bool AskOkCancel(unsigned) override { return true; }
     YesNoCancel AskYesNoCancel(unsigned id) override {
         EXPECT_EQ(id, kMsgDeleteRenumber);
         return choice;

@@ -19,6 +19,8 @@ public:
         }
         return answers_[asked.size() - 1];
     }
+    // OK and Yes take the same script: true confirms.
+    bool AskOkCancel(unsigned id) override { return AskYesNo(id); }
     // Each three-way question takes the next answer of the script's own.
     YesNoCancel AskYesNoCancel(unsigned id) override {
         asked.push_back(id);

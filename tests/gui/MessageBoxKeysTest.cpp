@@ -15,10 +15,10 @@
 #include "document/MessageType.h"
 #include "editors/devices/DeviceEditorModel.h"
 #include "editors/devices/DeviceListModel.h"
-#include "editors/triggers/TriggerEditDlg.h"
 #include "editors/triggers/TriggerListModel.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
+#include "ui/BoxQuestions.h"
 #include "ui/DlgBase.h"
 #include "ui/Messages.h"
 
@@ -145,7 +145,7 @@ TEST(MessageBoxKeys, EditorQuestionsDefaultToTheAnswerThatChangesNothing) {
         script.ThenPress(key);
         EXPECT_FALSE(questions.AskYesNo(kMsgOverwriteDevice));
         script.ThenPress(key);
-        EXPECT_FALSE(questions.AskYesNo(kMsgDeleteTriggers));
+        EXPECT_FALSE(questions.AskOkCancel(kMsgDeleteTriggers));
         script.ThenPress(key);
         EXPECT_EQ(questions.AskYesNoCancel(kMsgDeleteRenumber), YesNoCancel::Cancel);
     }

@@ -1,9 +1,7 @@
-#include "editors/triggers/PortPageControls.h"
-
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
+#include "editors/shared/PortChoiceControls.h"
 
 #include "document/CodeText.h"
+#include "ui/TextInput.h"
 
 namespace qv {
 
@@ -49,23 +47,10 @@ void ShowCodeLabel(wxStaticText* label, const std::wstring& text) {
 }
 
 void FilterEdit(wxTextCtrl* edit, std::function<CharClass()> classOf) {
-    edit->Bind(wxEVT_CHAR, [classOf](wxKeyEvent& event) {
-        const wxChar c = event.GetUnicodeKey();
-        // Control keys (editing, moving, shortcuts) pass untouched.
-        if (c == WXK_NONE || c < 32 || c == WXK_DELETE || event.ControlDown() || event.AltDown() ||
-            AcceptsChar(classOf(), static_cast<wchar_t>(c)))
-            event.Skip();
-    });
-    edit->Bind(wxEVT_TEXT_PASTE, [edit, classOf](wxClipboardTextEvent&) {
-        wxTextDataObject data;
-        if (wxTheClipboard->Open()) {
-            wxTheClipboard->GetData(data);
-            wxTheClipboard->Close();
-        }
-        const std::wstring kept = FilterPasted(classOf(), data.GetText().ToStdWstring());
-        if (!kept.empty())
-            edit->WriteText(wxString(kept));
-    });
+    FilterTextInput(edit, {[classOf](wchar_t c) { return AcceptsChar(classOf(), c); },
+                           [classOf](const std::wstring& text) {
+                               return FilterPasted(classOf(), text);
+                           }});
 }
 
 } // namespace qv

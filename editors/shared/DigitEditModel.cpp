@@ -1,4 +1,4 @@
-#include "editors/triggers/DigitEditModel.h"
+#include "editors/shared/DigitEditModel.h"
 
 #include <limits>
 

@@ -1,4 +1,5 @@
-// What the contact and register pages share: the lists a port offers, the
+// What the editors that name a port, station and area share (trigger and
+// device pages, data sets, the settings wizard): the lists a port offers, the
 // strict number readers and the characters an edit lets through.
 #pragma once
 #include <cstdint>

@@ -1,5 +1,6 @@
-// The number edits of the trigger pages take digits only: what a typed or
-// pasted text keeps, and how a text becomes a number without guessing.
+// The number edits of the trigger pages and the device editor take digits
+// only: what a typed or pasted text keeps, and how a text becomes a number
+// without guessing.
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "editors/triggers/PortTriggerModel.h"
+#include "editors/shared/PortChoicesModel.h"
 
 #include "document/HexDigit.h"
 

@@ -1,13 +1,13 @@
-// What the contact and register pages' windows share: the port, station and
-// code boxes, the white code label and the edits that let through only the
-// characters the model accepts.
+// The window side of the port choices, for every editor that offers them:
+// the port, station and code boxes, the white code label and the edits that
+// let through only the characters the model accepts.
 #pragma once
 #include <functional>
 #include <wx/choice.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "editors/triggers/PortTriggerModel.h"
+#include "editors/shared/PortChoicesModel.h"
 
 namespace qv {
 

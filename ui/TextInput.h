@@ -1,0 +1,26 @@
+// A text control that takes only the characters a rule lets through, typed
+// or pasted.
+#pragma once
+#include <functional>
+#include <string>
+
+class wxKeyEvent;
+class wxTextCtrl;
+
+namespace qv {
+
+// True when the key types a character into the text; false for the editing
+// and moving keys (Backspace, Delete, Tab, Enter, arrows) and Ctrl chords.
+bool TypesCharacter(const wxKeyEvent& event);
+
+struct TextInputRule {
+    std::function<bool(wchar_t)> accepts;                    // one typed character
+    std::function<std::wstring(const std::wstring&)> keep;   // what of a pasted text goes in
+    std::function<void()> refused; // told when a character was left out; may be empty
+};
+
+// A refused key types nothing. A paste writes what `keep` leaves of the
+// clipboard's text; when that is nothing, the text and its selection stay.
+void FilterTextInput(wxTextCtrl* edit, TextInputRule rule);
+
+} // namespace qv
