@@ -3,7 +3,7 @@
 #include <strings.h>
 
 #include "app/ProgramFolder.h"
-#include "document/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace qv {
 

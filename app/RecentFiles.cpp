@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "document/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace qv {
 

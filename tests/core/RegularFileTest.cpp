@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include "app/SplashBitmap.h"
-#include "document/RegularFile.h"
 #include "link/Firmware.h"
+#include "platform/RegularFile.h"
 #include "tests/core/ChildProcess.h"
 #include "tests/core/DocFixtures.h"
 

@@ -10,7 +10,7 @@
 #include "app/LanguageProfile.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
-#include "document/Utf8.h"
+#include "platform/Utf8.h"
 #include "tests/core/ChildProcess.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "ui/WxProfileStore.h"

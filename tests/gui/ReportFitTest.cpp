@@ -11,7 +11,7 @@
 
 #include "app/LanguageProfile.h"
 #include "document/QuorvelDoc.h"
-#include "document/Utf8.h"
+#include "platform/Utf8.h"
 #include "tests/core/ReportFullImage.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "view/ReportPainter.h"

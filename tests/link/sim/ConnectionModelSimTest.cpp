@@ -8,10 +8,11 @@
 #include "LanguageFixture.h"
 #include "SentCommands.h"
 #include "document/MessageType.h"
-#include "document/ProfileFile.h"
+#include "document/ProfileText.h"
 #include "document/Records.h"
 #include "document/Refusal.h"
 #include "online/ConnectionModel.h"
+#include "platform/ProfileFile.h"
 
 namespace qv::test {
 namespace {
