@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "document/Refusal.h"
+#include "document/ResText.h"
 #include "document/StringTable.h"
 #include "platform/Utf8.h"
 

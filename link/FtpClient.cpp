@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "document/Refusal.h"
+#include "document/ResText.h"
 #include "document/StringTable.h"
 #include "link/CurlLibrary.h"
 #include "platform/FileReplace.h"

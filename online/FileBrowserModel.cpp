@@ -6,6 +6,7 @@
 
 #include "document/CodePageText.h"
 #include "document/Refusal.h"
+#include "document/ResText.h"
 #include "document/StringTable.h"
 #include "link/LinkServices.h"
 #include "platform/FileReplace.h"

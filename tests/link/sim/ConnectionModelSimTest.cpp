@@ -11,6 +11,7 @@
 #include "document/ProfileText.h"
 #include "document/Records.h"
 #include "document/Refusal.h"
+#include "document/ResText.h"
 #include "online/ConnectionModel.h"
 #include "platform/ProfileFile.h"
 
