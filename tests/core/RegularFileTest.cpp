@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "app/SplashBitmap.h"
+#include "app/core/SplashBitmap.h"
 #include "link/Firmware.h"
 #include "platform/RegularFile.h"
 #include "tests/core/ChildProcess.h"

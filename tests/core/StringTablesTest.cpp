@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "LanguageFixture.h"
-#include "app/LanguageProfile.h"
+#include "app/core/LanguageProfile.h"
 #include "document/CodePageText.h"
 #include "editors/config/LanguageModel.h"
 #include "platform/Utf8.h"

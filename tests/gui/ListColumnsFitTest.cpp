@@ -9,7 +9,7 @@
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
 #include "app/SettingsTree.h"
-#include "app/WindowPlacement.h"
+#include "app/core/WindowPlacement.h"
 #include "document/QuorvelDoc.h"
 #include "editors/datasets/DataSetPage.h"
 #include "editors/files/FileEditorModel.h"

@@ -13,12 +13,12 @@
 #include <wx/listbox.h>
 #include <wx/uiaction.h>
 
-#include "app/CommandIds.h"
-#include "app/LanguageProfile.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
-#include "app/RecentFiles.h"
-#include "app/WindowPlacement.h"
+#include "app/core/LanguageProfile.h"
+#include "app/core/RecentFiles.h"
+#include "app/core/WindowPlacement.h"
+#include "document/CommandIds.h"
 #include "editors/config/ConfigSetDlg.h"
 #include "editors/config/LanguageDlg.h"
 #include "editors/config/LanguageModel.h"

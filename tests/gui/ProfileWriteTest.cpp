@@ -16,9 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/LanguageProfile.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
+#include "app/core/LanguageProfile.h"
 #include "platform/FileReplace.h"
 #include "platform/Utf8.h"
 #include "tests/core/FolderEntries.h"

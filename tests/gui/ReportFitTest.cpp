@@ -9,7 +9,7 @@
 #include <memory>
 #include <wx/dcmemory.h>
 
-#include "app/LanguageProfile.h"
+#include "app/core/LanguageProfile.h"
 #include "document/QuorvelDoc.h"
 #include "platform/Utf8.h"
 #include "tests/core/ReportFullImage.h"

@@ -1,4 +1,4 @@
-#include "app/SplashBitmap.h"
+#include "app/core/SplashBitmap.h"
 
 #include "platform/RegularFile.h"
 

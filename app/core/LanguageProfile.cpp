@@ -1,8 +1,8 @@
-#include "app/LanguageProfile.h"
+#include "app/core/LanguageProfile.h"
 
 #include <strings.h>
 
-#include "app/ProgramFolder.h"
+#include "app/core/ProgramFolder.h"
 #include "platform/Utf8.h"
 
 namespace qv {

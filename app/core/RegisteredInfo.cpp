@@ -1,4 +1,4 @@
-#include "app/RegisteredInfo.h"
+#include "app/core/RegisteredInfo.h"
 
 #include <fstream>
 
