@@ -6,12 +6,12 @@
 #include <wx/statusbr.h>
 
 #include "app/AboutDlg.h"
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
 #include "app/RibbonBar.h"
 #include "app/RibbonStyles.h"
 #include "app/UnitToolCommands.h"
+#include "document/CommandIds.h"
 #include "editors/PortSettingsDlg.h"
 #include "editors/config/ConfigSetDlg.h"
 #include "editors/devices/DeviceListPage.h"
@@ -22,8 +22,8 @@
 #include "online/ConnectionDlg.h"
 #include "online/FtpClientDlg.h"
 #include "online/MonitorWnd.h"
-#include "online/StatusWnd.h"
 #include "online/PasswordDlg.h"
+#include "online/StatusWnd.h"
 #include "ui/PageBase.h"
 #include "ui/ProfileMessage.h"
 #include "view/QuorvelView.h"

@@ -7,10 +7,10 @@
 #include <wx/statusbr.h>
 
 #include "app/CaptionBar.h"
-#include "app/CommandIds.h"
 #include "app/QuorvelApp.h"
 #include "app/RibbonBar.h"
 #include "app/SettingsTree.h"
+#include "document/CommandIds.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
 #include "ui/FocusReturn.h"

@@ -13,8 +13,8 @@
 #include <wx/weakref.h>
 
 #include "app/KeyTipBadges.h"
-#include "app/KeyTips.h"
-#include "app/WindowPlacement.h"
+#include "app/core/KeyTips.h"
+#include "app/core/WindowPlacement.h"
 #include "ui/WindowContext.h"
 
 class wxButton;

@@ -4,10 +4,10 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/statusbr.h>
 
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/RibbonBar.h"
-#include "app/RibbonLayout.h"
+#include "app/core/RibbonLayout.h"
+#include "document/CommandIds.h"
 #include "ui/Messages.h"
 
 namespace qv {

@@ -13,11 +13,11 @@
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
 #include "app/RibbonBar.h"
-#include "app/RibbonLayout.h"
+#include "app/core/RibbonLayout.h"
+#include "document/CommandIds.h"
 #include "ui/Messages.h"
 #include "ui/ToolButton.h"
 

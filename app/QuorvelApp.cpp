@@ -14,21 +14,21 @@
 #include <wx/msgdlg.h>
 
 #include "app/AppStartHost.h"
-#include "app/LanguageProfile.h"
 #include "app/MainFrame.h"
 #include "app/SessionEnd.h"
-#include "document/MessageType.h"
-#include "app/ProgramFolder.h"
-#include "app/RegisteredInfo.h"
+#include "app/SettingsTree.h"
 #include "app/SplashWindow.h"
 #include "app/StartUpDlg.h"
-#include "app/ToolkitLanguage.h"
+#include "app/core/LanguageProfile.h"
+#include "app/core/ProgramFolder.h"
+#include "app/core/RegisteredInfo.h"
+#include "app/core/ToolkitLanguage.h"
+#include "document/MessageType.h"
 #include "document/StringTable.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
 #include "ui/WxProfileStore.h"
 #include "view/QuorvelView.h"
-#include "app/SettingsTree.h"
 #include <algorithm>
 
 namespace qv {

@@ -7,8 +7,8 @@
 #include <wx/app.h>
 #include <wx/bitmap.h>
 
-#include "app/RecentFiles.h"
-#include "app/WindowPlacement.h"
+#include "app/core/RecentFiles.h"
+#include "app/core/WindowPlacement.h"
 #include "document/QuorvelDoc.h"
 #include "resources/ResourceModule.h"
 #include "ui/WindowContext.h"

@@ -3,7 +3,7 @@
 #include <wx/ribbon/art.h>
 #include <wx/settings.h>
 
-#include "app/CommandIds.h"
+#include "document/CommandIds.h"
 #include "ui/RibbonContrast.h"
 
 namespace qv {

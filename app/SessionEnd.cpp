@@ -6,7 +6,7 @@
 #include <wx/evtloopsrc.h>
 
 #include "app/QuorvelApp.h"
-#include "app/SessionSignals.h"
+#include "app/core/SessionSignals.h"
 #include "document/MessageType.h"
 #include "ui/Messages.h"
 #include "view/QuorvelView.h"

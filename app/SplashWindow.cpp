@@ -6,7 +6,7 @@
 #include <wx/evtloop.h>
 #include <wx/image.h>
 
-#include "app/SplashBitmap.h"
+#include "app/core/SplashBitmap.h"
 #include "ui/Messages.h"
 
 namespace qv {

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <cstdint>
 
-#include "document/ProfileStore.h"
 #include "link/CommSettings.h"
 #include "link/LinkServices.h"
+#include "platform/ProfileStore.h"
 
 namespace bench {
 

@@ -28,10 +28,10 @@
 #include "bench/LinkBench.h"
 #include "document/CodePageText.h"
 #include "document/MessageType.h"
-#include "document/ProfileStore.h"
 #include "document/QuorvelDoc.h"
 #include "link/UnitComm.h"
 #include "online/ConnectionModel.h"
+#include "platform/ProfileStore.h"
 #include "tools/unitsim/UnitSimulator.h"
 
 #ifdef QV_BENCH_WAIT_DIALOG

@@ -17,8 +17,8 @@
 
 #include "bench/LinkBench.h"
 #include "document/CodePageText.h"
-#include "document/ProfileStore.h"
 #include "link/UnitComm.h"
+#include "platform/ProfileStore.h"
 #include "tools/unitsim/UnitSimulator.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "bench/LinkBench.h"
 #include "document/CodePageText.h"
-#include "document/ProfileStore.h"
 #include "link/UnitSession.h"
+#include "platform/ProfileStore.h"
 #include "tools/unitsim/UnitSimulator.h"
 
 using bench::Clock;

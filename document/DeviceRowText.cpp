@@ -7,6 +7,7 @@
 #include "document/CodeText.h"
 #include "document/PlaceText.h"
 #include "document/Refusal.h"
+#include "document/ResText.h"
 #include "document/ValueText.h"
 
 namespace qv {

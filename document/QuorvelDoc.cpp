@@ -4,6 +4,12 @@
 
 namespace qv {
 
+void PutTimeBytes(uint8_t* out, const LocalTime& t) {
+    const int fields[7] = {t.year - 2000, t.month, t.day, t.hour, t.minute, t.second, t.weekday};
+    for (int i = 0; i < 7; ++i)
+        out[i] = static_cast<uint8_t>(fields[i]);
+}
+
 // The undo snapshot keeps the whole live image and the saved state: the
 // settings wizard resets both (spare blocks included), and a cancelled wizard
 // must give back exactly what the user had.

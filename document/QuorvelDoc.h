@@ -7,14 +7,18 @@
 #include <memory>
 #include <string>
 
-#include "document/Clock.h"
-#include "document/FileStamp.h"
 #include "document/SettingsImage.h"
+#include "platform/Clock.h"
+#include "platform/FileStamp.h"
 
 namespace qv {
 
 // The unit's transfer image: the 131,072 bytes of the settings file.
 using TransferImage = std::array<uint8_t, kImageSize>;
+
+// Writes the time as 7 bytes: year - 2000, month, day, hour, minute,
+// second, weekday (the layout of the header's save time and the write stamp).
+void PutTimeBytes(uint8_t* out, const LocalTime& t);
 
 class RecentFileSink {
 public:

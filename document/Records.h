@@ -40,11 +40,16 @@ enum TriggerKind : uint8_t {
 struct FileRecord : ByteBlock<80> {};
 namespace file {
 constexpr size_t kName = 0x00;
-constexpr size_t kNumber = 0x20; // u32
+constexpr size_t kNumber = 0x20; // u32: the count of records the file keeps
 constexpr size_t kTrigger = 0x24; // u16
-constexpr size_t kNumber2 = 0x26;
+constexpr size_t kNumber2 = 0x26; // the quantity written per trigger
+// kTrigger2 is the second trigger.
 constexpr size_t kTrigger2 = 0x27, kTrigger3 = 0x28, kTrigger4 = 0x2A;
-constexpr size_t kSelector = 0x2B;
+constexpr size_t kModeFlag = 0x29;
+constexpr size_t kSelector = 0x2B; // the file is also written by the second trigger
+constexpr size_t kHasUsers = 0x2C, kByGroups = 0x2D;
+constexpr size_t kUserMask = 0x2E, kGroupMask = 0x30; // u16 each
+constexpr size_t kFtpFlag = 0x32, kMailFlag = 0x33;
 constexpr size_t kDecimals = 0x34;
 constexpr size_t kWide64 = 0x35;
 constexpr size_t kTriggerHistoryIndex = 32;

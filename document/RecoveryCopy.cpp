@@ -11,9 +11,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "document/Fnv1a.h"
 #include "document/QuorvelDoc.h"
-#include "document/RegularFile.h"
+#include "platform/Fnv1a.h"
+#include "platform/RegularFile.h"
 
 namespace qv {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "document/FileReplace.h"
-#include "document/FileStamp.h"
 #include "document/SettingsImage.h"
+#include "platform/FileReplace.h"
+#include "platform/FileStamp.h"
 
 namespace qv {
 

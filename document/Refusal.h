@@ -2,8 +2,6 @@
 // shows before it puts the focus on the field): every editor's model gives
 // it, and so does the report's page set-up.
 #pragma once
-#include <cstddef>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,20 +24,5 @@ Refusal Refuse(unsigned id, int field, std::vector<long long> numbers = {});
 
 // The refusal's text from the active string table.
 std::wstring RefusalText(const Refusal& refusal);
-
-// A text that must fit `width` bytes of the code page: refused rather than
-// cut, so a double-byte character is never split. The too-long message takes
-// the width (tooLong) or the width and its double-byte count (tooLongWide,
-// for a double-byte interface); a text the code page cannot hold gets 29001.
-Refusal CheckFieldText(const std::wstring& text, size_t width, uint32_t codePage, bool doubleByteUi,
-                       int field, unsigned tooLong, unsigned tooLongWide);
-// Stores a text checked by CheckFieldText, NUL-padded over the whole width;
-// an unchanged text keeps its stored bytes.
-void StoreFieldText(uint8_t* field, size_t width, const std::wstring& text, uint32_t codePage);
-
-// The message text of `id` with its "%d" and "%s" markers (and "%ld",
-// "%u") replaced in order by args; a marker without an argument is left
-// out, an argument without a marker is ignored, "%%" is one "%".
-std::wstring FormatResText(unsigned id, const std::vector<std::wstring>& args);
 
 } // namespace qv

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "document/FileReplace.h"
 #include "document/QuorvelDoc.h"
-#include "document/RegularFile.h"
+#include "platform/FileReplace.h"
+#include "platform/RegularFile.h"
 
 namespace qv {
 

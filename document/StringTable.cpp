@@ -1,6 +1,6 @@
 #include "document/StringTable.h"
 
-#include "document/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 
 #include "document/CodePageText.h"
 #include "document/QuorvelDoc.h"
-#include "document/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace qv {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "document/CodePageText.h"
-#include "document/ProfileStore.h"
-#include "document/Utf8.h"
+#include "platform/ProfileStore.h"
+#include "platform/Utf8.h"
 
 namespace qv {
 

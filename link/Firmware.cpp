@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "document/RegularFile.h"
 #include "link/UnitSession.h"
+#include "platform/RegularFile.h"
 
 namespace qv {
 

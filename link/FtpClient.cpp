@@ -5,11 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "document/FileReplace.h"
 #include "document/Refusal.h"
+#include "document/ResText.h"
 #include "document/StringTable.h"
-#include "document/Utf8.h"
 #include "link/CurlLibrary.h"
+#include "platform/FileReplace.h"
+#include "platform/Utf8.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 #include "link/FtpStorage.h"
 
-#include "document/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace qv {
 

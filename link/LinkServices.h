@@ -50,7 +50,7 @@ Sleeper& SystemSleeper();
 
 // What the unit tools (mode switch, clear, firmware write) ask of the user.
 // Messages are resource string numbers; the type and the answer are those
-// of app/MessageType.h.
+// of document/MessageType.h.
 class UserDialogs {
 public:
     virtual ~UserDialogs() = default;

@@ -1,7 +1,7 @@
 #include "link/SerialStorage.h"
 
-#include "document/FileReplace.h"
 #include "link/UnitSession.h"
+#include "platform/FileReplace.h"
 
 namespace qv {
 

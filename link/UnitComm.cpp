@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "document/CodePageText.h"
-#include "document/ProfileStore.h"
 #include "document/Scramble.h"
 #include "link/PosixIo.h"
+#include "platform/ProfileStore.h"
 
 namespace qv {
 

@@ -6,13 +6,14 @@
 #include <memory>
 
 #include "document/MessageType.h"
-#include "document/ProfileFile.h"
-#include "document/ProfileStore.h"
+#include "document/ProfileText.h"
 #include "document/QuorvelDoc.h"
 #include "document/Records.h"
 #include "document/StringTable.h"
 #include "link/UnitComm.h"
 #include "link/UnitTools.h"
+#include "platform/ProfileFile.h"
+#include "platform/ProfileStore.h"
 
 namespace qv {
 

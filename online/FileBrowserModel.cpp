@@ -5,12 +5,13 @@
 #include <sys/stat.h>
 
 #include "document/CodePageText.h"
-#include "document/FileReplace.h"
-#include "document/ProfileStore.h"
 #include "document/Refusal.h"
+#include "document/ResText.h"
 #include "document/StringTable.h"
-#include "document/Utf8.h"
 #include "link/LinkServices.h"
+#include "platform/FileReplace.h"
+#include "platform/ProfileStore.h"
+#include "platform/Utf8.h"
 
 namespace qv {
 

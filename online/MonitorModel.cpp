@@ -9,10 +9,10 @@
 #include "document/CodePageText.h"
 #include "document/CodeText.h"
 #include "document/DeviceRowText.h"
-#include "document/ProfileStore.h"
 #include "document/StringTable.h"
 #include "document/TextFormat.h"
 #include "link/UnitSession.h"
+#include "platform/ProfileStore.h"
 
 namespace qv {
 

@@ -6,7 +6,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
-#include "app/WindowPlacement.h"
+#include "app/core/WindowPlacement.h"
 #include "document/QuorvelDoc.h"
 #include "online/ConnectionDlg.h"
 #include "ui/ColumnFit.h"

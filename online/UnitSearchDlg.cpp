@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
-#include "app/WindowPlacement.h"
+#include "app/core/WindowPlacement.h"
 #include "document/CodePageText.h"
 #include "document/MessageType.h"
 #include "link/LinkServices.h"

@@ -2,7 +2,7 @@
 
 #include <wx/menu.h>
 
-#include "app/CommandIds.h"
+#include "document/CommandIds.h"
 #include "ui/Messages.h"
 #include "ui/StdButtons.h"
 #include "ui/TitleWidth.h"

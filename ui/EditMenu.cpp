@@ -4,7 +4,7 @@
 #include <wx/menu.h>
 #include <wx/window.h>
 
-#include "app/CommandIds.h"
+#include "document/CommandIds.h"
 #include "ui/DlgBase.h"
 
 namespace qv {

@@ -16,7 +16,7 @@ constexpr const char* kProductName = "Quorvelis";
 // A text of the active language module.
 wxString Res(unsigned id);
 
-// Type: buttons, icon and default button as in app/MessageType.h; returns
+// Type: buttons, icon and default button as in document/MessageType.h; returns
 // the answer (kIdOk, kIdYes, ...). Escape and the close box answer Cancel,
 // or No in a Yes/No box, OK in an OK box.
 int ShowMessage(unsigned type, const wxString& text);

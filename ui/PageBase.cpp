@@ -4,7 +4,7 @@
 #include <wx/button.h>
 #include <wx/menu.h>
 
-#include "app/CommandIds.h"
+#include "document/CommandIds.h"
 #include "ui/DlgBase.h"
 #include "ui/EditMenu.h"
 #include "ui/QVListCtrl.h"

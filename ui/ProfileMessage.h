@@ -1,8 +1,9 @@
 // Telling the user that the profile did not take an action's changes: the
 // one place every action that writes the profile goes through.
 #pragma once
-#include "document/ProfileFile.h"
-#include "document/ProfileStore.h"
+#include "document/ProfileText.h"
+#include "platform/ProfileFile.h"
+#include "platform/ProfileStore.h"
 
 namespace qv {
 

@@ -16,7 +16,7 @@ bool TypesCharacter(const wxKeyEvent& event);
 struct TextInputRule {
     std::function<bool(wchar_t)> accepts;                    // one typed character
     std::function<std::wstring(const std::wstring&)> keep;   // what of a pasted text goes in
-    std::function<void()> refused; // told when a character was left out; may be empty
+    std::function<void()> refused = {}; // told when a character was left out; may be empty
 };
 
 // A refused key types nothing. A paste writes what `keep` leaves of the

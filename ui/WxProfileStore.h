@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "document/ProfileFile.h"
-#include "document/ProfileStore.h"
+#include "platform/ProfileFile.h"
+#include "platform/ProfileStore.h"
 
 class wxFileConfig;
 

@@ -3,7 +3,7 @@
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 
-#include "app/LanguageProfile.h"
+#include "app/core/LanguageProfile.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
 #include "editors/config/ConfigErrDlg.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "document/Clock.h"
 #include "document/Refusal.h"
+#include "platform/Clock.h"
 
 namespace qv {
 

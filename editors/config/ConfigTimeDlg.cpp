@@ -11,7 +11,6 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "document/Clock.h"
 #include "document/CodeText.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
@@ -20,6 +19,7 @@
 #include "link/UnitSession.h"
 #include "online/ConnectionDlg.h"
 #include "online/UnitToolUser.h"
+#include "platform/Clock.h"
 #include "ui/FrameBox.h"
 #include "ui/IpAddressCtrl.h"
 #include "ui/ListFillers.h"

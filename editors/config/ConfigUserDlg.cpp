@@ -6,7 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/CommandIds.h"
+#include "document/CommandIds.h"
 #include "document/MessageType.h"
 #include "editors/config/ConfigUserModel.h"
 #include "editors/config/RecipientPaneList.h"

@@ -5,7 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/ProgramFolder.h"
+#include "app/core/ProgramFolder.h"
 #include "editors/config/LanguageModel.h"
 #include "ui/Messages.h"
 #include "ui/WindowContext.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/LanguageProfile.h"
+#include "app/core/LanguageProfile.h"
 
 namespace qv {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "document/ProfileStore.h"
+#include "platform/ProfileStore.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 
 #include <wx/listctrl.h>
 
-#include "app/WindowPlacement.h"
+#include "app/core/WindowPlacement.h"
 #include "editors/recipients/RecipientEditors.h"
 #include "ui/ListFillers.h"
 #include "ui/WindowContext.h"

@@ -2,7 +2,7 @@
 
 #include <wx/button.h>
 
-#include "app/WindowPlacement.h"
+#include "app/core/WindowPlacement.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
 #include "editors/datasets/DataSetDlg.h"

@@ -6,8 +6,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/CommandIds.h"
-#include "app/WindowPlacement.h"
+#include "app/core/WindowPlacement.h"
+#include "document/CommandIds.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
 #include "editors/devices/DeviceEditDlg.h"

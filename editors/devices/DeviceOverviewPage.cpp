@@ -3,7 +3,7 @@
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 
-#include "app/WindowPlacement.h"
+#include "app/core/WindowPlacement.h"
 #include "document/QuorvelDoc.h"
 #include "editors/devices/DeviceOverviewModel.h"
 #include "ui/Messages.h"

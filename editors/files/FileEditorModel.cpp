@@ -18,7 +18,7 @@ Refusal NameBalloon(unsigned id) {
 
 // The name in upper case for the comparison that ignores letter case.
 std::wstring UpperName(const FileRecord& record, uint32_t codePage) {
-    return UpperCaseText(ReadTextField(record.data() + frec::kName, kFileNameChars, codePage));
+    return UpperCaseText(ReadTextField(record.data() + file::kName, kFileNameChars, codePage));
 }
 
 // 64-bit mode against the file's devices among the first 300 records.
@@ -49,22 +49,22 @@ int ShownFileNumber(uint32_t currentItem) {
 FileEditorForm LoadFileEditor(const FileTable& files, int recordIndex, uint32_t codePage) {
     const FileRecord& r = files[static_cast<size_t>(recordIndex)];
     FileEditorForm f;
-    f.name = ReadTextField(r.data() + frec::kName, kFileNameChars, codePage);
-    const int trigger = r.U16(frec::kTrigger);
+    f.name = ReadTextField(r.data() + file::kName, kFileNameChars, codePage);
+    const int trigger = r.U16(file::kTrigger);
     f.trigger = trigger < kFileTriggerEntries ? trigger : -1;
-    const int quantity = r.U8(frec::kQuantity);
+    const int quantity = r.U8(file::kNumber2);
     f.quantityIndex = quantity == 0 ? 0 : quantity <= kFileQuantityMax ? quantity - 1 : -1;
-    f.modeFlag = r.U8(frec::kModeFlag) != 0;
-    f.bySecondTrigger = r.U8(frec::kBySecondTrigger) != 0;
-    const int second = r.U8(frec::kSecondTrigger);
+    f.modeFlag = r.U8(file::kModeFlag) != 0;
+    f.bySecondTrigger = r.U8(file::kSelector) != 0;
+    const int second = r.U8(file::kTrigger2);
     f.secondTrigger = !f.bySecondTrigger ? 0 : second < kFileTriggerEntries ? second : -1;
-    f.count = std::to_wstring(r.U32(frec::kCount));
-    f.mode64 = r.U8(frec::kMode64) != 0;
-    f.mailFlag = r.U8(frec::kMailFlag) != 0;
-    f.ftpFlag = r.U8(frec::kFtpFlag) != 0;
-    f.byGroups = r.U8(frec::kByGroups) != 0;
-    f.userMask = r.U16(frec::kUserMask);
-    f.groupMask = r.U16(frec::kGroupMask);
+    f.count = std::to_wstring(r.U32(file::kNumber));
+    f.mode64 = r.U8(file::kWide64) != 0;
+    f.mailFlag = r.U8(file::kMailFlag) != 0;
+    f.ftpFlag = r.U8(file::kFtpFlag) != 0;
+    f.byGroups = r.U8(file::kByGroups) != 0;
+    f.userMask = r.U16(file::kUserMask);
+    f.groupMask = r.U16(file::kGroupMask);
     return f;
 }
 
@@ -87,7 +87,7 @@ bool FileNameHasRefused(const std::wstring& text) {
 Refusal StoreFileEditor(const FileEditorForm& form, int recordIndex, FileTable& files,
                         const DeviceTable& devices, uint32_t codePage) {
     FileRecord r = files[static_cast<size_t>(recordIndex)];
-    const std::string stored = FieldBytes(r.data() + frec::kName, kFileNameChars);
+    const std::string stored = FieldBytes(r.data() + file::kName, kFileNameChars);
     const std::optional<std::string> multi = ShownTextToMulti(stored, form.name, codePage);
     if (!multi)
         return Refuse(kMsgTextNotInCodePage, kFileEdName);
@@ -99,38 +99,38 @@ Refusal StoreFileEditor(const FileEditorForm& form, int recordIndex, FileTable& 
         return NameBalloon(kMsgFileNameLeadingSpace);
     if (multi->empty())
         return NameBalloon(kMsgFileNameMissing);
-    WriteMultiField(r.data() + frec::kName, kFileNameChars, *multi, codePage);
+    WriteMultiField(r.data() + file::kName, kFileNameChars, *multi, codePage);
     if (form.trigger >= 0)
-        r.SetU16(frec::kTrigger, static_cast<uint16_t>(form.trigger));
+        r.SetU16(file::kTrigger, static_cast<uint16_t>(form.trigger));
     if (IsLogFile(recordIndex)) {
-        r.SetU8(frec::kMode64, form.mode64 ? 1 : 0);
+        r.SetU8(file::kWide64, form.mode64 ? 1 : 0);
         if (Refusal wide = CheckWideMode(form.mode64, recordIndex, devices); wide.Refused())
             return wide;
     }
     if (form.quantityIndex >= 0)
-        r.SetU8(frec::kQuantity, static_cast<uint8_t>(form.quantityIndex + 1));
-    r.SetU8(frec::kModeFlag, form.modeFlag ? 1 : 0);
+        r.SetU8(file::kNumber2, static_cast<uint8_t>(form.quantityIndex + 1));
+    r.SetU8(file::kModeFlag, form.modeFlag ? 1 : 0);
     if (!form.bySecondTrigger) {
         const long count = ReadLeadingNumber(form.count);
         if (count < 1 || count > kFileCountMax)
             return Refuse(kMsgFileCountRange, kFileEdCount, {1, kFileCountMax});
-        r.SetU8(frec::kBySecondTrigger, 0);
-        r.SetU8(frec::kSecondTrigger, 0);
-        r.SetU32(frec::kCount, static_cast<uint32_t>(count));
+        r.SetU8(file::kSelector, 0);
+        r.SetU8(file::kTrigger2, 0);
+        r.SetU32(file::kNumber, static_cast<uint32_t>(count));
     } else {
         if (form.secondTrigger == 0)
             return Refuse(kMsgSecondTriggerMissing, kFileEdSecondTrigger);
-        r.SetU8(frec::kBySecondTrigger, 1);
+        r.SetU8(file::kSelector, 1);
         if (form.secondTrigger > 0)
-            r.SetU8(frec::kSecondTrigger, static_cast<uint8_t>(form.secondTrigger));
-        r.SetU32(frec::kCount, 60);
+            r.SetU8(file::kTrigger2, static_cast<uint8_t>(form.secondTrigger));
+        r.SetU32(file::kNumber, 60);
     }
-    r.SetU8(frec::kMailFlag, form.mailFlag ? 1 : 0);
-    r.SetU8(frec::kByGroups, form.byGroups ? 1 : 0);
-    r.SetU16(frec::kUserMask, form.userMask);
-    r.SetU16(frec::kGroupMask, form.groupMask);
-    r.SetU8(frec::kHasUsers, form.userMask != 0 ? 1 : 0);
-    r.SetU8(frec::kFtpFlag, form.ftpFlag ? 1 : 0);
+    r.SetU8(file::kMailFlag, form.mailFlag ? 1 : 0);
+    r.SetU8(file::kByGroups, form.byGroups ? 1 : 0);
+    r.SetU16(file::kUserMask, form.userMask);
+    r.SetU16(file::kGroupMask, form.groupMask);
+    r.SetU8(file::kHasUsers, form.userMask != 0 ? 1 : 0);
+    r.SetU8(file::kFtpFlag, form.ftpFlag ? 1 : 0);
     const std::wstring upper = UpperName(r, codePage);
     for (size_t i = 0; i < FileTable::kCount; ++i)
         if (static_cast<int>(i) != recordIndex && UpperName(files[i], codePage) == upper)

@@ -23,14 +23,6 @@ constexpr unsigned kMsgWideFileHighDevice = 20165;
 constexpr unsigned kMsgFileNameCharacter = 39600;
 constexpr unsigned kStrFileNameCharacterTitle = 1000;
 
-// Field offsets of a file record under their own names.
-namespace frec {
-constexpr size_t kName = 0x00, kCount = 0x20, kTrigger = 0x24, kQuantity = 0x26,
-                 kSecondTrigger = 0x27, kModeFlag = 0x29, kBySecondTrigger = 0x2B, kHasUsers = 0x2C,
-                 kByGroups = 0x2D, kUserMask = 0x2E, kGroupMask = 0x30, kFtpFlag = 0x32,
-                 kMailFlag = 0x33, kDecimals = 0x34, kMode64 = 0x35;
-} // namespace frec
-
 constexpr int kFileQuantityMax = 100;
 constexpr long kFileCountMax = 100000;
 constexpr int kFileTriggerEntries = 129; // none, then triggers 1..128

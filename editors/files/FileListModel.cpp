@@ -20,9 +20,9 @@ std::wstring Trimmed(std::wstring text) {
 }
 
 std::wstring CountText(const FileRecord& f, const TriggerTable& triggers, uint32_t codePage) {
-    if (f.U8(frec::kBySecondTrigger) == 0)
-        return Trimmed(ResString(kStrWritesCount)) + L": " + std::to_wstring(f.U32(frec::kCount));
-    const int second = f.U8(frec::kSecondTrigger);
+    if (f.U8(file::kSelector) == 0)
+        return Trimmed(ResString(kStrWritesCount)) + L": " + std::to_wstring(f.U32(file::kNumber));
+    const int second = f.U8(file::kTrigger2);
     return ResString(kStrWritesOnTrigger) + L": " +
            TriggerRefText(triggers, second, codePage, TriggerTable::kCount);
 }
@@ -30,8 +30,8 @@ std::wstring CountText(const FileRecord& f, const TriggerTable& triggers, uint32
 } // namespace
 
 bool IsUntouchedLogFile(const FileRecord& f) {
-    return f.U8(frec::kName) == 0 && f.U16(frec::kTrigger) == 0 && f.U32(frec::kCount) == 60 &&
-           f.U8(frec::kQuantity) == 60 && f.U8(frec::kSecondTrigger) == 0;
+    return f.U8(file::kName) == 0 && f.U16(file::kTrigger) == 0 && f.U32(file::kNumber) == 60 &&
+           f.U8(file::kNumber2) == 60 && f.U8(file::kTrigger2) == 0;
 }
 
 FileRowText FormatFileSetRow(const FileTable& files, const TriggerTable& triggers, int row,
@@ -41,11 +41,11 @@ FileRowText FormatFileSetRow(const FileTable& files, const TriggerTable& trigger
     const FileRecord& f = files[static_cast<size_t>(row)];
     if (IsUntouchedLogFile(f))
         return t;
-    t.name = ReadTextField(f.data() + frec::kName, kFileNameChars, codePage);
-    const int trigger = f.U16(frec::kTrigger);
+    t.name = ReadTextField(f.data() + file::kName, kFileNameChars, codePage);
+    const int trigger = f.U16(file::kTrigger);
     t.trigger = trigger == 0 ? ResString(kStrNoTrigger)
                              : TriggerRefText(triggers, trigger, codePage, TriggerTable::kCount);
-    t.quantity = std::to_wstring(f.U8(frec::kQuantity));
+    t.quantity = std::to_wstring(f.U8(file::kNumber2));
     t.count = CountText(f, triggers, codePage);
     return t;
 }
@@ -55,8 +55,8 @@ FileRowText FormatHistoryRow(const FileTable& files, const TriggerTable& trigger
     FileRowText t;
     t.number = L"1";
     const FileRecord& f = files[static_cast<size_t>(recordIndex)];
-    t.name = ReadTextField(f.data() + frec::kName, kFileNameChars, codePage);
-    t.quantity = std::to_wstring(f.U8(frec::kQuantity));
+    t.name = ReadTextField(f.data() + file::kName, kFileNameChars, codePage);
+    t.quantity = std::to_wstring(f.U8(file::kNumber2));
     t.count = CountText(f, triggers, codePage);
     return t;
 }
@@ -77,12 +77,12 @@ std::vector<FileRowText> TypicalFileRows(uint32_t codePage) {
         const Typical& t = typical[i];
         FileRecord& r = (*files)[i];
         ResetLogFile(r);
-        r.SetAscii(frec::kName, kFileNameChars, t.name);
-        r.SetU16(frec::kTrigger, static_cast<uint16_t>(t.trigger));
-        r.SetU8(frec::kQuantity, static_cast<uint8_t>(t.quantity));
-        r.SetU32(frec::kCount, static_cast<uint32_t>(t.count));
-        r.SetU8(frec::kBySecondTrigger, t.secondTrigger != 0);
-        r.SetU8(frec::kSecondTrigger, static_cast<uint8_t>(t.secondTrigger));
+        r.SetAscii(file::kName, kFileNameChars, t.name);
+        r.SetU16(file::kTrigger, static_cast<uint16_t>(t.trigger));
+        r.SetU8(file::kNumber2, static_cast<uint8_t>(t.quantity));
+        r.SetU32(file::kNumber, static_cast<uint32_t>(t.count));
+        r.SetU8(file::kSelector, t.secondTrigger != 0);
+        r.SetU8(file::kTrigger2, static_cast<uint8_t>(t.secondTrigger));
         rows.push_back(FormatFileSetRow(*files, *triggers, static_cast<int>(i), codePage));
     }
     return rows;
@@ -90,9 +90,9 @@ std::vector<FileRowText> TypicalFileRows(uint32_t codePage) {
 
 void ResetLogFile(FileRecord& record) {
     record.Clear();
-    record.SetU32(frec::kCount, 60);
-    record.SetU8(frec::kQuantity, 60);
-    record.SetU8(frec::kDecimals, 2);
+    record.SetU32(file::kNumber, 60);
+    record.SetU8(file::kNumber2, 60);
+    record.SetU8(file::kDecimals, 2);
 }
 
 bool ResetFiles(FileTable& files, const std::vector<bool>& checked, EditorQuestions& questions) {

@@ -2,7 +2,7 @@
 
 #include <wx/button.h>
 
-#include "app/WindowPlacement.h"
+#include "app/core/WindowPlacement.h"
 #include "document/QuorvelDoc.h"
 #include "editors/files/FileListModel.h"
 #include "editors/files/FileSetDlg.h"

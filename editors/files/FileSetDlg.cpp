@@ -286,11 +286,11 @@ void CFileSetDlg::ChooseTrigger() {
     opener.kind = OpenerWorkingCopy::Kind::Files;
     opener.files = FileCopy;
     if (first >= 0)
-        opener.files[static_cast<size_t>(RecordIndex)].SetU16(frec::kTrigger,
+        opener.files[static_cast<size_t>(RecordIndex)].SetU16(file::kTrigger,
                                                               static_cast<uint16_t>(number));
     if (second >= 0)
         opener.files[static_cast<size_t>(RecordIndex)].SetU8(
-            frec::kSecondTrigger, static_cast<uint8_t>(TriggerNumberOf(*SecondBox, second)));
+            file::kTrigger2, static_cast<uint8_t>(TriggerNumberOf(*SecondBox, second)));
     bool changed = false;
     const int chosen = RunTriggerChooser(this, doc_, number - 1, &changed, &opener);
     // The trigger editor may have cleared references to a trigger in the table.

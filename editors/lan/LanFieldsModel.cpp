@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "document/CodePageText.h"
+#include "document/FieldText.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/LanguageProfile.h"
+#include "app/core/LanguageProfile.h"
 #include "ui/FormRows.h"
 #include "ui/IpAddressCtrl.h"
 #include "ui/Messages.h"

@@ -8,7 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/WindowPlacement.h"
+#include "app/core/WindowPlacement.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
 #include "editors/mail/MailSendModel.h"

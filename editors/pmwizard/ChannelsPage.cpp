@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "document/ResText.h"
 #include "ui/Messages.h"
 
 namespace qv {

@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "document/ResText.h"
 #include "editors/pmwizard/ChannelsPage.h"
 #include "ui/Messages.h"
 

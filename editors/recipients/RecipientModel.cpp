@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "document/CodePageText.h"
+#include "document/FieldText.h"
 #include "document/TextChecks.h"
 
 namespace qv {

@@ -4,7 +4,7 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
-#include "app/WindowPlacement.h"
+#include "app/core/WindowPlacement.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
 #include "document/TriggerText.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "document/ListFillers.h"
-#include "document/ProfileStore.h"
 #include "document/Refusal.h"
 #include "document/SettingsImage.h"
 #include "editors/EditorQuestions.h"
+#include "platform/ProfileStore.h"
 
 namespace qv {
 

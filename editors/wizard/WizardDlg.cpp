@@ -7,6 +7,7 @@
 
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
+#include "document/ResText.h"
 #include "editors/wizard/WizardModel.h"
 #include "editors/wizard/WizardPages.h"
 #include "ui/Messages.h"

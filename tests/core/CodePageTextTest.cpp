@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "document/CodePageText.h"
-#include "document/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace qv {
 namespace {

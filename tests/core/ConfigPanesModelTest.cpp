@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "app/LanguageProfile.h"
+#include "app/core/LanguageProfile.h"
 #include "editors/config/ConfigErrModel.h"
 #include "editors/config/ConfigUserModel.h"
 #include "editors/config/LanguageModel.h"

@@ -14,11 +14,11 @@
 #include <set>
 #include <sys/stat.h>
 
-#include "document/ProfileStore.h"
 #include "document/StringTable.h"
-#include "document/Utf8.h"
 #include "link/LinkServices.h"
 #include "online/FileBrowserModel.h"
+#include "platform/ProfileStore.h"
+#include "platform/Utf8.h"
 #include "tests/link/LinkFakes.h"
 
 namespace qv {

@@ -127,9 +127,9 @@ TEST_F(FileEditorModelTest, CountOrSecondTrigger) {
         const Refusal r = Store(f);
         EXPECT_EQ(r.messageId, c.message) << std::string(c.count.begin(), c.count.end());
         if (!r.Refused()) {
-            EXPECT_EQ(files[2].U32(frec::kCount), c.storedCount);
-            EXPECT_EQ(files[2].U8(frec::kBySecondTrigger), c.second ? 1 : 0);
-            EXPECT_EQ(files[2].U8(frec::kSecondTrigger), c.secondTrigger);
+            EXPECT_EQ(files[2].U32(file::kNumber), c.storedCount);
+            EXPECT_EQ(files[2].U8(file::kSelector), c.second ? 1 : 0);
+            EXPECT_EQ(files[2].U8(file::kTrigger2), c.secondTrigger);
         }
     }
 }
@@ -141,30 +141,30 @@ TEST_F(FileEditorModelTest, WideModeCheckedAgainstTheFilesDevices) {
     EXPECT_EQ(Store(f).messageId, kMsgWideFileHighDevice);
     devices[0].SetU16(dev::kNumber, 150);
     EXPECT_FALSE(Store(f).Refused());
-    EXPECT_EQ(files[2].U8(frec::kMode64), 1);
+    EXPECT_EQ(files[2].U8(file::kWide64), 1);
 
     AddDevice(1, 3, 5, kTypeS64);
     f.mode64 = false;
     EXPECT_EQ(Store(f).messageId, kMsgNarrowFileWideDevice);
-    EXPECT_EQ(files[2].U8(frec::kMode64), 1); // refused: nothing stored
+    EXPECT_EQ(files[2].U8(file::kWide64), 1); // refused: nothing stored
     // Only the first 300 records count; another file's devices do not.
     devices[1].SetU8(dev::kFile, 4);
     AddDevice(300, 3, 5, kTypeS64);
     EXPECT_FALSE(Store(f).Refused());
     // A history file never touches its mode byte.
-    files[64].SetU8(frec::kMode64, 0);
+    files[64].SetU8(file::kWide64, 0);
     FileEditorForm h = Named(L"System", 64);
     h.mode64 = true;
     EXPECT_FALSE(Store(h, 64).Refused());
-    EXPECT_EQ(files[64].U8(frec::kMode64), 0);
+    EXPECT_EQ(files[64].U8(file::kWide64), 0);
 }
 
 TEST_F(FileEditorModelTest, OutOfRangeStoredValuesAndUnshownBytesAreKept) {
-    files[2].SetU16(frec::kTrigger, 300);
-    files[2].SetU8(frec::kQuantity, 200);
-    files[2].SetU8(frec::kBySecondTrigger, 1);
-    files[2].SetU8(frec::kSecondTrigger, 250);
-    files[2].SetU8(frec::kDecimals, 5);
+    files[2].SetU16(file::kTrigger, 300);
+    files[2].SetU8(file::kNumber2, 200);
+    files[2].SetU8(file::kSelector, 1);
+    files[2].SetU8(file::kTrigger2, 250);
+    files[2].SetU8(file::kDecimals, 5);
     files[2].SetU8(0x28, 0xA5);
     files[2].SetU8(0x40, 0x5A);
     const FileEditorForm f = Named(L"Log");
@@ -172,10 +172,10 @@ TEST_F(FileEditorModelTest, OutOfRangeStoredValuesAndUnshownBytesAreKept) {
     EXPECT_EQ(f.quantityIndex, -1);
     EXPECT_EQ(f.secondTrigger, -1);
     ASSERT_FALSE(Store(f).Refused());
-    EXPECT_EQ(files[2].U16(frec::kTrigger), 300);
-    EXPECT_EQ(files[2].U8(frec::kQuantity), 200);
-    EXPECT_EQ(files[2].U8(frec::kSecondTrigger), 250);
-    EXPECT_EQ(files[2].U8(frec::kDecimals), 5);
+    EXPECT_EQ(files[2].U16(file::kTrigger), 300);
+    EXPECT_EQ(files[2].U8(file::kNumber2), 200);
+    EXPECT_EQ(files[2].U8(file::kTrigger2), 250);
+    EXPECT_EQ(files[2].U8(file::kDecimals), 5);
     EXPECT_EQ(files[2].U8(0x28), 0xA5);
     EXPECT_EQ(files[2].U8(0x40), 0x5A);
 }
@@ -189,9 +189,9 @@ TEST_F(FileEditorModelTest, RecipientsKeepBothMasks) {
     EXPECT_EQ(f.userMask, 0x0005);
     EXPECT_EQ(f.groupMask, 0x0300);
     ASSERT_FALSE(Store(f).Refused());
-    EXPECT_EQ(files[2].U8(frec::kByGroups), 1);
-    EXPECT_EQ(files[2].U8(frec::kHasUsers), 1);
-    EXPECT_EQ(files[2].U16(frec::kGroupMask), 0x0300);
+    EXPECT_EQ(files[2].U8(file::kByGroups), 1);
+    EXPECT_EQ(files[2].U8(file::kHasUsers), 1);
+    EXPECT_EQ(files[2].U16(file::kGroupMask), 0x0300);
 
     UserTable users;
     users[0].SetAscii(user::kName, 16, "Ann");
@@ -214,14 +214,14 @@ TEST(FileListModelTest, RowsAndReset) {
     FileTable files = doc.Blocks().files;
     TriggerTable triggers = doc.Blocks().triggers;
     triggers[6].SetAscii(trig::kName, 32, "Tick");
-    files[0].SetU8(frec::kDecimals, 4); // still the defaults as the row sees them
+    files[0].SetU8(file::kDecimals, 4); // still the defaults as the row sees them
     EXPECT_EQ(FormatFileSetRow(files, triggers, 0, kCp).name, L"");
     EXPECT_EQ(FormatFileSetRow(files, triggers, 0, kCp).number, L"1");
 
-    files[1].SetAscii(frec::kName, 32, "Log2");
-    files[1].SetU16(frec::kTrigger, 7);
-    files[4].SetU8(frec::kBySecondTrigger, 1);
-    files[4].SetU8(frec::kSecondTrigger, 7);
+    files[1].SetAscii(file::kName, 32, "Log2");
+    files[1].SetU16(file::kTrigger, 7);
+    files[4].SetU8(file::kSelector, 1);
+    files[4].SetU8(file::kTrigger2, 7);
     const FileRowText row = FormatFileSetRow(files, triggers, 1, kCp);
     EXPECT_EQ(row.name, L"Log2");
     EXPECT_EQ(row.trigger, L"No.7(Tick)");

@@ -5,9 +5,9 @@
 #include <set>
 #include <vector>
 
-#include "app/CommandIds.h"
-#include "app/KeyTips.h"
-#include "app/RibbonLayout.h"
+#include "app/core/KeyTips.h"
+#include "app/core/RibbonLayout.h"
+#include "document/CommandIds.h"
 #include "tests/core/LanguageFixture.h"
 
 namespace qv {

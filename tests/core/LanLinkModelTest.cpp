@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "document/CodePageText.h"
-#include "document/ProfileStore.h"
 #include "online/LanLinkModel.h"
+#include "platform/ProfileStore.h"
 
 namespace qv {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "app/LanguageProfile.h"
+#include "app/core/LanguageProfile.h"
 #include "tests/core/LanguageFixture.h"
 
 namespace qv {

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "document/ProfileFile.h"
+#include "platform/ProfileFile.h"
 #include "tests/core/ChildProcess.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/core/FolderEntries.h"

@@ -12,8 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "document/ProfileFile.h"
+#include "document/ProfileText.h"
 #include "document/StringTable.h"
+#include "platform/ProfileFile.h"
 #include "tests/core/ChildProcess.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/core/LanguageFixture.h"

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/SessionSignals.h"
+#include "app/core/SessionSignals.h"
 #include "document/RecoveryCopy.h"
 #include "tests/core/ChildProcess.h"
 #include "tests/core/DocFixtures.h"

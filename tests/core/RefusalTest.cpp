@@ -5,6 +5,7 @@
 #include <map>
 
 #include "document/Refusal.h"
+#include "document/ResText.h"
 #include "document/StringTable.h"
 #include "editors/triggers/TriggerKindModel.h"
 

@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "app/SplashBitmap.h"
-#include "document/RegularFile.h"
+#include "app/core/SplashBitmap.h"
 #include "link/Firmware.h"
+#include "platform/RegularFile.h"
 #include "tests/core/ChildProcess.h"
 #include "tests/core/DocFixtures.h"
 

@@ -12,7 +12,7 @@
 #include "document/CodePageText.h"
 #include "document/QuorvelDoc.h"
 #include "document/StringTable.h"
-#include "document/Utf8.h"
+#include "platform/Utf8.h"
 #include "tests/TestPaths.h"
 #include "view/report/ReportLayout.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "document/StringTable.h"
-#include "document/Utf8.h"
+#include "platform/Utf8.h"
 #include "tests/TestPaths.h"
 #include "view/report/ReportPage.h"
 #include "view/report/ReportTableText.h"

@@ -8,7 +8,7 @@
 #include "document/QuorvelDoc.h"
 #include "document/StringTable.h"
 #include "document/TriggerText.h"
-#include "document/Utf8.h"
+#include "platform/Utf8.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/core/LanguageFixture.h"
 #include "tests/core/ReportTableRichImage.h"

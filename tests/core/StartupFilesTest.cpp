@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "app/RecentFiles.h"
-#include "app/RegisteredInfo.h"
-#include "app/SplashBitmap.h"
-#include "app/WindowPlacement.h"
+#include "app/core/RecentFiles.h"
+#include "app/core/RegisteredInfo.h"
+#include "app/core/SplashBitmap.h"
+#include "app/core/WindowPlacement.h"
 #include "document/MessageType.h"
 #include "tests/core/DocFixtures.h"
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "LanguageFixture.h"
-#include "app/LanguageProfile.h"
+#include "app/core/LanguageProfile.h"
 #include "document/CodePageText.h"
-#include "document/Utf8.h"
 #include "editors/config/LanguageModel.h"
+#include "platform/Utf8.h"
 
 namespace qv::test {
 namespace {

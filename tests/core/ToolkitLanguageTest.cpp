@@ -9,8 +9,8 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "app/LanguageProfile.h"
-#include "app/ToolkitLanguage.h"
+#include "app/core/LanguageProfile.h"
+#include "app/core/ToolkitLanguage.h"
 
 namespace qv {
 namespace {

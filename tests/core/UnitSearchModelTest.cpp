@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "document/CodePageText.h"
-#include "document/ProfileStore.h"
 #include "link/CommSettings.h"
 #include "online/UnitSearchModel.h"
+#include "platform/ProfileStore.h"
 #include "tests/core/LanguageFixture.h"
 
 namespace qv {

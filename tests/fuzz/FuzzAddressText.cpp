@@ -2,7 +2,7 @@
 // byte choosing port, area and mode, then the text in UTF-8.
 #include "document/AddressText.h"
 #include "document/Records.h"
-#include "document/Utf8.h"
+#include "platform/Utf8.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace qv;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "document/CodePageText.h"
-#include "document/Utf8.h"
+#include "platform/Utf8.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace qv;

@@ -6,10 +6,10 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "app/LanguageProfile.h"
-#include "app/RecentFiles.h"
-#include "app/RegisteredInfo.h"
-#include "app/WindowPlacement.h"
+#include "app/core/LanguageProfile.h"
+#include "app/core/RecentFiles.h"
+#include "app/core/RegisteredInfo.h"
+#include "app/core/WindowPlacement.h"
 #include "document/CodePageText.h"
 #include "link/CommSettings.h"
 #include "tests/fuzz/FuzzSupport.h"

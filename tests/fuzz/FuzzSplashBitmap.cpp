@@ -1,5 +1,5 @@
 // The splash picture beside the program: a bitmap file decoded in memory.
-#include "app/SplashBitmap.h"
+#include "app/core/SplashBitmap.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace qv;

@@ -3,8 +3,8 @@
 // page, then the text in UTF-8.
 #include <cmath>
 
-#include "document/Utf8.h"
 #include "document/ValueText.h"
+#include "platform/Utf8.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace qv;

@@ -11,8 +11,8 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include "app/CommandIds.h"
 #include "app/QuorvelApp.h"
+#include "document/CommandIds.h"
 #include "document/QuorvelDoc.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"

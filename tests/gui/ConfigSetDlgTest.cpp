@@ -11,9 +11,9 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "app/CommandIds.h"
-#include "app/LanguageProfile.h"
 #include "app/MainFrame.h"
+#include "app/core/LanguageProfile.h"
+#include "document/CommandIds.h"
 #include "editors/config/ConfigErrDlg.h"
 #include "editors/config/ConfigFileDlg.h"
 #include "editors/config/ConfigSetDlg.h"

@@ -15,9 +15,9 @@
 #include <wx/uiaction.h>
 
 #include "app/AppStartHost.h"
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
+#include "document/CommandIds.h"
 #include "document/SettingsImage.h"
 #include "link/CommSettings.h"
 #include "online/ConnectionDlg.h"

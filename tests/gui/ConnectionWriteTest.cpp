@@ -8,8 +8,8 @@
 #include <wx/gauge.h>
 #include <wx/uiaction.h>
 
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "document/CommandIds.h"
 #include "link/UnitComm.h"
 #include "online/ConnectionModel.h"
 #include "tests/gui/PumpUntil.h"

@@ -7,10 +7,10 @@
 #include <sys/stat.h>
 #include <wx/log.h>
 
-#include "app/LanguageProfile.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
-#include "document/Utf8.h"
+#include "app/core/LanguageProfile.h"
+#include "platform/Utf8.h"
 #include "tests/core/ChildProcess.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "ui/WxProfileStore.h"

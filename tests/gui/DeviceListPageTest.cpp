@@ -17,10 +17,10 @@
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
 #include "app/SettingsTree.h"
+#include "document/CommandIds.h"
 #include "document/QuorvelDoc.h"
 #include "editors/devices/DeviceEditDlg.h"
 #include "editors/devices/DeviceListModel.h"

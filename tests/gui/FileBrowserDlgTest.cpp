@@ -19,9 +19,10 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "document/ProfileFile.h"
+#include "document/ProfileText.h"
 #include "online/FileBrowserModel.h"
 #include "online/FtpClientDlg.h"
+#include "platform/ProfileFile.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/SimulatedUnit.h"
 #include "tests/gui/UserInput.h"

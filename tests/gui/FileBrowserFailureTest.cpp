@@ -8,7 +8,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "app/LanguageProfile.h"
+#include "app/core/LanguageProfile.h"
 #include "link/FtpFailure.h"
 #include "online/FtpClientDlg.h"
 #include "tests/gui/PumpUntil.h"

@@ -11,10 +11,10 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 
-#include "app/CommandIds.h"
-#include "app/LanguageProfile.h"
 #include "app/MainFrame.h"
-#include "app/ToolkitLanguage.h"
+#include "app/core/LanguageProfile.h"
+#include "app/core/ToolkitLanguage.h"
+#include "document/CommandIds.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "ui/FileDialogButtons.h"

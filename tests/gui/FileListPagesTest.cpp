@@ -11,11 +11,11 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
 #include "app/SettingsTree.h"
 #include "document/CodePageText.h"
+#include "document/CommandIds.h"
 #include "document/QuorvelDoc.h"
 #include "editors/files/FileListPage.h"
 #include "editors/files/FileSetDlg.h"

@@ -16,11 +16,11 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include "app/CommandIds.h"
-#include "app/KeyTips.h"
 #include "app/MainFrame.h"
-#include "app/RibbonLayout.h"
 #include "app/SettingsTree.h"
+#include "app/core/KeyTips.h"
+#include "app/core/RibbonLayout.h"
+#include "document/CommandIds.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
 #include "link/UnitComm.h"

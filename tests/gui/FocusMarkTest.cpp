@@ -14,10 +14,10 @@
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
 #include "app/SettingsTree.h"
+#include "document/CommandIds.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/InkContrast.h"
 #include "tests/gui/PumpUntil.h"

@@ -19,9 +19,9 @@
 #include <cstdlib>
 #include <dlfcn.h>
 
-#include "app/LanguageProfile.h"
 #include "app/MainFrame.h"
-#include "app/ToolkitLanguage.h"
+#include "app/core/LanguageProfile.h"
+#include "app/core/ToolkitLanguage.h"
 #include "document/QuorvelDoc.h"
 #include "document/StringTable.h"
 #include "tests/gui/PumpUntil.h"

@@ -10,10 +10,10 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/uiaction.h>
 
-#include "app/CommandIds.h"
-#include "app/KeyTips.h"
 #include "app/MainFrame.h"
 #include "app/RibbonBar.h"
+#include "app/core/KeyTips.h"
+#include "document/CommandIds.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/RibbonBars.h"

@@ -16,12 +16,12 @@
 #include <wx/stattext.h>
 
 #include "app/AboutDlg.h"
-#include "app/CommandIds.h"
-#include "app/LanguageProfile.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
 #include "app/SettingsTree.h"
 #include "app/StartUpDlg.h"
+#include "app/core/LanguageProfile.h"
+#include "document/CommandIds.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
 #include "tests/gui/GuiTestSupport.h"

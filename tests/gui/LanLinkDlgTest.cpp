@@ -14,7 +14,7 @@
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
-#include "app/WindowPlacement.h"
+#include "app/core/WindowPlacement.h"
 #include "document/CodePageText.h"
 #include "link/CommSettings.h"
 #include "online/ConnectionDlg.h"

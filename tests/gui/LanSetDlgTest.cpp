@@ -13,9 +13,9 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "document/CodePageText.h"
+#include "document/CommandIds.h"
 #include "document/QuorvelDoc.h"
 #include "editors/files/FileSetDlg.h"
 #include "editors/lan/LanFtpPage.h"

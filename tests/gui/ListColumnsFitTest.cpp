@@ -9,7 +9,7 @@
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
 #include "app/SettingsTree.h"
-#include "app/WindowPlacement.h"
+#include "app/core/WindowPlacement.h"
 #include "document/QuorvelDoc.h"
 #include "editors/datasets/DataSetPage.h"
 #include "editors/files/FileEditorModel.h"
@@ -59,14 +59,14 @@ void TypicalSettings(ImageBlocks& b) {
     reset.SetU32(dset::kValue32, 1);
 
     FileRecord& line = b.files[0];
-    line.SetAscii(frec::kName, 32, "Line 1 flow");
-    line.SetU16(frec::kTrigger, 1);
-    line.SetU32(frec::kCount, 10000);
+    line.SetAscii(file::kName, 32, "Line 1 flow");
+    line.SetU16(file::kTrigger, 1);
+    line.SetU32(file::kNumber, 10000);
     FileRecord& shift = b.files[1];
-    shift.SetAscii(frec::kName, 32, "Shift report");
-    shift.SetU16(frec::kTrigger, 3);
-    shift.SetU8(frec::kBySecondTrigger, 1);
-    shift.SetU8(frec::kSecondTrigger, 2);
+    shift.SetAscii(file::kName, 32, "Shift report");
+    shift.SetU16(file::kTrigger, 3);
+    shift.SetU8(file::kSelector, 1);
+    shift.SetU8(file::kTrigger2, 2);
 
     b.users[0].SetAscii(user::kName, 16, "Operator");
     b.users[1].SetAscii(user::kName, 16, "Maintenance");

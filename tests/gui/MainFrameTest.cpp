@@ -9,10 +9,10 @@
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
 #include "app/SettingsTree.h"
+#include "document/CommandIds.h"
 #include "editors/lan/LanSetDlg.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"

@@ -18,12 +18,12 @@
 #include <wx/uiaction.h>
 
 #include "app/AboutDlg.h"
-#include "app/CommandIds.h"
-#include "app/LanguageProfile.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
-#include "app/RibbonLayout.h"
 #include "app/SettingsTree.h"
+#include "app/core/LanguageProfile.h"
+#include "app/core/RibbonLayout.h"
+#include "document/CommandIds.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "ui/FileDialogs.h"

@@ -8,17 +8,17 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
+#include "document/CommandIds.h"
 #include "document/SettingsImage.h"
 #include "link/CommSettings.h"
 #include "link/UnitComm.h"
 #include "online/PasswordDlg.h"
 #include "online/PasswordInputDlg.h"
 #include "tests/gui/GuiTestSupport.h"
-#include "tests/gui/SimulatedUnit.h"
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/SimulatedUnit.h"
 #include "tools/unitsim/UnitSimulator.h"
 #include "ui/Messages.h"
 #include "ui/TitleWidth.h"

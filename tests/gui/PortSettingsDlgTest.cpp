@@ -10,9 +10,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
+#include "document/CommandIds.h"
 #include "document/PortRemoval.h"
 #include "document/QuorvelDoc.h"
 #include "editors/PortAdvancedDlg.h"

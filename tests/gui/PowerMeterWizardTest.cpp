@@ -13,9 +13,9 @@
 #include <wx/tglbtn.h>
 #include <wx/uiaction.h>
 
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/StartUpDlg.h"
+#include "document/CommandIds.h"
 #include "editors/pmwizard/ChannelsPage.h"
 #include "editors/pmwizard/PowerMeterWizardDlg.h"
 #include "editors/pmwizard/UnitTypeDlg.h"

@@ -13,18 +13,18 @@
 #include <wx/listbox.h>
 #include <wx/uiaction.h>
 
-#include "app/CommandIds.h"
-#include "app/LanguageProfile.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
-#include "app/RecentFiles.h"
-#include "app/WindowPlacement.h"
-#include "document/Utf8.h"
+#include "app/core/LanguageProfile.h"
+#include "app/core/RecentFiles.h"
+#include "app/core/WindowPlacement.h"
+#include "document/CommandIds.h"
 #include "editors/config/ConfigSetDlg.h"
 #include "editors/config/LanguageDlg.h"
 #include "editors/config/LanguageModel.h"
 #include "link/CommSettings.h"
 #include "online/LanLinkDlg.h"
+#include "platform/Utf8.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"

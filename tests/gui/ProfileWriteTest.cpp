@@ -16,11 +16,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/LanguageProfile.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
-#include "document/FileReplace.h"
-#include "document/Utf8.h"
+#include "app/core/LanguageProfile.h"
+#include "platform/FileReplace.h"
+#include "platform/Utf8.h"
 #include "tests/core/FolderEntries.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "ui/WxProfileStore.h"

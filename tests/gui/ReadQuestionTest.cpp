@@ -7,8 +7,8 @@
 #include <functional>
 #include <wx/filedlg.h>
 
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "document/CommandIds.h"
 #include "online/ConnectionModel.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/gui/SimulatedUnit.h"

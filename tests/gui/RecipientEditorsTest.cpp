@@ -9,8 +9,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/LanguageProfile.h"
 #include "app/MainFrame.h"
+#include "app/core/LanguageProfile.h"
 #include "document/CodePageText.h"
 #include "document/QuorvelDoc.h"
 #include "editors/recipients/RecipientDlgs.h"

@@ -9,9 +9,9 @@
 #include <memory>
 #include <wx/dcmemory.h>
 
-#include "app/LanguageProfile.h"
+#include "app/core/LanguageProfile.h"
 #include "document/QuorvelDoc.h"
-#include "document/Utf8.h"
+#include "platform/Utf8.h"
 #include "tests/core/ReportFullImage.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "view/ReportPainter.h"

@@ -18,15 +18,15 @@
 #include <wx/print.h>
 #include <wx/spinctrl.h>
 
-#include "app/CommandIds.h"
-#include "app/LanguageProfile.h"
 #include "app/MainFrame.h"
+#include "app/core/LanguageProfile.h"
+#include "document/CommandIds.h"
 #include "editors/config/ConfigPane.h"
 #include "editors/config/ConfigSetDlg.h"
+#include "tests/TestPaths.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/core/ReportFixtures.h"
 #include "tests/core/ReportTableRichImage.h"
-#include "tests/TestPaths.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "ui/Messages.h"

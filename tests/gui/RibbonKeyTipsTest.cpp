@@ -17,13 +17,13 @@
 #include <wx/uiaction.h>
 
 #include "app/AboutDlg.h"
-#include "app/CommandIds.h"
-#include "app/KeyTips.h"
-#include "app/LanguageProfile.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
 #include "app/RibbonBar.h"
 #include "app/SettingsTree.h"
+#include "app/core/KeyTips.h"
+#include "app/core/LanguageProfile.h"
+#include "document/CommandIds.h"
 #include "document/QuorvelDoc.h"
 #include "editors/PortSettingsDlg.h"
 #include "editors/config/ConfigSetDlg.h"

@@ -11,8 +11,8 @@
 #include <memory>
 #include <unistd.h>
 
-#include "app/LanguageProfile.h"
-#include "app/WindowPlacement.h"
+#include "app/core/LanguageProfile.h"
+#include "app/core/WindowPlacement.h"
 #include "document/RecoveryCopy.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/core/FolderEntries.h"

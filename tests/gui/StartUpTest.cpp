@@ -8,12 +8,12 @@
 #include <wx/stattext.h>
 
 #include "app/AboutDlg.h"
-#include "app/LanguageProfile.h"
 #include "app/MainFrame.h"
-#include "app/ProgramFolder.h"
 #include "app/QuorvelApp.h"
 #include "app/SplashWindow.h"
 #include "app/StartUpDlg.h"
+#include "app/core/LanguageProfile.h"
+#include "app/core/ProgramFolder.h"
 #include "document/MessageType.h"
 #include "document/RecoveryCopy.h"
 #include "document/StartChoice.h"

@@ -9,9 +9,9 @@
 #include <wx/dcmemory.h>
 #include <wx/stattext.h>
 
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
+#include "document/CommandIds.h"
 #include "document/StringTable.h"
 #include "online/GaugeView.h"
 #include "online/StatusWnd.h"

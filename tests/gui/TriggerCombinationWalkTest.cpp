@@ -10,8 +10,8 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "document/CommandIds.h"
 #include "document/QuorvelDoc.h"
 #include "editors/triggers/CombinationTriggerPage.h"
 #include "editors/triggers/TriggerEditDlg.h"

@@ -12,8 +12,8 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "document/CommandIds.h"
 #include "document/QuorvelDoc.h"
 #include "editors/triggers/CombinationTriggerPage.h"
 #include "editors/triggers/ContactTriggerPage.h"

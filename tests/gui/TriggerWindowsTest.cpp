@@ -9,9 +9,9 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
+#include "document/CommandIds.h"
 #include "document/QuorvelDoc.h"
 #include "editors/triggers/TriggerEditDlg.h"
 #include "editors/triggers/TriggerListDlg.h"

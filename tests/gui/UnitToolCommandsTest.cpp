@@ -8,9 +8,9 @@
 #include <wx/eventfilter.h>
 #include <wx/filedlg.h>
 
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
+#include "document/CommandIds.h"
 #include "link/CommSettings.h"
 #include "link/Firmware.h"
 #include "link/UnitTools.h"

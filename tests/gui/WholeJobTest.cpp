@@ -24,14 +24,14 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "app/CommandIds.h"
-#include "app/KeyTips.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
-#include "app/RibbonLayout.h"
 #include "app/SettingsTree.h"
-#include "app/ToolkitLanguage.h"
+#include "app/core/KeyTips.h"
+#include "app/core/RibbonLayout.h"
+#include "app/core/ToolkitLanguage.h"
 #include "document/CodePageText.h"
+#include "document/CommandIds.h"
 #include "document/CyclePeriod.h"
 #include "document/QuorvelDoc.h"
 #include "document/SettingsImage.h"

@@ -12,11 +12,11 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
 #include "app/StartUpDlg.h"
 #include "document/CodePageText.h"
+#include "document/CommandIds.h"
 #include "document/QuorvelDoc.h"
 #include "editors/devices/DeviceTableModel.h"
 #include "editors/wizard/WizardDlg.h"

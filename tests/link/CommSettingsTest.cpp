@@ -6,9 +6,9 @@
 
 #include "LinkFakes.h"
 #include "document/CodePageText.h"
-#include "document/ProfileStore.h"
 #include "link/CommSettings.h"
 #include "link/UnitComm.h"
+#include "platform/ProfileStore.h"
 
 namespace qv {
 namespace {

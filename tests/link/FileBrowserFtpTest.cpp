@@ -16,9 +16,9 @@
 
 #include "LinkFakes.h"
 #include "document/StringTable.h"
-#include "document/Utf8.h"
 #include "link/FtpStorage.h"
 #include "online/FileBrowserModel.h"
+#include "platform/Utf8.h"
 #include "tests/core/ChildProcess.h"
 #include "tests/link/FtpServer.h"
 

@@ -16,9 +16,9 @@
 
 #include "LanguageFixture.h"
 #include "document/StringTable.h"
-#include "document/Utf8.h"
 #include "link/FtpClient.h"
 #include "link/FtpFailure.h"
+#include "platform/Utf8.h"
 #include "tests/link/FtpServer.h"
 
 namespace qv {

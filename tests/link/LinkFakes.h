@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "document/ProfileStore.h"
 #include "link/CommSettings.h"
 #include "link/LinkServices.h"
 #include "link/UnitComm.h"
+#include "platform/ProfileStore.h"
 
 namespace qv::test {
 

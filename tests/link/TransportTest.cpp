@@ -24,9 +24,9 @@
 
 #include "LinkFakes.h"
 #include "document/CodePageText.h"
-#include "document/ProfileStore.h"
 #include "link/UnitComm.h"
 #include "link/UnitSession.h"
+#include "platform/ProfileStore.h"
 
 namespace qv::test {
 namespace {

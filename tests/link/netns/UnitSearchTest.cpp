@@ -28,9 +28,9 @@
 #include <vector>
 
 #include "document/CodePageText.h"
-#include "document/ProfileStore.h"
 #include "link/UnitComm.h"
 #include "link/UnitSearch.h"
+#include "platform/ProfileStore.h"
 #include "tests/TestPaths.h"
 #include "tests/link/LinkFakes.h"
 #include "tools/unitsim/SimUdp.h"

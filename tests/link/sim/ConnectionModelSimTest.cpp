@@ -8,10 +8,12 @@
 #include "LanguageFixture.h"
 #include "SentCommands.h"
 #include "document/MessageType.h"
-#include "document/ProfileFile.h"
+#include "document/ProfileText.h"
 #include "document/Records.h"
 #include "document/Refusal.h"
+#include "document/ResText.h"
 #include "online/ConnectionModel.h"
+#include "platform/ProfileFile.h"
 
 namespace qv::test {
 namespace {

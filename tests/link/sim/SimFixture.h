@@ -15,9 +15,9 @@
 
 #include "LinkFakes.h"
 #include "document/CodePageText.h"
-#include "document/ProfileStore.h"
 #include "link/UnitComm.h"
 #include "link/UnitSession.h"
+#include "platform/ProfileStore.h"
 #include "tools/unitsim/UnitSimulator.h"
 
 namespace qv::test {

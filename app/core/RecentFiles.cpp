@@ -1,8 +1,8 @@
-#include "app/RecentFiles.h"
+#include "app/core/RecentFiles.h"
 
 #include <algorithm>
 
-#include "document/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace qv {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "document/ProfileStore.h"
+#include "platform/ProfileStore.h"
 #include "resources/ResourceModule.h"
 
 namespace qv {

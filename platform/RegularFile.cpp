@@ -1,4 +1,4 @@
-#include "document/RegularFile.h"
+#include "platform/RegularFile.h"
 
 #include <cerrno>
 #include <cstdint>

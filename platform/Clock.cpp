@@ -1,4 +1,4 @@
-#include "document/Clock.h"
+#include "platform/Clock.h"
 
 #include <ctime>
 #include <pwd.h>
@@ -41,12 +41,6 @@ public:
 };
 
 } // namespace
-
-void PutTimeBytes(uint8_t* out, const LocalTime& t) {
-    const int fields[7] = {t.year - 2000, t.month, t.day, t.hour, t.minute, t.second, t.weekday};
-    for (int i = 0; i < 7; ++i)
-        out[i] = static_cast<uint8_t>(fields[i]);
-}
 
 const Clock& SystemClock() {
     static const LocalClock clock;

@@ -1,8 +1,8 @@
-#include "app/RibbonLayout.h"
+#include "app/core/RibbonLayout.h"
 
 #include <cwctype>
 
-#include "app/CommandIds.h"
+#include "document/CommandIds.h"
 #include "document/StringTable.h"
 
 namespace qv {

@@ -1,6 +1,6 @@
-#include "app/SplashBitmap.h"
+#include "app/core/SplashBitmap.h"
 
-#include "document/RegularFile.h"
+#include "platform/RegularFile.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
-#include "app/KeyTips.h"
+#include "app/core/KeyTips.h"
 
-#include "app/RibbonLayout.h"
+#include "app/core/RibbonLayout.h"
 
 namespace qv {
 

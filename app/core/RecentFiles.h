@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "document/ProfileStore.h"
 #include "document/QuorvelDoc.h"
+#include "platform/ProfileStore.h"
 
 namespace qv {
 

@@ -5,28 +5,14 @@
 #include <cstddef>
 #include <string>
 
-#include "document/FileReplace.h"
-#include "document/ProfileStore.h"
+#include "platform/FileReplace.h"
+#include "platform/ProfileStore.h"
 
 namespace qv {
 
 // Far beyond any profile the program writes (a few kilobytes): a larger
 // file is not read.
 constexpr size_t kProfileMaxSize = 1024 * 1024;
-
-// Start-up's message when the profile was too large to read: the profile's
-// path, then where the file is kept.
-constexpr unsigned kMsgProfileTooLarge = 29120;
-
-// The message of changes the profile did not take: what was not stored (an
-// action's own text, or this one), a blank line, then the reason, each with
-// the profile's path.
-constexpr unsigned kMsgProfileNotStored = 47500;
-constexpr unsigned kMsgProfileReadOnly = 47510;
-constexpr unsigned kMsgProfileNotAFile = 47511;
-constexpr unsigned kMsgProfileDiskFull = 47512;
-constexpr unsigned kMsgProfileNotRead = 47513;
-constexpr unsigned kMsgProfileWriteError = 47514; // then the system's text
 
 // Added to the name of a profile kept aside for its size.
 constexpr const char* kTooLargeSuffix = ".too-large";
@@ -79,10 +65,5 @@ ProfileFlush WriteProfile(const std::string& path, const ProfileFileCheck& opene
 
 // The fault behind a system error of a profile write.
 ProfileFault ProfileFaultOf(int error);
-
-// The reason a flush failed, in the interface language.
-std::wstring ProfileFaultText(const ProfileFlush& flush);
-// The whole message: `lead` says what was not stored, then the reason.
-std::wstring ProfileNotStoredText(unsigned lead, const ProfileFlush& flush);
 
 } // namespace qv

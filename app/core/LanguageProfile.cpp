@@ -1,9 +1,9 @@
-#include "app/LanguageProfile.h"
+#include "app/core/LanguageProfile.h"
 
 #include <strings.h>
 
-#include "app/ProgramFolder.h"
-#include "document/Utf8.h"
+#include "app/core/ProgramFolder.h"
+#include "platform/Utf8.h"
 
 namespace qv {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "document/ProfileStore.h"
+#include "platform/ProfileStore.h"
 
 namespace qv {
 

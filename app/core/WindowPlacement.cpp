@@ -1,4 +1,4 @@
-#include "app/WindowPlacement.h"
+#include "app/core/WindowPlacement.h"
 
 #include <algorithm>
 #include <cstdio>

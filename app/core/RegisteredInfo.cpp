@@ -1,8 +1,8 @@
-#include "app/RegisteredInfo.h"
+#include "app/core/RegisteredInfo.h"
 
 #include <fstream>
 
-#include "document/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace qv {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <sys/types.h>
 
-#include "document/FileStamp.h"
+#include "platform/FileStamp.h"
 
 namespace qv {
 

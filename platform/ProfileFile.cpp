@@ -1,4 +1,4 @@
-#include "document/ProfileFile.h"
+#include "platform/ProfileFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,10 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "document/Refusal.h"
-#include "document/RegularFile.h"
-#include "document/StringTable.h"
-#include "document/Utf8.h"
+#include "platform/RegularFile.h"
 
 namespace qv {
 
@@ -159,30 +156,6 @@ ProfileFault ProfileFaultOf(int error) {
     default:
         return ProfileFault::Other;
     }
-}
-
-std::wstring ProfileFaultText(const ProfileFlush& flush) {
-    const std::wstring path = Utf8ToWide(flush.path);
-    switch (flush.fault) {
-    case ProfileFault::None:
-        return {};
-    case ProfileFault::ReadOnly:
-        return FormatResText(kMsgProfileReadOnly, {path});
-    case ProfileFault::NotAFile:
-        return FormatResText(kMsgProfileNotAFile, {path});
-    case ProfileFault::DiskFull:
-        return FormatResText(kMsgProfileDiskFull, {path});
-    case ProfileFault::NotRead:
-        return FormatResText(kMsgProfileNotRead, {path});
-    case ProfileFault::Other:
-        break;
-    }
-    return FormatResText(kMsgProfileWriteError,
-                         {path, Utf8ToWide(std::strerror(flush.error ? flush.error : EIO))});
-}
-
-std::wstring ProfileNotStoredText(unsigned lead, const ProfileFlush& flush) {
-    return ResString(lead) + L"\n\n" + ProfileFaultText(flush);
 }
 
 } // namespace qv

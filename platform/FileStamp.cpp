@@ -1,4 +1,4 @@
-#include "document/FileStamp.h"
+#include "platform/FileStamp.h"
 
 #include <sys/stat.h>
 

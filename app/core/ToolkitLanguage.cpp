@@ -1,11 +1,11 @@
-#include "app/ToolkitLanguage.h"
+#include "app/core/ToolkitLanguage.h"
 
 #include <cstdlib>
 #include <libintl.h>
 #include <locale.h>
 #include <string>
 
-#include "app/LanguageProfile.h"
+#include "app/core/LanguageProfile.h"
 
 namespace qv {
 

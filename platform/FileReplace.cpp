@@ -1,4 +1,4 @@
-#include "document/FileReplace.h"
+#include "platform/FileReplace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "document/Fnv1a.h"
+#include "platform/Fnv1a.h"
 
 namespace qv {
 

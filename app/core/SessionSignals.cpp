@@ -1,4 +1,4 @@
-#include "app/SessionSignals.h"
+#include "app/core/SessionSignals.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,0 +1,13 @@
+// A message text of the language module with its arguments filled in.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace qv {
+
+// The message text of `id` with its "%d" and "%s" markers (and "%ld",
+// "%u") replaced in order by args; a marker without an argument is left
+// out, an argument without a marker is ignored, "%%" is one "%".
+std::wstring FormatResText(unsigned id, const std::vector<std::wstring>& args);
+
+} // namespace qv
