@@ -123,4 +123,12 @@ std::wstring UpperCaseText(std::wstring text) {
     return text;
 }
 
+std::wstring KeepAccepted(const std::wstring& text, const std::function<bool(wchar_t)>& accepts) {
+    std::wstring kept;
+    for (wchar_t c : text)
+        if (accepts(c))
+            kept += c;
+    return kept;
+}
+
 } // namespace qv

@@ -2,6 +2,7 @@
 // never at bytes; a count larger than the text stops at the text's end.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace qv {
@@ -23,6 +24,9 @@ bool IsIntegerText(size_t count, const std::wstring& text);
 // True when the text is empty or every byte up to its end or the count is a
 // hexadecimal digit (either case).
 bool IsHexText(const std::string& text, size_t count);
+
+// What of a text (a paste, say) a field takes: its accepted characters, in order.
+std::wstring KeepAccepted(const std::wstring& text, const std::function<bool(wchar_t)>& accepts);
 
 // The text in upper case, for comparisons that ignore letter case: every
 // letter of Unicode (full-width Latin, Greek and Cyrillic included), the same

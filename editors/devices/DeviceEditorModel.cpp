@@ -5,6 +5,7 @@
 
 #include "document/CodePageText.h"
 #include "document/CodeText.h"
+#include "document/TextChecks.h"
 #include "editors/devices/DeviceTableModel.h"
 #include "editors/shared/DigitEditModel.h"
 
@@ -169,11 +170,7 @@ bool DeviceNameAccepts(wchar_t c) {
 }
 
 std::wstring FilterDeviceNamePaste(const std::wstring& text) {
-    std::wstring out;
-    for (wchar_t c : text)
-        if (DeviceNameAccepts(c))
-            out += c;
-    return out;
+    return KeepAccepted(text, DeviceNameAccepts);
 }
 
 unsigned DeviceBalloonTitle(unsigned messageId) {

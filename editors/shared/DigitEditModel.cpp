@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "document/TextChecks.h"
+
 namespace qv {
 
 bool AcceptsDigitChar(wchar_t c) {
@@ -9,11 +11,7 @@ bool AcceptsDigitChar(wchar_t c) {
 }
 
 std::wstring KeepDigitChars(const std::wstring& pasted) {
-    std::wstring kept;
-    for (wchar_t c : pasted)
-        if (AcceptsDigitChar(c))
-            kept += c;
-    return kept;
+    return KeepAccepted(pasted, AcceptsDigitChar);
 }
 
 std::optional<uint64_t> ParseDigitText(const std::wstring& text) {

@@ -1,6 +1,7 @@
 #include "editors/shared/PortChoicesModel.h"
 
 #include "document/HexDigit.h"
+#include "document/TextChecks.h"
 
 namespace qv {
 
@@ -72,11 +73,7 @@ bool AcceptsChar(CharClass cls, wchar_t c) {
 }
 
 std::wstring FilterPasted(CharClass cls, const std::wstring& text) {
-    std::wstring out;
-    for (wchar_t c : text)
-        if (AcceptsChar(cls, c))
-            out += c;
-    return out;
+    return KeepAccepted(text, [cls](wchar_t c) { return AcceptsChar(cls, c); });
 }
 
 bool ReadDecimal(const std::wstring& text, uint64_t highest, uint64_t& value) {

@@ -5,6 +5,7 @@
 #include "document/CodePageText.h"
 #include "document/ListFillers.h"
 #include "document/StringTable.h"
+#include "document/TextChecks.h"
 #include "editors/triggers/TriggerKindModel.h"
 
 namespace qv {
@@ -154,11 +155,7 @@ bool TriggerNameAccepts(wchar_t c) {
 }
 
 std::wstring FilterTriggerNamePaste(const std::wstring& text) {
-    std::wstring out;
-    for (wchar_t c : text)
-        if (TriggerNameAccepts(c))
-            out += c;
-    return out;
+    return KeepAccepted(text, TriggerNameAccepts);
 }
 
 TriggerEditorCopies CopiesOf(const ImageBlocks& blocks) {
