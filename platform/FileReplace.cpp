@@ -80,7 +80,8 @@ FileReplacement::FileReplacement(std::string target, ReplaceOptions options)
     const size_t slash = target_.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
     folder_ = folder.empty() ? "." : folder;
-    tempPath_ = folder + TemporaryNameFor(target_);
+    tempPath_ = folder + (options_.temporaryName.empty() ? TemporaryNameFor(target_)
+                                                         : options_.temporaryName);
 }
 
 FileReplacement::~FileReplacement() {

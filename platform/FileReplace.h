@@ -25,6 +25,9 @@ struct ReplaceOptions {
     std::function<int(int fd)> flush;
     // Called at each step; tests stop or kill the process there.
     std::function<void(ReplaceStep)> onStep;
+    // The temporary's name beside the target; empty is TemporaryNameFor.
+    // A writer that must tell its own leftovers from another's names them.
+    std::string temporaryName;
 };
 
 struct ReplaceResult {
