@@ -21,6 +21,7 @@
 #include "app/StartUpDlg.h"
 #include "app/core/LanguageProfile.h"
 #include "app/core/ProgramFolder.h"
+#include "app/core/RecoveryNotice.h"
 #include "app/core/RegisteredInfo.h"
 #include "app/core/ToolkitLanguage.h"
 #include "document/MessageType.h"
@@ -164,10 +165,13 @@ bool CQuorvelApp::StartUp(const std::vector<std::string>& args) {
 
     // Settings kept when the last session ended without the user are offered
     // first; taken, they open instead of a file named here or the chooser.
-    recoveryFolder_ = RecoveryFolder();
+    recoveryPlaces_ = RecoveryPlacesHere();
+    const std::wstring placeNotice = RecoveryPlaceNotice(recoveryPlaces_, *profile_);
+    if (!placeNotice.empty())
+        ShowMessage(kMbOk | kMbIconExclamation, wxString(placeNotice));
     BoxRecoveryQuestions questions;
     const std::unique_ptr<RecoveredSettings> recovered =
-        OfferRecoveryCopy(recoveryFolder_, questions);
+        OfferRecoveryCopies(recoveryPlaces_, questions);
 
     std::string file;
     for (const std::string& a : args)
@@ -342,11 +346,13 @@ int CQuorvelApp::OnExit() {
 int CQuorvelApp::KeepForRecovery() {
     if (!doc_)
         return 0;
-    const int err = WriteRecoveryCopy(*doc_, recoveryFolder_);
-    if (err != 0)
-        std::fprintf(stderr, "quorvelis: the unsaved settings could not be kept in %s: %s\n",
-                     recoveryFolder_.c_str(), std::strerror(err));
-    return err;
+    const KeptRecovery kept = KeepRecoveryCopy(*doc_, recoveryPlaces_);
+    if (kept.error != 0)
+        std::fprintf(stderr,
+                     "quorvelis: the unsaved settings could not be kept in %s nor in %s: %s\n",
+                     recoveryPlaces_.folder.c_str(), recoveryPlaces_.spare.c_str(),
+                     std::strerror(kept.error));
+    return kept.error;
 }
 
 // The session ends from the event loop, possibly inside a dialog's loop:

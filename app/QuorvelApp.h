@@ -10,6 +10,7 @@
 #include "app/core/RecentFiles.h"
 #include "app/core/WindowPlacement.h"
 #include "document/QuorvelDoc.h"
+#include "document/RecoveryCopy.h"
 #include "resources/ResourceModule.h"
 #include "ui/WindowContext.h"
 
@@ -44,8 +45,9 @@ public:
     // A logout or a shutdown: nothing is asked. Unsaved settings go to the
     // recovery copy, the rest is stored as at Exit, and the program ends.
     void EndSession();
-    // Writes the recovery copy when the settings have unsaved changes; 0, or
-    // the system error (also told on the standard error).
+    // Writes the recovery copy when the settings have unsaved changes, in
+    // the state folder or else the spare one; 0, or the system error (also
+    // told on the standard error).
     int KeepForRecovery();
     // The main window is going away.
     void MainFrameClosed() { frame_ = nullptr; }
@@ -86,7 +88,7 @@ private:
     RecentFiles recent_;
     CMainFrame* frame_ = nullptr;
     std::string openFilePath_;
-    std::string recoveryFolder_;
+    RecoveryPlaces recoveryPlaces_;
     bool endedByUser_ = false;
     bool startingUp_ = false;
 };

@@ -15,7 +15,7 @@ namespace qv {
 
 namespace {
 
-constexpr unsigned kStrOpenRecovered = 47451;   // "%s" = the file name
+constexpr unsigned kStrOpenRecovered = 47451;   // "%s" = the file's full path
 constexpr unsigned kStrRecoveryDamaged = 47452; // "%s" = where it was set aside
 constexpr unsigned kStrRecoveryRemoved = 47453;
 
@@ -54,8 +54,10 @@ void WatchForSessionEnd() {
 }
 
 bool BoxRecoveryQuestions::AskOpenRecovered(const std::string& path) {
+    // The whole path: two kept plant.qv from two folders must be told apart.
+    const wxString file = path.empty() ? SettingsFileTitle(path) : wxString::FromUTF8(path);
     auto box = BuildMessageBox(kMbYesNo | kMbIconQuestion,
-                               wxString::Format(Res(kStrOpenRecovered), SettingsFileTitle(path)));
+                               wxString::Format(Res(kStrOpenRecovered), file));
     // Only No discards the kept settings: Escape or the close box opens them,
     // which loses nothing (they count as changed until saved).
     box->SetEscapeId(wxID_YES);

@@ -1,18 +1,26 @@
 #include "document/RecoveryCopy.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <initializer_list>
 #include <pthread.h>
 #include <pwd.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "document/QuorvelDoc.h"
 #include "platform/Fnv1a.h"
+#include "platform/PrivateFolder.h"
+#include "platform/ProfileFile.h"
 #include "platform/RegularFile.h"
 
 namespace qv {
@@ -41,8 +49,55 @@ static_assert(sizeof(Head) == 56, "the head is packed without gaps");
 // Head, the live and the saved blocks, the path, the check sum.
 constexpr size_t kSizeWithoutPath = sizeof(Head) + 2 * kBlocksSize + sizeof(uint64_t);
 
-std::string CopyPath(const std::string& folder) {
-    return folder + "/" + kRecoveryFileName;
+constexpr const char* kCopyPrefix = "recovery-";
+constexpr const char* kCopySuffix = ".qvr";
+// A writer's temporary file is its copy's name between these: the writer's
+// number tells whether it still runs.
+constexpr const char* kTemporaryPrefix = ".recovery-";
+constexpr const char* kTemporarySuffix = ".qvr.tmp";
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool StartsWith(const std::string& text, const std::string& start) {
+    return text.compare(0, start.size(), start) == 0;
+}
+
+bool IsCopyName(const std::string& name) {
+    return name == kRecoveryFileName ||
+           (StartsWith(name, kCopyPrefix) && EndsWith(name, kCopySuffix) &&
+            name.size() > std::strlen(kCopyPrefix) + std::strlen(kCopySuffix));
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(d))
+            names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    return names;
+}
+
+// A temporary left by a writer that was killed midway; one whose writer
+// still runs is being written now and stays.
+bool LeftByAGoneWriter(const std::string& name) {
+    if (!StartsWith(name, kTemporaryPrefix) || !EndsWith(name, kTemporarySuffix))
+        return false;
+    const char* digits = name.c_str() + std::strlen(kTemporaryPrefix);
+    char* end = nullptr;
+    const long pid = std::strtol(digits, &end, 10);
+    if (end == digits || *end != '-' || pid <= 0)
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void RemoveLeftTemporaries(const std::string& folder) {
+    for (const std::string& name : Names(folder))
+        if (LeftByAGoneWriter(name))
+            ::unlink((folder + "/" + name).c_str());
 }
 
 // The recipients are kept scrambled, as in a settings file.
@@ -170,6 +225,49 @@ std::string RecoveryFolder() {
                              home && *home ? home : fallback.c_str());
 }
 
+std::string SpareRecoveryFolderFor(const char* runtimeDir, const char* tmpDir, unsigned uid) {
+    if (runtimeDir && runtimeDir[0] == '/')
+        return std::string(runtimeDir) + "/quorvelis";
+    // Others share the temporary folder: the user's number keeps the
+    // folders of two users apart.
+    const std::string tmp = tmpDir && tmpDir[0] == '/' ? tmpDir : "/tmp";
+    return tmp + "/quorvelis-" + std::to_string(uid);
+}
+
+RecoveryPlaces RecoveryPlacesHere() {
+    return {RecoveryFolder(), SpareRecoveryFolderFor(std::getenv("XDG_RUNTIME_DIR"),
+                                                     std::getenv("TMPDIR"), ::geteuid())};
+}
+
+std::string OwnRecoveryCopyName() {
+    static pid_t namedFor = 0;
+    static std::string name;
+    const pid_t pid = ::getpid();
+    if (pid != namedFor) {
+        uint64_t unique = 0;
+        if (::getrandom(&unique, sizeof unique, GRND_NONBLOCK) != sizeof unique)
+            unique =
+                static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        char text[64];
+        std::snprintf(text, sizeof text, "%s%ld-%016llx%s", kCopyPrefix, static_cast<long>(pid),
+                      static_cast<unsigned long long>(unique), kCopySuffix);
+        name = text;
+        namedFor = pid;
+    }
+    return name;
+}
+
+namespace {
+
+int WriteCopyBytes(const std::vector<uint8_t>& bytes, const std::string& folder,
+                   ReplaceOptions options) {
+    const std::string name = OwnRecoveryCopyName();
+    options.temporaryName = "." + name + ".tmp";
+    return ReplaceFileContents(folder + "/" + name, bytes.data(), bytes.size(), options).error;
+}
+
+} // namespace
+
 int WriteRecoveryCopy(const CQuorvelDoc& doc, const std::string& folder,
                       const ReplaceOptions& options) {
     if (doc.IsUnmodified())
@@ -178,15 +276,51 @@ int WriteRecoveryCopy(const CQuorvelDoc& doc, const std::string& folder,
     const HeldSignals held;
     if (int err = MakeFolders(folder))
         return err;
-    return ReplaceFileContents(CopyPath(folder), bytes.data(), bytes.size(), options).error;
+    return WriteCopyBytes(bytes, folder, options);
+}
+
+KeptRecovery KeepRecoveryCopy(const CQuorvelDoc& doc, const RecoveryPlaces& places,
+                              const ReplaceOptions& options) {
+    if (doc.IsUnmodified())
+        return {};
+    const HeldSignals held;
+    int err = WriteRecoveryCopy(doc, places.folder, options);
+    if (err == 0)
+        return {0, places.folder + "/" + OwnRecoveryCopyName()};
+    err = MakePrivateFolder(places.spare);
+    if (err == 0)
+        err = WriteCopyBytes(CopyBytes(doc), places.spare, options);
+    if (err == 0)
+        return {0, places.spare + "/" + OwnRecoveryCopyName()};
+    return {err, {}};
 }
 
 void RecoveredSettings::OpenIn(CQuorvelDoc& doc) const {
     doc.TakeRecovered(*live, *saved, path, stamp);
 }
 
-RecoveryRead ReadRecoveryCopy(const std::string& folder, RecoveredSettings& out) {
-    RegularFile file(CopyPath(folder));
+std::vector<std::string> RecoveryCopiesIn(const std::string& folder) {
+    std::vector<std::pair<timespec, std::string>> found;
+    for (const std::string& name : Names(folder)) {
+        struct stat st {};
+        if (IsCopyName(name) && ::lstat((folder + "/" + name).c_str(), &st) == 0)
+            found.emplace_back(st.st_mtim, name);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (a.first.tv_sec != b.first.tv_sec)
+            return a.first.tv_sec < b.first.tv_sec;
+        if (a.first.tv_nsec != b.first.tv_nsec)
+            return a.first.tv_nsec < b.first.tv_nsec;
+        return a.second < b.second;
+    });
+    std::vector<std::string> paths;
+    for (const auto& f : found)
+        paths.push_back(folder + "/" + f.second);
+    return paths;
+}
+
+RecoveryRead ReadRecoveryCopy(const std::string& path, RecoveredSettings& out) {
+    RegularFile file(path);
     if (file.Status() == RegularFileStatus::CannotOpen)
         return file.Error() == ENOENT ? RecoveryRead::None : RecoveryRead::Damaged;
     if (file.Status() != RegularFileStatus::Ok || file.Size() < 0 ||
@@ -199,29 +333,37 @@ RecoveryRead ReadRecoveryCopy(const std::string& folder, RecoveredSettings& out)
     return RecoveryRead::Ok;
 }
 
-std::unique_ptr<RecoveredSettings> OfferRecoveryCopy(const std::string& folder,
-                                                     RecoveryQuestions& ask) {
-    auto kept = std::make_unique<RecoveredSettings>();
-    const std::string path = CopyPath(folder);
-    switch (ReadRecoveryCopy(folder, *kept)) {
-    case RecoveryRead::None:
-        return nullptr;
-    case RecoveryRead::Damaged: {
-        // Kept for whoever wants to look at it, never offered again.
-        std::string keptAs = path + kDamagedRecoverySuffix;
-        if (::rename(path.c_str(), keptAs.c_str()) != 0) {
+std::unique_ptr<RecoveredSettings> OfferRecoveryCopies(const RecoveryPlaces& places,
+                                                       RecoveryQuestions& ask) {
+    std::vector<std::string> folders{places.folder};
+    // Copies in a folder that others could have put there are not taken.
+    if (!places.spare.empty() && PrivateFolderRefusal(places.spare) == 0)
+        folders.push_back(places.spare);
+    for (const std::string& folder : folders) {
+        RemoveLeftTemporaries(folder);
+        for (const std::string& path : RecoveryCopiesIn(folder)) {
+            auto kept = std::make_unique<RecoveredSettings>();
+            switch (ReadRecoveryCopy(path, *kept)) {
+            case RecoveryRead::None: // taken meanwhile by another start
+                continue;
+            case RecoveryRead::Damaged: {
+                // Kept for whoever wants to look at it, never offered again.
+                std::string keptAs = RenameAside(path, kDamagedRecoverySuffix);
+                if (keptAs.empty())
+                    ::unlink(path.c_str());
+                ask.TellRecoveryDamaged(keptAs);
+                continue;
+            }
+            case RecoveryRead::Ok:
+                break;
+            }
+            const bool open = ask.AskOpenRecovered(kept->path);
             ::unlink(path.c_str());
-            keptAs.clear();
+            if (open)
+                return kept;
         }
-        ask.TellRecoveryDamaged(keptAs);
-        return nullptr;
     }
-    case RecoveryRead::Ok:
-        break;
-    }
-    const bool open = ask.AskOpenRecovered(kept->path);
-    ::unlink(path.c_str());
-    return open ? std::move(kept) : nullptr;
+    return nullptr;
 }
 
 } // namespace qv

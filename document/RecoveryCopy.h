@@ -3,10 +3,12 @@
 // again at the next start. The copy holds what the user needs to go on: the
 // settings, the saved state they are compared with, the file they belong to
 // and that file's stamp, so Save goes to that file and still notices a file
-// changed meanwhile.
+// changed meanwhile. Every running program keeps a copy of its own, so two
+// programs ended by one logout both keep theirs.
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/SettingsImage.h"
 #include "platform/FileReplace.h"
@@ -16,24 +18,53 @@ namespace qv {
 
 class CQuorvelDoc;
 
-// The folder of the copy: $XDG_STATE_HOME/quorvelis where that is an
+// The folder of the copies: $XDG_STATE_HOME/quorvelis where that is an
 // absolute path, else HOME/.local/state/quorvelis.
 std::string RecoveryFolderFor(const char* stateHome, const char* home);
 // The same for this process (the home folder of the password database where
 // HOME is not set).
 std::string RecoveryFolder();
 
+// The second place, for when the first cannot be used: $XDG_RUNTIME_DIR/
+// quorvelis where that is an absolute path, else quorvelis-UID in TMPDIR
+// (an absolute one) or /tmp. Either way a folder private to the user.
+std::string SpareRecoveryFolderFor(const char* runtimeDir, const char* tmpDir, unsigned uid);
+
+struct RecoveryPlaces {
+    std::string folder; // the state folder
+    std::string spare;
+};
+// Both places for this process.
+RecoveryPlaces RecoveryPlacesHere();
+
+// The single copy an older start kept; still offered.
 constexpr const char* kRecoveryFileName = "recovery.qvr";
-// A copy that cannot be read is kept aside under its name with this added.
+// A copy that cannot be read is kept aside under its name with this added
+// (and ".2", ".3" ... where that name is taken).
 constexpr const char* kDamagedRecoverySuffix = ".damaged";
 
-// Writes the document's unsaved settings as the copy in the folder (made,
-// private to the user, when missing); it replaces an older copy whole, so a
-// copy is never seen half written. SIGTERM, SIGHUP and SIGINT wait until the
-// copy is in place: a second signal cannot cut the write short. A document
-// without unsaved changes writes nothing. 0, or the system error.
+// The name of this process's copy, "recovery-PID-UNIQUE.qvr": the same for
+// every write of the process, another one for every process.
+std::string OwnRecoveryCopyName();
+
+// Writes the document's unsaved settings as this process's copy in the
+// folder (made, private to the user, when missing); it replaces an earlier
+// copy of the process whole, so a copy is never seen half written. SIGTERM,
+// SIGHUP and SIGINT wait until the copy is in place: a second signal cannot
+// cut the write short. A document without unsaved changes writes nothing.
+// 0, or the system error.
 int WriteRecoveryCopy(const CQuorvelDoc& doc, const std::string& folder,
                       const ReplaceOptions& options = {});
+
+struct KeptRecovery {
+    int error = 0;    // 0, or the system error of the last place tried
+    std::string path; // where the copy went; empty when nothing was written
+};
+// The end of a session: the copy goes to the state folder, else to the
+// spare folder, made private to the user where it is missing and refused
+// when it is not the user's alone.
+KeptRecovery KeepRecoveryCopy(const CQuorvelDoc& doc, const RecoveryPlaces& places,
+                              const ReplaceOptions& options = {});
 
 struct RecoveredSettings {
     std::unique_ptr<ImageBlocks> live = std::make_unique<ImageBlocks>();
@@ -45,27 +76,36 @@ struct RecoveredSettings {
     void OpenIn(CQuorvelDoc& doc) const;
 };
 
+// The copies in the folder, oldest first. A copy still being written has
+// no such name yet.
+std::vector<std::string> RecoveryCopiesIn(const std::string& folder);
+
 enum class RecoveryRead { None, Ok, Damaged };
-// Reads the copy in the folder; Damaged for one that is cut short, too long,
-// altered or no copy at all.
-RecoveryRead ReadRecoveryCopy(const std::string& folder, RecoveredSettings& out);
+// Reads the copy at path; None where there is none, Damaged for one that is
+// cut short, too long, altered or no copy at all.
+RecoveryRead ReadRecoveryCopy(const std::string& path, RecoveredSettings& out);
 
 // Start-up asks through this.
 class RecoveryQuestions {
 public:
     virtual ~RecoveryQuestions() = default;
-    // Whether to open the settings kept when the last session ended; `path`
-    // is their file, empty when they had none.
+    // Whether to open the settings kept when a session ended; `path` is
+    // their file, empty when they had none.
     virtual bool AskOpenRecovered(const std::string& path) = 0;
     // A copy could not be read; it was set aside as `keptAs` (empty: it
     // could only be removed).
     virtual void TellRecoveryDamaged(const std::string& keptAs) = 0;
 };
 
-// Start-up: a copy in the folder is offered once. It leaves the folder as
-// soon as the user has answered; a damaged one is said so and set aside, and
-// start-up goes on as without it. Returns the settings to open, or null.
-std::unique_ptr<RecoveredSettings> OfferRecoveryCopy(const std::string& folder,
-                                                     RecoveryQuestions& ask);
+// Start-up: the copies of both places (the spare one only while it is the
+// user's alone) are offered one after another, the state folder's first,
+// each oldest first. Each leaves as soon as the user has answered. No goes
+// on to the next; Yes ends the questions, and the copies not yet offered
+// stay for the next start, since one program holds one set of settings. A
+// damaged copy is said so, set aside under a name that replaces nothing,
+// and the questions go on. The temporary files of writers that are gone
+// are removed. Returns the settings to open, or null.
+std::unique_ptr<RecoveredSettings> OfferRecoveryCopies(const RecoveryPlaces& places,
+                                                       RecoveryQuestions& ask);
 
 } // namespace qv

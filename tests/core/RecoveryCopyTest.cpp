@@ -1,16 +1,18 @@
 // The copy of unsaved settings that the end of a session keeps: where it
 // lives, what it holds, that it is never seen half written (not even when a
-// second signal comes during the write), and how the next start offers it
-// once and sets a damaged one aside.
+// second signal comes during the write), that every process keeps its own,
+// and how the next start offers each once and sets damaged ones aside.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/core/SessionSignals.h"
 #include "document/RecoveryCopy.h"
+#include "platform/PrivateFolder.h"
 #include "tests/core/ChildProcess.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/core/FolderEntries.h"
@@ -44,7 +46,8 @@ protected:
     test::TempDir dir;
     CQuorvelDoc doc{kCodePageJapanese, clock, user};
     std::string folder = dir.File("state/quorvelis");
-    std::string copy = folder + "/" + kRecoveryFileName;
+    std::string copy = folder + "/" + OwnRecoveryCopyName();
+    RecoveryPlaces places{folder, dir.File("spare")};
 
     // The document opened from plant.qv, then changed, with a recipient
     // whose address must not stand in the copy as plain text.
@@ -60,7 +63,7 @@ protected:
     // The settings a fresh document shows once it took the copy.
     std::unique_ptr<CQuorvelDoc> Reopened() {
         RecoveredSettings kept;
-        EXPECT_EQ(ReadRecoveryCopy(folder, kept), RecoveryRead::Ok);
+        EXPECT_EQ(ReadRecoveryCopy(copy, kept), RecoveryRead::Ok);
         auto reopened = std::make_unique<CQuorvelDoc>(kCodePageJapanese, clock, user);
         kept.OpenIn(*reopened);
         return reopened;
@@ -84,9 +87,49 @@ TEST(RecoveryFolder, IsTheStateHomeOrTheStateFolderInTheHomeFolder) {
             << (row.stateHome ? row.stateHome : "(unset)");
 }
 
+TEST(RecoveryFolder, TheSpareIsInTheRuntimeFolderElseOneOfTheUsersInTheTemporaryFolder) {
+    struct Row {
+        const char* runtime;
+        const char* tmp;
+        const char* folder;
+    } rows[] = {
+        {"/run/user/1000", "/var/tmp", "/run/user/1000/quorvelis"},
+        {nullptr, nullptr, "/tmp/quorvelis-1000"},
+        {"", "/var/tmp", "/var/tmp/quorvelis-1000"},
+        {"run", "tmp", "/tmp/quorvelis-1000"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(SpareRecoveryFolderFor(row.runtime, row.tmp, 1000), row.folder)
+            << (row.runtime ? row.runtime : "(unset)");
+}
+
+// Every process names its copy for itself, so two programs that a logout
+// ends together keep two copies.
+TEST(RecoveryCopyName, IsTheProcesssOwnAndTheSameForEachWrite) {
+    const std::string own = OwnRecoveryCopyName();
+    EXPECT_EQ(OwnRecoveryCopyName(), own);
+    EXPECT_EQ(own.rfind("recovery-" + std::to_string(getpid()) + "-", 0), 0u) << own;
+    EXPECT_EQ(own.substr(own.size() - 4), ".qvr");
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const test::ChildEnd end = test::RunInChild([&] {
+        const std::string child = OwnRecoveryCopyName();
+        return write(pipeEnds[1], child.data(), child.size()) == static_cast<ssize_t>(child.size())
+                   ? 0
+                   : 1;
+    });
+    close(pipeEnds[1]);
+    char text[128] = {};
+    const ssize_t got = read(pipeEnds[0], text, sizeof text - 1);
+    close(pipeEnds[0]);
+    ASSERT_TRUE(end.finished);
+    ASSERT_GT(got, 0);
+    EXPECT_NE(std::string(text), own);
+}
+
 TEST_F(RecoveryCopy, KeepsTheSettingsTheirSavedStateAndTheirFile) {
     ASSERT_EQ(WriteRecoveryCopy(doc, folder), 0);
-    EXPECT_EQ(test::FolderEntries(folder), std::vector<std::string>{kRecoveryFileName});
+    EXPECT_EQ(test::FolderEntries(folder), std::vector<std::string>{OwnRecoveryCopyName()});
     struct stat st {};
     ASSERT_EQ(stat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u) << "the folder is the user's alone";
@@ -128,7 +171,7 @@ TEST_F(RecoveryCopy, ANewCopyReplacesTheOldOneWholeAndNothingElseIsLeft) {
         options.unnamedTemporary = unnamed;
         ASSERT_EQ(WriteRecoveryCopy(doc, folder, options), 0);
         EXPECT_EQ(Reopened()->Blocks().unit.U8(1), 'y');
-        EXPECT_EQ(test::FolderEntries(folder), std::vector<std::string>{kRecoveryFileName});
+        EXPECT_EQ(test::FolderEntries(folder), std::vector<std::string>{OwnRecoveryCopyName()});
     }
     // A folder that cannot be made is an error, not a crash.
     test::WriteBytes(dir.File("file"), {1});
@@ -137,8 +180,9 @@ TEST_F(RecoveryCopy, ANewCopyReplacesTheOldOneWholeAndNothingElseIsLeft) {
 
 // The end of a session may bring a second SIGTERM or SIGHUP while the copy
 // is written (a logout that gives up waiting): it ends the program only
-// once the copy is whole. A kill that cannot wait leaves the older copy, or
-// none, but never a part of one.
+// once the copy is whole. A kill that cannot wait leaves the process's
+// older copy, or none, but never a part of one; the temporary it leaves
+// goes at the next start, while one whose writer still runs stays.
 TEST_F(RecoveryCopy, ASecondSignalDuringTheWriteComesOnlyOnceTheCopyIsWhole) {
     struct Row {
         int signal;
@@ -147,21 +191,22 @@ TEST_F(RecoveryCopy, ASecondSignalDuringTheWriteComesOnlyOnceTheCopyIsWhole) {
         {SIGTERM, ReplaceStep::Created}, {SIGTERM, ReplaceStep::Wrote},
         {SIGHUP, ReplaceStep::Synced},   {SIGTERM, ReplaceStep::Named},
         {SIGKILL, ReplaceStep::Created}, {SIGKILL, ReplaceStep::Wrote},
-        {SIGKILL, ReplaceStep::Synced},
+        {SIGKILL, ReplaceStep::Synced},  {SIGKILL, ReplaceStep::Named},
     };
+    const std::string running = "." + OwnRecoveryCopyName() + ".tmp";
     for (const Row& row : rows) {
         SCOPED_TRACE("signal " + std::to_string(row.signal) + " at step " +
                      std::to_string(static_cast<int>(row.step)));
         for (bool older : {false, true}) {
             std::system(("rm -rf '" + folder + "'").c_str());
-            Change('o');
-            if (older)
-                ASSERT_EQ(WriteRecoveryCopy(doc, folder), 0);
-            Change('n');
             const test::ChildEnd end = test::RunInChild([&] {
                 // The signals' default action: they end the process.
                 std::signal(SIGTERM, SIG_DFL);
                 std::signal(SIGHUP, SIG_DFL);
+                Change('o');
+                if (older && WriteRecoveryCopy(doc, folder) != 0)
+                    return 1;
+                Change('n');
                 ReplaceOptions options;
                 options.onStep = [&](ReplaceStep step) {
                     if (step == row.step)
@@ -172,20 +217,20 @@ TEST_F(RecoveryCopy, ASecondSignalDuringTheWriteComesOnlyOnceTheCopyIsWhole) {
             });
             ASSERT_TRUE(end.finished);
             EXPECT_EQ(end.signal, row.signal);
+            const std::vector<std::string> copies = RecoveryCopiesIn(folder);
             RecoveredSettings kept;
-            const RecoveryRead read = ReadRecoveryCopy(folder, kept);
-            if (row.signal != SIGKILL) {
-                ASSERT_EQ(read, RecoveryRead::Ok);
-                EXPECT_EQ(kept.live->unit.U8(1), 'n');
-            } else if (older) {
-                ASSERT_EQ(read, RecoveryRead::Ok);
-                EXPECT_EQ(kept.live->unit.U8(1), 'o');
+            if (row.signal != SIGKILL || older) {
+                ASSERT_EQ(copies.size(), 1u);
+                ASSERT_EQ(ReadRecoveryCopy(copies[0], kept), RecoveryRead::Ok);
+                EXPECT_EQ(kept.live->unit.U8(1), row.signal != SIGKILL ? 'n' : 'o');
             } else {
-                EXPECT_EQ(read, RecoveryRead::None);
+                EXPECT_EQ(copies, std::vector<std::string>{});
             }
-            // A named temporary left by the kill goes with the next write.
-            ASSERT_EQ(WriteRecoveryCopy(doc, folder), 0);
-            EXPECT_EQ(test::FolderEntries(folder), std::vector<std::string>{kRecoveryFileName});
+            // The next start: what a killed writer left goes with the copy.
+            test::WriteBytes(folder + "/" + running, {1});
+            ScriptedRecovery ask(false);
+            EXPECT_EQ(OfferRecoveryCopies(places, ask), nullptr);
+            EXPECT_EQ(test::FolderEntries(folder), std::vector<std::string>{running});
         }
     }
 }
@@ -194,7 +239,7 @@ TEST_F(RecoveryCopy, TheNextStartOffersItOnceWhateverTheAnswer) {
     for (bool answer : {true, false}) {
         ASSERT_EQ(WriteRecoveryCopy(doc, folder), 0);
         ScriptedRecovery ask(answer);
-        const std::unique_ptr<RecoveredSettings> kept = OfferRecoveryCopy(folder, ask);
+        const std::unique_ptr<RecoveredSettings> kept = OfferRecoveryCopies(places, ask);
         EXPECT_EQ(ask.asked, std::vector<std::string>{dir.File("plant.qv")});
         EXPECT_TRUE(ask.damaged.empty());
         EXPECT_EQ(kept != nullptr, answer);
@@ -202,12 +247,107 @@ TEST_F(RecoveryCopy, TheNextStartOffersItOnceWhateverTheAnswer) {
             EXPECT_EQ(Bytes(*kept->live), Bytes(doc.Blocks()));
         EXPECT_EQ(test::FolderEntries(folder), std::vector<std::string>{}) << answer;
     }
-    // Without a copy nothing is asked.
+    // Without a copy nothing is asked, nor where the folders are missing or
+    // a file stands in their place.
     ScriptedRecovery ask(true);
-    EXPECT_EQ(OfferRecoveryCopy(folder, ask), nullptr);
-    EXPECT_EQ(OfferRecoveryCopy(dir.File("no/such/folder"), ask), nullptr);
+    EXPECT_EQ(OfferRecoveryCopies(places, ask), nullptr);
+    EXPECT_EQ(OfferRecoveryCopies({dir.File("no/such/folder"), dir.File("no/spare")}, ask),
+              nullptr);
+    test::WriteBytes(dir.File("file"), {1});
+    EXPECT_EQ(OfferRecoveryCopies({dir.File("file"), dir.File("file/spare")}, ask), nullptr);
     EXPECT_TRUE(ask.asked.empty());
     EXPECT_TRUE(ask.damaged.empty());
+}
+
+// Two programs a logout ended, each with its own settings; a third kept its
+// copy in the spare folder, and an older start left the single copy of old.
+// They are offered one after another, the state folder's first, oldest
+// first; No drops a copy and goes on, Yes opens one and leaves the copies
+// not yet offered for the next start.
+TEST_F(RecoveryCopy, EveryProgramsCopyIsOfferedInTurnAndYesKeepsTheRestForLater) {
+    ASSERT_EQ(MakePrivateFolder(places.spare), 0);
+    struct Writer {
+        std::string path; // the settings' file
+        std::string folder;
+        char name;
+    };
+    const Writer writers[] = {
+        {dir.File("one/plant.qv"), folder, '1'},
+        {dir.File("two/plant.qv"), folder, '2'},
+        {"", places.spare, '3'},
+    };
+    for (const Writer& w : writers) {
+        const test::ChildEnd end = test::RunInChild([&] {
+            doc.SetPathName(w.path, false);
+            Change(w.name);
+            return WriteRecoveryCopy(doc, w.folder);
+        });
+        ASSERT_TRUE(end.finished);
+        ASSERT_EQ(end.exitCode, 0);
+    }
+    // Written seconds apart in that order, whatever the file system's clock grain.
+    for (const std::string& place : {folder, places.spare})
+        for (const std::string& kept : RecoveryCopiesIn(place)) {
+            RecoveredSettings settings;
+            ASSERT_EQ(ReadRecoveryCopy(kept, settings), RecoveryRead::Ok);
+            const timespec written{1'700'000'000 + settings.live->unit.U8(1), 0};
+            const timespec times[2] = {written, written};
+            ASSERT_EQ(utimensat(AT_FDCWD, kept.c_str(), times, 0), 0);
+        }
+    // The single copy of an older start, the oldest of all.
+    doc.SetPathName(dir.File("old.qv"), false);
+    Change('0');
+    ASSERT_EQ(WriteRecoveryCopy(doc, folder), 0);
+    ASSERT_EQ(rename(copy.c_str(), (folder + "/" + kRecoveryFileName).c_str()), 0);
+    const timespec oldest[2] = {{1'600'000'000, 0}, {1'600'000'000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (folder + "/" + kRecoveryFileName).c_str(), oldest, 0), 0);
+    ASSERT_EQ(RecoveryCopiesIn(folder).size(), 3u);
+
+    class Answers : public ScriptedRecovery {
+    public:
+        std::vector<bool> script;
+        bool AskOpenRecovered(const std::string& path) override {
+            ScriptedRecovery::AskOpenRecovered(path);
+            return script.at(asked.size() - 1);
+        }
+    };
+    Answers first;
+    first.script = {false, true};
+    std::unique_ptr<RecoveredSettings> opened = OfferRecoveryCopies(places, first);
+    EXPECT_EQ(first.asked,
+              (std::vector<std::string>{dir.File("old.qv"), dir.File("one/plant.qv")}));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->live->unit.U8(1), '1');
+    // The answered copies are gone; the other two wait for the next start.
+    EXPECT_EQ(RecoveryCopiesIn(folder).size(), 1u);
+    EXPECT_EQ(RecoveryCopiesIn(places.spare).size(), 1u);
+
+    Answers second;
+    second.script = {false, true};
+    opened = OfferRecoveryCopies(places, second);
+    EXPECT_EQ(second.asked, (std::vector<std::string>{dir.File("two/plant.qv"), ""}));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->live->unit.U8(1), '3');
+    EXPECT_TRUE(opened->path.empty()) << "settings that had no file come back without one";
+    EXPECT_EQ(test::FolderEntries(folder), std::vector<std::string>{});
+    EXPECT_EQ(test::FolderEntries(places.spare), std::vector<std::string>{});
+}
+
+// Copies in a spare folder that is not the user's alone were not written by
+// this program, or could have been changed by others: they are not taken.
+TEST_F(RecoveryCopy, CopiesInASpareFolderOthersCouldReachAreNotOffered) {
+    ASSERT_EQ(WriteRecoveryCopy(doc, places.spare), 0);
+    ASSERT_EQ(chmod(places.spare.c_str(), 0777), 0);
+    ScriptedRecovery ask(true);
+    EXPECT_EQ(OfferRecoveryCopies(places, ask), nullptr);
+    EXPECT_TRUE(ask.asked.empty());
+    EXPECT_EQ(test::FolderEntries(places.spare), std::vector<std::string>{OwnRecoveryCopyName()});
+    // A symbolic link to the user's own private folder is not taken either.
+    ASSERT_EQ(chmod(places.spare.c_str(), 0700), 0);
+    ASSERT_EQ(symlink(places.spare.c_str(), dir.File("link").c_str()), 0);
+    EXPECT_EQ(OfferRecoveryCopies({folder, dir.File("link")}, ask), nullptr);
+    EXPECT_TRUE(ask.asked.empty());
+    EXPECT_NE(OfferRecoveryCopies(places, ask), nullptr);
 }
 
 TEST_F(RecoveryCopy, ADamagedCopyIsSetAsideAndNeverOffered) {
@@ -241,20 +381,41 @@ TEST_F(RecoveryCopy, ADamagedCopyIsSetAsideAndNeverOffered) {
             ASSERT_EQ(mkdir(copy.c_str(), 0700), 0);
         }
         RecoveredSettings kept;
-        EXPECT_EQ(ReadRecoveryCopy(folder, kept), RecoveryRead::Damaged);
+        EXPECT_EQ(ReadRecoveryCopy(copy, kept), RecoveryRead::Damaged);
         ScriptedRecovery ask(true);
-        EXPECT_EQ(OfferRecoveryCopy(folder, ask), nullptr);
+        EXPECT_EQ(OfferRecoveryCopies(places, ask), nullptr);
         EXPECT_TRUE(ask.asked.empty());
         EXPECT_EQ(ask.damaged, std::vector<std::string>{aside});
-        EXPECT_EQ(
-            test::FolderEntries(folder),
-            std::vector<std::string>{std::string(kRecoveryFileName) + kDamagedRecoverySuffix});
+        EXPECT_EQ(test::FolderEntries(folder),
+                  std::vector<std::string>{OwnRecoveryCopyName() + kDamagedRecoverySuffix});
         if (row.damage)
             EXPECT_EQ(test::ReadBytes(aside), bytes) << "kept as it was";
         // The next start goes on as without a copy.
-        EXPECT_EQ(OfferRecoveryCopy(folder, ask), nullptr);
+        EXPECT_EQ(OfferRecoveryCopies(places, ask), nullptr);
         EXPECT_EQ(ask.damaged.size(), 1u);
     }
+}
+
+// Every damaged copy is kept, each under a name of its own: two at one
+// start, and one under a name that an earlier damaged copy already took.
+TEST_F(RecoveryCopy, EveryDamagedCopyIsKeptAsideNoneReplacesAnother) {
+    const std::string old = folder + "/" + kRecoveryFileName;
+    ASSERT_EQ(WriteRecoveryCopy(doc, folder), 0);
+    test::WriteBytes(old, {'o', 'n', 'e'});
+    test::WriteBytes(old + kDamagedRecoverySuffix, {'e', 'a', 'r', 'l', 'i', 'e', 'r'});
+    test::WriteBytes(copy, {'t', 'w', 'o'});
+    ScriptedRecovery ask(true);
+    EXPECT_EQ(OfferRecoveryCopies(places, ask), nullptr);
+    EXPECT_EQ(ask.damaged.size(), 2u);
+    EXPECT_EQ(test::ReadBytes(old + kDamagedRecoverySuffix),
+              (std::vector<uint8_t>{'e', 'a', 'r', 'l', 'i', 'e', 'r'}));
+    EXPECT_EQ(test::ReadBytes(old + kDamagedRecoverySuffix + ".2"),
+              (std::vector<uint8_t>{'o', 'n', 'e'}));
+    EXPECT_EQ(test::ReadBytes(copy + kDamagedRecoverySuffix),
+              (std::vector<uint8_t>{'t', 'w', 'o'}));
+    for (const std::string& keptAs : ask.damaged)
+        EXPECT_EQ(access(keptAs.c_str(), F_OK), 0) << keptAs;
+    EXPECT_EQ(RecoveryCopiesIn(folder), std::vector<std::string>{});
 }
 
 // The signal handler only notes the signal; the program ends its session

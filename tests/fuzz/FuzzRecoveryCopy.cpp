@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     copy.Write(data, size);
     RecoveredSettings kept;
-    const RecoveryRead read = ReadRecoveryCopy(folderOf(copy), kept);
+    const RecoveryRead read = ReadRecoveryCopy(copy.Path(), kept);
     fuzz::Expect(read == RecoveryRead::Ok || read == RecoveryRead::Damaged, "a copy is there");
     if (read != RecoveryRead::Ok)
         return 0;
@@ -42,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     fuzz::Expect(WriteRecoveryCopy(doc, folderOf(again)) == 0, "kept again");
     RecoveredSettings back;
-    fuzz::Expect(ReadRecoveryCopy(folderOf(again), back) == RecoveryRead::Ok, "read again");
+    fuzz::Expect(ReadRecoveryCopy(folderOf(again) + "/" + OwnRecoveryCopyName(), back) ==
+                     RecoveryRead::Ok,
+                 "read again");
     fuzz::Expect(SameBlocks(*back.live, doc.Blocks()) &&
                      SameBlocks(*back.saved, doc.SavedBlocks()) && back.path == kept.path &&
                      back.stamp == kept.stamp,

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     if (std::fclose(f) != 0 || !ok)
         return 1;
 
-    // The copy is written under its fixed name; the seed takes another.
+    // The copy is written under this process's name; the seed takes another.
     const std::filesystem::path kept = dir / "FuzzRecoveryCopy";
     if (doc.LoadSettingsFile((dir / "FuzzSettingsFile" / "defaults.qv").string()) != kFileOk)
         return 1;
@@ -45,6 +45,6 @@ int main(int argc, char** argv) {
     if (WriteRecoveryCopy(doc, kept.string()) != 0)
         return 1;
     std::error_code ec;
-    std::filesystem::rename(kept / kRecoveryFileName, kept / "changed.qvr", ec);
+    std::filesystem::rename(kept / OwnRecoveryCopyName(), kept / "changed.qvr", ec);
     return ec ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wx/image.h>
 #include <wx/init.h>
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
     }
     const std::string state = "/tmp/qvgui-state-" + std::to_string(getpid());
     setenv("XDG_STATE_HOME", state.c_str(), 1);
+    // The spare place of recovery copies, too, is this run's own.
+    const std::string runtime = "/tmp/qvgui-runtime-" + std::to_string(getpid());
+    mkdir(runtime.c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     wxApp::SetInstance(new qv::CQuorvelApp);
     if (!wxEntryStart(argc, argv))
         return 1;
@@ -46,6 +51,6 @@ int main(int argc, char** argv) {
     const int rc = RUN_ALL_TESTS();
     wxEntryCleanup();
     std::remove(std::getenv("QV_PROFILE"));
-    std::system(("rm -rf '" + state + "'").c_str());
+    std::system(("rm -rf '" + state + "' '" + runtime + "'").c_str());
     return rc;
 }

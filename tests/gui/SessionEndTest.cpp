@@ -1,21 +1,30 @@
 // The end of a session the user did not choose, on the program itself run
 // as a process of its own: a logout or a shutdown sends SIGTERM or SIGHUP,
 // or the display goes away. Unsaved settings (here: read from a simulated
-// unit with the ribbon's keys) are kept as a whole copy in the state folder,
-// and the next start offers them; without unsaved changes the program ends
-// as Exit ends it.
+// unit with the ribbon's keys) are kept as a whole copy of each program in
+// the state folder, or in the spare folder when that cannot be used, and
+// the next start offers them; without unsaved changes the program ends as
+// Exit ends it.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/QuorvelApp.h"
 #include "app/core/LanguageProfile.h"
+#include "app/core/RecoveryNotice.h"
 #include "app/core/WindowPlacement.h"
 #include "document/RecoveryCopy.h"
+#include "document/ResText.h"
+#include "document/StringTable.h"
+#include "platform/Utf8.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/core/FolderEntries.h"
+#include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/ProgramProcess.h"
 #include "tests/gui/SimulatedUnit.h"
 #include "tests/link/LinkFakes.h"
@@ -26,6 +35,29 @@ namespace qv {
 namespace {
 
 constexpr unsigned kStrConnectionTitle = 35401;
+constexpr unsigned kStrOpenRecovered = 47451;
+
+// An environment variable of this process, set while this lives.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+        if (const char* before = std::getenv(name))
+            before_ = before;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment() {
+        if (before_)
+            setenv(name_, before_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> before_;
+};
 
 class SessionEndTest : public ::testing::Test {
 protected:
@@ -34,8 +66,9 @@ protected:
     CQuorvelDoc unitDoc{932};
     std::string file = dir.File("plant.qv");
     std::string profile = dir.File("profile.ini");
-    std::string folder = dir.File("state/quorvelis");
-    std::string copy = folder + "/" + kRecoveryFileName;
+    std::string stateHome = dir.File("state");
+    std::string folder = stateHome + "/quorvelis";
+    std::string runtime = dir.File("runtime");
     std::string mainTitle = "plant.qv - Quorvelis";
     int starts = 0;
 
@@ -55,16 +88,31 @@ protected:
         GetLanguage(store); // as on the first start: Japanese
         test::WriteTcpProfile(store, port, 2000);
         store.Flush();
+        ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
     }
-    void TearDown() override { sim.Stop(); }
+    void TearDown() override {
+        sim.Stop();
+        wxGetApp().Reset();
+        test::RunPendingEvents();
+    }
 
-    std::unique_ptr<test::ProgramProcess> Start(const std::string& display) {
+    std::unique_ptr<test::ProgramProcess> Start(const std::string& display,
+                                                const std::string& settings = {}) {
         return std::make_unique<test::ProgramProcess>(
-            std::vector<std::string>{file},
+            std::vector<std::string>{settings.empty() ? file : settings},
             std::map<std::string, std::string>{{"QV_PROFILE", profile},
-                                               {"XDG_STATE_HOME", dir.File("state")},
+                                               {"XDG_STATE_HOME", stateHome},
+                                               {"XDG_RUNTIME_DIR", runtime},
                                                {"DISPLAY", display}},
             dir.File("program" + std::to_string(++starts) + ".log"));
+    }
+    // The copy the program kept in the folder, or empty.
+    static std::string CopyOf(const test::ProgramProcess& program, const std::string& in) {
+        const std::string own = "recovery-" + std::to_string(program.Pid()) + "-";
+        for (const std::string& name : test::FolderEntries(in))
+            if (name.rfind(own, 0) == 0)
+                return in + "/" + name;
+        return {};
     }
     // What the program shows, for a failure's message.
     static std::string Shown(test::DisplayHand& hand, const test::ProgramProcess& program) {
@@ -104,18 +152,22 @@ protected:
         ASSERT_TRUE(hand.AwaitNoWindow(program.Pid(), "Quorvelis")) << Shown(hand, program);
     }
 
-    // The copy is whole, alone in its folder, and holds the unit's settings
-    // as unsaved changes of plant.qv.
-    void ExpectTheReadSettingsKept(const test::ProgramProcess& program) {
-        EXPECT_EQ(test::FolderEntries(folder), std::vector<std::string>{kRecoveryFileName})
+    // The program's copy is whole, with nothing half written beside it, and
+    // holds the unit's settings as unsaved changes of their file.
+    void ExpectTheReadSettingsKept(const test::ProgramProcess& program, const std::string& in = {},
+                                   const std::string& settings = {}) {
+        const std::string place = in.empty() ? folder : in;
+        const std::string copy = CopyOf(program, place);
+        ASSERT_FALSE(copy.empty()) << program.Log();
+        EXPECT_EQ(RecoveryCopiesIn(place).size(), test::FolderEntries(place).size())
             << "nothing half written beside it";
         RecoveredSettings kept;
-        ASSERT_EQ(ReadRecoveryCopy(folder, kept), RecoveryRead::Ok) << program.Log();
+        ASSERT_EQ(ReadRecoveryCopy(copy, kept), RecoveryRead::Ok) << program.Log();
         EXPECT_EQ(
             std::vector<uint8_t>(kept.live->raw(), kept.live->raw() + kBlocksSize),
             std::vector<uint8_t>(unitDoc.Blocks().raw(), unitDoc.Blocks().raw() + kBlocksSize));
         EXPECT_EQ(kept.saved->unit.U8(0), 'B') << "the saved state is the file's";
-        EXPECT_EQ(kept.path, file);
+        EXPECT_EQ(kept.path, settings.empty() ? file : settings);
         EXPECT_TRUE(kept.stamp.known);
     }
 };
@@ -201,6 +253,137 @@ TEST_F(SessionEndTest, TheLossOfTheDisplayKeepsUnsavedSettings) {
     EXPECT_EQ(program->EndSignal(), 0) << program->Log();
     EXPECT_NE(program->ExitCode(), 0) << "the display's end is no clean end";
     ExpectTheReadSettingsKept(*program);
+}
+
+// A logout ends two programs at once, each with unsaved changes to a
+// plant.qv of its own folder: each keeps its copy. The next start offers
+// both, each question naming its file's whole path; No drops the first and
+// Yes opens the second.
+TEST_F(SessionEndTest, TwoProgramsEndedTogetherKeepACopyEachAndTheNextStartOffersBoth) {
+    test::DisplayHand hand(PoolDisplay());
+    ASSERT_TRUE(hand.Ok());
+    // The next start below is this process's own, so the programs keep
+    // their copies where it looks for them.
+    stateHome = std::getenv("XDG_STATE_HOME");
+    folder = stateHome + "/quorvelis";
+    std::system(("rm -rf '" + folder + "'").c_str());
+    std::vector<std::string> files;
+    std::vector<std::unique_ptr<test::ProgramProcess>> programs;
+    for (const char* place : {"north", "south"}) {
+        ASSERT_EQ(mkdir(dir.File(place).c_str(), 0700), 0);
+        files.push_back(dir.File(std::string(place) + "/plant.qv"));
+        CQuorvelDoc saved(932);
+        ASSERT_EQ(saved.SaveSettingsFile(files.back()), 0);
+        programs.push_back(Start(PoolDisplay(), files.back()));
+        ReadFromTheUnit(hand, *programs.back());
+        if (HasFatalFailure())
+            return;
+    }
+    for (const auto& program : programs)
+        program->Signal(SIGTERM);
+    for (size_t i = 0; i < programs.size(); ++i) {
+        ASSERT_TRUE(programs[i]->AwaitEnd());
+        EXPECT_EQ(programs[i]->ExitCode(), 0) << programs[i]->Log();
+        ExpectTheReadSettingsKept(*programs[i], folder, files[i]);
+    }
+    ASSERT_EQ(RecoveryCopiesIn(folder).size(), 2u);
+
+    CQuorvelApp& app = wxGetApp();
+    std::remove(std::getenv("QV_PROFILE"));
+    test::ScopedGuiLanguage english;
+    test::DialogScript script;
+    script.ThenClickOnScreen(wxID_NO);
+    script.ThenPress(WXK_RETURN);
+    ASSERT_TRUE(app.StartUp({file}));
+    EXPECT_EQ(script.Pending(), 0u);
+    ASSERT_EQ(script.messages.size(), 2u);
+    std::vector<std::string> asked;
+    for (const std::string& path : files)
+        for (size_t i = 0; i < script.messages.size(); ++i)
+            if (wxString::FromUTF8(script.messages[i]) ==
+                wxString::Format(Res(kStrOpenRecovered), wxString::FromUTF8(path)))
+                asked.push_back(path);
+    EXPECT_EQ(asked, files) << script.messages[0] << "\n" << script.messages[1];
+    // The one the second question named is open, changed, under its file.
+    const std::string second =
+        wxString::FromUTF8(script.messages[1]).Contains(wxString::FromUTF8(files[0])) ? files[0]
+                                                                                      : files[1];
+    EXPECT_EQ(app.Document()->PathName(), second);
+    EXPECT_FALSE(app.Document()->IsUnmodified());
+    EXPECT_EQ(test::FolderEntries(folder), std::vector<std::string>{}) << "both were answered";
+    app.Document()->TakeSnapshot(kSnapshotSaved);
+    std::remove(std::getenv("QV_PROFILE"));
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// A file stands where the state folder should be. Start-up says so once,
+// with the reason and the spare folder that takes the copies instead; the
+// end of the session keeps the unsaved settings there, and the next start
+// offers them from there.
+TEST_F(SessionEndTest, AFileInThePlaceOfTheStateFolderSendsTheCopyToTheSpareFolder) {
+    test::WriteBytes(dir.File("blocked"), {1});
+    stateHome = dir.File("blocked");
+    const std::string spare = runtime + "/quorvelis";
+    {
+        // Said through this process's own start, where the text can be read.
+        const ScopedEnvironment state("XDG_STATE_HOME", stateHome);
+        const ScopedEnvironment spareHome("XDG_RUNTIME_DIR", runtime);
+        CQuorvelApp& app = wxGetApp();
+        std::remove(std::getenv("QV_PROFILE"));
+        test::ScopedGuiLanguage english;
+        for (int start = 0; start < 2; ++start) {
+            test::DialogScript script;
+            if (start == 0)
+                script.ThenPress(WXK_RETURN);
+            EXPECT_TRUE(app.StartUp({file}));
+            EXPECT_EQ(script.Pending(), 0u);
+            if (start == 0) {
+                // In the language the program speaks.
+                const wxString notice(
+                    FormatResText(kMsgRecoveryKeptElsewhere,
+                                  {Utf8ToWide(stateHome + "/quorvelis"),
+                                   ResString(kStrFolderNotAFolder), Utf8ToWide(spare)}));
+                ASSERT_EQ(script.messages.size(), 1u);
+                EXPECT_EQ(wxString::FromUTF8(script.messages[0]), notice);
+            } else {
+                EXPECT_TRUE(script.messages.empty()) << "said once, not at every start";
+            }
+            app.Reset();
+            test::RunPendingEvents();
+        }
+        std::remove(std::getenv("QV_PROFILE"));
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(spare.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "the spare folder is the user's alone";
+
+    test::DisplayHand hand(PoolDisplay());
+    ASSERT_TRUE(hand.Ok());
+    {
+        const auto program = Start(PoolDisplay());
+        // The program's own profile has not heard of it yet.
+        const unsigned long notice = hand.AwaitWindow(program->Pid(), "Quorvelis", true);
+        ASSERT_NE(notice, 0u) << program->Log();
+        ASSERT_TRUE(hand.Focus(notice));
+        hand.Press("Return");
+        ReadFromTheUnit(hand, *program);
+        if (HasFatalFailure())
+            return;
+        program->Signal(SIGTERM);
+        ASSERT_TRUE(program->AwaitEnd());
+        EXPECT_EQ(program->ExitCode(), 0) << program->Log();
+        ExpectTheReadSettingsKept(*program, spare);
+    }
+    // The next start asks about them first (nothing more is said about the
+    // folder); Enter opens them.
+    const auto program = Start(PoolDisplay());
+    const unsigned long question = hand.AwaitWindow(program->Pid(), "Quorvelis", true);
+    ASSERT_NE(question, 0u) << program->Log();
+    ASSERT_TRUE(hand.Focus(question));
+    hand.Press("Return");
+    ASSERT_NE(hand.AwaitWindow(program->Pid(), mainTitle), 0u) << Shown(hand, *program);
+    EXPECT_EQ(hand.TitlesOf(program->Pid()), std::vector<std::string>{mainTitle});
+    EXPECT_EQ(test::FolderEntries(spare), std::vector<std::string>{}) << "the copy is gone";
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <unistd.h>
 #include <wx/button.h>
 #include <wx/stattext.h>
@@ -163,7 +165,7 @@ TEST_F(StartUpTest, CommandLineFileWithoutAnExtensionOpensAsNamed) {
 TEST_F(StartUpTest, SettingsKeptByTheLastSessionAreOfferedFirst) {
     constexpr unsigned kStrOpenRecovered = 47451, kStrRecoveryDamaged = 47452;
     const std::string folder = RecoveryFolder();
-    const std::string copy = folder + "/" + kRecoveryFileName;
+    const std::string copy = folder + "/" + OwnRecoveryCopyName();
     ASSERT_EQ(folder, std::string(std::getenv("XDG_STATE_HOME")) + "/quorvelis");
     const std::string kept = SavedFile("kept.qv");
     const std::string named = SavedFile("named.qv");
@@ -207,7 +209,7 @@ TEST_F(StartUpTest, SettingsKeptByTheLastSessionAreOfferedFirst) {
             EXPECT_EQ(first, wxString::Format(Res(kStrRecoveryDamaged),
                                               wxString::FromUTF8(copy + ".damaged")));
         } else {
-            EXPECT_EQ(first, wxString::Format(Res(kStrOpenRecovered), "kept.qv"));
+            EXPECT_EQ(first, wxString::Format(Res(kStrOpenRecovered), wxString::FromUTF8(kept)));
             EXPECT_EQ(script.defaults[0], wxID_YES);
         }
         CQuorvelDoc& doc = *app.Document();
@@ -230,6 +232,49 @@ TEST_F(StartUpTest, SettingsKeptByTheLastSessionAreOfferedFirst) {
         test::RunPendingEvents();
         std::remove(std::getenv("QV_PROFILE"));
     }
+}
+
+// Two copies that cannot be read at one start: each is said so, with the
+// name it was set aside under, and each is kept; none replaces the other
+// nor one an earlier start set aside.
+TEST_F(StartUpTest, EveryDamagedCopyIsSaidAndKeptAside) {
+    constexpr unsigned kStrRecoveryDamaged = 47452;
+    const std::string folder = RecoveryFolder();
+    const std::string own = folder + "/" + OwnRecoveryCopyName();
+    const std::string old = folder + "/" + kRecoveryFileName;
+    const std::string named = SavedFile("named.qv");
+    CQuorvelDoc changed(932);
+    changed.Blocks().unit.SetU8(1, 'k');
+    ASSERT_EQ(WriteRecoveryCopy(changed, folder), 0);
+    ASSERT_EQ(truncate(own.c_str(), 1000), 0);
+    {
+        std::ofstream(old) << "cut";
+        std::ofstream(old + ".damaged") << "earlier";
+    }
+    test::ScopedGuiLanguage english;
+    test::DialogScript script;
+    script.ThenPress(WXK_RETURN);
+    script.ThenClickOnScreen(wxID_OK);
+    ASSERT_TRUE(app.StartUp({named}));
+    EXPECT_EQ(script.Pending(), 0u);
+    std::vector<wxString> said;
+    for (const std::string& m : script.messages)
+        said.push_back(wxString::FromUTF8(m));
+    std::sort(said.begin(), said.end());
+    std::vector<wxString> expected;
+    for (const std::string& keptAs : {own + ".damaged", old + ".damaged.2"})
+        expected.push_back(wxString::Format(Res(kStrRecoveryDamaged), wxString::FromUTF8(keptAs)));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(said, expected);
+    EXPECT_EQ(app.Document()->PathName(), named);
+    auto text = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(text(old + ".damaged"), "earlier");
+    EXPECT_EQ(text(old + ".damaged.2"), "cut");
+    EXPECT_EQ(text(own + ".damaged").size(), 1000u);
+    std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 TEST_F(StartUpTest, FailedCommandLineFileShowsMessageThenChooserAndStaysUntitled) {

@@ -1,0 +1,28 @@
+// What start-up says about the places where a session's end keeps unsaved
+// settings: only when the state folder cannot be used, and once, not at
+// every start.
+#pragma once
+#include <string>
+
+#include "document/RecoveryCopy.h"
+#include "platform/ProfileStore.h"
+
+namespace qv {
+
+constexpr unsigned kMsgRecoveryKeptElsewhere = 47454; // folder, reason, spare folder
+constexpr unsigned kMsgRecoveryKeptNowhere = 47455;   // folder, reason, spare, its reason
+constexpr unsigned kStrFolderNotAFolder = 47456;
+constexpr unsigned kStrFolderNotWritable = 47457;
+constexpr unsigned kStrFolderNotPrivate = 47458;
+
+// The reason a folder cannot be used, from the system error of its check.
+std::wstring FolderRefusalText(int error);
+
+// The notice for the places as they are now: empty when the state folder
+// can be used, or when the same was said at an earlier start. The profile
+// remembers what was said until the folder can be used again, so a problem
+// that comes back, or another one, is said again. The spare folder is made
+// here where it is needed, so the notice says whether it serves.
+std::wstring RecoveryPlaceNotice(const RecoveryPlaces& places, ProfileStore& profile);
+
+} // namespace qv

@@ -1,0 +1,162 @@
+// Where a session's end keeps unsaved settings: the state folder while it
+// can be used, else a spare folder that must be the user's alone; and what
+// start-up says, once, when the state folder cannot be used.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/core/RecoveryNotice.h"
+#include "document/RecoveryCopy.h"
+#include "document/ResText.h"
+#include "platform/PrivateFolder.h"
+#include "platform/Utf8.h"
+#include "tests/core/DocFixtures.h"
+#include "tests/core/FolderEntries.h"
+#include "tests/core/LanguageFixture.h"
+
+namespace qv {
+namespace {
+
+// Root writes where the mode bits forbid it: a shut folder shuts out only
+// other users.
+bool RunningAsRoot() {
+    return geteuid() == 0;
+}
+
+TEST(RecoveryPlaces, AStateFolderIsRefusedOnlyWhereItCannotBeMadeOrWritten) {
+    test::TempDir dir;
+    test::WriteBytes(dir.File("file"), {1});
+    ASSERT_EQ(mkdir(dir.File("made").c_str(), 0700), 0);
+    struct Row {
+        const char* folder;
+        int refusal;
+    } rows[] = {
+        {"made", 0},       {"missing/state/quorvelis", 0}, // made at the first copy
+        {"file", ENOTDIR}, {"file/quorvelis", ENOTDIR},    {"file/state/quorvelis", ENOTDIR},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(FolderUseRefusal(dir.File(row.folder)), row.refusal) << row.folder;
+}
+
+TEST(RecoveryPlaces, AFolderWithoutWritePermissionIsRefused) {
+    if (RunningAsRoot())
+        GTEST_SKIP() << "root writes whatever the mode bits say";
+    test::TempDir dir;
+    ASSERT_EQ(mkdir(dir.File("shut").c_str(), 0500), 0);
+    EXPECT_EQ(FolderUseRefusal(dir.File("shut")), EACCES);
+    EXPECT_EQ(FolderUseRefusal(dir.File("shut/state/quorvelis")), EACCES);
+    chmod(dir.File("shut").c_str(), 0700);
+}
+
+TEST(RecoveryPlaces, TheSpareFolderMustBeTheUsersAlone) {
+    test::TempDir dir;
+    EXPECT_EQ(MakePrivateFolder(dir.File("spare")), 0);
+    struct stat st {};
+    ASSERT_EQ(lstat(dir.File("spare").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(MakePrivateFolder(dir.File("spare")), 0) << "found again";
+
+    ASSERT_EQ(mkdir(dir.File("open").c_str(), 0755), 0);
+    ASSERT_EQ(chmod(dir.File("open").c_str(), 0755), 0);
+    EXPECT_EQ(MakePrivateFolder(dir.File("open")), EPERM);
+    ASSERT_EQ(symlink(dir.File("spare").c_str(), dir.File("link").c_str()), 0);
+    EXPECT_EQ(MakePrivateFolder(dir.File("link")), ELOOP);
+    test::WriteBytes(dir.File("file"), {1});
+    EXPECT_EQ(MakePrivateFolder(dir.File("file")), ENOTDIR);
+    EXPECT_EQ(MakePrivateFolder(dir.File("missing/spare")), ENOENT);
+    if (RunningAsRoot()) {
+        // Someone else's folder, however shut.
+        ASSERT_EQ(mkdir(dir.File("theirs").c_str(), 0700), 0);
+        ASSERT_EQ(chown(dir.File("theirs").c_str(), 65534, 65534), 0);
+        EXPECT_EQ(MakePrivateFolder(dir.File("theirs")), EPERM);
+    }
+}
+
+class RecoveryPlacesKeep : public ::testing::Test {
+protected:
+    test::FixedClock clock;
+    test::FixedUser user;
+    test::TempDir dir;
+    CQuorvelDoc doc{kCodePageJapanese, clock, user};
+
+    void SetUp() override {
+        doc.Blocks().unit.SetU8(1, 'x');
+        test::WriteBytes(dir.File("file"), {1});
+    }
+};
+
+// A file in the state folder's place: the copy goes to the spare folder,
+// made private to the user, and the next start offers it from there.
+TEST_F(RecoveryPlacesKeep, AnUnusableStateFolderSendsTheCopyToTheSpareOne) {
+    const RecoveryPlaces places{dir.File("file/quorvelis"), dir.File("spare")};
+    const KeptRecovery kept = KeepRecoveryCopy(doc, places);
+    EXPECT_EQ(kept.error, 0);
+    EXPECT_EQ(kept.path, places.spare + "/" + OwnRecoveryCopyName());
+    EXPECT_EQ(PrivateFolderRefusal(places.spare), 0);
+    EXPECT_EQ(test::FolderEntries(places.spare), std::vector<std::string>{OwnRecoveryCopyName()});
+
+    class Yes : public RecoveryQuestions {
+    public:
+        bool AskOpenRecovered(const std::string&) override { return true; }
+        void TellRecoveryDamaged(const std::string&) override { ADD_FAILURE(); }
+    } yes;
+    const std::unique_ptr<RecoveredSettings> offered = OfferRecoveryCopies(places, yes);
+    ASSERT_NE(offered, nullptr);
+    EXPECT_EQ(offered->live->unit.U8(1), 'x');
+
+    // A usable state folder takes it; the spare one stays untouched.
+    const RecoveryPlaces usable{dir.File("state/quorvelis"), places.spare};
+    EXPECT_EQ(KeepRecoveryCopy(doc, usable).path, usable.folder + "/" + OwnRecoveryCopyName());
+    EXPECT_EQ(test::FolderEntries(places.spare), std::vector<std::string>{});
+}
+
+// A spare folder that is someone else's or a link somewhere is not
+// written: the copy is then lost, and the error says why.
+TEST_F(RecoveryPlacesKeep, ASpareFolderOthersCouldReachIsNeverWritten) {
+    ASSERT_EQ(mkdir(dir.File("open").c_str(), 0777), 0);
+    ASSERT_EQ(chmod(dir.File("open").c_str(), 0777), 0);
+    ASSERT_EQ(mkdir(dir.File("target").c_str(), 0700), 0);
+    ASSERT_EQ(symlink(dir.File("target").c_str(), dir.File("link").c_str()), 0);
+    for (const char* spare : {"open", "link"}) {
+        const KeptRecovery kept =
+            KeepRecoveryCopy(doc, {dir.File("file/quorvelis"), dir.File(spare)});
+        EXPECT_NE(kept.error, 0) << spare;
+        EXPECT_TRUE(kept.path.empty());
+    }
+    EXPECT_EQ(test::FolderEntries(dir.File("open")), std::vector<std::string>{});
+    EXPECT_EQ(test::FolderEntries(dir.File("target")), std::vector<std::string>{});
+}
+
+// Start-up says that the state folder cannot be used, why, and where the
+// copy goes instead; once, until the folder serves again.
+TEST(RecoveryPlaceNoticeTest, IsSaidOnceForTheSameFolderAndReason) {
+    test::TempDir dir;
+    test::WriteBytes(dir.File("file"), {1});
+    for (const test::Language& language : test::kAllLanguages) {
+        test::ScopedLanguage scoped(language);
+        MemoryProfile profile;
+        const RecoveryPlaces broken{dir.File("file/quorvelis"), dir.File("spare")};
+        const std::wstring said = RecoveryPlaceNotice(broken, profile);
+        EXPECT_EQ(said, FormatResText(kMsgRecoveryKeptElsewhere,
+                                      {Utf8ToWide(broken.folder), ResString(kStrFolderNotAFolder),
+                                       Utf8ToWide(broken.spare)}));
+        EXPECT_EQ(RecoveryPlaceNotice(broken, profile), L"") << "said once";
+
+        // Usable again, nothing is said; broken again, it is said again.
+        const RecoveryPlaces usable{dir.File("state/quorvelis"), broken.spare};
+        EXPECT_EQ(RecoveryPlaceNotice(usable, profile), L"");
+        EXPECT_EQ(RecoveryPlaceNotice(broken, profile), said);
+
+        // Neither place can be used: the changes would be lost.
+        const RecoveryPlaces neither{broken.folder, dir.File("file/spare")};
+        EXPECT_EQ(RecoveryPlaceNotice(neither, profile),
+                  FormatResText(kMsgRecoveryKeptNowhere,
+                                {Utf8ToWide(broken.folder), ResString(kStrFolderNotAFolder),
+                                 Utf8ToWide(neither.spare), ResString(kStrFolderNotAFolder)}));
+        std::system(("rm -rf '" + broken.spare + "'").c_str());
+    }
+}
+
+} // namespace
+} // namespace qv
