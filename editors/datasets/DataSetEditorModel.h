@@ -8,11 +8,11 @@
 
 #include "document/AddressText.h"
 #include "document/CodeText.h"
+#include "document/EditorQuestions.h"
 #include "document/ListFillers.h"
 #include "document/QuorvelDoc.h"
 #include "document/Refusal.h"
 #include "document/SettingsImage.h"
-#include "editors/EditorQuestions.h"
 
 namespace qv {
 
