@@ -188,18 +188,10 @@ CDataSetDlg::CDataSetDlg(int index, CQuorvelDoc& doc, wxWindow* owner)
     sizer->Add(CreateButtons(wxOK | wxCANCEL), 0, wxALIGN_RIGHT | wxALL, 10);
     SetSizer(sizer);
 
-    FilterEdit(AddressEdit, [this] {
-        return PortUsesFuncCodes(SelectedPort(), doc_.Blocks().unit) ? CharClass::Hex
-               : SelectedKind() == 0                                 ? CharClass::Hex
-                                                                     : CharClass::Digits;
-    });
-    FilterEdit(ValueEdit, [this] {
-        const int t = SelectedType();
-        return t == 2 || t == 5             ? CharClass::Hex
-               : t == 1 || t == 4 || t == 8 ? CharClass::Digits
-               : t == 6                     ? CharClass::DecimalNumber
-                                            : CharClass::SignedDigits;
-    });
+    FilterEdit(AddressEdit,
+               [this] { return DataSetCharsOf(ReadForm(), kDsAddress, doc_.Blocks().unit); });
+    FilterEdit(ValueEdit,
+               [this] { return DataSetCharsOf(ReadForm(), kDsValue, doc_.Blocks().unit); });
     PortBox->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { UpdateItemControls(); });
     KindBox->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { UpdateItemControls(); });
     TypeBox->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { UpdateItemControls(); });

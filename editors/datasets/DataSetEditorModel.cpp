@@ -152,6 +152,15 @@ bool DataSetOptionEnabled(int port, int dataType, const UnitBlock& unit) {
     return PortUsesFuncCodes(port, unit) && IsWideType(dataType);
 }
 
+CharClass DataSetCharsOf(const DataSetForm& form, int field, const UnitBlock& unit) {
+    if (field == kDsValue)
+        return CharsOfDataType(form.dataType);
+    // An address: hexadecimal on a function-code port and for a contact (its
+    // last digit is the bit, 0 to F), decimal for a register.
+    return PortUsesFuncCodes(form.port, unit) || form.targetKind == 0 ? CharClass::Hex
+                                                                      : CharClass::Digits;
+}
+
 std::wstring DataSetStationText(int port, StationList& flags, const UnitBlock& unit) {
     if (!IsSerial(port))
         return std::wstring();

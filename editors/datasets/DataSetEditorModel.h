@@ -13,6 +13,7 @@
 #include "document/QuorvelDoc.h"
 #include "document/Refusal.h"
 #include "document/SettingsImage.h"
+#include "editors/shared/PortChoicesModel.h"
 
 namespace qv {
 
@@ -68,6 +69,9 @@ int ShownFuncCode(int code, int dataType);
 // Longest address text.
 size_t DataSetAddressChars(int port, int targetKind, const UnitBlock& unit);
 bool DataSetOptionEnabled(int port, int dataType, const UnitBlock& unit);
+// The characters the address or value edit (kDsAddress, kDsValue) accepts,
+// typed or pasted.
+CharClass DataSetCharsOf(const DataSetForm& form, int field, const UnitBlock& unit);
 // The station text beside the station button, from the document's flags
 // (it may reset them to station 1 on a function-code port 1).
 std::wstring DataSetStationText(int port, StationList& flags, const UnitBlock& unit);
