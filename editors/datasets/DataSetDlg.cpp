@@ -61,7 +61,7 @@ CDataSetDlg::CDataSetDlg(int index, CQuorvelDoc& doc, wxWindow* owner)
 
     doc.stationFlags.fill(0);
     const size_t station = r.U8(dset::kStation);
-    if (form_.port == 1 || form_.port == 2) {
+    if (form_.port == kPortSerial1 || form_.port == kPortSerial2) {
         // A station past the bus's last number selects none.
         if (station < kStationCount)
             doc.stationFlags[station] = 1;
@@ -249,7 +249,7 @@ void CDataSetDlg::UpdateItemControls() {
     for (const AreaItem& a : areas)
         areaCodes_.push_back(a.code);
     AddressEdit->SetMaxLength(DataSetAddressChars(port, kind, unit));
-    StationButton->Enable(port == 1 || port == 2);
+    StationButton->Enable(port == kPortSerial1 || port == kPortSerial2);
     const bool contact = kind == 0;
     OnOffBox->Show(contact);
     TypeBox->Show(!contact);
@@ -268,7 +268,7 @@ void CDataSetDlg::UpdateItemControls() {
 void CDataSetDlg::ShowStationText() {
     const int port = SelectedPort();
     StationText->SetValue(DataSetStationText(port, doc_.stationFlags, doc_.Blocks().unit));
-    StationText->Enable(port == 1 || port == 2);
+    StationText->Enable(port == kPortSerial1 || port == kPortSerial2);
 }
 
 void CDataSetDlg::ShowCode() {
