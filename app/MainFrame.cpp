@@ -110,6 +110,7 @@ void CMainFrame::UpdateTitle() {
 }
 
 void CMainFrame::SetCaptionText(const wxString& text) { captionBar_->SetText(text); }
+std::string CMainFrame::NewestRecentFile() const { return wxGetApp().Recent().Newest(); }
 wxString CMainFrame::CaptionText() const { return captionBar_->Text(); }
 bool CMainFrame::CaptionBarShown() const { return captionBar_->IsShown(); }
 bool CMainFrame::TreePaneShown() const {

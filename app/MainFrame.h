@@ -16,6 +16,7 @@
 #include "app/core/KeyTips.h"
 #include "app/core/WindowPlacement.h"
 #include "ui/WindowContext.h"
+#include "view/ViewHost.h"
 
 class wxButton;
 class wxColour;
@@ -41,7 +42,7 @@ struct CommandState {
 };
 
 // It holds the windows' context for every window made inside it.
-class CMainFrame : public wxFrame, public WindowContextHolder {
+class CMainFrame : public wxFrame, public WindowContextHolder, public ViewHost {
 public:
     CMainFrame(CQuorvelDoc& doc, const WindowContext& context);
     ~CMainFrame() override;
@@ -49,8 +50,9 @@ public:
     CQuorvelView& View() const { return *view_; }
     CFileView& TreePane() const { return *treePane_; }
     wxRibbonBar& Ribbon() const;
-    void UpdateTitle();
-    void SetCaptionText(const wxString& text);
+    wxTopLevelWindow& HostWindow() override { return *this; }
+    void UpdateTitle() override;
+    void SetCaptionText(const wxString& text) override;
     wxString CaptionText() const;
     bool CaptionBarShown() const;
     bool TreePaneShown() const;
@@ -62,8 +64,9 @@ public:
     // when the window was made or the last print preview began.
     void RestoreTreePane();
     // Print preview hides the tree pane and gives it back when it ends.
-    void BeginPreview();
-    void EndPreview();
+    void BeginPreview() override;
+    void EndPreview() override;
+    std::string NewestRecentFile() const override;
     // Every key of this window passes here first: the accelerators and the
     // ribbon's key tips; true when the key is used up.
     bool FilterKey(const wxKeyEvent& event);

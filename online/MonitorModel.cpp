@@ -275,7 +275,7 @@ void MonitorModel::PollFile(MonitorLink& link) {
         const DeviceRecord& r = row.record;
         const int port = r.U8(dev::kPort);
         bool valid = true;
-        if (port == 1 || port == 2)
+        if (port == kPortSerial1 || port == kPortSerial2)
             valid =
                 haveStations[port - 1] && TestContactBit(stations[port - 1], r.U8(dev::kStation));
         const long first = (static_cast<long>(row.number) - 1) * perItem;

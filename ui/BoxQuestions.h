@@ -1,6 +1,6 @@
 // An editor's questions shown as message boxes.
 #pragma once
-#include "editors/EditorQuestions.h"
+#include "document/EditorQuestions.h"
 
 namespace qv {
 

@@ -7,8 +7,6 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
-#include "app/MainFrame.h"
-#include "app/QuorvelApp.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
 #include "document/StartChoice.h"
@@ -16,6 +14,7 @@
 #include "editors/unitname/UnitNamePanel.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
+#include "view/ViewHost.h"
 #include "view/ViewPage.h"
 
 namespace qv {
@@ -65,8 +64,8 @@ wxString DocumentFileName(const CQuorvelDoc& doc) {
     return SettingsFileTitle(doc.PathName());
 }
 
-CQuorvelView::CQuorvelView(wxWindow* parent, CQuorvelDoc& doc, CMainFrame& frame)
-    : wxPanel(parent, wxID_ANY), doc_(doc), frame_(frame) {
+CQuorvelView::CQuorvelView(wxWindow* parent, CQuorvelDoc& doc, ViewHost& host)
+    : wxPanel(parent, wxID_ANY), doc_(doc), host_(host) {
     tabs_ = new wxNotebook(this, 1000);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(tabs_, 1, wxEXPAND);
@@ -145,7 +144,7 @@ void CQuorvelView::ShowPage(int mode) {
         page->Show();
         caption_ = Res(row->caption);
     }
-    frame_.SetCaptionText(caption_);
+    host_.SetCaptionText(caption_);
     if (focus && wxWindow::FindFocus() != focus)
         focus->SetFocus();
 }
@@ -211,7 +210,7 @@ void CQuorvelView::OnFileNew() {
         return;
     doc_.SetDefaultSettings();
     doc_.SetPathName("", false);
-    frame_.UpdateTitle();
+    host_.UpdateTitle();
     RefreshPage(doc_.currentItem);
 }
 
@@ -220,7 +219,7 @@ void CQuorvelView::OnFileOpen() {
     StoreUnitNamePage();
     if (!AskSaveChanges())
         return;
-    const std::string path = BrowseSettingsFile(true, wxGetApp().Recent().Newest(), this);
+    const std::string path = BrowseSettingsFile(true, host_.NewestRecentFile(), this);
     if (!path.empty())
         LoadFile(path);
 }
@@ -238,7 +237,7 @@ void CQuorvelView::LoadFile(const std::string& path) {
         ShowMessageId(LoadFailureMessage(rc), kMbOk);
         return;
     }
-    frame_.UpdateTitle();
+    host_.UpdateTitle();
     RefreshPage(doc_.currentItem);
 }
 
@@ -246,7 +245,7 @@ bool CQuorvelView::SaveTo(const std::string& path) {
     const int rc = doc_.SaveSettingsFile(path);
     lastSaveOk = rc == kFileOk;
     if (lastSaveOk) {
-        frame_.UpdateTitle();
+        host_.UpdateTitle();
         return true;
     }
     const int err = rc > 0 ? rc : doc_.LastFileErrno();

@@ -14,7 +14,7 @@ class wxPrintData;
 namespace qv {
 
 class CQuorvelDoc;
-class CMainFrame;
+class ViewHost;
 
 // Page modes: the settings tree's item data.
 enum PageMode {
@@ -38,7 +38,7 @@ wxString SettingsFileTitle(const std::string& path);
 
 class CQuorvelView : public wxPanel {
 public:
-    CQuorvelView(wxWindow* parent, CQuorvelDoc& doc, CMainFrame& frame);
+    CQuorvelView(wxWindow* parent, CQuorvelDoc& doc, ViewHost& host);
 
     // A settings-tree item's data: a page mode, or 32..47 for the device
     // list of file 1..16.
@@ -91,7 +91,7 @@ private:
     void LoadFile(const std::string& path);
 
     CQuorvelDoc& doc_;
-    CMainFrame& frame_;
+    ViewHost& host_;
     wxNotebook* tabs_;
     std::array<wxWindow*, kSlotCount> pages_{};
     int pageMode_ = kPageNone;

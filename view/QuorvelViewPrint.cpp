@@ -1,8 +1,8 @@
 // The settings view's print commands.
 #include <wx/print.h>
 #include <wx/printdlg.h>
+#include <wx/toplevel.h>
 
-#include "app/MainFrame.h"
 #include "document/QuorvelDoc.h"
 #include "ui/Messages.h"
 #include "ui/WindowContext.h"
@@ -10,6 +10,7 @@
 #include "view/ReportMarginsDlg.h"
 #include "view/ReportPreviewFrame.h"
 #include "view/ReportPrintout.h"
+#include "view/ViewHost.h"
 
 namespace qv {
 
@@ -46,7 +47,7 @@ void CQuorvelView::OnFilePrint(bool withDialog) {
     // chosen the toolkit would wait for a default printer that may never
     // answer, so the print dialog asks.
     const bool prompt = withDialog || printData_->GetPrinterName().empty();
-    if (printer.Print(&frame_, &printout, prompt)) {
+    if (printer.Print(&host_.HostWindow(), &printout, prompt)) {
         *printData_ = printer.GetPrintDialogData().GetPrintData();
         UseA4Portrait(*printData_);
     } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
@@ -65,12 +66,13 @@ void CQuorvelView::OnFilePrintPreview() {
         ShowMessageId(kMsgPrintFailed);
         return;
     }
-    frame_.BeginPreview();
-    auto* previewFrame = new CReportPreviewFrame(preview, &frame_, frame_.GetTitle(),
-                                                 frame_.GetPosition(), frame_.GetSize());
-    CMainFrame* frame = &frame_;
-    previewFrame->Bind(wxEVT_CLOSE_WINDOW, [frame](wxCloseEvent& event) {
-        frame->EndPreview();
+    host_.BeginPreview();
+    wxTopLevelWindow& window = host_.HostWindow();
+    auto* previewFrame = new CReportPreviewFrame(preview, &window, window.GetTitle(),
+                                                 window.GetPosition(), window.GetSize());
+    ViewHost* host = &host_;
+    previewFrame->Bind(wxEVT_CLOSE_WINDOW, [host](wxCloseEvent& event) {
+        host->EndPreview();
         event.Skip();
     });
     previewFrame->Initialize();
@@ -78,7 +80,7 @@ void CQuorvelView::OnFilePrintPreview() {
 }
 
 void CQuorvelView::OnFilePageSetup() {
-    CReportMarginsDlg dialog(&frame_, printMargins);
+    CReportMarginsDlg dialog(&host_.HostWindow(), printMargins);
     if (dialog.ShowModal() == wxID_OK)
         printMargins = dialog.Margins();
 }

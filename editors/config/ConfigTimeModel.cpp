@@ -11,7 +11,7 @@ namespace {
 constexpr size_t kDeviceStation = 2; // within a port's four device bytes
 
 size_t DeviceBytes(int port) {
-    return port == 1 ? timeblk::kSourcePort1 : timeblk::kSourcePort2;
+    return port == kPortSerial1 ? timeblk::kSourcePort1 : timeblk::kSourcePort2;
 }
 } // namespace
 

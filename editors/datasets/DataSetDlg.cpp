@@ -61,7 +61,7 @@ CDataSetDlg::CDataSetDlg(int index, CQuorvelDoc& doc, wxWindow* owner)
 
     doc.stationFlags.fill(0);
     const size_t station = r.U8(dset::kStation);
-    if (form_.port == 1 || form_.port == 2) {
+    if (form_.port == kPortSerial1 || form_.port == kPortSerial2) {
         // A station past the bus's last number selects none.
         if (station < kStationCount)
             doc.stationFlags[station] = 1;
@@ -188,18 +188,10 @@ CDataSetDlg::CDataSetDlg(int index, CQuorvelDoc& doc, wxWindow* owner)
     sizer->Add(CreateButtons(wxOK | wxCANCEL), 0, wxALIGN_RIGHT | wxALL, 10);
     SetSizer(sizer);
 
-    FilterEdit(AddressEdit, [this] {
-        return PortUsesFuncCodes(SelectedPort(), doc_.Blocks().unit) ? CharClass::Hex
-               : SelectedKind() == 0                                 ? CharClass::Hex
-                                                                     : CharClass::Digits;
-    });
-    FilterEdit(ValueEdit, [this] {
-        const int t = SelectedType();
-        return t == 2 || t == 5             ? CharClass::Hex
-               : t == 1 || t == 4 || t == 8 ? CharClass::Digits
-               : t == 6                     ? CharClass::DecimalNumber
-                                            : CharClass::SignedDigits;
-    });
+    FilterEdit(AddressEdit,
+               [this] { return DataSetCharsOf(ReadForm(), kDsAddress, doc_.Blocks().unit); });
+    FilterEdit(ValueEdit,
+               [this] { return DataSetCharsOf(ReadForm(), kDsValue, doc_.Blocks().unit); });
     PortBox->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { UpdateItemControls(); });
     KindBox->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { UpdateItemControls(); });
     TypeBox->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { UpdateItemControls(); });
@@ -257,7 +249,7 @@ void CDataSetDlg::UpdateItemControls() {
     for (const AreaItem& a : areas)
         areaCodes_.push_back(a.code);
     AddressEdit->SetMaxLength(DataSetAddressChars(port, kind, unit));
-    StationButton->Enable(port == 1 || port == 2);
+    StationButton->Enable(port == kPortSerial1 || port == kPortSerial2);
     const bool contact = kind == 0;
     OnOffBox->Show(contact);
     TypeBox->Show(!contact);
@@ -276,7 +268,7 @@ void CDataSetDlg::UpdateItemControls() {
 void CDataSetDlg::ShowStationText() {
     const int port = SelectedPort();
     StationText->SetValue(DataSetStationText(port, doc_.stationFlags, doc_.Blocks().unit));
-    StationText->Enable(port == 1 || port == 2);
+    StationText->Enable(port == kPortSerial1 || port == kPortSerial2);
 }
 
 void CDataSetDlg::ShowCode() {

@@ -16,7 +16,7 @@ namespace qv {
 namespace {
 
 bool IsSerial(int port) {
-    return port == 1 || port == 2;
+    return port == kPortSerial1 || port == kPortSerial2;
 }
 
 bool IsWideType(int dataType) {
@@ -152,6 +152,15 @@ bool DataSetOptionEnabled(int port, int dataType, const UnitBlock& unit) {
     return PortUsesFuncCodes(port, unit) && IsWideType(dataType);
 }
 
+CharClass DataSetCharsOf(const DataSetForm& form, int field, const UnitBlock& unit) {
+    if (field == kDsValue)
+        return CharsOfDataType(form.dataType);
+    // An address: hexadecimal on a function-code port and for a contact (its
+    // last digit is the bit, 0 to F), decimal for a register.
+    return PortUsesFuncCodes(form.port, unit) || form.targetKind == 0 ? CharClass::Hex
+                                                                      : CharClass::Digits;
+}
+
 std::wstring DataSetStationText(int port, StationList& flags, const UnitBlock& unit) {
     if (!IsSerial(port))
         return std::wstring();
@@ -163,7 +172,7 @@ std::wstring DataSetStationText(int port, StationList& flags, const UnitBlock& u
         }
     if (first > 0)
         return Printf("%u", static_cast<unsigned>(first));
-    if (port == 1 && !PortUsesFuncCodes(port, unit))
+    if (port == kPortSerial1 && !PortUsesFuncCodes(port, unit))
         return L"  "; // all stations
     flags.fill(0);
     flags[1] = 1;
@@ -301,11 +310,11 @@ DataSetStore StoreDataSets(DataSetTable& table, int index, const DataSetForm& fo
         std::copy(name->begin(), name->end(), r.data() + dset::kName);
         r.SetU8(dset::kTrigger, static_cast<uint8_t>(form.trigger));
         r.SetU8(dset::kPort, static_cast<uint8_t>(form.port));
-        if (form.port == 1)
+        if (form.port == kPortSerial1)
             r.SetU8(dset::kStation, static_cast<uint8_t>(list[j]));
-        else if (form.port == 2)
+        else if (form.port == kPortSerial2)
             r.SetU8(dset::kStation, static_cast<uint8_t>(list[j] == 0 ? 1 : list[j]));
-        else if (form.port == 0)
+        else if (form.port == kPortUnit)
             r.SetU8(dset::kStation, 0);
         else
             r.SetU8(dset::kStation, original.U8(dset::kStation));

@@ -8,11 +8,12 @@
 
 #include "document/AddressText.h"
 #include "document/CodeText.h"
+#include "document/EditorQuestions.h"
 #include "document/ListFillers.h"
 #include "document/QuorvelDoc.h"
 #include "document/Refusal.h"
 #include "document/SettingsImage.h"
-#include "editors/EditorQuestions.h"
+#include "editors/shared/PortChoicesModel.h"
 
 namespace qv {
 
@@ -68,6 +69,9 @@ int ShownFuncCode(int code, int dataType);
 // Longest address text.
 size_t DataSetAddressChars(int port, int targetKind, const UnitBlock& unit);
 bool DataSetOptionEnabled(int port, int dataType, const UnitBlock& unit);
+// The characters the address or value edit (kDsAddress, kDsValue) accepts,
+// typed or pasted.
+CharClass DataSetCharsOf(const DataSetForm& form, int field, const UnitBlock& unit);
 // The station text beside the station button, from the document's flags
 // (it may reset them to station 1 on a function-code port 1).
 std::wstring DataSetStationText(int port, StationList& flags, const UnitBlock& unit);

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "document/EditorQuestions.h"
 #include "document/Refusal.h"
 #include "document/SettingsImage.h"
-#include "editors/EditorQuestions.h"
 
 namespace qv {
 

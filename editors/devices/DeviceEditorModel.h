@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "document/EditorQuestions.h"
 #include "document/QuorvelDoc.h"
 #include "document/Refusal.h"
-#include "editors/EditorQuestions.h"
 
 namespace qv {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "document/DeviceRowText.h"
+#include "document/EditorQuestions.h"
 #include "document/Refusal.h"
 #include "document/SettingsImage.h"
-#include "editors/EditorQuestions.h"
 
 namespace qv {
 

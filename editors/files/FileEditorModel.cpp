@@ -6,8 +6,6 @@
 
 namespace qv {
 
-const wchar_t kFileNameRefused[] = L"\\/:.;*?\"<>|";
-
 namespace {
 
 Refusal NameBalloon(unsigned id) {
@@ -78,10 +76,6 @@ long ReadLeadingNumber(const std::wstring& text) {
             return kFileCountMax + 1; // too large whatever follows
     }
     return value;
-}
-
-bool FileNameHasRefused(const std::wstring& text) {
-    return !ContainsNoneOf(text, kFileNameRefused, text.size());
 }
 
 Refusal StoreFileEditor(const FileEditorForm& form, int recordIndex, FileTable& files,

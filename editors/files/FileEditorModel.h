@@ -7,6 +7,7 @@
 #include "document/ListFillers.h"
 #include "document/Refusal.h"
 #include "document/SettingsImage.h"
+#include "editors/shared/FileNameModel.h"
 
 namespace qv {
 
@@ -20,15 +21,11 @@ constexpr unsigned kStrFileNameMissingTitle = 20146;
 constexpr unsigned kMsgWideFileStored = 20147;
 constexpr unsigned kMsgNarrowFileWideDevice = 20149;
 constexpr unsigned kMsgWideFileHighDevice = 20165;
-constexpr unsigned kMsgFileNameCharacter = 39600;
-constexpr unsigned kStrFileNameCharacterTitle = 1000;
 
 constexpr int kFileQuantityMax = 100;
 constexpr long kFileCountMax = 100000;
 constexpr int kFileTriggerEntries = 129; // none, then triggers 1..128
 constexpr size_t kFileNameChars = 32;
-// Characters a file name may not hold: the unit makes file names of them.
-extern const wchar_t kFileNameRefused[];
 
 enum FileEditorField {
     kFileEdNone = 0,
@@ -69,10 +66,6 @@ FileEditorForm LoadFileEditor(const FileTable& files, int recordIndex, uint32_t 
 
 // The count as the box reads it: its leading digits, 0 without any.
 long ReadLeadingNumber(const std::wstring& text);
-
-// The name key filter: true when the name field's text holds a refused
-// character, so the next key must be swallowed.
-bool FileNameHasRefused(const std::wstring& text);
 
 // The OK checks and store into `files` (the editor's working table) for the
 // record at `recordIndex`; `devices` is read for the 64-bit mode checks.

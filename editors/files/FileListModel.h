@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "document/EditorQuestions.h"
 #include "document/ListFillers.h"
 #include "document/SettingsImage.h"
-#include "editors/EditorQuestions.h"
 
 namespace qv {
 

@@ -11,7 +11,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/QuorvelApp.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
 #include "editors/lan/LanSetDlg.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/EditorQuestions.h"
+#include "document/EditorQuestions.h"
 #include "editors/mail/MailSendModel.h"
 
 namespace qv {

@@ -5,9 +5,9 @@
 #pragma once
 #include <array>
 
+#include "document/EditorQuestions.h"
 #include "document/QuorvelDoc.h"
 #include "document/Refusal.h"
-#include "editors/EditorQuestions.h"
 #include "editors/pmwizard/UnitTypeModel.h"
 
 namespace qv {

@@ -2,7 +2,7 @@
 
 #include <wx/textctrl.h>
 
-#include "editors/files/FileEditorModel.h"
+#include "editors/shared/FileNameModel.h"
 #include "ui/EditBalloon.h"
 #include "ui/Messages.h"
 #include "ui/TextInput.h"

@@ -72,6 +72,22 @@ bool AcceptsChar(CharClass cls, wchar_t c) {
     return false;
 }
 
+CharClass CharsOfDataType(int dataType) {
+    switch (dataType) {
+    case kTypeS16:
+    case kTypeS32:
+    case kTypeS64:
+        return CharClass::SignedDigits;
+    case kTypeH16:
+    case kTypeH32:
+        return CharClass::Hex;
+    case kTypeFloat:
+        return CharClass::DecimalNumber;
+    default:
+        return CharClass::Digits;
+    }
+}
+
 std::wstring FilterPasted(CharClass cls, const std::wstring& text) {
     return KeepAccepted(text, [cls](wchar_t c) { return AcceptsChar(cls, c); });
 }

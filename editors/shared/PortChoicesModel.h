@@ -50,6 +50,10 @@ enum class CharClass {
     DecimalNumber, // 0-9, a sign and the decimal point
 };
 bool AcceptsChar(CharClass cls, wchar_t c);
+// What a register value of a data type (DataType) takes: a sign for the
+// signed types, hexadecimal digits for the hexadecimal ones, a sign and a
+// point for a float, digits for the rest and for a type no box lists.
+CharClass CharsOfDataType(int dataType);
 // A pasted text with every character the edit refuses taken out.
 std::wstring FilterPasted(CharClass cls, const std::wstring& text);
 

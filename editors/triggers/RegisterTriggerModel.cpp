@@ -266,19 +266,7 @@ CharClass RegisterTriggerModel::CharsOf(const RegisterTriggerForm& form, int fie
         return CharClass::DecimalNumber;
     case kRegisterValue1:
     case kRegisterValue2:
-        switch (form.dataType) {
-        case 0:
-        case 3:
-        case 7:
-            return CharClass::SignedDigits;
-        case 2:
-        case 5:
-            return CharClass::Hex;
-        case kRegisterTypeFloat:
-            return CharClass::DecimalNumber;
-        default:
-            return CharClass::Digits;
-        }
+        return CharsOfDataType(form.dataType);
     default:
         return CharClass::Digits;
     }

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "document/EditorQuestions.h"
 #include "document/Refusal.h"
 #include "document/SettingsImage.h"
-#include "editors/EditorQuestions.h"
 
 namespace qv {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "document/EditorQuestions.h"
 #include "document/ListFillers.h"
 #include "document/Refusal.h"
 #include "document/SettingsImage.h"
-#include "editors/EditorQuestions.h"
 #include "platform/ProfileStore.h"
 
 namespace qv {

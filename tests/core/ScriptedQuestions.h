@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "editors/EditorQuestions.h"
+#include "document/EditorQuestions.h"
 
 namespace qv::test {
 

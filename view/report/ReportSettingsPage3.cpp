@@ -67,9 +67,9 @@ void PrintSettingsPage3(const ReportSource& s, ReportPage& page) {
     } else if (mode == 2) {
         const int port = t.U8(kSourcePort);
         std::wstring portText, station;
-        if (port == 1 || port == 2) {
-            portText = ResString(port == 1 ? 9295 : 9296);
-            const size_t entry = port == 1 ? kSourcePort1 : kSourcePort2;
+        if (port == kPortSerial1 || port == kPortSerial2) {
+            portText = ResString(port == kPortSerial1 ? 9295 : 9296);
+            const size_t entry = port == kPortSerial1 ? kSourcePort1 : kSourcePort2;
             station = FormatText(L"%d", {t.U8(entry + 2)});
         }
         value(15, 9293, portText);
