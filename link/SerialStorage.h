@@ -15,6 +15,10 @@ class CUnitComm;
 class CUnitSession;
 
 constexpr uint8_t kUnitCodeNoFileSession = 0x62;
+// The unit's codes for a refused login.
+constexpr uint8_t kUnitCodeNoUser = 0x02; // the login text holds no user name
+constexpr uint8_t kUnitCodeUnknownUser = 0xA6;
+constexpr uint8_t kUnitCodeWrongPassword = 0xA7;
 constexpr LinkResult kNotLoggedIn = -1;
 
 // A listing line's fields at single blanks: the text before the first blank

@@ -9,6 +9,7 @@
 #include "document/ResText.h"
 #include "document/StringTable.h"
 #include "link/LinkServices.h"
+#include "link/SerialStorage.h"
 #include "platform/FileReplace.h"
 #include "platform/ProfileStore.h"
 #include "platform/Utf8.h"
@@ -166,6 +167,28 @@ std::wstring FileBrowserModel::RefreshRefusal() const {
     if (!listingTooLong_)
         return {};
     return FormatResText(kStrListingTooLong, {std::to_wstring(kMaxListingBytes >> 20)});
+}
+
+Refusal FileBrowserModel::CheckRefusal(ConnectionCheck check) const {
+    Refusal refusal;
+    if (check == ConnectionCheck::Failed) {
+        refusal.messageId = kStrFtpUnreachable;
+        refusal.args = {storage_.FailureText()};
+    }
+    return refusal;
+}
+
+Refusal LoginRefusal(uint32_t unitCode) {
+    switch (unitCode) {
+    case kUnitCodeNoUser:
+        return Refuse(kStrNoUser, kLoginFieldUser);
+    case kUnitCodeUnknownUser:
+        return Refuse(kStrUnknownUser, kLoginFieldUser);
+    case kUnitCodeWrongPassword:
+        return Refuse(kStrWrongPassword, kLoginFieldPassword);
+    default:
+        return {};
+    }
 }
 
 bool FileBrowserModel::Open(size_t row) {

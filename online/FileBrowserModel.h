@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/Refusal.h"
 #include "link/UnitStorage.h"
 
 namespace qv {
@@ -36,6 +37,20 @@ constexpr unsigned kStrFolderInTheWay = 47408;
 constexpr unsigned kStrLocalWriteFailed = 47409;
 // A failed item's line and its reason.
 constexpr unsigned kStrFailedBecause = 47410;
+// No connection to the unit; the server's or the library's words follow.
+constexpr unsigned kStrFtpUnreachable = 46813;
+// The unit refused the login of its file commands.
+constexpr unsigned kStrUnknownUser = 63108;
+constexpr unsigned kStrWrongPassword = 63109;
+constexpr unsigned kStrNoUser = 63111;
+
+// The login field a refusal puts the focus on.
+constexpr int kLoginFieldUser = 1;
+constexpr int kLoginFieldPassword = 2;
+
+// What the user is told when the unit refuses the login of its file
+// commands with this code; nothing for a code that tells no more.
+Refusal LoginRefusal(uint32_t unitCode);
 
 // No unit's storage holds folders this deep: a walk goes no further (a
 // server that lists a folder inside itself would otherwise never end).
@@ -67,6 +82,9 @@ public:
     // What the user is told after a failed Refresh: empty when the failure is
     // silent, the message when the listing was too long or too slow to be taken.
     std::wstring RefreshRefusal() const;
+    // What the user is told after the check before a request: a connection
+    // that could not be made again, in the storage's words; nothing else.
+    Refusal CheckRefusal(ConnectionCheck check) const;
     // Why the last Open or Refresh failed, in full as the user is told it
     // (the storage's FailureText); empty when it did not fail, when it was
     // cancelled, when a refusal tells it, and where the road tells its

@@ -14,6 +14,7 @@
 
 #include "document/CodePageText.h"
 #include "document/MessageType.h"
+#include "document/Refusal.h"
 #include "link/FtpStorage.h"
 #include "link/LinkResult.h"
 #include "link/SerialStorage.h"
@@ -48,15 +49,11 @@ constexpr unsigned kStrDownload = 46809;
 constexpr unsigned kStrDelete = 46810;
 constexpr unsigned kStrClose = 46811;
 constexpr unsigned kStrChooseFolder = 46812;
-constexpr unsigned kStrFtpUnreachable = 46813;
 constexpr unsigned kMsgDeleteChecked = 20400;
 constexpr unsigned kMsgFirmwareTooOld = 20321;
 constexpr unsigned kStrUserTooLong = 63106;
 constexpr unsigned kStrPasswordTooLong = 63107;
-constexpr unsigned kStrUnknownUser = 63108;
-constexpr unsigned kStrWrongPassword = 63109;
 constexpr unsigned kStrSessionEnded = 63110;
-constexpr unsigned kStrNoUser = 63111;
 constexpr unsigned kMenuDownload = 33809;
 constexpr unsigned kMenuDelete = 33810;
 constexpr unsigned kMenuCheckAll = 33811;
@@ -293,19 +290,10 @@ bool CFtpClientDlg::LoginSerial() {
                                               ToCodePage(password, model_->codePage));
     if (login != link_result::kOk) {
         if (login == link_result::kUnitError) {
-            switch (serial_->UnitCode()) {
-            case 0x02:
-                ShowMessageFocus(Res(kStrNoUser), UserText);
-                break;
-            case 0xA6:
-                ShowMessageFocus(Res(kStrUnknownUser), UserText);
-                break;
-            case 0xA7:
-                ShowMessageFocus(Res(kStrWrongPassword), PasswordText);
-                break;
-            default:
-                break;
-            }
+            const Refusal refusal = LoginRefusal(serial_->UnitCode());
+            if (refusal.Refused())
+                ShowMessageFocus(wxString(RefusalText(refusal)),
+                                 refusal.field == kLoginFieldPassword ? PasswordText : UserText);
         }
         return false;
     }
@@ -355,19 +343,13 @@ bool CFtpClientDlg::RefreshList(bool keepOnFailure) {
     return listed;
 }
 
-bool CFtpClientDlg::StorageReady(bool& failedAlready) {
-    failedAlready = false;
-    switch (storage_->EnsureConnected()) {
-    case ConnectionCheck::Connected:
-        return true;
-    case ConnectionCheck::FolderGone:
-        failedAlready = true;
-        return true;
-    default: // Failed: only the FTP road keeps a connection that can fail here
-        ShowMessage(kMbOk | kMbIconError,
-                    wxString::Format(Res(kStrFtpUnreachable), wxString(storage_->FailureText())));
-        return false;
-    }
+ConnectionCheck CFtpClientDlg::CheckStorage() {
+    // Only the FTP road keeps a connection that can fail here.
+    const ConnectionCheck check = storage_->EnsureConnected();
+    const Refusal refusal = model_->CheckRefusal(check);
+    if (refusal.Refused())
+        ShowMessage(kMbOk | kMbIconError, wxString(RefusalText(refusal)));
+    return check;
 }
 
 void CFtpClientDlg::OpenCurrentItem() {
@@ -377,8 +359,7 @@ void CFtpClientDlg::OpenCurrentItem() {
     bool opened = false;
     {
         wxBusyCursor busy;
-        bool lostFolder = false;
-        if (!StorageReady(lostFolder))
+        if (CheckStorage() == ConnectionCheck::Failed)
             return;
         opened = model_->Open(static_cast<size_t>(row));
     }
@@ -401,8 +382,7 @@ void CFtpClientDlg::FolderUp() {
     bool ok = false;
     {
         wxBusyCursor busy;
-        bool lostFolder = false;
-        if (!StorageReady(lostFolder))
+        if (CheckStorage() == ConnectionCheck::Failed)
             return;
         ok = storage_->EnterParentFolder();
     }
@@ -417,8 +397,8 @@ void CFtpClientDlg::FolderUp() {
 void CFtpClientDlg::DownloadChecked() {
     if (!Connected())
         return;
-    bool failedAlready = false;
-    if (!StorageReady(failedAlready))
+    const ConnectionCheck check = CheckStorage();
+    if (check == ConnectionCheck::Failed)
         return;
     const std::vector<size_t> rows = CheckedRows();
     if (rows.empty())
@@ -443,17 +423,18 @@ void CFtpClientDlg::DownloadChecked() {
         CWaitProgress progress(this);
         outcome = model_->Download(rows, folder, progress);
     }
-    EndWalk(outcome, failedAlready, kStrDownloadFailed);
+    EndWalk(outcome, check, kStrDownloadFailed);
 }
 
-void CFtpClientDlg::EndWalk(const FileBrowserModel::Outcome& outcome, bool failedAlready,
+void CFtpClientDlg::EndWalk(const FileBrowserModel::Outcome& outcome, ConnectionCheck check,
                             unsigned suffixId) {
     if (outcome.sessionLost) {
         SessionEnded();
         return;
     }
     // One message for everything that failed; none after a cancel.
-    if (!outcome.cancelled && (failedAlready || !outcome.failed.empty())) {
+    const bool folderLost = check == ConnectionCheck::FolderGone;
+    if (!outcome.cancelled && (folderLost || !outcome.failed.empty())) {
         wxString text(model_->FailureText(outcome, suffixId));
         ShowMessage(kMbOk | kMbIconInformation, text.empty() ? Res(kStrSessionEnded) : text);
     }
@@ -468,8 +449,8 @@ void CFtpClientDlg::DeleteChecked() {
     // alike, with No the default.
     if (ShowMessageId(kMsgDeleteChecked, kMbYesNo | kMbIconQuestion | kMbDefButton2) != kIdYes)
         return;
-    bool failedAlready = false;
-    if (!StorageReady(failedAlready))
+    const ConnectionCheck check = CheckStorage();
+    if (check == ConnectionCheck::Failed)
         return;
     const std::vector<size_t> rows = CheckedRows();
     if (rows.empty())
@@ -479,7 +460,7 @@ void CFtpClientDlg::DeleteChecked() {
         CWaitProgress progress(this);
         outcome = model_->Delete(rows, progress);
     }
-    EndWalk(outcome, failedAlready, kStrDeleteFailed);
+    EndWalk(outcome, check, kStrDeleteFailed);
 }
 
 void CFtpClientDlg::CheckAll(bool check) {

@@ -80,11 +80,13 @@ private:
     std::vector<size_t> CheckedRows() const;
     // The serial road's end of the file session: disconnect and say so.
     void SessionEnded();
-    // The storage's check before a request; a failed one is told.
-    bool StorageReady(bool& failedAlready);
-    // After a download or delete: the session's end, or one failure message,
-    // then the folder read again.
-    void EndWalk(const FileBrowserModel::Outcome& outcome, bool failedAlready, unsigned suffixId);
+    // The storage's check before a request; a connection that failed is told.
+    ConnectionCheck CheckStorage();
+    // After a download or delete: the session's end, or one failure message
+    // (also where the check before it found the folder gone), then the folder
+    // read again.
+    void EndWalk(const FileBrowserModel::Outcome& outcome, ConnectionCheck check,
+                 unsigned suffixId);
     bool LoginFtp();
     // The version check and the login of the serial road; refusals are told.
     bool LoginSerial();

@@ -234,6 +234,7 @@ public:
     const char* FindUtf8(unsigned id) const override {
         texts_[id] = id == kStrFailedBecause      ? "%s %s"
                      : id == kStrLocalWriteFailed ? "{47409: %s}"
+                     : id == kStrFtpUnreachable   ? "{46813: %s}"
                                                   : "{" + std::to_string(id) + "}";
         return texts_[id].c_str();
     }
@@ -314,6 +315,57 @@ TEST(FileBrowserModelTest, EachFailedDownloadSaysWhy) {
     }
     EXPECT_EQ(text, expected);
     EXPECT_TRUE(storage.downloads.empty());
+}
+
+// What the browser tells when the unit refuses the login of its file
+// commands, by the unit's code, and after the check before a request, where
+// only a connection that could not be made again is told, in the storage's
+// words; each refusal of the login puts the focus on the field to correct.
+TEST(FileBrowserModelTest, RefusalsOfTheLoginAndOfTheConnectionCheck) {
+    struct LoginCase {
+        uint32_t code;
+        const wchar_t* text; // nullptr: nothing told
+        int field;
+    } logins[] = {
+        {0x02, L"{63111}", kLoginFieldUser},     // no user name
+        {0xA6, L"{63108}", kLoginFieldUser},     // user unknown
+        {0xA7, L"{63109}", kLoginFieldPassword}, // password wrong
+        {0x00, nullptr, 0},
+        {0x62, nullptr, 0}, // the file session ended: told otherwise
+        {0xA8, nullptr, 0},
+    };
+    class Unreachable : public FakeStorage {
+    public:
+        std::wstring FailureText() const override { return L"refused, 100% sure"; }
+    };
+    struct CheckCase {
+        ConnectionCheck check;
+        const wchar_t* text;
+    } checks[] = {
+        {ConnectionCheck::Connected, nullptr},
+        {ConnectionCheck::FolderGone, nullptr}, // the request's failures tell it
+        {ConnectionCheck::Failed, L"{46813: refused, 100% sure}"},
+    };
+    NumberStrings strings;
+    SetActiveStringTable(&strings);
+    for (const LoginCase& c : logins) {
+        const Refusal refusal = LoginRefusal(c.code);
+        EXPECT_EQ(refusal.Refused(), c.text != nullptr) << c.code;
+        if (c.text)
+            EXPECT_EQ(RefusalText(refusal), c.text) << c.code;
+        EXPECT_EQ(refusal.field, c.field) << c.code;
+    }
+    Unreachable storage;
+    test::FakeSleeper waits;
+    const FileBrowserModel model(storage, waits);
+    for (const CheckCase& c : checks) {
+        const Refusal refusal = model.CheckRefusal(c.check);
+        EXPECT_EQ(refusal.Refused(), c.text != nullptr) << static_cast<int>(c.check);
+        if (c.text)
+            EXPECT_EQ(RefusalText(refusal), c.text) << static_cast<int>(c.check);
+        EXPECT_EQ(refusal.field, 0) << static_cast<int>(c.check);
+    }
+    SetActiveStringTable(nullptr);
 }
 
 // A slow folder's listing the user cancels: the list shown stays, and the

@@ -6,9 +6,9 @@
 // protected, and its labels in the three languages.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <gtk/gtk.h>
 #include <memory>
 #include <sys/stat.h>
 #include <wx/button.h>
@@ -25,6 +25,7 @@
 #include "platform/ProfileFile.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/SimulatedUnit.h"
+#include "tests/gui/Toolkit.h"
 #include "tests/gui/UserInput.h"
 #include "tests/link/FtpServer.h"
 #include "ui/IpAddressCtrl.h"
@@ -47,16 +48,9 @@ int Row(wxCheckListBox* list, const wxString& text) {
 // The folder the toolkit's chooser shows, empty in its "Recent" view (asked
 // of the toolkit itself: wx tells a chosen path only).
 wxString ShownFolder(const wxDirDialog& chooser) {
-    using GetFolder = char* (*)(void*);
-    using Free = void (*)(void*);
-    static const auto get =
-        reinterpret_cast<GetFolder>(::dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_current_folder"));
-    static const auto release = reinterpret_cast<Free>(::dlsym(RTLD_DEFAULT, "g_free"));
-    if (!get || !release)
-        return "(no toolkit chooser)";
-    char* folder = get(chooser.GetHandle());
+    gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser.GetHandle()));
     const wxString shown = folder ? wxString::FromUTF8(folder) : wxString();
-    release(folder);
+    g_free(folder);
     return shown;
 }
 
@@ -73,80 +67,18 @@ void ClickCheck(wxCheckListBox* list, int row) {
 // 0 holds the check box, column 1 the text (asked of the toolkit itself: wx
 // tells no cell's place).
 wxPoint RowCell(wxCheckListBox* list, int row, int column) {
-    struct Rect {
-        int x, y, width, height;
-    };
-    const auto find = [](const char* name) { return ::dlsym(RTLD_DEFAULT, name); };
-    const auto child = reinterpret_cast<void* (*)(void*)>(find("gtk_bin_get_child"));
-    const auto newPath =
-        reinterpret_cast<void* (*)(const char*)>(find("gtk_tree_path_new_from_string"));
-    const auto freePath = reinterpret_cast<void (*)(void*)>(find("gtk_tree_path_free"));
-    const auto getColumn =
-        reinterpret_cast<void* (*)(void*, int)>(find("gtk_tree_view_get_column"));
-    const auto cellArea =
-        reinterpret_cast<void (*)(void*, void*, void*, Rect*)>(find("gtk_tree_view_get_cell_area"));
-    const auto toWidget = reinterpret_cast<void (*)(void*, int, int, int*, int*)>(
-        find("gtk_tree_view_convert_bin_window_to_widget_coords"));
-    const auto window = reinterpret_cast<void* (*)(void*)>(find("gtk_widget_get_window"));
-    const auto origin = reinterpret_cast<int (*)(void*, int*, int*)>(find("gdk_window_get_origin"));
-    if (!child || !newPath || !freePath || !getColumn || !cellArea || !toWidget || !window ||
-        !origin) {
-        ADD_FAILURE() << "the toolkit's calls are missing";
-        return {};
-    }
-    void* tree = child(list->GetHandle());
-    void* path = newPath(std::to_string(row).c_str());
-    Rect cell{};
-    cellArea(tree, path, getColumn(tree, column), &cell);
-    freePath(path);
+    GtkTreeView* tree = GTK_TREE_VIEW(gtk_bin_get_child(GTK_BIN(list->GetHandle())));
+    GtkTreePath* path = gtk_tree_path_new_from_string(std::to_string(row).c_str());
+    GdkRectangle cell{};
+    gtk_tree_view_get_cell_area(tree, path, gtk_tree_view_get_column(tree, column), &cell);
+    gtk_tree_path_free(path);
     int x = 0, y = 0, left = 0, top = 0;
-    toWidget(tree, cell.x + cell.width / 2, cell.y + cell.height / 2, &x, &y);
-    origin(window(tree), &left, &top);
+    gtk_tree_view_convert_bin_window_to_widget_coords(tree, cell.x + cell.width / 2,
+                                                      cell.y + cell.height / 2, &x, &y);
+    gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(tree)), &left, &top);
     EXPECT_GT(cell.height, 0) << "row " << row << " is not in sight";
     return {left + x, top + y};
 }
-
-// Input through the display from inside an operation that pumps its own
-// wait box: the toolkit's X connection and the XTest extension, as
-// wxUIActionSimulator uses them; that one cannot be called there, since it
-// yields by itself.
-class DisplayInput {
-public:
-    void Click(wxPoint at) {
-        if (!Complete())
-            return;
-        void* display = xDisplay_();
-        motion_(display, -1, at.x, at.y, 0);
-        button_(display, 1, 1, 0);
-        button_(display, 1, 0, 0);
-        flush_(display);
-    }
-    void Key(unsigned long keysym) {
-        if (!Complete())
-            return;
-        void* display = xDisplay_();
-        const unsigned code = keycode_(display, keysym);
-        key_(display, code, 1, 0);
-        key_(display, code, 0, 0);
-        flush_(display);
-    }
-    bool Complete() const { return xDisplay_ && motion_ && button_ && key_ && keycode_ && flush_; }
-
-private:
-    template <class F> static F Find(const char* name) {
-        return reinterpret_cast<F>(::dlsym(RTLD_DEFAULT, name));
-    }
-    void* (*xDisplay_)() = Find<void* (*)()>("gdk_x11_get_default_xdisplay");
-    int (*motion_)(void*, int, int, int, unsigned long) =
-        Find<int (*)(void*, int, int, int, unsigned long)>("XTestFakeMotionEvent");
-    int (*button_)(void*, unsigned, int, unsigned long) =
-        Find<int (*)(void*, unsigned, int, unsigned long)>("XTestFakeButtonEvent");
-    int (*key_)(void*, unsigned, int, unsigned long) =
-        Find<int (*)(void*, unsigned, int, unsigned long)>("XTestFakeKeyEvent");
-    unsigned char (*keycode_)(void*, unsigned long) =
-        Find<unsigned char (*)(void*, unsigned long)>("XKeysymToKeycode");
-    int (*flush_)(void*) = Find<int (*)(void*)>("XFlush");
-};
 
 // A user before the wait box of a listing: once the box is up, active and
 // showing what has arrived, and the browser has painted itself again
@@ -190,9 +122,9 @@ public:
         ++acts;
         if (road_ == Road::Mouse) {
             const wxRect cancel = box_->FindWindow(wxID_CANCEL)->GetScreenRect();
-            input_.Click(cancel.GetPosition() + cancel.GetSize() / 2);
+            SendClick(cancel.GetPosition() + cancel.GetSize() / 2);
         } else {
-            input_.Key(0xff1b); // Escape
+            SendKey(GDK_KEY_Escape);
         }
         return Event_Skip;
     }
@@ -208,7 +140,6 @@ private:
     CWaitDlg* box_ = nullptr;
     bool askedPaint_ = false;
     wxString actedAt_;
-    DisplayInput input_;
 };
 
 class FileBrowserDlgTest : public SimulatedUnitTest {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
+#include <gtk/gtk.h>
 #include <optional>
 #include <set>
 #include <wx/dirdlg.h>
@@ -25,20 +25,11 @@
 namespace qv {
 namespace {
 
-template <class F> F Gtk(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
-
 // What the GTK button of a response shows.
 wxString ButtonLabel(wxDialog& dialog, int response) {
-    using WidgetForResponse = void* (*)(void*, int);
-    using GetLabel = const char* (*)(void*);
-    const auto forResponse = Gtk<WidgetForResponse>("gtk_dialog_get_widget_for_response");
-    const auto getLabel = Gtk<GetLabel>("gtk_button_get_label");
-    if (!forResponse || !getLabel)
-        return "(no GTK)";
-    void* button = forResponse(dialog.GetHandle(), response);
-    const char* label = button ? getLabel(button) : nullptr;
+    GtkWidget* button =
+        gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog.GetHandle()), response);
+    const char* label = button ? gtk_button_get_label(GTK_BUTTON(button)) : nullptr;
     return label ? wxString::FromUTF8(label) : wxString("(none)");
 }
 
@@ -46,59 +37,32 @@ wxString ButtonLabel(wxDialog& dialog, int response) {
 // the titles of list columns, without their mnemonic marks.
 class GtkTexts {
 public:
-    explicit GtkTexts(void* dialog) {
-        if (!forall || !isA || !containerType || !labelType || !buttonType || !treeType ||
-            !labelText || !buttonLabel || !columns || !columnTitle || !listFree)
-            return;
-        Visit(dialog);
-    }
+    explicit GtkTexts(GtkWidget* dialog) { Visit(dialog); }
     std::set<wxString> texts;
     std::set<wxString> columnTitles;
 
 private:
-    using TypeOf = unsigned long (*)();
-    using IsA = int (*)(void*, unsigned long);
-    using Forall = void (*)(void*, void (*)(void*, void*), void*);
-    using Text = const char* (*)(void*);
-    using List = void* (*)(void*);
-    using Free = void (*)(void*);
-    struct ListNode {
-        void* data;
-        ListNode* next;
-        ListNode* prev;
-    };
-
-    Forall forall = Gtk<Forall>("gtk_container_forall");
-    IsA isA = Gtk<IsA>("g_type_check_instance_is_a");
-    TypeOf containerType = Gtk<TypeOf>("gtk_container_get_type");
-    TypeOf labelType = Gtk<TypeOf>("gtk_label_get_type");
-    TypeOf buttonType = Gtk<TypeOf>("gtk_button_get_type");
-    TypeOf treeType = Gtk<TypeOf>("gtk_tree_view_get_type");
-    Text labelText = Gtk<Text>("gtk_label_get_text");
-    Text buttonLabel = Gtk<Text>("gtk_button_get_label");
-    List columns = Gtk<List>("gtk_tree_view_get_columns");
-    Text columnTitle = Gtk<Text>("gtk_tree_view_column_get_title");
-    Free listFree = Gtk<Free>("g_list_free");
-
     static wxString Plain(const char* text) {
         wxString plain = wxString::FromUTF8(text ? text : "");
         plain.Replace("_", "");
         return plain;
     }
-    void Visit(void* widget) {
-        if (isA(widget, labelType()))
-            texts.insert(Plain(labelText(widget)));
-        if (isA(widget, buttonType()) && buttonLabel(widget))
-            texts.insert(Plain(buttonLabel(widget)));
-        if (isA(widget, treeType())) {
-            void* list = columns(widget);
-            for (auto* node = static_cast<ListNode*>(list); node; node = node->next)
-                columnTitles.insert(Plain(columnTitle(node->data)));
-            listFree(list);
+    void Visit(GtkWidget* widget) {
+        if (GTK_IS_LABEL(widget))
+            texts.insert(Plain(gtk_label_get_text(GTK_LABEL(widget))));
+        if (GTK_IS_BUTTON(widget) && gtk_button_get_label(GTK_BUTTON(widget)))
+            texts.insert(Plain(gtk_button_get_label(GTK_BUTTON(widget))));
+        if (GTK_IS_TREE_VIEW(widget)) {
+            GList* list = gtk_tree_view_get_columns(GTK_TREE_VIEW(widget));
+            for (GList* node = list; node; node = node->next)
+                columnTitles.insert(
+                    Plain(gtk_tree_view_column_get_title(GTK_TREE_VIEW_COLUMN(node->data))));
+            g_list_free(list);
         }
-        if (isA(widget, containerType()))
-            forall(
-                widget, [](void* child, void* self) { static_cast<GtkTexts*>(self)->Visit(child); },
+        if (GTK_IS_CONTAINER(widget))
+            gtk_container_forall(
+                GTK_CONTAINER(widget),
+                [](GtkWidget* child, gpointer self) { static_cast<GtkTexts*>(self)->Visit(child); },
                 this);
     }
 };

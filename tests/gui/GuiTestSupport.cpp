@@ -17,7 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
+#include <gtk/gtk.h>
 
 #include "app/MainFrame.h"
 #include "app/core/LanguageProfile.h"
@@ -179,31 +179,21 @@ void RunPendingEvents() {
 
 namespace {
 
-using GtkFocusOf = void* (*)(void*);
-using GtkIsAncestor = int (*)(void*, void*);
-
 // The deepest window at or under `window` whose toolkit widget is the focus
 // widget or holds it.
-wxWindow* Holder(wxWindow* window, void* focus, GtkIsAncestor isAncestor) {
+wxWindow* Holder(wxWindow* window, GtkWidget* focus) {
     for (wxWindow* child : window->GetChildren())
-        if (wxWindow* found = Holder(child, focus, isAncestor))
+        if (wxWindow* found = Holder(child, focus))
             return found;
-    void* own = window->GetHandle();
-    return own && (own == focus || isAncestor(focus, own)) ? window : nullptr;
+    GtkWidget* own = window->GetHandle();
+    return own && (own == focus || gtk_widget_is_ancestor(focus, own)) ? window : nullptr;
 }
 
 } // namespace
 
 wxWindow* FocusedControl(wxTopLevelWindow* top) {
-    // Looked up at run time, as the program does: the tests build without
-    // the toolkit's headers.
-    static auto focusOf = reinterpret_cast<GtkFocusOf>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
-    static auto isAncestor =
-        reinterpret_cast<GtkIsAncestor>(dlsym(RTLD_DEFAULT, "gtk_widget_is_ancestor"));
-    if (!focusOf || !isAncestor)
-        return wxWindow::FindFocus();
-    void* focus = focusOf(top->GetHandle());
-    return focus ? Holder(top, focus, isAncestor) : nullptr;
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top->GetHandle()));
+    return focus ? Holder(top, focus) : nullptr;
 }
 
 ScopedGuiLanguage::ScopedGuiLanguage() : ScopedGuiLanguage(kLangEnglish) {}
@@ -262,15 +252,10 @@ std::string Describe(wxWindow* w) {
 // toolkit's, and what lies past that container's edge is cut off, although
 // it is inside the frame's own rectangle.
 wxSize ChildArea(wxWindow* parent) {
-    static auto binChild =
-        reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_bin_get_child"));
-    static auto width =
-        reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
-    static auto height =
-        reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
-    if (wxDynamicCast(parent, wxStaticBox) && binChild && width && height && parent->GetHandle())
-        if (void* inner = binChild(parent->GetHandle()))
-            return wxSize(width(inner), height(inner));
+    if (wxDynamicCast(parent, wxStaticBox) && parent->GetHandle())
+        if (GtkWidget* inner = gtk_bin_get_child(GTK_BIN(parent->GetHandle())))
+            return wxSize(gtk_widget_get_allocated_width(inner),
+                          gtk_widget_get_allocated_height(inner));
     return parent->GetClientSize();
 }
 

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -19,83 +18,24 @@
 #include "tests/TestPaths.h"
 #include "tests/gui/PumpUntil.h"
 
+// Last: Xlib's macros (None, Bool, Status, True...) would clash with wx and
+// gtest.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
 extern char** environ;
 
 namespace qv::test {
 
 namespace {
 
-template <class F> F X(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
-
-using Window = unsigned long;
-using Atom = unsigned long;
-using ErrorHandler = int (*)(void*, void*);
-
-// Xlib's XWindowAttributes, field for field, for its map state.
-struct WindowAttributes {
-    int x, y, width, height, borderWidth, depth;
-    void* visual;
-    Window root;
-    int windowClass, bitGravity, winGravity, backingStore;
-    unsigned long backingPlanes, backingPixel;
-    int saveUnder;
-    unsigned long colormap;
-    int mapInstalled, mapState;
-    long allEventMasks, yourEventMask, doNotPropagateMask;
-    int overrideRedirect;
-    void* screen;
-};
-constexpr int kIsViewable = 2;
-
-// The calls of Xlib and its test extension this file uses, with their C types.
-struct Xlib {
-    void* (*open)(const char*) = X<void* (*)(const char*)>("XOpenDisplay");
-    int (*close)(void*) = X<int (*)(void*)>("XCloseDisplay");
-    Window (*root)(void*) = X<Window (*)(void*)>("XDefaultRootWindow");
-    int (*queryTree)(void*, Window, Window*, Window*, Window**, unsigned*) =
-        X<int (*)(void*, Window, Window*, Window*, Window**, unsigned*)>("XQueryTree");
-    Atom (*intern)(void*, const char*, int) = X<Atom (*)(void*, const char*, int)>("XInternAtom");
-    int (*getProperty)(void*, Window, Atom, long, long, int, Atom, Atom*, int*, unsigned long*,
-                       unsigned long*, unsigned char**) =
-        X<int (*)(void*, Window, Atom, long, long, int, Atom, Atom*, int*, unsigned long*,
-                  unsigned long*, unsigned char**)>("XGetWindowProperty");
-    int (*free)(void*) = X<int (*)(void*)>("XFree");
-    int (*attributes)(void*, Window, WindowAttributes*) =
-        X<int (*)(void*, Window, WindowAttributes*)>("XGetWindowAttributes");
-    int (*setFocus)(void*, Window, int, unsigned long) =
-        X<int (*)(void*, Window, int, unsigned long)>("XSetInputFocus");
-    int (*getFocus)(void*, Window*, int*) = X<int (*)(void*, Window*, int*)>("XGetInputFocus");
-    int (*raise)(void*, Window) = X<int (*)(void*, Window)>("XRaiseWindow");
-    int (*sync)(void*, int) = X<int (*)(void*, int)>("XSync");
-    unsigned long (*keysym)(const char*) = X<unsigned long (*)(const char*)>("XStringToKeysym");
-    unsigned char (*keycode)(void*, unsigned long) =
-        X<unsigned char (*)(void*, unsigned long)>("XKeysymToKeycode");
-    int (*fakeKey)(void*, unsigned, int, unsigned long) =
-        X<int (*)(void*, unsigned, int, unsigned long)>("XTestFakeKeyEvent");
-    ErrorHandler (*setErrorHandler)(ErrorHandler) =
-        X<ErrorHandler (*)(ErrorHandler)>("XSetErrorHandler");
-
-    bool Complete() const {
-        return open && close && root && queryTree && intern && getProperty && free && attributes &&
-               setFocus && getFocus && raise && sync && keysym && keycode && fakeKey &&
-               setErrorHandler;
-    }
-};
-
-const Xlib& Lib() {
-    static const Xlib lib;
-    return lib;
-}
-
 // While a call on the test's connection runs, its errors (a window that
 // went away between two requests) are ignored; everyone else's still go to
 // the toolkit's handler.
-void* g_trapped = nullptr;
-ErrorHandler g_before = nullptr;
+Display* g_trapped = nullptr;
+XErrorHandler g_before = nullptr;
 
-int IgnoreTrappedErrors(void* display, void* error) {
+int IgnoreTrappedErrors(Display* display, XErrorEvent* error) {
     if (display == g_trapped)
         return 0;
     return g_before ? g_before(display, error) : 0;
@@ -103,18 +43,18 @@ int IgnoreTrappedErrors(void* display, void* error) {
 
 class ErrorTrap {
 public:
-    explicit ErrorTrap(void* display) : display_(display) {
+    explicit ErrorTrap(Display* display) : display_(display) {
         g_trapped = display;
-        g_before = Lib().setErrorHandler(IgnoreTrappedErrors);
+        g_before = XSetErrorHandler(IgnoreTrappedErrors);
     }
     ~ErrorTrap() {
-        Lib().sync(display_, 0);
-        Lib().setErrorHandler(g_before);
+        XSync(display_, False);
+        XSetErrorHandler(g_before);
         g_trapped = nullptr;
     }
 
 private:
-    void* display_;
+    Display* display_;
 };
 
 // Polls until done() holds, within the tests' waiting time.
@@ -128,34 +68,33 @@ bool Within(const std::function<bool()>& done) {
     return true;
 }
 
-std::string Property(void* display, Window window, const char* name) {
-    const Xlib& x = Lib();
+std::string Property(Display* display, Window window, const char* name) {
     Atom type = 0;
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
     std::string value;
-    if (x.getProperty(display, window, x.intern(display, name, 0), 0, 4096, 0, 0 /*any type*/,
-                      &type, &format, &items, &after, &data) == 0 &&
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False,
+                           AnyPropertyType, &type, &format, &items, &after, &data) == Success &&
         data) {
         const size_t bytes = items * static_cast<size_t>(format == 32 ? sizeof(long) : format / 8);
         value.assign(reinterpret_cast<const char*>(data), bytes);
     }
     if (data)
-        x.free(data);
+        XFree(data);
     return value;
 }
 
-bool Viewable(void* display, Window window) {
-    WindowAttributes a{};
-    return Lib().attributes(display, window, &a) != 0 && a.mapState == kIsViewable;
+bool Viewable(Display* display, Window window) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(display, window, &a) != 0 && a.map_state == IsViewable;
 }
 
 // The toolkit marks a modal window so in its state before it maps it, with
 // or without a window manager.
-bool Modal(void* display, Window window) {
+bool Modal(Display* display, Window window) {
     const std::string state = Property(display, window, "_NET_WM_STATE");
-    const Atom modal = Lib().intern(display, "_NET_WM_STATE_MODAL", 0);
+    const Atom modal = XInternAtom(display, "_NET_WM_STATE_MODAL", False);
     for (size_t at = 0; at + sizeof(long) <= state.size(); at += sizeof(long)) {
         Atom atom = 0;
         std::memcpy(&atom, state.data() + at, sizeof atom);
@@ -165,7 +104,7 @@ bool Modal(void* display, Window window) {
     return false;
 }
 
-long PidOf(void* display, Window window) {
+long PidOf(Display* display, Window window) {
     const std::string pid = Property(display, window, "_NET_WM_PID");
     long value = -1;
     if (pid.size() >= sizeof value)
@@ -175,13 +114,12 @@ long PidOf(void* display, Window window) {
 
 // The top-level windows: the root's children, and theirs where a window
 // manager put its frames between.
-std::vector<Window> TopLevels(void* display) {
-    const Xlib& x = Lib();
+std::vector<Window> TopLevels(Display* display) {
     std::vector<Window> found;
     std::function<void(Window, int)> walk = [&](Window parent, int depth) {
         Window root = 0, up = 0, *children = nullptr;
         unsigned count = 0;
-        if (x.queryTree(display, parent, &root, &up, &children, &count) == 0)
+        if (XQueryTree(display, parent, &root, &up, &children, &count) == 0)
             return;
         for (unsigned i = 0; i < count; ++i) {
             found.push_back(children[i]);
@@ -189,25 +127,21 @@ std::vector<Window> TopLevels(void* display) {
                 walk(children[i], depth + 1);
         }
         if (children)
-            x.free(children);
+            XFree(children);
     };
-    walk(x.root(display), 1);
+    walk(XDefaultRootWindow(display), 1);
     return found;
 }
 
 } // namespace
 
 DisplayHand::DisplayHand(const std::string& display) {
-    if (!Lib().Complete()) {
-        ADD_FAILURE() << "the display's calls are missing";
-        return;
-    }
-    display_ = Lib().open(display.c_str());
+    display_ = XOpenDisplay(display.c_str());
 }
 
 DisplayHand::~DisplayHand() {
     if (display_)
-        Lib().close(display_);
+        XCloseDisplay(display_);
 }
 
 std::vector<std::string> DisplayHand::TitlesOf(pid_t pid) {
@@ -241,26 +175,24 @@ bool DisplayHand::AwaitNoWindow(pid_t pid, const std::string& title) {
 // Until the window is mapped the request fails; it is made again until the
 // display says the window has the focus.
 bool DisplayHand::Focus(unsigned long window) {
-    const Xlib& x = Lib();
     return Within([&] {
         const ErrorTrap trap(display_);
-        x.raise(display_, window);
-        x.setFocus(display_, window, 2 /*RevertToParent*/, 0 /*CurrentTime*/);
-        x.sync(display_, 0);
+        XRaiseWindow(display_, window);
+        XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+        XSync(display_, False);
         Window focus = 0;
         int revert = 0;
-        x.getFocus(display_, &focus, &revert);
+        XGetInputFocus(display_, &focus, &revert);
         return focus == window;
     });
 }
 
 void DisplayHand::Press(const char* key) {
-    const Xlib& x = Lib();
-    const unsigned code = x.keycode(display_, x.keysym(key));
+    const unsigned code = XKeysymToKeycode(display_, XStringToKeysym(key));
     ASSERT_NE(code, 0u) << key;
-    x.fakeKey(display_, code, 1, 0);
-    x.fakeKey(display_, code, 0, 0);
-    x.sync(display_, 0);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    XSync(display_, False);
 }
 
 ProgramProcess::ProgramProcess(const std::vector<std::string>& args,

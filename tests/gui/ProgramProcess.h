@@ -8,11 +8,12 @@
 #include <sys/types.h>
 #include <vector>
 
+struct _XDisplay;
+
 namespace qv::test {
 
-// A connection of the test's own to a display (the toolkit's calls are
-// looked up at run time, as elsewhere in the tests). X errors about windows
-// that went away meanwhile are ignored on this connection only.
+// A connection of the test's own to a display. X errors about windows that
+// went away meanwhile are ignored on this connection only.
 class DisplayHand {
 public:
     explicit DisplayHand(const std::string& display);
@@ -37,7 +38,7 @@ public:
 
 private:
     unsigned long Find(pid_t pid, const std::string& title, bool modal);
-    void* display_ = nullptr;
+    struct _XDisplay* display_ = nullptr; // Xlib's Display
 };
 
 // The program started with these arguments and environment variables (the

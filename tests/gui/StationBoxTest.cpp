@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
+#include <gtk/gtk.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/menu.h>
@@ -62,17 +62,13 @@ TEST_F(StationBoxTest, CaptionShowsTheNumberAndAStarForAUnitType) {
 // Where the toolkit shows a pop-up menu: the top left of its window on the
 // screen (asked of the toolkit itself: wx tells no menu's place).
 wxPoint MenuOnScreen(wxMenu* menu) {
-    const auto find = [](const char* name) { return ::dlsym(RTLD_DEFAULT, name); };
-    const auto toplevel = reinterpret_cast<void* (*)(void*)>(find("gtk_widget_get_toplevel"));
-    const auto window = reinterpret_cast<void* (*)(void*)>(find("gtk_widget_get_window"));
-    const auto origin = reinterpret_cast<int (*)(void*, int*, int*)>(find("gdk_window_get_origin"));
-    if (!toplevel || !window || !origin || !menu->m_menu)
+    if (!menu->m_menu)
         return wxDefaultPosition;
-    void* gdkWindow = window(toplevel(menu->m_menu));
+    GdkWindow* gdkWindow = gtk_widget_get_window(gtk_widget_get_toplevel(menu->m_menu));
     if (!gdkWindow)
         return wxDefaultPosition;
     int x = 0, y = 0;
-    origin(gdkWindow, &x, &y);
+    gdk_window_get_origin(gdkWindow, &x, &y);
     return {x, y};
 }
 

@@ -1,8 +1,8 @@
 #include "tests/gui/UserInput.h"
 
 #include <algorithm>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <memory>
 #include <string>
 #include <wx/checkbox.h>
@@ -16,95 +16,59 @@
 
 #include "app/SplashWindow.h"
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/Toolkit.h"
 #include "ui/QVListCtrl.h"
 
 namespace qv::test {
 
 namespace {
 
-// The toolkit's calls are looked up at run time, as the program does: the
-// tests build without its headers.
-template <class F> F Gtk(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
-
-struct Allocation {
-    int x, y, width, height;
-};
-
-// What it takes to find the items of a choice's open list on the screen.
-struct PopupToolkit {
-    using Ptr = void* (*)(void*);
-    using Flag = int (*)(void*);
-    using Int = int (*)(void*);
-    using NthData = void* (*)(void*, unsigned);
-    using Free = void (*)(void*);
-    using GetAllocation = void (*)(void*, Allocation*);
-    using Origin = int (*)(void*, int*, int*);
-
-    Ptr popupAccessible = Gtk<Ptr>("gtk_combo_box_get_popup_accessible");
-    Ptr accessibleWidget = Gtk<Ptr>("gtk_accessible_get_widget");
-    Ptr children = Gtk<Ptr>("gtk_container_get_children");
-    NthData nth = Gtk<NthData>("g_list_nth_data");
-    Free listFree = Gtk<Free>("g_list_free");
-    GetAllocation allocation = Gtk<GetAllocation>("gtk_widget_get_allocation");
-    Ptr window = Gtk<Ptr>("gtk_widget_get_window");
-    Ptr toplevel = Gtk<Ptr>("gtk_widget_get_toplevel");
-    Ptr parentWindow = Gtk<Ptr>("gdk_window_get_parent");
-    Flag mapped = Gtk<Flag>("gtk_widget_get_mapped");
-    Flag viewable = Gtk<Flag>("gdk_window_is_viewable");
-    Origin origin = Gtk<Origin>("gdk_window_get_origin");
-    Int width = Gtk<Int>("gdk_window_get_width");
-    Int height = Gtk<Int>("gdk_window_get_height");
-
-    bool Complete() const {
-        return popupAccessible && accessibleWidget && children && nth && listFree && allocation &&
-               window && toplevel && parentWindow && mapped && viewable && origin && width &&
-               height;
-    }
+// Where the items of a choice's open list are on the screen.
+struct Popup {
     // The list a choice drops down (a menu), or null.
-    void* Menu(wxChoice* box) const {
-        void* accessible = popupAccessible(box->GetHandle());
-        return accessible ? accessibleWidget(accessible) : nullptr;
+    static GtkWidget* Menu(wxChoice* box) {
+        AtkObject* accessible = gtk_combo_box_get_popup_accessible(GTK_COMBO_BOX(box->GetHandle()));
+        return accessible ? gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible)) : nullptr;
     }
     // The part of the screen the open list shows; empty while it is closed.
-    wxRect Shown(void* menu) const {
-        void* top = toplevel(menu);
-        void* gdk = top ? window(top) : nullptr;
-        if (!gdk || !mapped(top) || !viewable(gdk))
+    static wxRect Shown(GtkWidget* menu) {
+        GtkWidget* top = gtk_widget_get_toplevel(menu);
+        GdkWindow* gdk = top ? gtk_widget_get_window(top) : nullptr;
+        if (!gdk || !gtk_widget_get_mapped(top) || !gdk_window_is_viewable(gdk))
             return {};
         int x = 0, y = 0;
-        origin(gdk, &x, &y);
-        return {x, y, width(gdk), height(gdk)};
+        gdk_window_get_origin(gdk, &x, &y);
+        return {x, y, gdk_window_get_width(gdk), gdk_window_get_height(gdk)};
     }
-    void* ItemWidget(void* menu, int index) const {
-        void* items = children(menu);
-        void* item = items ? nth(items, static_cast<unsigned>(index)) : nullptr;
-        listFree(items);
+    static GtkWidget* ItemWidget(GtkWidget* menu, int index) {
+        GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+        auto* item = static_cast<GtkWidget*>(
+            items ? g_list_nth_data(items, static_cast<guint>(index)) : nullptr);
+        g_list_free(items);
         return item;
     }
     // Where the items can be clicked: the window they scroll in, which ends
     // where the arrows of a list longer than the screen begin.
-    wxRect Pickable(void* menu) const {
-        void* item = ItemWidget(menu, 0);
-        void* bin = item ? window(item) : nullptr;
-        void* view = bin ? parentWindow(bin) : nullptr;
+    static wxRect Pickable(GtkWidget* menu) {
+        GtkWidget* item = ItemWidget(menu, 0);
+        GdkWindow* bin = item ? gtk_widget_get_window(item) : nullptr;
+        GdkWindow* view = bin ? gdk_window_get_parent(bin) : nullptr;
         if (!view || Shown(menu).IsEmpty())
             return {};
         int x = 0, y = 0;
-        origin(view, &x, &y);
-        return {x, y, width(view), height(view)};
+        gdk_window_get_origin(view, &x, &y);
+        return {x, y, gdk_window_get_width(view), gdk_window_get_height(view)};
     }
     // Where the list's item lies on the screen; empty before it has a place.
-    wxRect Item(void* menu, int index) const {
-        void* item = ItemWidget(menu, index);
-        void* gdk = item ? window(item) : nullptr;
+    static wxRect Item(GtkWidget* menu, int index) {
+        GtkWidget* item = ItemWidget(menu, index);
+        GdkWindow* gdk = item ? gtk_widget_get_window(item) : nullptr;
         if (!gdk)
             return {};
-        Allocation a{};
-        allocation(item, &a);
+        GtkAllocation a{};
+        gtk_widget_get_allocation(item, &a);
         int x = 0, y = 0;
-        origin(gdk, &x, &y);
+        gdk_window_get_origin(gdk, &x, &y);
         return a.height > 1 ? wxRect(x + a.x, y + a.y, a.width, a.height) : wxRect();
     }
 };
@@ -126,13 +90,9 @@ void ClickInto(wxWindow* control) {
 }
 
 bool ClickChoiceItem(wxChoice* box, int item) {
-    static const PopupToolkit gtk;
-    if (!gtk.Complete()) {
-        ADD_FAILURE() << "the toolkit's calls are missing";
-        return false;
-    }
+    const Popup gtk;
     ClickInto(box);
-    void* menu = nullptr;
+    GtkWidget* menu = nullptr;
     wxRect target;
     wxRect zone;
     const bool open = PumpUntil([&] {
@@ -243,81 +203,6 @@ bool TypeOver(wxTextCtrl* edit, const char* text) {
     sim.Text(text);
     return PumpUntil([&] { return edit->GetValue() == text; });
 }
-
-namespace {
-
-// A key of the display's keyboard that carries no character, bound to one
-// character while it is typed, as xdotool does; the key is free again after.
-class SpareKey {
-public:
-    explicit SpareKey(wchar_t c) {
-        if (!xDisplay_ || !keycodes_ || !getMapping_ || !changeMapping_ || !fakeKey_ || !free_ ||
-            !sync_)
-            return;
-        display_ = xDisplay_();
-        int low = 0, high = 0;
-        keycodes_(display_, &low, &high);
-        int perKey = 0;
-        unsigned long* map =
-            getMapping_(display_, static_cast<unsigned char>(low), high - low + 1, &perKey);
-        if (!map)
-            return;
-        for (int code = high; code >= low && keycode_ == 0; --code) {
-            bool empty = true;
-            for (int i = 0; i < perKey; ++i)
-                empty = empty && map[(code - low) * perKey + i] == 0;
-            if (empty)
-                keycode_ = code;
-        }
-        free_(map);
-        if (keycode_ == 0)
-            return;
-        // A character's keysym: its code point with 0x01000000 set.
-        std::vector<unsigned long> symbols(static_cast<size_t>(perKey), 0);
-        symbols[0] = 0x01000000UL | static_cast<unsigned long>(c);
-        if (perKey > 1)
-            symbols[1] = symbols[0];
-        changeMapping_(display_, keycode_, perKey, symbols.data(), 1);
-        perKey_ = perKey;
-        sync_(display_, 0);
-    }
-    ~SpareKey() {
-        if (keycode_ == 0)
-            return;
-        std::vector<unsigned long> none(static_cast<size_t>(perKey_), 0);
-        changeMapping_(display_, keycode_, perKey_, none.data(), 1);
-        sync_(display_, 0);
-    }
-    bool Type() {
-        if (keycode_ == 0)
-            return false;
-        fakeKey_(display_, static_cast<unsigned>(keycode_), 1, 0);
-        fakeKey_(display_, static_cast<unsigned>(keycode_), 0, 0);
-        sync_(display_, 0);
-        return true;
-    }
-
-private:
-    using XDisplay = void* (*)();
-    using Keycodes = int (*)(void*, int*, int*);
-    using GetMapping = unsigned long* (*)(void*, unsigned char, int, int*);
-    using ChangeMapping = int (*)(void*, int, int, unsigned long*, int);
-    using FakeKey = int (*)(void*, unsigned, int, unsigned long);
-    using Free = int (*)(void*);
-    using Sync = int (*)(void*, int);
-    XDisplay xDisplay_ = Gtk<XDisplay>("gdk_x11_get_default_xdisplay");
-    Keycodes keycodes_ = Gtk<Keycodes>("XDisplayKeycodes");
-    GetMapping getMapping_ = Gtk<GetMapping>("XGetKeyboardMapping");
-    ChangeMapping changeMapping_ = Gtk<ChangeMapping>("XChangeKeyboardMapping");
-    FakeKey fakeKey_ = Gtk<FakeKey>("XTestFakeKeyEvent");
-    Free free_ = Gtk<Free>("XFree");
-    Sync sync_ = Gtk<Sync>("XSync");
-    void* display_ = nullptr;
-    int keycode_ = 0;
-    int perKey_ = 0;
-};
-
-} // namespace
 
 wxString TypedAtEnd(wxTextCtrl* edit, const wxString& before, int key, wxChar witness) {
     if (!FocusControl(edit)) {

@@ -8,7 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
+#include <gtk/gtk.h>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -68,23 +68,13 @@ constexpr int kMinutes = 1; // the cycle's unit: the second of seconds, minutes,
 const char kLogFileName[] = "Line1";
 const char kSavedName[] = "whole-job"; // Save As adds the extension
 
-template <class F> F Gtk(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
-
 // The text of the toolkit's entry that has the focus in a dialog of its own
 // (the file chooser's name field); nullopt while no entry has it.
 std::optional<std::string> FocusedEntryText(wxDialog* dialog) {
-    static const auto focusOf = Gtk<void* (*)(void*)>("gtk_window_get_focus");
-    static const auto isA = Gtk<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
-    static const auto entryType = Gtk<unsigned long (*)()>("gtk_entry_get_type");
-    static const auto text = Gtk<const char* (*)(void*)>("gtk_entry_get_text");
-    if (!focusOf || !isA || !entryType || !text)
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog->GetHandle()));
+    if (!focus || !GTK_IS_ENTRY(focus))
         return std::nullopt;
-    void* focus = focusOf(dialog->GetHandle());
-    if (!focus || !isA(focus, entryType()))
-        return std::nullopt;
-    const char* shown = text(focus);
+    const char* shown = gtk_entry_get_text(GTK_ENTRY(focus));
     return std::string(shown ? shown : "");
 }
 
@@ -92,10 +82,9 @@ std::optional<std::string> FocusedEntryText(wxDialog* dialog) {
 // asked of the toolkit: wx is not told of its focus. Under a window manager
 // it becomes active by itself; on a bare display the test raises it.
 bool ToolkitDialogActive(wxDialog* dialog) {
-    static const auto isActive = Gtk<int (*)(void*)>("gtk_window_is_active");
-    if (!isActive || !test::AwaitShown(dialog))
+    if (!test::AwaitShown(dialog))
         return false;
-    auto active = [dialog] { return isActive(dialog->GetHandle()) != 0; };
+    auto active = [dialog] { return gtk_window_is_active(GTK_WINDOW(dialog->GetHandle())) != 0; };
     if (test::HasWindowManager())
         return test::PumpUntil(active);
     wxStopWatch watch;

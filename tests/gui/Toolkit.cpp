@@ -1,0 +1,94 @@
+#include "tests/gui/Toolkit.h"
+
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
+
+namespace qv::test {
+
+namespace {
+
+Display* ToolkitDisplay() {
+    return gdk_x11_get_default_xdisplay();
+}
+
+} // namespace
+
+std::string WindowManagerName() {
+    GdkScreen* screen = gdk_screen_get_default();
+    if (!screen || !GDK_IS_X11_SCREEN(screen))
+        return {};
+    const char* name = gdk_x11_screen_get_window_manager_name(screen);
+    return name ? name : "";
+}
+
+void SyncToolkitDisplay() {
+    XSync(ToolkitDisplay(), False);
+}
+
+void SendClick(wxPoint at) {
+    Display* display = ToolkitDisplay();
+    XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+}
+
+void SendKey(unsigned long keysym) {
+    Display* display = ToolkitDisplay();
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XFlush(display);
+}
+
+SpareKey::SpareKey(wchar_t c) {
+    Display* display = ToolkitDisplay();
+    int low = 0, high = 0;
+    XDisplayKeycodes(display, &low, &high);
+    int perKey = 0;
+    KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(low), high - low + 1, &perKey);
+    if (!map)
+        return;
+    for (int code = high; code >= low && keycode_ == 0; --code) {
+        bool empty = true;
+        for (int i = 0; i < perKey; ++i)
+            empty = empty && map[(code - low) * perKey + i] == NoSymbol;
+        if (empty)
+            keycode_ = code;
+    }
+    XFree(map);
+    if (keycode_ == 0)
+        return;
+    // A character's keysym: its code point with 0x01000000 set.
+    std::vector<KeySym> symbols(static_cast<size_t>(perKey), NoSymbol);
+    symbols[0] = 0x01000000UL | static_cast<KeySym>(c);
+    if (perKey > 1)
+        symbols[1] = symbols[0];
+    XChangeKeyboardMapping(display, keycode_, perKey, symbols.data(), 1);
+    perKey_ = perKey;
+    XSync(display, False);
+}
+
+SpareKey::~SpareKey() {
+    if (keycode_ == 0)
+        return;
+    Display* display = ToolkitDisplay();
+    std::vector<KeySym> none(static_cast<size_t>(perKey_), NoSymbol);
+    XChangeKeyboardMapping(display, keycode_, perKey_, none.data(), 1);
+    XSync(display, False);
+}
+
+bool SpareKey::Type() {
+    if (keycode_ == 0)
+        return false;
+    Display* display = ToolkitDisplay();
+    XTestFakeKeyEvent(display, static_cast<unsigned>(keycode_), True, CurrentTime);
+    XTestFakeKeyEvent(display, static_cast<unsigned>(keycode_), False, CurrentTime);
+    XSync(display, False);
+    return true;
+}
+
+} // namespace qv::test
