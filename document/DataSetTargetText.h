@@ -4,12 +4,16 @@
 #pragma once
 #include <string>
 
+#include "document/PlaceText.h"
 #include "document/SettingsImage.h"
 
 namespace qv {
 
 // The value is ON or OFF for a contact, the register's value by its data
-// type for a register, and empty for any other target kind.
-std::wstring DataSetTargetText(const DataSetRecord& record, const UnitBlock& unit);
+// type for a register, and empty for any other target kind. The list names
+// a function code before its digits (CodeNaming::NameApart); the report
+// shows the digits only.
+std::wstring DataSetTargetText(const DataSetRecord& record, const UnitBlock& unit,
+                               CodeNaming naming = CodeNaming::DigitsOnly);
 
 } // namespace qv

@@ -21,13 +21,14 @@ std::wstring StationText(int port, int station) {
 } // namespace
 
 std::wstring PlaceText(int port, int station, int area, uint32_t address, bool contact,
-                       const UnitBlock& unit, bool codeName) {
+                       const UnitBlock& unit, CodeNaming naming) {
     std::wstring where;
     if (PortUsesFuncCodes(port, unit)) {
+        if (naming != CodeNaming::DigitsOnly)
+            where = GetFuncCodeName(area) + (naming == CodeNaming::NameApart ? L" " : L"");
         // Codes and addresses in upper-case hexadecimal: the code in two
         // digits, the address in at least four.
-        where = (codeName ? GetFuncCodeName(area) : std::wstring()) +
-                HexText(static_cast<uint32_t>(area), 2) + HexText(address, 4);
+        where += HexText(static_cast<uint32_t>(area), 2) + HexText(address, 4);
     } else {
         where = GetAreaName(area) + (contact ? FormatBitAddress(address) : Printf("%u", address));
     }

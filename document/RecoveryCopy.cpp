@@ -32,6 +32,7 @@ namespace {
 // short or altered.
 constexpr char kMagic[8] = {'Q', 'V', 'R', 'E', 'C', 'O', 'V', '1'};
 constexpr uint32_t kStampKnown = 1;
+constexpr uint32_t kStampMore = 2; // the stamp's later fields follow the path
 constexpr size_t kMaxPathLength = 4096;
 
 struct Head {
@@ -45,6 +46,16 @@ struct Head {
     int64_t modifiedNanoseconds;
 };
 static_assert(sizeof(Head) == 56, "the head is packed without gaps");
+
+// Copies kept before these fields existed still read.
+struct StampMore {
+    int64_t changedSeconds;
+    int64_t changedNanoseconds;
+    uint64_t contentHash;
+    uint32_t hashed;
+    uint32_t unused;
+};
+static_assert(sizeof(StampMore) == 32, "packed without gaps");
 
 // Head, the live and the saved blocks, the path, the check sum.
 constexpr size_t kSizeWithoutPath = sizeof(Head) + 2 * kBlocksSize + sizeof(uint64_t);
@@ -118,7 +129,7 @@ std::vector<uint8_t> CopyBytes(const CQuorvelDoc& doc) {
     const std::string& path = doc.PathName();
     head.pathLength = static_cast<uint32_t>(path.size());
     const FileStamp& stamp = doc.PathStamp();
-    head.flags = stamp.known ? kStampKnown : 0;
+    head.flags = stamp.known ? kStampKnown | kStampMore : 0;
     head.device = stamp.device;
     head.inode = stamp.inode;
     head.size = stamp.size;
@@ -132,6 +143,15 @@ std::vector<uint8_t> CopyBytes(const CQuorvelDoc& doc) {
     AppendBlocks(out, doc.Blocks());
     AppendBlocks(out, doc.SavedBlocks());
     out.insert(out.end(), path.begin(), path.end());
+    if (stamp.known) {
+        StampMore more{};
+        more.changedSeconds = stamp.changedSeconds;
+        more.changedNanoseconds = stamp.changedNanoseconds;
+        more.contentHash = stamp.contentHash;
+        more.hashed = stamp.hashed ? 1 : 0;
+        const auto* m = reinterpret_cast<const uint8_t*>(&more);
+        out.insert(out.end(), m, m + sizeof more);
+    }
     const uint64_t sum = Fnv1a64(out.data(), out.size());
     const auto* s = reinterpret_cast<const uint8_t*>(&sum);
     out.insert(out.end(), s, s + sizeof sum);
@@ -143,8 +163,9 @@ bool ParseCopy(const std::vector<uint8_t>& bytes, RecoveredSettings& out) {
         return false;
     Head head{};
     std::memcpy(&head, bytes.data(), sizeof head);
+    const size_t more = (head.flags & kStampMore) ? sizeof(StampMore) : 0;
     if (std::memcmp(head.magic, kMagic, sizeof kMagic) != 0 || head.pathLength > kMaxPathLength ||
-        bytes.size() != kSizeWithoutPath + head.pathLength)
+        bytes.size() != kSizeWithoutPath + head.pathLength + more)
         return false;
     uint64_t sum = 0;
     const size_t summed = bytes.size() - sizeof sum;
@@ -163,6 +184,14 @@ bool ParseCopy(const std::vector<uint8_t>& bytes, RecoveredSettings& out) {
         out.stamp.size = head.size;
         out.stamp.modifiedSeconds = head.modifiedSeconds;
         out.stamp.modifiedNanoseconds = head.modifiedNanoseconds;
+        if (more) {
+            StampMore m{};
+            std::memcpy(&m, p + 2 * kBlocksSize + head.pathLength, sizeof m);
+            out.stamp.changedSeconds = m.changedSeconds;
+            out.stamp.changedNanoseconds = m.changedNanoseconds;
+            out.stamp.hashed = m.hashed != 0;
+            out.stamp.contentHash = m.hashed != 0 ? m.contentHash : 0;
+        }
     }
     return true;
 }
@@ -325,7 +354,7 @@ RecoveryRead ReadRecoveryCopy(const std::string& path, RecoveredSettings& out) {
         return file.Error() == ENOENT ? RecoveryRead::None : RecoveryRead::Damaged;
     if (file.Status() != RegularFileStatus::Ok || file.Size() < 0 ||
         static_cast<size_t>(file.Size()) < kSizeWithoutPath ||
-        static_cast<size_t>(file.Size()) > kSizeWithoutPath + kMaxPathLength)
+        static_cast<size_t>(file.Size()) > kSizeWithoutPath + kMaxPathLength + sizeof(StampMore))
         return RecoveryRead::Damaged;
     std::vector<uint8_t> bytes(static_cast<size_t>(file.Size()));
     if (!file.ReadAll(bytes.data(), bytes.size()) || !ParseCopy(bytes, out))

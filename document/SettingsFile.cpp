@@ -7,6 +7,7 @@
 
 #include "document/QuorvelDoc.h"
 #include "platform/FileReplace.h"
+#include "platform/Fnv1a.h"
 #include "platform/RegularFile.h"
 
 namespace qv {
@@ -41,7 +42,7 @@ int CQuorvelDoc::SaveSettingsFile(const std::string& path) {
     live_->header = header;
     TakeSnapshot(kSnapshotSaved);
     SetPathName(path, true);
-    pathStamp_ = StampOfFile(path);
+    pathStamp_ = StampOfWrittenFile(path, image->data(), image->size());
     return kFileOk;
 }
 
@@ -56,12 +57,14 @@ int CQuorvelDoc::LoadSettingsFile(const std::string& path) {
     if (file.Status() == RegularFileStatus::NotRegular ||
         file.Size() != static_cast<off_t>(kImageSize))
         return kFileWrongLength;
-    // The bytes after the blocks are not needed; the length was checked above.
+    // The bytes after the blocks are not needed; the length was checked
+    // above. They are read only for the hash that tells a later change.
     std::unique_ptr<TransferImage> image(new TransferImage);
     if (!file.ReadAll(image->data(), kBlocksSize)) {
         lastErrno_ = errno;
         return kFileCannotOpen;
     }
+    const bool hashed = file.ReadAll(image->data() + kBlocksSize, kImageSize - kBlocksSize);
     // The product name field must hold the name followed by a NUL; the rest of
     // the header (version, size) is not checked.
     const size_t nameLen = std::strlen(hdr::kProductName);
@@ -71,6 +74,8 @@ int CQuorvelDoc::LoadSettingsFile(const std::string& path) {
     ImageToDoc(*image);
     SetPathName(path, true);
     pathStamp_ = file.Stamp();
+    pathStamp_.hashed = hashed;
+    pathStamp_.contentHash = hashed ? Fnv1a64(image->data(), image->size()) : 0;
     TakeSnapshot(kSnapshotSaved);
     return kFileOk;
 }

@@ -34,7 +34,8 @@ std::wstring Two(unsigned value) {
 std::wstring WatchedPlace(const TriggerRecord& r, bool contact, const UnitBlock& unit,
                           const TriggerTextStyle& style) {
     return PlaceText(r.U8(trig::kPort), r.U8(trig::kStation), r.U8(trig::kArea),
-                     r.U32(trig::kAddress), contact, unit, style.funcCodeName);
+                     r.U32(trig::kAddress), contact, unit,
+                     style.funcCodeName ? CodeNaming::NameJoined : CodeNaming::DigitsOnly);
 }
 
 std::wstring CountText(const TriggerRecord& r) {

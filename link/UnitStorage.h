@@ -47,10 +47,10 @@ public:
     virtual bool ListingTooLong() const = 0;
     // The last List failed because its listing came too slowly.
     virtual bool ListingTooSlow() const { return false; }
-    // A file of the current folder into localPath, replacing an existing copy
-    // only when the whole file has arrived, and a copy the user protected
-    // never; `watch` is asked between the blocks of data and stops the
-    // transfer.
+    // A file of the current folder into localPath (through a symbolic link
+    // there, which stays), replacing an existing copy only when the whole
+    // file has arrived, and a copy the user protected never; `watch` is
+    // asked between the blocks of data and stops the transfer.
     virtual bool Download(const std::string& name, const std::string& localPath,
                           const DownloadWatch& watch) = 0;
     // Why the last request failed on the unit's side, as the user is told

@@ -336,7 +336,7 @@ bool CFtpClientDlg::RefreshList(bool keepOnFailure) {
     if (!listed && !model_->RefreshCancelled()) {
         const std::wstring refusal = model_->RefreshRefusal();
         if (!refusal.empty())
-            ShowMessage(kMbOk | kMbIconInformation, wxString(refusal));
+            ShowMessage(kMbOk | kMbIconExclamation, wxString(refusal));
         else
             TellFailure(model_->Failure());
     }
@@ -432,11 +432,11 @@ void CFtpClientDlg::EndWalk(const FileBrowserModel::Outcome& outcome, Connection
         SessionEnded();
         return;
     }
-    // One message for everything that failed; none after a cancel.
+    // One warning for everything that failed; none after a cancel.
     const bool folderLost = check == ConnectionCheck::FolderGone;
     if (!outcome.cancelled && (folderLost || !outcome.failed.empty())) {
         wxString text(model_->FailureText(outcome, suffixId));
-        ShowMessage(kMbOk | kMbIconInformation, text.empty() ? Res(kStrSessionEnded) : text);
+        ShowMessage(kMbOk | kMbIconExclamation, text.empty() ? Res(kStrSessionEnded) : text);
     }
     RefreshList(storage_->KeepsListWhenListingFails());
 }

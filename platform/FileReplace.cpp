@@ -69,14 +69,20 @@ bool HasProcFds() {
 } // namespace
 
 int ReplaceRefusal(const std::string& target) {
+    std::string file;
+    if (int err = ResolveSymbolicLinks(target, file))
+        return err;
     struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0 || S_ISLNK(st.st_mode))
+    if (::lstat(file.c_str(), &st) != 0)
         return 0; // a missing file is made; other errors show at the rename
-    return WriteDenied(target, st);
+    return WriteDenied(file, st);
 }
 
 FileReplacement::FileReplacement(std::string target, ReplaceOptions options)
-    : target_(std::move(target)), options_(std::move(options)) {
+    : options_(std::move(options)) {
+    // The temporary goes beside the file the links name: the rename cannot
+    // cross file systems, and the links stay as they are.
+    linkError_ = ResolveSymbolicLinks(target, target_);
     const size_t slash = target_.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
     folder_ = folder.empty() ? "." : folder;
@@ -98,6 +104,8 @@ int FileReplacement::Fail(int error) {
 }
 
 int FileReplacement::Create() {
+    if (linkError_ != 0)
+        return Fail(linkError_);
     if (int err = ReplaceRefusal(target_))
         return Fail(err);
     if (options_.unnamedTemporary && HasProcFds()) {
@@ -205,16 +213,9 @@ ReplaceResult ReplaceFileContents(const std::string& path, const uint8_t* data, 
                                   const ReplaceOptions& options) {
     if (path.empty() || path.back() == '/')
         return {path.empty() ? ENOENT : EISDIR, false};
-    std::string target;
-    if (int err = ResolveSymbolicLinks(path, target))
-        return {err, false};
+    FileReplacement r(path, options);
     struct stat old {};
-    const bool replacing = ::stat(target.c_str(), &old) == 0;
-    if (replacing) {
-        if (int err = WriteDenied(target, old))
-            return {err, false};
-    }
-    FileReplacement r(target, options);
+    const bool replacing = ::stat(r.Target().c_str(), &old) == 0;
     if (int err = r.Create())
         return {err, false};
     if (int err = r.Write(data, size))

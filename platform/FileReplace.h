@@ -36,26 +36,29 @@ struct ReplaceResult {
 };
 
 // Replaces the file at path (through any symbolic links, even a dangling
-// last one) with size bytes of data. The replaced file keeps its mode. A file
+// last one: the links stay) with size bytes of data. The replaced file keeps
+// its mode. A file
 // whose permission bits deny this user writing is not replaced (EACCES), even
 // where the folder would allow it; root is refused only a file without any
 // write bit.
 ReplaceResult ReplaceFileContents(const std::string& path, const uint8_t* data, size_t size,
                                   const ReplaceOptions& options = {});
 
-// Whether the file at target may be replaced, following no link: 0 when it
-// is missing or a symbolic link (the link itself is replaced), or when its
-// permission bits let this user write it (root: it has any write bit);
-// EACCES for a file the user protected, EISDIR for a folder.
+// Whether the file that target names (through symbolic links, as a
+// replacement follows them) may be replaced: 0 when it is missing, or when
+// its permission bits let this user write it (root: it has any write bit);
+// EACCES for a file the user protected, EISDIR for a folder, or the error
+// of following the links (ELOOP, ...).
 int ReplaceRefusal(const std::string& target);
 
 // The file path names, following symbolic links in its last part even when
 // the last one dangles: 0, or the system error (ELOOP, ENAMETOOLONG, ...).
 int ResolveSymbolicLinks(const std::string& path, std::string& target);
 
-// One replacement written in pieces. The file at `target` itself is
-// replaced: a symbolic link there is replaced, never followed. A new file
-// gets the rights any new file of this user gets. A file the user protected
+// One replacement written in pieces. The file `target` names is replaced
+// through symbolic links, as a whole replacement is, so the links stay; a
+// link that cannot be followed fails Create with its error. A new file gets
+// the rights any new file of this user gets. A file the user protected
 // (ReplaceRefusal) is never replaced: Create refuses it, and so does Commit
 // when it was protected meanwhile. Until Commit nothing is seen under a name
 // (with an unnamed temporary), and a replacement that fails or is dropped
@@ -79,6 +82,8 @@ public:
     bool Created() const { return fd_ >= 0 || named_; }
     // The first failure, 0 while none.
     int Error() const { return error_; }
+    // The file replaced: the target with its symbolic links followed.
+    const std::string& Target() const { return target_; }
 
 private:
     int Fail(int error);
@@ -86,6 +91,7 @@ private:
     void Step(ReplaceStep step);
 
     std::string target_;
+    int linkError_ = 0; // following target's symbolic links failed
     ReplaceOptions options_;
     std::string folder_;
     std::string tempPath_;

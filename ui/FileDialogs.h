@@ -12,7 +12,8 @@ namespace qv {
 // open form starts in the folder of `initialPath` (the last file opened or
 // saved), the save form there with its name; ".qv" is added to a name
 // without an extension, in the open form only where no file has the name as
-// typed. Returns the chosen full path, or empty when cancelled.
+// typed; where neither is there, that is told and the open form shown again.
+// Returns the chosen full path, or empty when cancelled.
 std::string BrowseSettingsFile(bool open, const std::string& initialPath,
                                wxWindow* owner = nullptr);
 

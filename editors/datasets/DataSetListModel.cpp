@@ -39,7 +39,7 @@ DataSetRowText FormatDataSetRow(const DataSetTable& dataSets, const TriggerTable
     t.name = ReadTextField(d.data() + dset::kName, kNameWidth, codePage);
     t.trigger = TriggerText(triggers, d.U8(dset::kTrigger), codePage);
     t.trigger2 = TriggerText(triggers, d.U8(dset::kTrigger2), codePage);
-    t.target = DataSetTargetText(d, unit);
+    t.target = DataSetTargetText(d, unit, CodeNaming::NameApart);
     return t;
 }
 

@@ -1,7 +1,7 @@
 // A data set's target is worded once: the data-set list and the printed
 // report show the same text, also where the list used to word it its own
-// way (a station without its leading zero, no station for station 0, the
-// function code's name before its digits).
+// way (a station without its leading zero, no station for station 0); only
+// the list names a function code before its digits.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,7 +17,7 @@ namespace qv {
 namespace {
 
 constexpr int kAreaX = 0, kAreaDT = 15;
-constexpr int kFuncCoils = 1, kFuncHoldingRegisters = 3;
+constexpr int kFuncCoils = 1, kFuncHoldingRegisters = 3, kFuncWriteRegisters = 16;
 constexpr int kContact = 0, kRegister = 1;
 // Where the report's data-set table prints the target column.
 constexpr int kTargetColumn = 4500;
@@ -29,27 +29,33 @@ struct Target {
     int kind, dataType;
     uint64_t value;
     int flag;
-    const wchar_t* text; // in English
+    const wchar_t* text;     // in English
+    const wchar_t* listText; // where the list's differs
 };
 
 // clang-format off
 const Target kTargets[] = {
     {"a register of the unit", kPortUnit, 0, kAreaDT, 100, kRegister, kTypeU32, 1500, 0,
-     L"Internal DT100=1500 Type A"},
+     L"Internal DT100=1500 Type A", nullptr},
     {"a station below 10 keeps its zero", kPortSerial1, 3, kAreaX, 16 * 100 + 5, kContact, 0, 1, 1,
-     L"Serial port 1 St.03 X1005=ON Type B"},
+     L"Serial port 1 St.03 X1005=ON Type B", nullptr},
     {"station 0 (all stations) is named", kPortSerial1, 0, kAreaDT, 7, kRegister, kTypeS16,
-     0xFFFFFF9Cu, 0, L"Serial port 1 St.00 DT7=-100 Type A"},
-    {"a function code by its digits only", kPortSerial2, 247, kFuncHoldingRegisters, 0x1A,
-     kRegister, kTypeU16, 9, 1, L"Serial port 2 St.247 03001A=9 Type B"},
+     0xFFFFFF9Cu, 0, L"Serial port 1 St.00 DT7=-100 Type A", nullptr},
+    {"a function code, named in the list", kPortSerial2, 247, kFuncHoldingRegisters, 0x1A,
+     kRegister, kTypeU16, 9, 1, L"Serial port 2 St.247 03001A=9 Type B",
+     L"Serial port 2 St.247 03: Read Holding Registers 03001A=9 Type B"},
     {"a coil switched off", kPortSerial2, 12, kFuncCoils, 0x10F, kContact, 0, 0, 0,
-     L"Serial port 2 St.12 01010F=OFF Type A"},
+     L"Serial port 2 St.12 01010F=OFF Type A",
+     L"Serial port 2 St.12 01: Read Coils 01010F=OFF Type A"},
+    {"a register written by code 16", kPortSerial2, 7, kFuncWriteRegisters, 0xFF, kRegister,
+     kTypeU16, 1, 1, L"Serial port 2 St.07 1000FF=1 Type B",
+     L"Serial port 2 St.07 16: Write Multiple Registers 1000FF=1 Type B"},
     {"a target kind of neither sort has no value", kPortUnit, 0, kAreaDT, 5, 2, 0, 7, 0,
-     L"Internal DT5= Type A"},
+     L"Internal DT5= Type A", nullptr},
 };
 // clang-format on
 
-TEST(DataSetTargetText, TheListAndTheReportWordATargetAlike) {
+TEST(DataSetTargetText, TheListAndTheReportWordATargetAlikeButTheListNamesItsFunction) {
     test::ScopedLanguage english(test::kEnglish);
     auto blocks = std::make_unique<ImageBlocks>();
     // Port 2 writes by function codes.
@@ -86,7 +92,7 @@ TEST(DataSetTargetText, TheListAndTheReportWordATargetAlike) {
         EXPECT_EQ(FormatDataSetRow(blocks->dataSets, blocks->triggers, blocks->unit,
                                    static_cast<int>(i), kCodePageJapanese)
                       .target,
-                  text)
+                  t.listText ? std::wstring(t.listText) : text)
             << "data-set list";
         EXPECT_EQ(printed[i], L" " + text) << "report";
     }

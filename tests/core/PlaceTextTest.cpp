@@ -108,7 +108,8 @@ TEST_F(PlaceTextTest, OnePlacePrintsOneWayEverywhere) {
 
 // The trigger list names the function code before its digits.
 TEST_F(PlaceTextTest, TheTriggerListNamesTheFunctionCode) {
-    EXPECT_EQ(PlaceText(kPortSerial2, 7, kFuncHoldingRegisters, 0x1A, false, blocks->unit, true),
+    EXPECT_EQ(PlaceText(kPortSerial2, 7, kFuncHoldingRegisters, 0x1A, false, blocks->unit,
+                        CodeNaming::NameJoined),
               L"Serial port 2 St.07 03: Read Holding Registers03001A");
     const int index = 3; // the place read by function codes
     EXPECT_EQ(TriggerConditionText(blocks->triggers, index, blocks->unit, kCodePageJapanese,

@@ -123,8 +123,9 @@ TEST_F(SettingsSave, TheLongestNameTheFileSystemTakesCanBeSaved) {
 
 // The downloads' replacement, written in pieces: the longest name the file
 // system takes, with either temporary, new and over a copy; a symbolic link
-// at the name is replaced, not written through; nothing else is left.
-TEST_F(SettingsSave, APieceWiseReplacementTakesTheLongestNameAndReplacesALink) {
+// at the name is written through, as the save does, and stays; nothing else
+// is left.
+TEST_F(SettingsSave, APieceWiseReplacementTakesTheLongestNameAndFollowsALink) {
     const long nameMax = pathconf(dir.path().c_str(), _PC_NAME_MAX);
     ASSERT_GT(nameMax, 4);
     const std::string name(static_cast<size_t>(nameMax), 'n');
@@ -137,6 +138,9 @@ TEST_F(SettingsSave, APieceWiseReplacementTakesTheLongestNameAndReplacesALink) {
             if (overLink) {
                 unlink(target.c_str());
                 ASSERT_EQ(symlink(elsewhere.c_str(), target.c_str()), 0);
+            } else if (!unnamed) {
+                unlink(target.c_str()); // the last round's link
+                test::WriteBytes(target, {9});
             }
             ReplaceOptions options;
             options.unnamedTemporary = unnamed;
@@ -147,7 +151,11 @@ TEST_F(SettingsSave, APieceWiseReplacementTakesTheLongestNameAndReplacesALink) {
             ASSERT_EQ(file.Write("cd", 2), 0);
             ASSERT_EQ(file.Commit(), 0);
             EXPECT_EQ(test::ReadBytes(target), (std::vector<uint8_t>{'a', 'b', 'c', 'd'}));
-            EXPECT_EQ(test::ReadBytes(elsewhere), (std::vector<uint8_t>{1, 2, 3}));
+            const std::vector<uint8_t> written = {'a', 'b', 'c', 'd'}, left = {1, 2, 3};
+            EXPECT_EQ(test::ReadBytes(elsewhere), overLink ? written : left);
+            struct stat st {};
+            ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+            EXPECT_EQ(S_ISLNK(st.st_mode), overLink);
             EXPECT_EQ(test::FolderEntries(dir.path()),
                       (std::vector<std::string>{"elsewhere", name}));
         }
@@ -406,7 +414,8 @@ TEST_F(SettingsSave, TheNextSaveRemovesALeftoverTemporary) {
 
 // The document remembers the file as it read or wrote it last; Save asks
 // before it writes over a file that another program, or a second copy of
-// this one, has written or replaced since.
+// this one, has written or replaced since, also in place with its
+// modification time put back; a change of mode alone leaves its bytes.
 TEST_F(SettingsSave, AFileChangedOnDiskIsNoticedUntilItIsReadOrWrittenAgain) {
     const std::string path = dir.File("plant.qv");
     // Its modification time a second later than the document saw it: a
@@ -441,6 +450,22 @@ TEST_F(SettingsSave, AFileChangedOnDiskIsNoticedUntilItIsReadOrWrittenAgain) {
         {"grown", [&] { test::WriteBytes(path, std::vector<uint8_t>(kImageSize + 1, 'g')); },
          true},
         {"only its time changed", laterTime, true},
+        {"rewritten in place, its time put back",
+         [&] {
+             struct stat before {};
+             ASSERT_EQ(::stat(path.c_str(), &before), 0);
+             std::vector<uint8_t> bytes = test::ReadBytes(path);
+             bytes[64] ^= 1;
+             const int fd = ::open(path.c_str(), O_WRONLY);
+             ASSERT_GE(fd, 0);
+             EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(kImageSize));
+             ::close(fd);
+             const timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+         },
+         true},
+        {"only its mode changed: the bytes are the same",
+         [&] { ASSERT_EQ(::chmod(path.c_str(), 0640), 0); }, false},
         {"deleted: the save simply writes it again", [&] { unlink(path.c_str()); }, false},
     };
     for (const Row& row : rows) {

@@ -338,6 +338,7 @@ TEST_F(FileBrowserDlgTest, TheChooserStartsInTheLastDownloadFolderAndALongListin
                 .utf8_string()});
     EXPECT_EQ(DownloadStartFolder(app.Profile(), "/"), chosen[2].string());
     script.messages.clear();
+    script.icons.clear();
 
     script.ThenEnd(wxID_OK);
     dlg.FileList->SetSelection(Row(dlg.FileList, "[D]endless"));
@@ -346,6 +347,7 @@ TEST_F(FileBrowserDlgTest, TheChooserStartsInTheLastDownloadFolderAndALongListin
     wxString told = Res(46830);
     told.Replace("%d", "16");
     EXPECT_EQ(script.messages[0], told.utf8_string());
+    EXPECT_EQ(script.icons, std::vector<long>{wxICON_WARNING}) << "a refusal warns";
     dlg.Disconnect();
 }
 
@@ -616,6 +618,7 @@ TEST_P(FileBrowserProtectedCopyTest, TheCopyIsKeptAndTheMessageSaysWhy) {
     EXPECT_EQ(wxString::FromUTF8(script.messages[0]),
               wxString::Format(Res(kStrFailedBecause), "a.csv" + Res(kStrDownloadFailed),
                                Res(kStrLocalFileProtected)));
+    EXPECT_EQ(script.icons, std::vector<long>{wxICON_WARNING}) << "a failure warns";
     std::ifstream copy(local / "a.csv");
     std::string text;
     std::getline(copy, text);

@@ -154,8 +154,10 @@ void DialogScript::ThenCloseBox() {
 
 int DialogScript::Enter(wxDialog* dialog) {
     seen.push_back(wxString(dialog->GetClassInfo()->GetClassName()).utf8_string());
-    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
         messages.push_back(box->GetMessage().utf8_string());
+        icons.push_back(box->GetMessageDialogStyle() & wxICON_MASK);
+    }
     wxWindow* answer = dialog->GetDefaultItem();
     defaults.push_back(answer ? answer->GetId() : static_cast<int>(wxID_NONE));
     if (answers_.empty()) {

@@ -47,6 +47,7 @@ public:
 
     std::vector<std::string> seen;     // class names of the dialogs, in order
     std::vector<std::string> messages; // texts of the message boxes
+    std::vector<long> icons;           // their icons (wxICON_WARNING, ...; 0: none)
     std::vector<int> focused;          // id of the focused control at each ThenPress
     std::vector<int> defaults;         // id of each dialog's default button (wxID_NONE: none)
     size_t Pending() const { return answers_.size(); }

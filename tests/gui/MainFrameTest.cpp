@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <set>
 #include <sys/stat.h>
@@ -16,6 +18,8 @@
 #include "editors/lan/LanSetDlg.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/ToolkitDialog.h"
+#include "tests/gui/UserInput.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "view/QuorvelView.h"
@@ -384,6 +388,27 @@ TEST_F(MainFrameTest, SaveOverAFileChangedOnDiskAsksFirst) {
         saveByKeyboard([&] { return Doc().IsUnmodified(); });
         EXPECT_EQ(FileBytes(startFile)[66], 'y');
     }
+    // A program that rewrites it in place and puts its time back is noticed
+    // all the same.
+    Doc().Blocks().unit.SetU8(2, 'w');
+    {
+        struct stat before {};
+        ASSERT_EQ(::stat(startFile.c_str(), &before), 0);
+        std::vector<uint8_t> bytes = FileBytes(startFile);
+        bytes[64] = 'R';
+        FILE* f = std::fopen(startFile.c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+        std::fclose(f);
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, startFile.c_str(), times, 0), 0);
+        test::DialogScript script;
+        script.ThenPress(WXK_RETURN);
+        saveByKeyboard([&] { return script.Pending() == 0; });
+        EXPECT_EQ(script.messages.size(), 1u);
+        EXPECT_EQ(FileBytes(startFile)[64], 'R') << "No keeps what the other program wrote";
+        EXPECT_FALSE(Doc().IsUnmodified());
+    }
     // A file deleted meanwhile is simply written again.
     Doc().Blocks().unit.SetU8(2, 'z');
     ASSERT_EQ(std::remove(startFile.c_str()), 0);
@@ -423,6 +448,63 @@ TEST_F(MainFrameTest, OpenTakesTheNameAsTypedWhereAFileHasIt) {
     Frame().RunCommand(cmd::kRecentFile1 + 1);
     EXPECT_EQ(Doc().PathName(), noext);
     EXPECT_EQ(Frame().GetTitle(), "noext - Quorvelis");
+}
+
+// The same through the toolkit's own Open dialog, by keyboard: a name typed
+// without ".qv" opens the file that has it; a name that is there neither
+// way is told, and the dialog comes back.
+TEST_F(MainFrameTest, OpenTypedIntoTheToolkitsDialogFindsTheFileWithTheExtension) {
+    constexpr unsigned kStrNoSuchSettingsFile = 47459;
+    SetFileDialogAnswer(nullptr);
+    const std::string plant = SavedFile("plant.qv", 'P');
+    SavedFile("plant2.qv", 'Q'); // the location field completes nothing after "plant"
+    wxUIActionSimulator keys;
+    test::DialogScript script;
+    int closedByEnter = 0;
+    const auto typeIntoTheDialog = [&](const std::string& typed) {
+        // The toolkit's file dialog passes the modal hooks twice as it
+        // opens: as a file dialog, then as a dialog.
+        script.Then([](wxDialog*) { return static_cast<int>(wxID_NONE); });
+        script.Then([&, typed](wxDialog* dialog) {
+            EXPECT_NE(dynamic_cast<wxFileDialog*>(dialog), nullptr) << "no file dialog";
+            dialog->CallAfter([&, typed, dialog] {
+                const auto field = [dialog] { return test::FocusedEntryText(dialog); };
+                if (test::ToolkitDialogActive(dialog)) {
+                    keys.Char('l', wxMOD_CONTROL); // the location field
+                    if (test::PumpUntil([&] { return field().has_value(); })) {
+                        keys.Char('a', wxMOD_CONTROL);
+                        keys.Text(typed.c_str());
+                        EXPECT_TRUE(test::PumpUntil([&] { return field() == typed; }))
+                            << "the location field holds " << field().value_or("nothing");
+                        keys.Char(WXK_RETURN);
+                        if (test::AwaitClosed(dialog))
+                            ++closedByEnter;
+                    } else {
+                        ADD_FAILURE() << "Ctrl+L gave no location field the focus";
+                    }
+                } else {
+                    ADD_FAILURE() << "the Open dialog never became active";
+                }
+                if (dialog->IsModal()) {
+                    ADD_FAILURE() << "the Open dialog stayed open after " << typed;
+                    dialog->EndModal(wxID_CANCEL);
+                }
+            });
+            return static_cast<int>(wxID_NONE);
+        });
+    };
+    typeIntoTheDialog(dir + "/missing");
+    script.ThenEnd(wxID_OK); // told that it is not there
+    typeIntoTheDialog(dir + "/plant");
+    ASSERT_TRUE(test::ActivateWindow(&Frame()));
+    keys.Char('o', wxMOD_CONTROL);
+    EXPECT_TRUE(test::PumpUntil([&] { return script.Pending() == 0 && closedByEnter == 2; }));
+    EXPECT_TRUE(test::PumpUntil([&] { return Doc().PathName() == plant; }))
+        << "opened: " << Doc().PathName();
+    EXPECT_EQ(Doc().Blocks().unit.U8(0), 'P');
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(wxString::FromUTF8(script.messages[0]),
+              wxString::Format(Res(kStrNoSuchSettingsFile), wxString::FromUTF8(dir + "/missing")));
 }
 
 TEST_F(MainFrameTest, TreeSelectsThePageAndTheView) {

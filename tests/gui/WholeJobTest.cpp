@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <gtk/gtk.h>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -47,6 +46,7 @@
 #include "online/LanLinkDlg.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/ToolkitDialog.h"
 #include "tests/gui/UserInput.h"
 #include "tools/unitsim/UnitSimulator.h"
 #include "ui/ListFillers.h"
@@ -68,33 +68,8 @@ constexpr int kMinutes = 1; // the cycle's unit: the second of seconds, minutes,
 const char kLogFileName[] = "Line1";
 const char kSavedName[] = "whole-job"; // Save As adds the extension
 
-// The text of the toolkit's entry that has the focus in a dialog of its own
-// (the file chooser's name field); nullopt while no entry has it.
-std::optional<std::string> FocusedEntryText(wxDialog* dialog) {
-    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog->GetHandle()));
-    if (!focus || !GTK_IS_ENTRY(focus))
-        return std::nullopt;
-    const char* shown = gtk_entry_get_text(GTK_ENTRY(focus));
-    return std::string(shown ? shown : "");
-}
-
-// A dialog the toolkit builds itself (the file chooser) shown and active,
-// asked of the toolkit: wx is not told of its focus. Under a window manager
-// it becomes active by itself; on a bare display the test raises it.
-bool ToolkitDialogActive(wxDialog* dialog) {
-    if (!test::AwaitShown(dialog))
-        return false;
-    auto active = [dialog] { return gtk_window_is_active(GTK_WINDOW(dialog->GetHandle())) != 0; };
-    if (test::HasWindowManager())
-        return test::PumpUntil(active);
-    wxStopWatch watch;
-    while (watch.Time() < test::kWaitMs) {
-        dialog->Raise();
-        if (test::PumpUntil(active, 500))
-            return true;
-    }
-    return false;
-}
+using test::FocusedEntryText;
+using test::ToolkitDialogActive;
 
 std::vector<uint8_t> Blocks(const CQuorvelDoc& doc) {
     auto image = std::make_unique<TransferImage>();

@@ -371,6 +371,35 @@ TEST_F(FileBrowserFtpTest, AProtectedLocalCopyIsKeptAndTheReasonListed) {
     EXPECT_EQ(storage.Folder(), "/CF");
 }
 
+// A local name that is a symbolic link is written through, as a save is:
+// the link stays and the file it names takes the content, also where the
+// link dangles; a protected file behind a link is kept and listed with why.
+TEST_F(FileBrowserFtpTest, ALinkedLocalCopyIsWrittenThroughAndTheLinkStays) {
+    Enter("CF");
+    const fs::path kept = local / "kept";
+    fs::create_directories(kept);
+    fs::create_directories(local / "LOG");
+    WriteText(kept / "mine.txt", "old");
+    WriteText(kept / "locked.csv", "mine");
+    ASSERT_EQ(::chmod((kept / "locked.csv").c_str(), 0444), 0);
+    fs::create_symlink("kept/mine.txt", local / "top.txt");
+    fs::create_symlink(kept / "locked.csv", local / "LOG" / "A first.csv");
+    fs::create_symlink("../kept/new.csv", local / "LOG" / "C third.csv");
+    test::FakeProgress progress;
+    const auto outcome = model.Download({Row("LOG"), Row("top.txt")}, local.string(), progress);
+    EXPECT_EQ(outcome.failed, std::vector<std::string>{"LOG"});
+    EXPECT_EQ(model.FailureText(outcome, kStrDownloadFailed), L"LOG{9092} {47403}");
+    for (const fs::path link :
+         {local / "top.txt", local / "LOG" / "A first.csv", local / "LOG" / "C third.csv"})
+        EXPECT_TRUE(fs::is_symlink(link)) << link;
+    EXPECT_EQ(ReadText(kept / "mine.txt"), "top");
+    EXPECT_EQ(ReadText(kept / "new.csv"), "c");
+    EXPECT_EQ(ReadText(kept / "locked.csv"), "mine");
+    EXPECT_EQ(ModeOf(kept / "locked.csv"), 0444u);
+    EXPECT_EQ(ReadText(local / "LOG" / "B sub" / "inner.csv"), std::string("z\0z", 3));
+    EXPECT_EQ(std::distance(fs::directory_iterator(kept), fs::directory_iterator()), 3);
+}
+
 // A small disk of its own (a 64 KiB tmpfs in a mount namespace of a child
 // process) fills up: the file that did not fit is listed as such, its old
 // copy stays, nothing half written is left, and the next file still arrives.
