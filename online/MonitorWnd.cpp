@@ -93,14 +93,18 @@ CMonitorWnd::CMonitorWnd(wxWindow* parent, CQuorvelDoc& doc)
                     [this](wxListEvent& e) { OnGroupChanged(static_cast<int>(e.GetIndex())); });
     timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTimer(); });
 
-    // Of the stored rectangle only the size is used: the window opens centred,
-    // and at least wide enough for the item list to show its value column.
+    // Of the stored rectangle only the size is used: the window opens centred.
+    // At its first size the item list shows every column whole; a stored size
+    // is widened no further than the value column needs.
     const MonitorRect rect = LoadMonitorRect(ContextOf(this).Profile());
     wxSize size = GetSize();
-    if (rect.width > 0 && rect.height > 0)
+    const bool stored = rect.width > 0 && rect.height > 0;
+    if (stored)
         size = wxSize(rect.width, rect.height);
-    const int listNeeds = std::max(WidthToValueEnd(false), WidthToValueEnd(true)) +
-                          wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) + gap;
+    const size_t lastShown = stored ? kMonitorValueColumn : kMonitorColumns - 1;
+    const int listNeeds =
+        std::max(WidthToColumnEnd(false, lastShown), WidthToColumnEnd(true, lastShown)) +
+        wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) + gap;
     size.x = std::max(size.x, GetSize().x + listNeeds - ItemList->GetMinSize().x);
     const wxRect area = WorkAreaOf(parent ? parent : this);
     SetSize(wxSize(std::min(size.x, area.width), std::min(size.y, area.height)));
@@ -159,10 +163,10 @@ std::vector<int> CMonitorWnd::ColumnWidths(bool system) {
     return result;
 }
 
-int CMonitorWnd::WidthToValueEnd(bool system) {
+int CMonitorWnd::WidthToColumnEnd(bool system, size_t last) {
     const std::vector<int> widths = ColumnWidths(system);
     int sum = 0;
-    for (size_t i = 0; i <= kMonitorValueColumn && i < widths.size(); ++i)
+    for (size_t i = 0; i <= last && i < widths.size(); ++i)
         sum += widths[i];
     return sum;
 }

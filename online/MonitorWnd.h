@@ -50,8 +50,8 @@ private:
     void SetColumns(bool system);
     // The widths of a layout's columns: stored for its list slot, or the defaults.
     std::vector<int> ColumnWidths(bool system);
-    // Where the value column of a layout ends.
-    int WidthToValueEnd(bool system);
+    // Where column `last` of a layout ends.
+    int WidthToColumnEnd(bool system, size_t last);
     void SaveColumnWidths();
     void OnTimer();
 

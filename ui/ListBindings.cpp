@@ -1,5 +1,6 @@
 #include "ui/ListBindings.h"
 
+#include <utility>
 #include <wx/listctrl.h>
 #include <wx/utils.h>
 
@@ -28,14 +29,35 @@ void BindEnterKey(wxWindow* list, std::function<bool()> act) {
     });
 }
 
-void BindEnterOpensRow(CQVListCtrl* list, std::function<void(long)> edit) {
-    BindEnterKey(list, [list, edit] {
-        const long row = list->RowToOpen();
-        if (row < 0)
-            return false;
-        edit(row);
+namespace {
+
+void BindEnterOpens(wxWindow* list, std::function<long()> row, std::function<void(long)> edit,
+                    EnterWithoutRow without) {
+    BindEnterKey(list, [row, edit, without] {
+        const long r = row();
+        if (r < 0)
+            return without == EnterWithoutRow::Stops;
+        edit(r);
         return true;
     });
+}
+
+} // namespace
+
+void BindEnterOpensRow(CQVListCtrl* list, std::function<void(long)> edit, EnterWithoutRow without) {
+    BindEnterOpens(
+        list, [list] { return list->RowToOpen(); }, std::move(edit), without);
+}
+
+void BindEnterOpensRow(wxListCtrl* list, std::function<void(long)> edit, EnterWithoutRow without) {
+    BindEnterOpens(
+        list,
+        [list] {
+            const long focused = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+            return focused >= 0 ? focused
+                                : list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        },
+        std::move(edit), without);
 }
 
 void BindColumnWidthSaver(wxWindow* page, wxListCtrl* list, std::function<void()> save) {

@@ -20,9 +20,18 @@ void BindRowEditor(wxWindow* page, wxListCtrl* list, std::function<void(long)> e
 // there is one.
 void BindEnterKey(wxWindow* list, std::function<bool()> act);
 
-// Enter on the list opens the row it reached (CQVListCtrl::RowToOpen); with
-// no such row the key goes on.
-void BindEnterOpensRow(CQVListCtrl* list, std::function<void(long)> edit);
+// What Enter does on a list with no row to open: it goes on (to the
+// dialog's default button, where there is one), or it ends there, so that
+// a dialog holding the list is never closed by it.
+enum class EnterWithoutRow { GoesOn, Stops };
+
+// Enter on the list opens the row it reached (CQVListCtrl::RowToOpen).
+void BindEnterOpensRow(CQVListCtrl* list, std::function<void(long)> edit,
+                       EnterWithoutRow without = EnterWithoutRow::GoesOn);
+// The same on a plain report list: Enter opens its focused row, else its
+// first selected one.
+void BindEnterOpensRow(wxListCtrl* list, std::function<void(long)> edit,
+                       EnterWithoutRow without = EnterWithoutRow::GoesOn);
 
 // After the user dragged a column's edge, `save` keeps the new widths.
 void BindColumnWidthSaver(wxWindow* page, wxListCtrl* list, std::function<void()> save);

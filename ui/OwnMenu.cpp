@@ -3,9 +3,33 @@
 #include <memory>
 #include <utility>
 #include <wx/event.h>
+#include <wx/menu.h>
 #include <wx/window.h>
+#ifdef __WXGTK__
+#include <dlfcn.h>
+#endif
 
 namespace qv {
+
+namespace {
+
+// The toolkit opens a menu with nothing highlighted, and Enter then picks
+// nothing until an arrow key has moved. Its own text fields highlight the
+// first item of a menu they open by a key; this does the same. The call is
+// looked up in the toolkit the program already runs on.
+void HighlightFirstItem(wxMenu* menu) {
+#ifdef __WXGTK__
+    using SelectFirst = void (*)(void* menuShell, int searchSensitive);
+    static const auto selectFirst =
+        reinterpret_cast<SelectFirst>(dlsym(RTLD_DEFAULT, "gtk_menu_shell_select_first"));
+    if (selectFirst && menu && menu->m_menu)
+        selectFirst(menu->m_menu, 1);
+#else
+    (void)menu;
+#endif
+}
+
+} // namespace
 
 bool IsMenuKey(const wxKeyEvent& event) {
     const int key = event.GetKeyCode();
@@ -29,7 +53,14 @@ void BindOwnMenu(wxWindow* control, std::function<void(const wxPoint& at)> show)
             event.Skip();
             return;
         }
+        // Opened by a key, the menu's first item is highlighted: Enter picks it.
+        auto highlight = [](wxMenuEvent& opened) {
+            HighlightFirstItem(opened.GetMenu());
+            opened.Skip();
+        };
+        control->Bind(wxEVT_MENU_OPEN, highlight);
         (*shown)(MenuPlaceAtControl(control));
+        control->Unbind(wxEVT_MENU_OPEN, highlight);
     });
 }
 

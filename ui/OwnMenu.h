@@ -1,6 +1,7 @@
 // A control's own pop-up menu, opened the ways a user opens one: a right
 // click opens it at the pointer; the keyboard's menu key and Shift+F10 open
-// it at the control, wherever the pointer happens to be.
+// it at the control, wherever the pointer happens to be, with its first item
+// highlighted so that Enter picks it.
 #pragma once
 #include <functional>
 #include <wx/gdicmn.h>

@@ -48,6 +48,8 @@ CConfigErrDlg::CConfigErrDlg(wxWindow* parent, CQuorvelDoc& doc, ConfigCopies& c
     SetSizer(sizer);
 
     BindRowEditor(this, RecipientList, [this](long row) { EditRecipient(row); });
+    BindEnterOpensRow(
+        RecipientList, [this](long row) { EditRecipient(row); }, EnterWithoutRow::Stops);
     LanButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnLanSettings(); });
 }
 

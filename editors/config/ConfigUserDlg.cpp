@@ -40,6 +40,9 @@ CConfigUserDlg::CConfigUserDlg(wxWindow* parent, CQuorvelDoc& doc, ConfigCopies&
     SetSizer(sizer);
 
     BindRowEditor(this, UserList, [this](long row) { EditRecipient(row); });
+    // Enter opens the row reached; it never closes the dialog around the pane.
+    BindEnterOpensRow(
+        UserList, [this](long row) { EditRecipient(row); }, EnterWithoutRow::Stops);
     ClearButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDeleteUsers(); });
     Bind(wxEVT_CHAR_HOOK, &CConfigUserDlg::OnCharHook, this);
     UserList->Bind(wxEVT_CONTEXT_MENU, &CConfigUserDlg::OnContextMenu, this);

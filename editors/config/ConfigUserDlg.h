@@ -1,4 +1,4 @@
-// The recipients pane: the 16 mail recipients, edited by double click,
+// The recipients pane: the 16 mail recipients, edited by double click or Enter,
 // cleared by their check marks.
 #pragma once
 #include "editors/config/ConfigPane.h"

@@ -1,5 +1,5 @@
 // What the two recipient panes share: their list's filling, its column
-// widths and the recipient editor behind a double click.
+// widths and the recipient editor behind a double click or Enter.
 #pragma once
 #include <cstdint>
 

@@ -18,6 +18,7 @@
 #include "editors/shared/FileNameEdit.h"
 #include "editors/triggers/TriggerListDlg.h"
 #include "ui/EditBalloon.h"
+#include "ui/ListBindings.h"
 #include "ui/ListFillers.h"
 #include "ui/Messages.h"
 #include "ui/StdButtons.h"
@@ -166,6 +167,8 @@ CFileSetDlg::CFileSetDlg(wxWindow* parent, CQuorvelDoc& doc, bool fromHistoryPag
         const long item = e.GetIndex();
         CallAfter([this, item] { EditRecipient(item); });
     });
+    BindEnterOpensRow(
+        RecipientList, [this](long row) { EditRecipient(row); }, EnterWithoutRow::Stops);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
     NameEdit->SetFocus();

@@ -15,6 +15,7 @@
 #include "editors/recipients/RecipientEditors.h"
 #include "editors/triggers/TriggerListDlg.h"
 #include "ui/FormRows.h"
+#include "ui/ListBindings.h"
 #include "ui/ListFillers.h"
 #include "ui/Messages.h"
 #include "ui/WindowContext.h"
@@ -95,6 +96,8 @@ CMailSendDlg::CMailSendDlg(int recordIndex, CQuorvelDoc& doc, wxWindow* parent)
     ChoiceCheck->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnClickedChoice(); });
     RecipientList->Bind(wxEVT_LIST_ITEM_ACTIVATED,
                         [this](wxListEvent& e) { EditRecipient(e.GetIndex()); });
+    BindEnterOpensRow(
+        RecipientList, [this](long row) { EditRecipient(row); }, EnterWithoutRow::Stops);
     ShortTextEdit->SetFocus();
 }
 

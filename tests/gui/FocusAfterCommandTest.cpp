@@ -2,15 +2,19 @@
 // print preview takes them while it is open and gives them back to the main
 // window; after reading from or writing to the unit, also when it was
 // cancelled or failed, the next key reaches the main window; a message box
-// gives them back to the window that opened it. Once a window has closed the
+// gives them back to the window that opened it, also where it was the last
+// word of a dialog that ended right after it. Once a window has closed the
 // test raises none: it only types, as a user does.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <functional>
 #include <map>
+#include <wx/choice.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/print.h>
+#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -23,10 +27,18 @@
 #include "document/CommandIds.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
+#include "editors/config/ConfigSetDlg.h"
+#include "editors/config/ConfigSetModel.h"
+#include "editors/config/LanguageDlg.h"
+#include "editors/config/LanguageModel.h"
 #include "link/UnitComm.h"
 #include "online/ConnectionModel.h"
+#include "online/PasswordDlg.h"
+#include "online/PasswordModel.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/SimulatedUnit.h"
+#include "tests/gui/UserInput.h"
+#include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "view/QuorvelView.h"
 #include "view/ReportPreviewFrame.h"
@@ -49,6 +61,7 @@ protected:
         ASSERT_TRUE(test::ActivateWindow(&Frame()));
     }
     void TearDown() override {
+        SetFileDialogAnswer(nullptr);
         if (wxWindow* preview = Preview())
             preview->Close(true);
         test::PumpUntil([this] { return !Preview(); });
@@ -100,6 +113,18 @@ protected:
         keys.Char(WXK_ESCAPE);
         EXPECT_TRUE(test::PumpUntil([this] { return Frame().KeyTipBadges().empty(); })) << where;
         test::AwaitInputHandled();
+    }
+    // The main window has the keys and Ctrl+O opens the file dialog there.
+    void ExpectCtrlOOpensTheFileDialog(const std::string& where) {
+        bool asked = false;
+        SetFileDialogAnswer([&asked](const wxFileDialog&) {
+            asked = true;
+            return std::string();
+        });
+        keys.Char('o', wxMOD_CONTROL);
+        EXPECT_TRUE(test::PumpUntil([&] { return asked; }))
+            << where << ": Ctrl+O did not reach the main window";
+        SetFileDialogAnswer(nullptr);
     }
 };
 
@@ -201,6 +226,87 @@ TEST_F(FocusAfterCommandTest, AfterReadOrWriteTheMainWindowTakesTheNextKey) {
                 << script.messages.back();
         }
         ExpectMainWindowTakesKeys(c.what);
+        sim.Stop();
+    }
+}
+
+// Dialogs whose OK shows a box and then ends the dialog: the language
+// notice of the system settings, the password set in the unit and removed
+// from it. Each is walked by keys, its box answered by Enter; the main
+// window then takes the next key at once.
+TEST_F(FocusAfterCommandTest, AfterABoxThatEndsADialogTheMainWindowTakesTheNextKey) {
+    using Walk = std::function<void(wxDialog*)>;
+    const Walk changeLanguage = [](wxDialog* dialog) {
+        auto* dlg = dynamic_cast<CConfigSetDlg*>(dialog);
+        ASSERT_NE(dlg, nullptr);
+        test::Hand hand(test::Road::Keyboard, dlg);
+        ASSERT_TRUE(test::TabTo(dlg, {dlg->CategoryList}));
+        ASSERT_TRUE(test::ArrowTo(dlg->CategoryList, kCategoryLanguage));
+        auto* pane = dynamic_cast<CLanguageDlg*>(dlg->Pane);
+        ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(hand.Pick(pane->LanguageBox, pane->LanguageBox->GetSelection() == 0 ? 1 : 0));
+        hand.Press(dlg->FindWindow(wxID_OK));
+    };
+    const Walk setPassword = [](wxDialog* dialog) {
+        auto* dlg = dynamic_cast<CPasswordDlg*>(dialog);
+        ASSERT_NE(dlg, nullptr);
+        test::Hand hand(test::Road::Keyboard, dlg);
+        ASSERT_TRUE(hand.Type(dlg->NewText, "secret"));
+        ASSERT_TRUE(hand.Type(dlg->RepeatText, "secret"));
+        wxUIActionSimulator().Char(WXK_RETURN);
+    };
+    const Walk removePassword = [](wxDialog* dialog) {
+        auto* dlg = dynamic_cast<CPasswordDlg*>(dialog);
+        ASSERT_NE(dlg, nullptr);
+        test::Hand hand(test::Road::Keyboard, dlg);
+        ASSERT_TRUE(hand.TurnOn(dlg->RemoveRadio, {dlg->SetRadio, dlg->RemoveRadio}));
+        ASSERT_TRUE(hand.Type(dlg->CurrentText, "secret"));
+        wxUIActionSimulator().Char(WXK_RETURN);
+    };
+    struct Case {
+        const char* what;
+        int command;
+        const char* unitPassword; // nullptr: no unit
+        Walk walk;
+        int boxes; // the dialogs and boxes after it, each answered by Enter
+        unsigned message;
+        const char* unitPasswordAfter;
+    };
+    const Case cases[] = {
+        {"language", cmd::kConfigSettings, nullptr, changeLanguage, 1, kMsgLanguageAtNextStart,
+         nullptr},
+        {"password set", cmd::kUnitPassword, "", setPassword, 2, kMsgPasswordSet, "secret"},
+        {"password removed", cmd::kUnitPassword, "secret", removePassword, 2, kMsgPasswordRemoved,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.unitPassword) {
+            StartUnit();
+            if (HasFatalFailure())
+                return;
+            sim.SetPassword(c.unitPassword);
+        }
+        test::DialogScript script;
+        bool walked = false;
+        script.Then([&](wxDialog* dialog) {
+            dialog->CallAfter([&, dialog] {
+                c.walk(dialog);
+                walked = true;
+            });
+            return wxID_NONE;
+        });
+        for (int i = 0; i < c.boxes; ++i)
+            script.ThenPress(WXK_RETURN);
+        TypeCommand(c.command);
+        ASSERT_TRUE(test::PumpUntil([&] { return walked && script.Pending() == 0; }))
+            << "dialogs left: " << script.Pending();
+        ASSERT_FALSE(script.messages.empty());
+        EXPECT_EQ(wxString::FromUTF8(script.messages.back()), Res(c.message));
+        if (c.unitPasswordAfter)
+            EXPECT_EQ(sim.Password(), c.unitPasswordAfter);
+        ExpectMainWindowTakesKeys(c.what);
+        ExpectCtrlOOpensTheFileDialog(c.what);
         sim.Stop();
     }
 }

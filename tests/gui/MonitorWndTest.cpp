@@ -1,7 +1,7 @@
 // The monitor window against the simulated unit: a log file's devices and
 // the system registers once a second, "---" while the unit is gone and
 // values again once it is back, its size and column widths kept, and wide
-// enough to show the values.
+// enough to show every column at its first size.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -89,11 +89,11 @@ TEST_F(MonitorWndTest, UnitGoneShowsDashesAndComesBack) {
     EXPECT_EQ(Value(wnd, 0), "77");
 }
 
-// The right edge of the value column inside the part of the item list that
-// shows the rows.
-void ExpectValueColumnShows(CMonitorWnd& wnd, const std::string& where) {
+// The right edge of column `last` (the value column unless said) inside the
+// part of the item list that shows the rows.
+void ExpectColumnShows(CMonitorWnd& wnd, const std::string& where, int last = kMonitorValueColumn) {
     int right = 0;
-    for (int c = 0; c <= kMonitorValueColumn; ++c)
+    for (int c = 0; c <= last; ++c)
         right += wnd.ItemList->GetColumnWidth(c);
     // The list's two parts: the header above and the rows, the taller one.
     wxWindow* rows = nullptr;
@@ -102,7 +102,7 @@ void ExpectValueColumnShows(CMonitorWnd& wnd, const std::string& where) {
             rows = child;
     ASSERT_NE(rows, nullptr);
     EXPECT_LE(right, rows->GetClientSize().x)
-        << where << ": the window is " << wnd.GetSize().x << " pixels wide";
+        << where << ", column " << last << ": the window is " << wnd.GetSize().x << " pixels wide";
 }
 
 TEST_F(MonitorWndTest, OpensWideEnoughForTheValueColumn) {
@@ -114,10 +114,10 @@ TEST_F(MonitorWndTest, OpensWideEnoughForTheValueColumn) {
         CMonitorWnd wnd(app.MainFrame(), *app.Document());
         wnd.SelectGroup(1);
         ASSERT_TRUE(test::AwaitShown(&wnd));
-        ExpectValueColumnShows(wnd, "file 2, run " + std::to_string(run));
+        ExpectColumnShows(wnd, "file 2, run " + std::to_string(run));
         wnd.SelectGroup(kMonitorSystemGroup);
         ASSERT_TRUE(test::AwaitShown(&wnd));
-        ExpectValueColumnShows(wnd, "system registers, run " + std::to_string(run));
+        ExpectColumnShows(wnd, "system registers, run " + std::to_string(run));
         wnd.Hide();
     }
 }
@@ -167,7 +167,8 @@ class MonitorWndLanguageTest : public test::SimulatedUnitTest,
 
 // Its labels fit, and at the first size (no widths stored) every column of
 // both layouts shows its heading and the devices of a file as a user sets
-// them up (registers of several data types with their units, a contact).
+// them up (registers of several data types with their units, a contact),
+// and lies whole within the list.
 TEST_P(MonitorWndLanguageTest, LabelsAndColumnsFit) {
     const int language = GetParam();
     test::ScopedGuiLanguage scoped(language);
@@ -203,8 +204,11 @@ TEST_P(MonitorWndLanguageTest, LabelsAndColumnsFit) {
     test::ExpectButtonsInLanguage(&wnd, language, where);
     ASSERT_EQ(wnd.ItemList->GetItemCount(), static_cast<long>(std::size(typical)));
     test::ExpectColumnsShowTheirTexts(wnd.ItemList, where + ", file 1");
+    ExpectColumnShows(wnd, where + ", file 1", wnd.ItemList->GetColumnCount() - 1);
     wnd.SelectGroup(kMonitorSystemGroup);
+    ASSERT_TRUE(test::AwaitShown(&wnd));
     test::ExpectColumnsShowTheirTexts(wnd.ItemList, where + ", system registers");
+    ExpectColumnShows(wnd, where + ", system registers", wnd.ItemList->GetColumnCount() - 1);
     wnd.Hide();
 }
 

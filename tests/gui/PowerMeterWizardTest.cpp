@@ -11,6 +11,7 @@
 #include <wx/choice.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
@@ -183,8 +184,9 @@ TEST_F(PowerMeterWizardTest, UnitTypeRefusesNothingChosenAndCancelKeepsTheStatio
 }
 
 // By keyboard alone: the station that has the focus offers its unit type
-// on the menu key and on Shift+F10 as on a right click; Down and Enter in
-// the menu open the unit-type dialog of that station.
+// on the menu key and on Shift+F10 as on a right click; the menu opens with
+// its item highlighted, so Enter alone opens the unit-type dialog of that
+// station, where the type chosen by keys is the station's on OK.
 class PowerMeterWizardMenuKeyTest : public test::StartedProgramTest,
                                     public ::testing::WithParamInterface<bool> {};
 
@@ -197,25 +199,37 @@ TEST_P(PowerMeterWizardMenuKeyTest, TheMenuKeysOfferTheFocusedStationsUnitType) 
     ASSERT_TRUE(test::TabTo(&wizard, {wizard.Boxes[2]}));
     const wxRect window = wizard.GetScreenRect();
     input.MouseMove(window.GetBottomRight() - wxPoint(5, 5));
+    // A menu that Enter left open is closed, so that the test fails rather
+    // than waits for ever in the menu.
+    wxTimer closer;
+    closer.Bind(wxEVT_TIMER, [&input](wxTimerEvent&) { input.Char(WXK_ESCAPE); });
+    closer.StartOnce(test::kWaitMs / 2);
     test::DialogScript script;
     wxString station;
     script.Then([&](wxDialog* dialog) {
-        EXPECT_NE(dynamic_cast<CUnitTypeDlg*>(dialog), nullptr);
+        closer.Stop();
+        auto* types = dynamic_cast<CUnitTypeDlg*>(dialog);
+        EXPECT_NE(types, nullptr);
+        if (!types)
+            return static_cast<int>(wxID_CANCEL);
         // The dialog shows its station's number beside the station's label.
         for (wxWindow* child : dialog->GetChildren())
             if (auto* text = dynamic_cast<wxStaticText*>(child);
                 text && text->GetLabel().IsNumber() && station.empty())
                 station = text->GetLabel();
-        return wxID_CANCEL;
+        types->CallAfter([types] {
+            test::Hand hand(test::Road::Keyboard, types);
+            EXPECT_TRUE(hand.Pick(types->TypeBox, kUnit4Points));
+            EXPECT_TRUE(hand.TurnOn(types->Points[1]));
+            test::CloseByOk(types, test::Road::Keyboard);
+        });
+        return static_cast<int>(wxID_NONE);
     });
     bool opened = false;
     auto pick = [&](wxMenuEvent& e) {
         if (!opened) {
             opened = true;
-            wizard.CallAfter([&input] {
-                input.Char(WXK_DOWN);
-                input.Char(WXK_RETURN);
-            });
+            wizard.CallAfter([&input] { input.Char(WXK_RETURN); });
         }
         e.Skip();
     };
@@ -229,6 +243,10 @@ TEST_P(PowerMeterWizardMenuKeyTest, TheMenuKeysOfferTheFocusedStationsUnitType) 
     wizard.Unbind(wxEVT_MENU_OPEN, pick);
     EXPECT_TRUE(opened);
     EXPECT_EQ(station, "2");
+    const UnitTypeRecord& chosen = wizard.Wizard().Station(2);
+    EXPECT_EQ(chosen.unitType, kUnit4Points);
+    EXPECT_EQ(chosen.points[1], 1);
+    EXPECT_TRUE(wizard.Boxes[2]->GetValue());
     EXPECT_TRUE(wizard.IsShown());
     wizard.Hide();
 }

@@ -1,0 +1,180 @@
+// Enter on the recipient lists, by keys through the display: on a row it
+// opens that recipient's editor, as a double click does; with no row
+// reached it does nothing. Neither ever closes the dialog around the list,
+// which would store what was changed elsewhere in it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+#include <wx/button.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/uiaction.h>
+
+#include "app/MainFrame.h"
+#include "editors/config/ConfigErrDlg.h"
+#include "editors/config/ConfigSetDlg.h"
+#include "editors/config/ConfigSetModel.h"
+#include "editors/config/ConfigUserDlg.h"
+#include "editors/files/FileSetDlg.h"
+#include "editors/mail/MailSendDlg.h"
+#include "editors/recipients/RecipientDlgs.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/PumpUntil.h"
+#include "tests/gui/UserInput.h"
+#include "ui/QVListCtrl.h"
+
+namespace qv {
+namespace {
+
+constexpr long kRow = 2;
+
+long CurrentRow(const wxListCtrl* list) {
+    return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+}
+
+// Moves a plain list's current row to `row` with the arrow keys.
+bool ArrowToCurrentRow(wxListCtrl* list, long row) {
+    wxUIActionSimulator sim;
+    for (int guard = 0; guard < 40 && CurrentRow(list) != row; ++guard) {
+        const long from = CurrentRow(list);
+        sim.Char(from < row ? WXK_DOWN : WXK_UP);
+        test::AwaitInputHandled();
+        test::PumpUntil([&] { return CurrentRow(list) != from; }, 2000);
+    }
+    return CurrentRow(list) == row;
+}
+
+bool ReachRow(wxListCtrl* list, long row) {
+    if (auto* checks = dynamic_cast<CQVListCtrl*>(list))
+        return test::ArrowToRow(checks, row);
+    return ArrowToCurrentRow(list, row);
+}
+
+// The System settings' category, chosen with the arrow keys in its list.
+wxListCtrl* SettingsPaneList(wxDialog* dialog, int category) {
+    auto* dlg = dynamic_cast<CConfigSetDlg*>(dialog);
+    if (!dlg || !test::TabTo(dlg, {dlg->CategoryList}) ||
+        !test::ArrowTo(dlg->CategoryList, category))
+        return nullptr;
+    if (auto* users = dynamic_cast<CConfigUserDlg*>(dlg->Pane))
+        return users->UserList;
+    if (auto* err = dynamic_cast<CConfigErrDlg*>(dlg->Pane))
+        return err->RecipientList;
+    return nullptr;
+}
+
+class RecipientListKeysTest : public test::StartedProgramTest {
+protected:
+    void TearDown() override {
+        if (app.Document())
+            app.Document()->TakeSnapshot(kSnapshotSaved); // leave without the save question
+        test::StartedProgramTest::TearDown();
+    }
+};
+
+TEST_F(RecipientListKeysTest, EnterOpensTheRowsEditorAndNeverClosesTheDialog) {
+    CQuorvelDoc& doc = *app.Document();
+    wxWindow* frame = app.MainFrame();
+    struct Case {
+        const char* what;
+        std::function<int()> run; // shows the dialog modally
+        // Walks by keys to the list in the shown dialog and returns it.
+        std::function<wxListCtrl*(wxDialog*)> list;
+    };
+    const Case cases[] = {
+        {"system settings, recipients", [&] { return RunConfigSettingsDialog(frame, doc) ? 1 : 0; },
+         [](wxDialog* d) { return SettingsPaneList(d, kCategoryUser); }},
+        {"system settings, error notification",
+         [&] { return RunConfigSettingsDialog(frame, doc) ? 1 : 0; },
+         [](wxDialog* d) { return SettingsPaneList(d, kCategoryErr); }},
+        {"log file editor",
+         [&] {
+             doc.currentItem = 1;
+             return CFileSetDlg(frame, doc, false).ShowModal() == wxID_OK ? 1 : 0;
+         },
+         [](wxDialog* d) -> wxListCtrl* {
+             auto* editor = dynamic_cast<CFileSetDlg*>(d);
+             if (!editor)
+                 return nullptr;
+             test::Hand(test::Road::Keyboard, editor).Press(editor->DetailsButton);
+             if (!test::PumpUntil([editor] { return editor->RecipientList->IsShownOnScreen(); }))
+                 return nullptr;
+             return editor->RecipientList;
+         }},
+        {"mail editor", [&] { return CMailSendDlg(0, doc, frame).ShowModal() == wxID_OK ? 1 : 0; },
+         [](wxDialog* d) -> wxListCtrl* {
+             auto* editor = dynamic_cast<CMailSendDlg*>(d);
+             return editor ? editor->RecipientList : nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto before = std::make_unique<ImageBlocks>(doc.Blocks());
+        test::DialogScript script;
+        std::vector<long> opened, expected;
+        bool stayed = true, focusBack = false;
+        script.Then([&](wxDialog* outer) {
+            outer->CallAfter([&, outer] {
+                wxListCtrl* list = c.list(outer);
+                EXPECT_NE(list, nullptr) << "the list was not reached";
+                if (!list || !test::TabTo(outer, test::ListParts(list))) {
+                    outer->EndModal(wxID_CANCEL);
+                    return;
+                }
+                const std::vector<wxWindow*> parts = test::ListParts(list);
+                auto enter = [&] {
+                    wxUIActionSimulator().Char(WXK_RETURN);
+                    test::AwaitInLoop([&] { return opened.size() == expected.size(); });
+                    test::AwaitInputHandled();
+                    stayed = stayed && outer->IsModal();
+                };
+                // Enter before any arrow key: a check-box list has no row
+                // reached and does nothing; a plain list opens its current row.
+                if (!dynamic_cast<CQVListCtrl*>(list) && CurrentRow(list) >= 0)
+                    expected.push_back(CurrentRow(list));
+                enter();
+                if (stayed && ReachRow(list, kRow)) {
+                    expected.push_back(kRow);
+                    enter();
+                    focusBack = test::PumpUntil([&] {
+                        return std::find(parts.begin(), parts.end(), wxWindow::FindFocus()) !=
+                               parts.end();
+                    });
+                }
+                if (outer->IsModal())
+                    outer->EndModal(wxID_CANCEL);
+            });
+            return wxID_NONE;
+        });
+        // Each recipient editor records its row and is left by Escape.
+        for (int i = 0; i < 2; ++i)
+            script.Then([&](wxDialog* editor) {
+                auto* recipient = dynamic_cast<CSendUserSetDlg*>(editor);
+                opened.push_back(recipient ? recipient->UserIndex : -2);
+                editor->CallAfter([editor] {
+                    if (test::ActivateWindow(editor))
+                        wxUIActionSimulator().Char(WXK_ESCAPE);
+                    if (!test::AwaitClosed(editor)) {
+                        ADD_FAILURE() << "Escape did not close the recipient editor";
+                        editor->EndModal(wxID_CANCEL);
+                    }
+                });
+                return static_cast<int>(wxID_NONE);
+            });
+        EXPECT_EQ(c.run(), 0) << "the dialog ended as OK";
+        EXPECT_TRUE(stayed) << "Enter on the list closed the dialog";
+        ASSERT_FALSE(expected.empty()) << "the row was not reached";
+        EXPECT_EQ(expected.back(), kRow);
+        EXPECT_EQ(opened, expected) << "the recipient editors Enter opened";
+        EXPECT_TRUE(focusBack) << "the keys did not come back to the list";
+        EXPECT_EQ(std::memcmp(before.get(), &doc.Blocks(), sizeof(ImageBlocks)), 0)
+            << "the document changed";
+    }
+}
+
+} // namespace
+} // namespace qv
