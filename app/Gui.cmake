@@ -16,7 +16,11 @@ file(GLOB_RECURSE QV_EDITOR_WINDOW_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}
 list(APPEND QV_GUI_SOURCES ${QV_EDITOR_WINDOW_SOURCES})
 list(FILTER QV_GUI_SOURCES EXCLUDE REGEX "Model\\.cpp$")
 add_library(qv_gui STATIC ${QV_GUI_SOURCES})
-target_link_libraries(qv_gui PUBLIC qv_core ${wxWidgets_LIBRARIES})
+# The few calls below wxWidgets (the file chooser's buttons, a menu's first
+# item, the display's loss) go through the toolkit's and Xlib's own headers.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(QV_TOOLKIT REQUIRED IMPORTED_TARGET gtk+-3.0 x11)
+target_link_libraries(qv_gui PUBLIC qv_core ${wxWidgets_LIBRARIES} PkgConfig::QV_TOOLKIT)
 target_precompile_headers(qv_gui PRIVATE <wx/wx.h>)
 
 add_executable(quorvelis ${CMAKE_SOURCE_DIR}/app/main.cpp)

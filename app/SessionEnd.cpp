@@ -1,7 +1,6 @@
 #include "app/SessionEnd.h"
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <wx/evtloop.h>
 #include <wx/evtloopsrc.h>
 
@@ -10,6 +9,9 @@
 #include "document/MessageType.h"
 #include "ui/Messages.h"
 #include "view/QuorvelView.h"
+
+// Last: Xlib's macros (None, Bool, Status) would clash with the names above.
+#include <X11/Xlib.h>
 
 namespace qv {
 
@@ -31,7 +33,7 @@ public:
 
 // Xlib calls this when the connection to the display breaks, and ends the
 // process itself if it returns. Nothing here may talk to the display.
-int OnDisplayLost(void*) {
+int OnDisplayLost(Display*) {
     wxGetApp().KeepForRecovery();
     std::_Exit(1);
 }
@@ -44,13 +46,8 @@ void WatchForSessionEnd() {
         static SignalPipeHandler handler;
         wxEventLoopBase::AddSourceForFD(fd, &handler, wxEVENT_SOURCE_INPUT);
     }
-    // The toolkit's own handler would end the program without a word; the
-    // call is looked up where the toolkit loaded it (not under Wayland).
-    using DisplayErrorHandler = int (*)(void*);
-    using SetDisplayErrorHandler = DisplayErrorHandler (*)(DisplayErrorHandler);
-    if (auto set =
-            reinterpret_cast<SetDisplayErrorHandler>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler")))
-        set(&OnDisplayLost);
+    // The toolkit's own handler would end the program without a word.
+    XSetIOErrorHandler(&OnDisplayLost);
 }
 
 bool BoxRecoveryQuestions::AskOpenRecovered(const std::string& path) {

@@ -1,6 +1,6 @@
 #include "ui/FileDialogButtons.h"
 
-#include <dlfcn.h>
+#include <gtk/gtk.h>
 #include <wx/filedlg.h>
 
 #include "ui/Messages.h"
@@ -9,19 +9,6 @@
 namespace qv {
 
 namespace {
-
-// Looked up at run time: the program links GTK only through the toolkit,
-// and has no GTK headers to build against.
-using WidgetForResponse = void* (*)(void* dialog, int response);
-using SetButtonLabel = void (*)(void* button, const char* label);
-using SetUseUnderline = void (*)(void* button, int use);
-
-constexpr int kGtkResponseCancel = -6;
-constexpr int kGtkResponseAccept = -3;
-
-template <class F> F Gtk(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
 
 } // namespace
 
@@ -44,23 +31,21 @@ wxString GtkMnemonics(const wxString& label) {
 }
 
 void LabelFileDialogButtons(wxFileDialog& dialog) {
-    static const auto forResponse = Gtk<WidgetForResponse>("gtk_dialog_get_widget_for_response");
-    static const auto setLabel = Gtk<SetButtonLabel>("gtk_button_set_label");
-    static const auto setUnderline = Gtk<SetUseUnderline>("gtk_button_set_use_underline");
-    void* widget = dialog.GetHandle();
-    if (!widget || !forResponse || !setLabel || !setUnderline)
+    GtkWidget* widget = dialog.GetHandle();
+    if (!widget || !GTK_IS_DIALOG(widget))
         return;
     const wxString accept = Res(dialog.HasFlag(wxFD_SAVE) ? kStrSaveButton : kStrOpenButton);
     const struct {
         int response;
         wxString label;
-    } buttons[] = {{kGtkResponseCancel, StdButtonLabel(wxID_CANCEL)}, {kGtkResponseAccept, accept}};
+    } buttons[] = {{GTK_RESPONSE_CANCEL, StdButtonLabel(wxID_CANCEL)},
+                   {GTK_RESPONSE_ACCEPT, accept}};
     for (const auto& b : buttons) {
-        void* button = forResponse(widget, b.response);
-        if (!button || b.label.empty())
+        GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(widget), b.response);
+        if (!button || !GTK_IS_BUTTON(button) || b.label.empty())
             continue;
-        setLabel(button, GtkMnemonics(b.label).utf8_str());
-        setUnderline(button, 1);
+        gtk_button_set_label(GTK_BUTTON(button), GtkMnemonics(b.label).utf8_str());
+        gtk_button_set_use_underline(GTK_BUTTON(button), TRUE);
     }
 }
 

@@ -6,7 +6,7 @@
 #include <wx/menu.h>
 #include <wx/window.h>
 #ifdef __WXGTK__
-#include <dlfcn.h>
+#include <gtk/gtk.h>
 #endif
 
 namespace qv {
@@ -15,15 +15,11 @@ namespace {
 
 // The toolkit opens a menu with nothing highlighted, and Enter then picks
 // nothing until an arrow key has moved. Its own text fields highlight the
-// first item of a menu they open by a key; this does the same. The call is
-// looked up in the toolkit the program already runs on.
+// first item of a menu they open by a key; this does the same.
 void HighlightFirstItem(wxMenu* menu) {
 #ifdef __WXGTK__
-    using SelectFirst = void (*)(void* menuShell, int searchSensitive);
-    static const auto selectFirst =
-        reinterpret_cast<SelectFirst>(dlsym(RTLD_DEFAULT, "gtk_menu_shell_select_first"));
-    if (selectFirst && menu && menu->m_menu)
-        selectFirst(menu->m_menu, 1);
+    if (menu && menu->m_menu)
+        gtk_menu_shell_select_first(GTK_MENU_SHELL(menu->m_menu), TRUE);
 #else
     (void)menu;
 #endif
