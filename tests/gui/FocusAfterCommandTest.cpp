@@ -3,13 +3,19 @@
 // window; after reading from or writing to the unit, also when it was
 // cancelled or failed, the next key reaches the main window; a message box
 // gives them back to the window that opened it, also where it was the last
-// word of a dialog that ended right after it. Once a window has closed the
+// word of a dialog that ended right after it; after the unit file browser
+// closed by keys, a failed download on the way. Once a window has closed the
 // test raises none: it only types, as a user does.
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <sys/stat.h>
+#include <wx/button.h>
+#include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -33,11 +39,13 @@
 #include "editors/config/LanguageModel.h"
 #include "link/UnitComm.h"
 #include "online/ConnectionModel.h"
+#include "online/FtpClientDlg.h"
 #include "online/PasswordDlg.h"
 #include "online/PasswordModel.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/SimulatedUnit.h"
 #include "tests/gui/UserInput.h"
+#include "tests/link/FtpServer.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "view/QuorvelView.h"
@@ -309,6 +317,88 @@ TEST_F(FocusAfterCommandTest, AfterABoxThatEndsADialogTheMainWindowTakesTheNextK
         ExpectCtrlOOpensTheFileDialog(c.what);
         sim.Stop();
     }
+}
+
+// Unit files by keys over FTP (a real server on loopback): a download over a
+// copy the user write-protected fails, its box is answered by Enter, the
+// browser is closed by its Close button; the main window then takes the
+// next key at once.
+TEST_F(FocusAfterCommandTest, AfterTheUnitFilesBrowserTheMainWindowTakesTheNextKey) {
+    namespace fs = std::filesystem;
+    StartUnit();
+    if (HasFatalFailure())
+        return;
+    const fs::path remote = fs::path(dir) / "unit", local = fs::path(dir) / "local";
+    fs::create_directories(remote / "SD");
+    fs::create_directories(local);
+    std::ofstream(remote / "SD" / "a.csv") << "1,2";
+    std::ofstream(local / "a.csv") << "mine";
+    ASSERT_EQ(::chmod((local / "a.csv").c_str(), 0444), 0);
+    test::FtpServer server(remote.string());
+    ASSERT_GT(server.Port(), 0);
+    // The browser takes the server's port from the environment, as by hand.
+    struct PortInEnvironment {
+        explicit PortInEnvironment(int port) {
+            ::setenv("QV_FTP_PORT", std::to_string(port).c_str(), 1);
+        }
+        ~PortInEnvironment() { ::unsetenv("QV_FTP_PORT"); }
+    } port(server.Port());
+    SetDownloadFolderAnswer([&local](const wxDirDialog&) { return local.string(); });
+
+    const auto row = [](wxCheckListBox* list, const char* text) {
+        return list->FindString(text, true);
+    };
+    test::DialogScript script;
+    script.ThenPress(WXK_RETURN); // the connection dialog
+    bool walked = false;
+    const auto walk = [&](CFtpClientDlg* dlg) {
+        ASSERT_TRUE(test::TabTo(dlg, {dlg->PasswordText}));
+        keys.Char(WXK_RETURN);
+        ASSERT_TRUE(test::PumpUntil([&] { return dlg->Connected(); })) << "not connected";
+        ASSERT_TRUE(test::TabTo(dlg, {dlg->FileList}));
+        ASSERT_TRUE(test::ArrowTo(dlg->FileList, row(dlg->FileList, "[D]SD")));
+        keys.Char(WXK_RETURN);
+        ASSERT_TRUE(test::PumpUntil([&] { return dlg->FolderText->GetValue() == "/SD"; }));
+        test::AwaitInputHandled();
+        const int file = row(dlg->FileList, "a.csv");
+        ASSERT_TRUE(test::TabTo(dlg, {dlg->FileList}));
+        ASSERT_TRUE(test::ArrowTo(dlg->FileList, file));
+        keys.Char(WXK_SPACE);
+        ASSERT_TRUE(
+            test::PumpUntil([&] { return dlg->FileList->IsChecked(static_cast<unsigned>(file)); }));
+        ASSERT_TRUE(test::TabTo(dlg, {dlg->DownloadButton}));
+        keys.Char(WXK_SPACE);
+        ASSERT_TRUE(test::PumpUntil([&] { return script.Pending() == 0; })) << "no failure box";
+        ASSERT_TRUE(test::TabTo(dlg, {dlg->CloseButton}));
+        keys.Char(WXK_RETURN);
+        walked = true;
+    };
+    script.Then([&](wxDialog* dialog) {
+        dialog->CallAfter([&, dialog] {
+            auto* dlg = dynamic_cast<CFtpClientDlg*>(dialog);
+            ASSERT_NE(dlg, nullptr);
+            walk(dlg);
+            if (!walked)
+                dlg->Close(); // as its close box: a failed walk leaves no window behind
+        });
+        return wxID_NONE;
+    });
+    script.ThenPress(WXK_RETURN); // the failure
+    TypeCommand(cmd::kFtpClient);
+    ASSERT_TRUE(test::PumpUntil([&] { return walked && script.Pending() == 0; }))
+        << "dialogs left: " << script.Pending();
+    ASSERT_TRUE(test::PumpUntil([] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (dynamic_cast<CFtpClientDlg*>(w))
+                return false;
+        return true;
+    })) << "the Close button did not close the browser";
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(wxString::FromUTF8(script.messages[0]),
+              wxString::Format(Res(kStrFailedBecause), "a.csv" + Res(kStrDownloadFailed),
+                               Res(kStrLocalFileProtected)));
+    ExpectMainWindowTakesKeys("unit files");
+    ExpectCtrlOOpensTheFileDialog("unit files");
 }
 
 // A message box, answered by Enter, gives the focus back to the control of
