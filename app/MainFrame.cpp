@@ -76,10 +76,13 @@ CMainFrame::CMainFrame(CQuorvelDoc& doc, const WindowContext& context)
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
     keyTipsSettle_.SetOwner(this);
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-        if (keyTips_.Shown())
-            ShowKeyTips();
-    }, keyTipsSettle_.GetId());
+    Bind(
+        wxEVT_TIMER,
+        [this](wxTimerEvent&) {
+            if (keyTips_.Shown())
+                ShowKeyTips();
+        },
+        keyTipsSettle_.GetId());
     Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
         NoteNormalRect();
         PlaceKeyTipsAgain();
@@ -101,18 +104,30 @@ CMainFrame::CMainFrame(CQuorvelDoc& doc, const WindowContext& context)
     UpdateRibbonStates();
 }
 
-CMainFrame::~CMainFrame() { aui_.UnInit(); }
+CMainFrame::~CMainFrame() {
+    aui_.UnInit();
+}
 
-wxRibbonBar& CMainFrame::Ribbon() const { return *ribbon_; }
+wxRibbonBar& CMainFrame::Ribbon() const {
+    return *ribbon_;
+}
 
 void CMainFrame::UpdateTitle() {
     SetTitle(DocumentFileName(doc_) + " - " + kProductName);
 }
 
-void CMainFrame::SetCaptionText(const wxString& text) { captionBar_->SetText(text); }
-std::string CMainFrame::NewestRecentFile() const { return wxGetApp().Recent().Newest(); }
-wxString CMainFrame::CaptionText() const { return captionBar_->Text(); }
-bool CMainFrame::CaptionBarShown() const { return captionBar_->IsShown(); }
+void CMainFrame::SetCaptionText(const wxString& text) {
+    captionBar_->SetText(text);
+}
+std::string CMainFrame::NewestRecentFile() const {
+    return wxGetApp().Recent().Newest();
+}
+wxString CMainFrame::CaptionText() const {
+    return captionBar_->Text();
+}
+bool CMainFrame::CaptionBarShown() const {
+    return captionBar_->IsShown();
+}
 bool CMainFrame::TreePaneShown() const {
     return const_cast<wxAuiManager&>(aui_).GetPane(treePane_).IsShown();
 }

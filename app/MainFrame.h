@@ -144,7 +144,7 @@ private:
     wxSize maximizedSize_;
     KeyTips keyTips_;
     CKeyTipBadges badges_;
-    wxString keyTipText_; // what the status bar says of the tips
+    wxString keyTipText_;            // what the status bar says of the tips
     bool keyCommandPending_ = false; // a command from the keyboard waits to run
     bool keyTipsPlacing_ = false;    // the tips wait to be placed again
     // Under a window manager the move can be heard before the display has

@@ -28,21 +28,36 @@ namespace {
 // The icon of each ribbon command.
 wxArtID ArtOf(int id) {
     static const std::map<int, wxArtID> kArt = {
-        {cmd::kPowerMeterWizard, wxART_TIP},   {cmd::kSettingsWizard, wxART_EXECUTABLE_FILE},
-        {cmd::kReadFromUnit, wxART_GO_DOWN},   {cmd::kWriteToUnit, wxART_GO_UP},
-        {cmd::kUnitPassword, wxART_WARNING},   {cmd::kEditPaste, wxART_PASTE},
-        {cmd::kEditCut, wxART_CUT},            {cmd::kEditCopy, wxART_COPY},
-        {cmd::kEditSelectAll, wxART_TICK_MARK}, {cmd::kViewStatusBar, wxART_LIST_VIEW},
-        {cmd::kViewCaptionBar, wxART_INFORMATION}, {cmd::kViewTreePane, wxART_REPORT_VIEW},
-        {cmd::kLanSettings, wxART_HARDDISK},   {cmd::kPortSettings, wxART_HELP_SETTINGS},
-        {cmd::kTriggerSelect, wxART_FIND},     {cmd::kConfigSettings, wxART_HELP_BOOK},
-        {cmd::kRunProgramMode, wxART_REDO},    {cmd::kClearUnit, wxART_DELETE},
-        {cmd::kFirmwareUpdate, wxART_GOTO_LAST}, {cmd::kUnitStatus, wxART_INFORMATION},
-        {cmd::kMonitor, wxART_LIST_VIEW},      {cmd::kFtpClient, wxART_FOLDER_OPEN},
-        {cmd::kFileNew, wxART_NEW},            {cmd::kFileOpen, wxART_FILE_OPEN},
-        {cmd::kFileSave, wxART_FILE_SAVE},     {cmd::kFileSaveAs, wxART_FILE_SAVE_AS},
-        {cmd::kFilePrint, wxART_PRINT},        {cmd::kFilePrintDirect, wxART_PRINT},
-        {cmd::kFilePrintPreview, wxART_FIND},  {cmd::kFileClose, wxART_CLOSE},
+        {cmd::kPowerMeterWizard, wxART_TIP},
+        {cmd::kSettingsWizard, wxART_EXECUTABLE_FILE},
+        {cmd::kReadFromUnit, wxART_GO_DOWN},
+        {cmd::kWriteToUnit, wxART_GO_UP},
+        {cmd::kUnitPassword, wxART_WARNING},
+        {cmd::kEditPaste, wxART_PASTE},
+        {cmd::kEditCut, wxART_CUT},
+        {cmd::kEditCopy, wxART_COPY},
+        {cmd::kEditSelectAll, wxART_TICK_MARK},
+        {cmd::kViewStatusBar, wxART_LIST_VIEW},
+        {cmd::kViewCaptionBar, wxART_INFORMATION},
+        {cmd::kViewTreePane, wxART_REPORT_VIEW},
+        {cmd::kLanSettings, wxART_HARDDISK},
+        {cmd::kPortSettings, wxART_HELP_SETTINGS},
+        {cmd::kTriggerSelect, wxART_FIND},
+        {cmd::kConfigSettings, wxART_HELP_BOOK},
+        {cmd::kRunProgramMode, wxART_REDO},
+        {cmd::kClearUnit, wxART_DELETE},
+        {cmd::kFirmwareUpdate, wxART_GOTO_LAST},
+        {cmd::kUnitStatus, wxART_INFORMATION},
+        {cmd::kMonitor, wxART_LIST_VIEW},
+        {cmd::kFtpClient, wxART_FOLDER_OPEN},
+        {cmd::kFileNew, wxART_NEW},
+        {cmd::kFileOpen, wxART_FILE_OPEN},
+        {cmd::kFileSave, wxART_FILE_SAVE},
+        {cmd::kFileSaveAs, wxART_FILE_SAVE_AS},
+        {cmd::kFilePrint, wxART_PRINT},
+        {cmd::kFilePrintDirect, wxART_PRINT},
+        {cmd::kFilePrintPreview, wxART_FIND},
+        {cmd::kFileClose, wxART_CLOSE},
         {cmd::kAppExit, wxART_QUIT},
     };
     const auto it = kArt.find(id);
@@ -54,8 +69,7 @@ wxArtID ArtOf(int id) {
 // look, and the ribbon makes one at every size it works out: the look, the
 // same for every window of a class, is asked once (a theme changed while the
 // program runs reaches these windows at its next start).
-template <class Base>
-class RibbonWindow : public Base {
+template <class Base> class RibbonWindow : public Base {
 public:
     using Base::Base;
     wxVisualAttributes GetDefaultAttributes() const override {
@@ -122,19 +136,18 @@ wxBitmap DisabledArt(const wxArtID& id, int size, const wxColour& ribbon) {
 } // namespace
 
 void CMainFrame::BuildRibbon() {
-    ribbon_ = new RibbonWindow<CRibbonBar>(this, wxRIBBON_BAR_FLOW_HORIZONTAL |
-                                                     wxRIBBON_BAR_SHOW_PAGE_LABELS |
-                                                     wxRIBBON_BAR_SHOW_PANEL_EXT_BUTTONS |
-                                                     wxRIBBON_BAR_SHOW_HELP_BUTTON);
+    ribbon_ = new RibbonWindow<CRibbonBar>(
+        this, wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS |
+                  wxRIBBON_BAR_SHOW_PANEL_EXT_BUTTONS | wxRIBBON_BAR_SHOW_HELP_BUTTON);
     // The style's art first, so that the buttons get their icons once and the
     // ribbon is laid out once.
     iconBack_ = SetRibbonArt(appLook);
     for (const RibbonCategory& category : RibbonCategories()) {
         auto* page = new RibbonWindow<wxRibbonPage>(ribbon_, wxID_ANY, Res(category.label));
         for (const RibbonPanel& p : category.panels) {
-            auto* panel = new RibbonWindow<wxRibbonPanel>(page, wxID_ANY, Res(p.label), wxNullBitmap,
-                                                          wxDefaultPosition, wxDefaultSize,
-                                                          wxRIBBON_PANEL_NO_AUTO_MINIMISE);
+            auto* panel = new RibbonWindow<wxRibbonPanel>(
+                page, wxID_ANY, Res(p.label), wxNullBitmap, wxDefaultPosition, wxDefaultSize,
+                wxRIBBON_PANEL_NO_AUTO_MINIMISE);
             auto* buttons = new LabelWideButtonBar(panel);
             // The faded icons of a disabled button are made when it is first
             // disabled; until then the bar holds the plain ones in their place.

@@ -1,17 +1,17 @@
 #include "app/QuorvelApp.h"
 
-#include <iterator>
-#include <sstream>
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unistd.h>
 #include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/image.h>
-#include <wx/mstream.h>
 #include <wx/msgdlg.h>
+#include <wx/mstream.h>
 
 #include "app/AppStartHost.h"
 #include "app/MainFrame.h"
@@ -237,8 +237,7 @@ bool CQuorvelApp::StartUp(const std::vector<std::string>& args) {
         // Measurement run: report when the window is up, then leave.
         CallAfter([this] {
             std::printf("startup-probe title=\"%s\" ms=%lld rss_kb=%ld\n",
-                        frame_->GetTitle().utf8_str().data(), MsSinceProcessStart(),
-                        ResidentKb());
+                        frame_->GetTitle().utf8_str().data(), MsSinceProcessStart(), ResidentKb());
             std::fflush(stdout);
             frame_->Close();
         });

@@ -53,8 +53,8 @@ void WatchForSessionEnd() {
 bool BoxRecoveryQuestions::AskOpenRecovered(const std::string& path) {
     // The whole path: two kept plant.qv from two folders must be told apart.
     const wxString file = path.empty() ? SettingsFileTitle(path) : wxString::FromUTF8(path);
-    auto box = BuildMessageBox(kMbYesNo | kMbIconQuestion,
-                               wxString::Format(Res(kStrOpenRecovered), file));
+    auto box =
+        BuildMessageBox(kMbYesNo | kMbIconQuestion, wxString::Format(Res(kStrOpenRecovered), file));
     // Only No discards the kept settings: Escape or the close box opens them,
     // which loses nothing (they count as changed until saved).
     box->SetEscapeId(wxID_YES);

@@ -24,7 +24,8 @@ void DrawOwnerLines(wxBitmap& bitmap, const wxString& owner, const wxString& org
     wxMemoryDC dc(bitmap);
     long points = 9;
     Res(kStrSplashFontSize).ToLong(&points);
-    wxFont font(wxFontInfo(points > 0 && points < 72 ? points : 9).FaceName(Res(kStrSplashFontFace)));
+    wxFont font(
+        wxFontInfo(points > 0 && points < 72 ? points : 9).FaceName(Res(kStrSplashFontFace)));
     dc.SetFont(font);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetTextForeground(*wxBLACK);
@@ -69,7 +70,9 @@ CSplashWnd* CSplashWnd::Show(const std::string& folder, const wxString& owner,
     return splash;
 }
 
-bool CSplashWnd::Showing() { return g_splash != nullptr; }
+bool CSplashWnd::Showing() {
+    return g_splash != nullptr;
+}
 
 void CSplashWnd::Wait() {
     if (!g_splash)

@@ -46,9 +46,11 @@ CStartUpDlg::CStartUpDlg(wxWindow* parent, int& startChoice, bool wizardsAvailab
             button->SetBitmapMargins(12, 4);
         }
         button->SetToolTip(Res(row.tip));
-        const bool wizard = row.choice == kStartSettingsWizard || row.choice == kStartPowerMeterWizard;
-        button->Enable(wizard ? wizardsAvailable
-                              : row.choice == kStartReadFromUnit ? unitAvailable : true);
+        const bool wizard =
+            row.choice == kStartSettingsWizard || row.choice == kStartPowerMeterWizard;
+        button->Enable(wizard                             ? wizardsAvailable
+                       : row.choice == kStartReadFromUnit ? unitAvailable
+                                                          : true);
         const int choice = row.choice;
         button->Bind(wxEVT_BUTTON, [this, choice](wxCommandEvent&) { Choose(choice); });
         column->Add(button, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);

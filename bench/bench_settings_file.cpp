@@ -19,7 +19,9 @@ namespace {
 
 std::string g_dir;
 
-std::string Path(const char* name) { return g_dir + "/" + name; }
+std::string Path(const char* name) {
+    return g_dir + "/" + name;
+}
 
 void BareRead(benchmark::State& state) {
     std::vector<uint8_t> buf(qv::kImageSize);

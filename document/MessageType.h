@@ -43,9 +43,8 @@ enum MessageAnswer : int {
 // OK/Cancel, Yes/No/Cancel or Yes/No.
 inline unsigned EffectiveMessageType(unsigned type) {
     const unsigned buttons = type & kMbButtonMask;
-    if ((type & kMbIconMask) == 0 &&
-        (buttons == kMbOk || buttons == kMbOkCancel || buttons == kMbYesNoCancel ||
-         buttons == kMbYesNo))
+    if ((type & kMbIconMask) == 0 && (buttons == kMbOk || buttons == kMbOkCancel ||
+                                      buttons == kMbYesNoCancel || buttons == kMbYesNo))
         return type | kMbIconExclamation;
     return type;
 }

@@ -13,17 +13,17 @@ constexpr size_t kName = 0x00;
 constexpr size_t kKind = 0x20; // TriggerKind
 constexpr size_t kFlag = 0x21;
 // cycle
-constexpr size_t kCycleSeconds = 0x22, kCycleMinutes = 0x23, kCycleHours = 0x24,
-                 kCycleDays = 0x25, kCycleAlign = 0x26, kCycleUnit = 0x27;
+constexpr size_t kCycleSeconds = 0x22, kCycleMinutes = 0x23, kCycleHours = 0x24, kCycleDays = 0x25,
+                 kCycleAlign = 0x26, kCycleUnit = 0x27;
 // date and time
 constexpr size_t kDateSecond = 0x22, kDateMinute = 0x23, kDateHour = 0x24, kDateDay = 0x25,
                  kDateMonth = 0x26, kDateYear = 0x27, kDateWeekdays = 0x28, kDateRepeat = 0x29;
 // contact and register
 constexpr size_t kPort = 0x22, kStation = 0x2A, kArea = 0x2B, kAddress = 0x2C;
 constexpr size_t kContactCondition = 0x24, kContactCount = 0x30;
-constexpr size_t kRegDataType = 0x23, kRegCompare = 0x24, kRegBracket = 0x25,
-                 kRegExcluded = 0x26, kRegOption = 0x27, kRegValue1Low = 0x30,
-                 kRegValue2Low = 0x34, kRegValue1High = 0x38, kRegValue2High = 0x3C;
+constexpr size_t kRegDataType = 0x23, kRegCompare = 0x24, kRegBracket = 0x25, kRegExcluded = 0x26,
+                 kRegOption = 0x27, kRegValue1Low = 0x30, kRegValue2Low = 0x34,
+                 kRegValue1High = 0x38, kRegValue2High = 0x3C;
 // combination: 0-based operand indexes
 constexpr size_t kCombiFirst = 0x22, kCombiSecond = 0x23, kCombiOperator = 0x24;
 } // namespace trig
@@ -40,7 +40,7 @@ enum TriggerKind : uint8_t {
 struct FileRecord : ByteBlock<80> {};
 namespace file {
 constexpr size_t kName = 0x00;
-constexpr size_t kNumber = 0x20; // u32: the count of records the file keeps
+constexpr size_t kNumber = 0x20;  // u32: the count of records the file keeps
 constexpr size_t kTrigger = 0x24; // u16
 constexpr size_t kNumber2 = 0x26; // the quantity written per trigger
 // kTrigger2 is the second trigger.
@@ -56,8 +56,24 @@ constexpr size_t kTriggerHistoryIndex = 32;
 constexpr size_t kSystemHistoryIndex = 64;
 constexpr size_t kLogFileCount = 16;
 // The records in use: the 16 log files, then the two history files.
-constexpr size_t kInUse[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
-                             kTriggerHistoryIndex, kSystemHistoryIndex};
+constexpr size_t kInUse[] = {0,
+                             1,
+                             2,
+                             3,
+                             4,
+                             5,
+                             6,
+                             7,
+                             8,
+                             9,
+                             10,
+                             11,
+                             12,
+                             13,
+                             14,
+                             15,
+                             kTriggerHistoryIndex,
+                             kSystemHistoryIndex};
 } // namespace file
 
 struct DeviceRecord : ByteBlock<80> {};
@@ -71,7 +87,7 @@ constexpr size_t kArea = 0x27;
 constexpr size_t kAddress = 0x28; // u32
 constexpr size_t kMode = 0x2C;
 constexpr size_t kDataType = 0x2D;
-constexpr size_t kExtra = 0x2E; // the difference mode's parameter
+constexpr size_t kExtra = 0x2E;   // the difference mode's parameter
 constexpr size_t kAuxWord = 0x30; // u16
 constexpr size_t kContactOption = 0x32;
 constexpr size_t kDeviceType = 0x33;
@@ -98,10 +114,10 @@ namespace dset {
 constexpr size_t kName = 0x00;
 constexpr size_t kTrigger = 0x20, kFlag = 0x21, kReserved22 = 0x22, kPort = 0x23,
                  kTargetKind = 0x24, kDataType = 0x25, kStation = 0x26, kArea = 0x27;
-constexpr size_t kAddress = 0x28;  // u32
-constexpr size_t kValue32 = 0x2C;  // u32
+constexpr size_t kAddress = 0x28; // u32
+constexpr size_t kValue32 = 0x2C; // u32
 constexpr size_t kTrigger2 = 0x30;
-constexpr size_t kValue64 = 0x38;  // u64
+constexpr size_t kValue64 = 0x38; // u64
 } // namespace dset
 
 struct MailSendRecord : ByteBlock<288> {};

@@ -4,7 +4,8 @@
 
 namespace qv {
 
-#define QV_BLOCK(name, member) {name, offsetof(ImageBlocks, member), sizeof(ImageBlocks::member)}
+#define QV_BLOCK(name, member)                                                                     \
+    { name, offsetof(ImageBlocks, member), sizeof(ImageBlocks::member) }
 const BlockInfo kBlockLayout[kBlockCount] = {
     QV_BLOCK("ImageHeader", header),
     QV_BLOCK("UnitBlock", unit),

@@ -8,8 +8,8 @@
 
 namespace qv {
 
-constexpr size_t kImageSize = 0x20000;    // settings file and transfer image
-constexpr size_t kBlocksSize = 0x17F30;   // the 22 blocks
+constexpr size_t kImageSize = 0x20000;  // settings file and transfer image
+constexpr size_t kBlocksSize = 0x17F30; // the 22 blocks
 
 struct ImageHeader : ByteBlock<64> {};
 namespace hdr {
@@ -24,19 +24,27 @@ constexpr const char* kVersionText = "Ver.2.30.0000";
 struct UnitBlock : ByteBlock<64> {};
 namespace unit {
 constexpr size_t kName = 0;
-constexpr size_t kPortRecord = 32;   // + 6p
+constexpr size_t kPortRecord = 32; // + 6p
 constexpr size_t kPortRecordSize = 6;
-constexpr size_t kPortValue = 44;    // u16, + 2p
+constexpr size_t kPortValue = 44; // u16, + 2p
 constexpr size_t kUnitOption = 48;
-constexpr size_t kPortOptions = 49;  // low nibble port 1, high nibble port 2
-constexpr size_t kPortChoice = 50;   // + p
-inline size_t PortRecordOffset(int p) { return kPortRecord + kPortRecordSize * static_cast<size_t>(p); }
+constexpr size_t kPortOptions = 49; // low nibble port 1, high nibble port 2
+constexpr size_t kPortChoice = 50;  // + p
+inline size_t PortRecordOffset(int p) {
+    return kPortRecord + kPortRecordSize * static_cast<size_t>(p);
+}
 } // namespace unit
 namespace portrec {
 constexpr size_t kFormat = 0, kBaud = 1, kNumber = 2, kProtocol = 3, kNumber2 = 4, kRole = 5;
-inline int DataLength(uint8_t format) { return format & 1; }
-inline int Parity(uint8_t format) { return (format >> 1) & 3; }
-inline int StopBits(uint8_t format) { return (format >> 3) & 1; }
+inline int DataLength(uint8_t format) {
+    return format & 1;
+}
+inline int Parity(uint8_t format) {
+    return (format >> 1) & 3;
+}
+inline int StopBits(uint8_t format) {
+    return (format >> 3) & 1;
+}
 } // namespace portrec
 
 struct TriggerTable : RecordTable<TriggerRecord, 256> {};
@@ -62,9 +70,9 @@ struct MailBlock : RecordTable<MailServerRecord, 2> {};
 
 struct FtpDestRecord : ByteBlock<304> {};
 namespace ftpdest {
-constexpr size_t kServer = 0x000, kUser = 0x040, kPassword = 0x060, kFolder = 0x080,
-                 kText = 0x100, kOption1 = 0x120, kServerIsIp = 0x121, kOption2 = 0x122,
-                 kValue1 = 0x124, kValue2 = 0x126, kValue3 = 0x127;
+constexpr size_t kServer = 0x000, kUser = 0x040, kPassword = 0x060, kFolder = 0x080, kText = 0x100,
+                 kOption1 = 0x120, kServerIsIp = 0x121, kOption2 = 0x122, kValue1 = 0x124,
+                 kValue2 = 0x126, kValue3 = 0x127;
 } // namespace ftpdest
 struct FtpBlock : RecordTable<FtpDestRecord, 3> {};
 
@@ -150,10 +158,28 @@ static_assert(offsetof(ImageBlocks, time) == 0x17CB0);
 static_assert(offsetof(ImageBlocks, portNumbers) == 0x17F10);
 
 enum BlockId {
-    kBlockHeader, kBlockUnit, kBlockTriggers, kBlockFiles, kBlockDevices, kBlockMailSends,
-    kBlockDataSets, kBlockSpare64, kBlockIp, kBlockMail, kBlockFtp, kBlockFtpAccount,
-    kBlockSpare960, kBlockWriteStamp, kBlockUsers, kBlockGroups, kBlockErrorNotify,
-    kBlockSpare16A, kBlockSpare16B, kBlockTime, kBlockConfigExtra, kBlockPortNumbers,
+    kBlockHeader,
+    kBlockUnit,
+    kBlockTriggers,
+    kBlockFiles,
+    kBlockDevices,
+    kBlockMailSends,
+    kBlockDataSets,
+    kBlockSpare64,
+    kBlockIp,
+    kBlockMail,
+    kBlockFtp,
+    kBlockFtpAccount,
+    kBlockSpare960,
+    kBlockWriteStamp,
+    kBlockUsers,
+    kBlockGroups,
+    kBlockErrorNotify,
+    kBlockSpare16A,
+    kBlockSpare16B,
+    kBlockTime,
+    kBlockConfigExtra,
+    kBlockPortNumbers,
     kBlockCount
 };
 

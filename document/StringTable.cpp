@@ -8,8 +8,12 @@ namespace {
 const StringTable* g_active = nullptr;
 }
 
-void SetActiveStringTable(const StringTable* table) { g_active = table; }
-const StringTable* ActiveStringTable() { return g_active; }
+void SetActiveStringTable(const StringTable* table) {
+    g_active = table;
+}
+const StringTable* ActiveStringTable() {
+    return g_active;
+}
 
 std::wstring ResString(unsigned id) {
     if (!g_active)

@@ -104,8 +104,9 @@ locale_t UnicodeCaseLocale() {
 
 // Without such a locale: the letters the interface code pages hold.
 wchar_t UpperCaseFallback(wchar_t c) {
-    if ((c >= L'a' && c <= L'z') || (c >= 0xFF41 && c <= 0xFF5A) || (c >= 0x03B1 && c <= 0x03C9 && c != 0x03C2) ||
-        (c >= 0x0430 && c <= 0x044F) || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+    if ((c >= L'a' && c <= L'z') || (c >= 0xFF41 && c <= 0xFF5A) ||
+        (c >= 0x03B1 && c <= 0x03C9 && c != 0x03C2) || (c >= 0x0430 && c <= 0x044F) ||
+        (c >= 0xE0 && c <= 0xFE && c != 0xF7))
         return static_cast<wchar_t>(c - 0x20);
     if (c == 0x03C2) // final sigma
         return 0x03A3;
@@ -119,7 +120,8 @@ wchar_t UpperCaseFallback(wchar_t c) {
 std::wstring UpperCaseText(std::wstring text) {
     const locale_t locale = UnicodeCaseLocale();
     for (wchar_t& c : text)
-        c = locale ? static_cast<wchar_t>(towupper_l(static_cast<wint_t>(c), locale)) : UpperCaseFallback(c);
+        c = locale ? static_cast<wchar_t>(towupper_l(static_cast<wint_t>(c), locale))
+                   : UpperCaseFallback(c);
     return text;
 }
 

@@ -12,7 +12,8 @@ size_t CQuorvelDoc::DocToImage(TransferImage& image) const {
     std::memcpy(image.data(), live_->raw(), kBlocksSize);
     UserTable scrambled = live_->users;
     ScrambleUserTable(scrambled);
-    std::memcpy(image.data() + kBlockLayout[kBlockUsers].offset, scrambled.data(), UserTable::kSize);
+    std::memcpy(image.data() + kBlockLayout[kBlockUsers].offset, scrambled.data(),
+                UserTable::kSize);
     return kBlocksSize;
 }
 

@@ -11,7 +11,7 @@ namespace qv {
 
 constexpr int kPortCount = 2;
 constexpr int kPortNumberCount = 99; // choices of the port's own number
-constexpr int kNumber2Count = 60; // choices of byte 4
+constexpr int kNumber2Count = 60;    // choices of byte 4
 
 // One port's page. A list index of -1 means "no item" (a stored value the
 // list has no item for): storing it keeps the stored value.

@@ -98,9 +98,7 @@ CConnectionDlg::CConnectionDlg(wxWindow* parent, ConnectionAction mode, CQuorvel
 
     auto* grid = new wxFlexGridSizer(2, wxSize(8, 6));
     grid->AddGrowableCol(1);
-    auto label = [&](unsigned id) {
-        AddFormLabel(grid, frame, Res(id));
-    };
+    auto label = [&](unsigned id) { AddFormLabel(grid, frame, Res(id)); };
     box->Add(SerialRadio, 0, wxALL, 6);
     auto* serialGrid = grid;
     label(kStrPort);

@@ -225,7 +225,9 @@ ConnectionEnd ConnectionModel::CheckUnitBeforeWrite(CUnitComm& link) {
     }
 
     if (fields.Running()) {
-        if (user_.Ask({{kMsgUnitRunsAskProgram}, kYesNoExclamation | kMbDefButton2, {},
+        if (user_.Ask({{kMsgUnitRunsAskProgram},
+                       kYesNoExclamation | kMbDefButton2,
+                       {},
                        DetailJoin::None}) != kIdYes)
             return ConnectionEnd::Cancel;
         if (link.SetProgramMode() != kOk) {

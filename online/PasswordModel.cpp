@@ -123,8 +123,9 @@ ConnectionEnd PasswordModel::SetOrRemove(PasswordAction action, const PasswordCh
 
 ConnectionEnd PasswordModel::Clear() {
     // The clear cannot be undone: No is the default.
-    if (user_.Ask({{kMsgPasswordClearAsk}, kYesNoExclamation | kMbDefButton2, {},
-                   DetailJoin::None}) != kIdYes)
+    if (user_.Ask(
+            {{kMsgPasswordClearAsk}, kYesNoExclamation | kMbDefButton2, {}, DetailJoin::None}) !=
+        kIdYes)
         return ConnectionEnd::StayOpen;
     if (!user_.Connect())
         return ConnectionEnd::StayOpen;

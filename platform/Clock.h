@@ -5,13 +5,13 @@
 namespace qv {
 
 struct LocalTime {
-    int year = 2000;  // full year
-    int month = 1;    // 1..12
-    int day = 1;      // 1..31
+    int year = 2000; // full year
+    int month = 1;   // 1..12
+    int day = 1;     // 1..31
     int hour = 0;
     int minute = 0;
     int second = 0;
-    int weekday = 0;  // 0 = Sunday
+    int weekday = 0; // 0 = Sunday
 };
 
 class Clock {

@@ -92,8 +92,7 @@ public:
             return std::nullopt;
         return v->text;
     }
-    bool WriteNumber(const std::string& section, const std::string& name,
-                     uint32_t value) override {
+    bool WriteNumber(const std::string& section, const std::string& name, uint32_t value) override {
         sections_[section][name] = Value{value, std::nullopt};
         ++pending_;
         return true;

@@ -55,6 +55,8 @@ std::pair<const unsigned char*, size_t> ResourceModule::FindBitmap(unsigned id) 
     return {nullptr, 0};
 }
 
-std::string ResourceModuleFileName(const std::string& baseName) { return baseName + ".so"; }
+std::string ResourceModuleFileName(const std::string& baseName) {
+    return baseName + ".so";
+}
 
 } // namespace qv

@@ -8,9 +8,7 @@
 
 namespace qv {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 wxString GtkMnemonics(const wxString& label) {
     wxString out;

@@ -20,7 +20,9 @@ namespace {
 FileDialogAnswer g_answer;
 } // namespace
 
-void SetFileDialogAnswer(FileDialogAnswer answer) { g_answer = std::move(answer); }
+void SetFileDialogAnswer(FileDialogAnswer answer) {
+    g_answer = std::move(answer);
+}
 
 namespace {
 

@@ -11,15 +11,15 @@ wxStaticText* AddFormLabel(wxSizer* grid, wxWindow* parent, const wxString& labe
     return text;
 }
 
-wxStaticText* AddFormRow(wxSizer* grid, wxWindow* parent, const wxString& label,
-                         wxWindow* control, int flag, int proportion) {
+wxStaticText* AddFormRow(wxSizer* grid, wxWindow* parent, const wxString& label, wxWindow* control,
+                         int flag, int proportion) {
     wxStaticText* text = AddFormLabel(grid, parent, label);
     grid->Add(control, proportion, flag);
     return text;
 }
 
-wxStaticText* AddFormRow(wxSizer* grid, wxWindow* parent, const wxString& label,
-                         wxSizer* controls, int flag, int proportion) {
+wxStaticText* AddFormRow(wxSizer* grid, wxWindow* parent, const wxString& label, wxSizer* controls,
+                         int flag, int proportion) {
     wxStaticText* text = AddFormLabel(grid, parent, label);
     grid->Add(controls, proportion, flag);
     return text;

@@ -14,8 +14,8 @@ namespace qv {
 bool TypesCharacter(const wxKeyEvent& event);
 
 struct TextInputRule {
-    std::function<bool(wchar_t)> accepts;                    // one typed character
-    std::function<std::wstring(const std::wstring&)> keep;   // what of a pasted text goes in
+    std::function<bool(wchar_t)> accepts;                  // one typed character
+    std::function<std::wstring(const std::wstring&)> keep; // what of a pasted text goes in
     std::function<void()> refused = {}; // told when a character was left out; may be empty
 };
 

@@ -24,7 +24,7 @@ namespace {
 constexpr unsigned kStrUntitled = 61443;
 constexpr unsigned kStrSaveChanges = 20380; // "%s" = the file name
 constexpr unsigned kStrReplaceFile = 9091;
-constexpr unsigned kStrSaveFailed = 29003; // "%s" file name, "%s" the reason
+constexpr unsigned kStrSaveFailed = 29003;    // "%s" file name, "%s" the reason
 constexpr unsigned kStrChangedOnDisk = 47450; // "%s" = the file name
 
 struct ModeRow {
@@ -35,7 +35,7 @@ struct ModeRow {
 };
 const ModeRow kModes[] = {
     {kPageUnitName, 0, 3005, 3011},       {kPageLogFiles, 1, 3001, 3012},
-    {kPageSystemHistory, 2, 3002, 3018}, {kPageTriggerHistory, 3, 3003, 3019},
+    {kPageSystemHistory, 2, 3002, 3018},  {kPageTriggerHistory, 3, 3003, 3019},
     {kPageDeviceOverview, 4, 3004, 3013}, {kPageDeviceList, 5, 3004, 3014},
     {kPageDataSets, 6, 3008, 3015},       {kPageDataSets2, 6, 3008, 3016},
     {kPageMailSend, 7, 3009, 3017},

@@ -85,7 +85,17 @@ public:
     int copiedRowCount = 0;
 
 private:
-    enum PageSlot { kUnitName, kFiles, kHistory1, kHistory2, kDeviceInfo, kDeviceList, kDataSets, kMailSend, kSlotCount };
+    enum PageSlot {
+        kUnitName,
+        kFiles,
+        kHistory1,
+        kHistory2,
+        kDeviceInfo,
+        kDeviceList,
+        kDataSets,
+        kMailSend,
+        kSlotCount
+    };
     wxWindow* Page(size_t slot);
     bool SaveTo(const std::string& path);
     void LoadFile(const std::string& path);

@@ -20,7 +20,9 @@ const LanguageRow kLanguages[3] = {
     {"Chinese_s", "QvResChs", 936},
 };
 
-const LanguageRow& Row(int index) { return kLanguages[index >= 0 && index <= 2 ? index : 0]; }
+const LanguageRow& Row(int index) {
+    return kLanguages[index >= 0 && index <= 2 ? index : 0];
+}
 
 // Values are read into a buffer of 64 wide characters.
 std::string ProfileName(const std::wstring& value) {
@@ -36,9 +38,15 @@ int IndexOfName(const std::string& name) {
 
 } // namespace
 
-const char* LanguageRegistryName(int index) { return Row(index).registryName; }
-const char* LanguageModuleName(int index) { return Row(index).module; }
-uint32_t LanguageCodePage(int index) { return Row(index).codePage; }
+const char* LanguageRegistryName(int index) {
+    return Row(index).registryName;
+}
+const char* LanguageModuleName(int index) {
+    return Row(index).module;
+}
+uint32_t LanguageCodePage(int index) {
+    return Row(index).codePage;
+}
 
 int GetLanguage(ProfileStore& profile) {
     if (!profile.SectionExists(kSettingsSection)) {
@@ -76,8 +84,7 @@ int GetNextLanguage(const ProfileStore& profile, uint32_t& position) {
         position = kEnumStart;
         return -1;
     }
-    const auto value =
-        profile.ReadText(kSettingsSection, "Lang" + std::to_string(next + 1));
+    const auto value = profile.ReadText(kSettingsSection, "Lang" + std::to_string(next + 1));
     position = next + 1 < count ? (count << 16) | (next + 1) : kEnumStart;
     return value ? IndexOfName(ProfileName(*value)) : -1;
 }

@@ -7,7 +7,9 @@
 namespace qv {
 
 namespace {
-std::string ValueName(size_t i) { return "File" + std::to_string(i + 1); }
+std::string ValueName(size_t i) {
+    return "File" + std::to_string(i + 1);
+}
 } // namespace
 
 void RecentFiles::Load(const ProfileStore& profile) {

@@ -8,7 +8,7 @@ namespace {
 
 constexpr size_t kFileHeader = 14;
 constexpr size_t kInfoHeader = 40;
-constexpr int kMaxSide = 8192;           // far above any splash; bounds the allocation
+constexpr int kMaxSide = 8192; // far above any splash; bounds the allocation
 constexpr size_t kMaxFileSize = 64u << 20;
 
 uint32_t U32(const std::vector<uint8_t>& b, size_t off) {

@@ -14,7 +14,9 @@ int32_t ReadSigned(const ProfileStore& p, const std::string& section, const std:
     return v ? static_cast<int32_t>(*v) : fallback;
 }
 
-std::string ListSection(int list) { return "ListStateInfo\\List" + std::to_string(list); }
+std::string ListSection(int list) {
+    return "ListStateInfo\\List" + std::to_string(list);
+}
 
 std::string ColumnName(int column) {
     char name[32];
@@ -48,11 +50,16 @@ WindowPlacement LoadWindowPlacement(const ProfileStore& p) {
 void SaveWindowPlacement(ProfileStore& p, const WindowPlacement& w) {
     const char* s = kPlacementSection;
     const std::pair<const char*, int32_t> values[] = {
-        {"FrameWnd Length", w.length},         {"FrameWnd Flags", w.flags},
-        {"FrameWnd showCmd", w.showCmd},       {"FrameWnd MinPos X", w.minX},
-        {"FrameWnd MinPos Y", w.minY},         {"FrameWnd MaxPos X", w.maxX},
-        {"FrameWnd MaxPos Y", w.maxY},         {"FrameWnd Normal left", w.normal.left},
-        {"FrameWnd Normal top", w.normal.top}, {"FrameWnd Normal right", w.normal.right},
+        {"FrameWnd Length", w.length},
+        {"FrameWnd Flags", w.flags},
+        {"FrameWnd showCmd", w.showCmd},
+        {"FrameWnd MinPos X", w.minX},
+        {"FrameWnd MinPos Y", w.minY},
+        {"FrameWnd MaxPos X", w.maxX},
+        {"FrameWnd MaxPos Y", w.maxY},
+        {"FrameWnd Normal left", w.normal.left},
+        {"FrameWnd Normal top", w.normal.top},
+        {"FrameWnd Normal right", w.normal.right},
         {"FrameWnd Normal bottom", w.normal.bottom},
     };
     for (const auto& [name, value] : values)
@@ -65,14 +72,14 @@ WindowPlacement UsablePlacement(WindowPlacement w, const std::vector<Rect>& scre
         w.showCmd = (w.flags & kPlacementRestoreToMaximized) ? kShowMaximized : kShowNormal;
     if (w.NothingStored() || screens.empty())
         return w;
-    const bool onScreen =
-        w.normal.Width() > 0 && w.normal.Height() > 0 &&
-        std::any_of(screens.begin(), screens.end(),
-                    [&](const Rect& s) { return Intersects(w.normal, s); });
+    const bool onScreen = w.normal.Width() > 0 && w.normal.Height() > 0 &&
+                          std::any_of(screens.begin(), screens.end(),
+                                      [&](const Rect& s) { return Intersects(w.normal, s); });
     if (onScreen)
         return w;
     const Rect& s = screens.front();
-    const int32_t width = std::clamp(w.normal.Width(), std::min<int32_t>(200, s.Width()), s.Width());
+    const int32_t width =
+        std::clamp(w.normal.Width(), std::min<int32_t>(200, s.Width()), s.Width());
     const int32_t height =
         std::clamp(w.normal.Height(), std::min<int32_t>(150, s.Height()), s.Height());
     w.normal.left = s.left + (s.Width() - width) / 2;

@@ -70,9 +70,7 @@ CDataSetDlg::CDataSetDlg(int index, CQuorvelDoc& doc, wxWindow* owner)
     }
 
     auto* grid = new wxFlexGridSizer(2, wxSize(8, 6));
-    auto label = [&](unsigned id) {
-        AddFormLabel(grid, this, Res(id));
-    };
+    auto label = [&](unsigned id) { AddFormLabel(grid, this, Res(id)); };
     auto line = [&]() {
         auto* s = new wxBoxSizer(wxHORIZONTAL);
         grid->Add(s, 0, wxALIGN_CENTER_VERTICAL);

@@ -60,9 +60,7 @@ CDevSetDlg::CDevSetDlg(wxWindow* page, DeviceEditorOwner& owner, int row, CQuorv
 
     auto* fields = new wxFlexGridSizer(2, wxSize(8, 6));
     fields->AddGrowableCol(1);
-    auto label = [&](unsigned id) {
-        AddFormLabel(fields, this, Res(id));
-    };
+    auto label = [&](unsigned id) { AddFormLabel(fields, this, Res(id)); };
     // Created in tab order.
     label(kStrNumber);
     NumberEdit = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,

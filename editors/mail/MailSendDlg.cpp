@@ -37,9 +37,7 @@ CMailSendDlg::CMailSendDlg(int recordIndex, CQuorvelDoc& doc, wxWindow* parent)
 
     auto* grid = new wxFlexGridSizer(2, 5, 8);
     grid->AddGrowableCol(1);
-    auto label = [&](unsigned id) {
-        AddFormLabel(grid, this, Res(id));
-    };
+    auto label = [&](unsigned id) { AddFormLabel(grid, this, Res(id)); };
     label(kStrEntry);
     Number = new wxStaticText(this, kIdNumber, wxString::Format("%d", RecordIndex + 1));
     grid->Add(Number, 0, wxALIGN_CENTER_VERTICAL);

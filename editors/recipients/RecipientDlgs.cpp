@@ -36,8 +36,7 @@ void ShowRefusal(const Refusal& refusal, wxWindow* field) {
 
 CSendUserSetDlg::CSendUserSetDlg(wxWindow* parent, CQuorvelDoc& doc, const UserTable& users,
                                  int index)
-    : CDlgBase(kDlgSendUser, &doc, parent, Res(kStrUserTitle)), UserIndex(index),
-      UserCopy(users) {
+    : CDlgBase(kDlgSendUser, &doc, parent, Res(kStrUserTitle)), UserIndex(index), UserCopy(users) {
     const RecipientForm form = RecipientModel(CodePage).Load(UserCopy, UserIndex);
 
     auto* grid = new wxFlexGridSizer(2, wxSize(10, 6));

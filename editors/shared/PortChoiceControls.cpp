@@ -47,10 +47,9 @@ void ShowCodeLabel(wxStaticText* label, const std::wstring& text) {
 }
 
 void FilterEdit(wxTextCtrl* edit, std::function<CharClass()> classOf) {
-    FilterTextInput(edit, {[classOf](wchar_t c) { return AcceptsChar(classOf(), c); },
-                           [classOf](const std::wstring& text) {
-                               return FilterPasted(classOf(), text);
-                           }});
+    FilterTextInput(
+        edit, {[classOf](wchar_t c) { return AcceptsChar(classOf(), c); },
+               [classOf](const std::wstring& text) { return FilterPasted(classOf(), text); }});
 }
 
 } // namespace qv

@@ -14,8 +14,7 @@ constexpr unsigned kStrAddress = 47302;
 
 } // namespace
 
-CTrigPortDlg::CTrigPortDlg(wxWindow* editor, const TriggerPageContext& context,
-                           size_t addressChars)
+CTrigPortDlg::CTrigPortDlg(wxWindow* editor, const TriggerPageContext& context, size_t addressChars)
     : CTrigDlgBase(editor, context) {
     grid_ = new wxFlexGridSizer(2, wxSize(10, 6));
     grid_->AddGrowableCol(1);
@@ -49,11 +48,16 @@ wxSizer* CTrigPortDlg::Line(std::initializer_list<wxWindow*> controls) {
 
 wxWindow* CTrigPortDlg::SharedFieldWindow(int field) const {
     switch (field) {
-    case kPortPagePort: return PortBox;
-    case kPortPageStation: return StationBox;
-    case kPortPageCode: return CodeBox;
-    case kPortPageAddress: return AddressEdit;
-    default: return nullptr;
+    case kPortPagePort:
+        return PortBox;
+    case kPortPageStation:
+        return StationBox;
+    case kPortPageCode:
+        return CodeBox;
+    case kPortPageAddress:
+        return AddressEdit;
+    default:
+        return nullptr;
     }
 }
 

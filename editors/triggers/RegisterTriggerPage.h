@@ -8,8 +8,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "editors/triggers/RegisterTriggerModel.h"
 #include "editors/triggers/PortTriggerPage.h"
+#include "editors/triggers/RegisterTriggerModel.h"
 
 namespace qv {
 

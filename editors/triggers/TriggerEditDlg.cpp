@@ -40,9 +40,7 @@ CTrigSetDlg::CTrigSetDlg(wxWindow* parent, CQuorvelDoc& doc, int index, OpenerWo
 
     auto* fields = new wxFlexGridSizer(2, wxSize(8, 6));
     fields->AddGrowableCol(1);
-    auto label = [&](unsigned id) {
-        AddFormLabel(fields, this, Res(id));
-    };
+    auto label = [&](unsigned id) { AddFormLabel(fields, this, Res(id)); };
     label(kStrNumber);
     NumberEdit = NewReadOnlyText(this, wxID_ANY, form.number);
     NumberEdit->SetMaxLength(3);

@@ -11,12 +11,18 @@ CTrigDlgBase::CTrigDlgBase(wxWindow* editor, const TriggerPageContext& context)
 
 CTrigDlgBase* CreateKindPage(int kind, wxWindow* editor, const TriggerPageContext& context) {
     switch (kind) {
-    case kTriggerCycle: return CreateCycleTriggerPage(editor, context);
-    case kTriggerDate: return CreateDateTriggerPage(editor, context);
-    case kTriggerContact: return CreateContactTriggerPage(editor, context);
-    case kTriggerRegister: return CreateRegisterTriggerPage(editor, context);
-    case kTriggerCombination: return CreateCombinationTriggerPage(editor, context);
-    default: return nullptr;
+    case kTriggerCycle:
+        return CreateCycleTriggerPage(editor, context);
+    case kTriggerDate:
+        return CreateDateTriggerPage(editor, context);
+    case kTriggerContact:
+        return CreateContactTriggerPage(editor, context);
+    case kTriggerRegister:
+        return CreateRegisterTriggerPage(editor, context);
+    case kTriggerCombination:
+        return CreateCombinationTriggerPage(editor, context);
+    default:
+        return nullptr;
     }
 }
 

@@ -37,9 +37,9 @@ const Column kColumns[] = {{0, 22, wxLIST_FORMAT_CENTRE},   {3075, 40, wxLIST_FO
                            {3078, 150, wxLIST_FORMAT_LEFT}, {3079, 100, wxLIST_FORMAT_LEFT}};
 constexpr int kColumnCount = 6;
 // The row text each column shows.
-std::wstring TriggerRow::*const kCells[kColumnCount] = {nullptr,         &TriggerRow::number,
-                                                        &TriggerRow::name, &TriggerRow::kind,
-                                                        &TriggerRow::condition, &TriggerRow::flag};
+std::wstring TriggerRow::*const kCells[kColumnCount] = {
+    nullptr,           &TriggerRow::number,    &TriggerRow::name,
+    &TriggerRow::kind, &TriggerRow::condition, &TriggerRow::flag};
 } // namespace
 
 CTrigselDlg::CTrigselDlg(wxWindow* parent, CQuorvelDoc& doc, int row, bool chooser,

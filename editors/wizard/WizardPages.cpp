@@ -241,12 +241,12 @@ CWizardDeviceDlg::CWizardDeviceDlg(wxWindow* parent, WizardModel& model)
     FilterEdit(RegisterEdit, [] { return CharClass::Digits; });
     FilterEdit(ScaleEdit, [] { return CharClass::DecimalNumber; });
     // A name that holds a refused character takes no further one.
-    FilterTextInput(NameEdit, {[this](wchar_t c) {
-                                   const std::wstring text = NameEdit->GetValue().ToStdWstring();
-                                   return DeviceNameAccepts(c) && FilterDeviceNamePaste(text) == text;
-                               },
-                               &FilterDeviceNamePaste,
-                               [this] { ShowNameBalloon(kMsgDeviceNameCharacter); }});
+    FilterTextInput(NameEdit,
+                    {[this](wchar_t c) {
+                         const std::wstring text = NameEdit->GetValue().ToStdWstring();
+                         return DeviceNameAccepts(c) && FilterDeviceNamePaste(text) == text;
+                     },
+                     &FilterDeviceNamePaste, [this] { ShowNameBalloon(kMsgDeviceNameCharacter); }});
     PortBox->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         WizardDeviceForm form = ReadForm();
         model_.ChangePort(form, PortBox->GetSelection());

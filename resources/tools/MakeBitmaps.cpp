@@ -50,7 +50,8 @@ public:
             }
     }
     void Line(double x0, double y0, double x1, double y1, double t, Rgb c) {
-        const int steps = static_cast<int>(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)) * 2) + 1;
+        const int steps =
+            static_cast<int>(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)) * 2) + 1;
         for (int i = 0; i <= steps; ++i) {
             const double k = static_cast<double>(i) / steps;
             Disc(x0 + (x1 - x0) * k, y0 + (y1 - y0) * k, t / 2, c);

@@ -21,10 +21,17 @@ bool Unescape(const std::string& in, std::string& out) {
         if (++i == in.size())
             return false;
         switch (in[i]) {
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case '\\': out += '\\'; break;
-        default: return false;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        default:
+            return false;
         }
     }
     return true;
@@ -105,7 +112,8 @@ int main(int argc, char** argv) {
     for (const auto& [id, bytes] : bitmaps) {
         out << "static const unsigned char kBitmap" << n++ << "[] = {";
         for (size_t k = 0; k < bytes.size(); ++k)
-            out << (k % 24 ? "" : "\n    ") << static_cast<unsigned>(static_cast<unsigned char>(bytes[k])) << ",";
+            out << (k % 24 ? "" : "\n    ")
+                << static_cast<unsigned>(static_cast<unsigned char>(bytes[k])) << ",";
         out << "};\n";
     }
     out << "extern const QvResBitmapEntry kQvResBitmaps[] = {\n";

@@ -107,9 +107,8 @@ TEST(Document, FindDeviceRecord) {
     struct {
         int file, number, mode, expected;
     } cases[] = {
-        {1, 2, 0, 1},  {1, 3, 0, -1}, {1, 3, 1, 2},  {1, 9, 1, 3},   {1, 5, 2, 2},
-        {2, 1, 1, 3},  {3, 1, 1, 3},  {3, 1, 0, -1}, {3, 1, 2, 3},   {2, 7, 1, 3},
-        {2, 1, 0, 4},
+        {1, 2, 0, 1}, {1, 3, 0, -1}, {1, 3, 1, 2}, {1, 9, 1, 3}, {1, 5, 2, 2}, {2, 1, 1, 3},
+        {3, 1, 1, 3}, {3, 1, 0, -1}, {3, 1, 2, 3}, {2, 7, 1, 3}, {2, 1, 0, 4},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CQuorvelDoc::FindDeviceRecord(t, c.file, c.number, c.mode), c.expected)

@@ -86,8 +86,8 @@ TEST_F(FileEditorModelTest, NamesDifferingOnlyInCaseAreTheSameUnderThePosixLocal
     std::setlocale(LC_ALL, "C");
     const std::pair<std::wstring, std::wstring> pairs[] = {
         {L"\uFF33\uFF39\uFF33", L"\uFF53\uFF59\uFF53"}, // full-width SYS, sys
-        {L"\u0391\u0392", L"\u03B1\u03B2"},               // Greek
-        {L"\u0416\u0401", L"\u0436\u0451"},               // Cyrillic
+        {L"\u0391\u0392", L"\u03B1\u03B2"},             // Greek
+        {L"\u0416\u0401", L"\u0436\u0451"},             // Cyrillic
         {L"Log", L"lOG"},
     };
     for (const auto& [stored, typed] : pairs) {

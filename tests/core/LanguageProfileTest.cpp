@@ -11,11 +11,11 @@ namespace {
 struct ProfileState {
     const char* what;
     bool hasSettings;
-    std::wstring language;        // empty: value missing
+    std::wstring language;           // empty: value missing
     std::vector<std::wstring> langs; // Lang1..; LangMax = size unless noLangMax
     bool noLangMax;
     std::set<std::string> missingModules;
-    int index;            // expected language, or -1 when start-up must end
+    int index; // expected language, or -1 when start-up must end
     uint32_t codePage;
     bool warn;
 };
@@ -28,11 +28,51 @@ TEST(LanguageProfile, ChooseLanguageOverProfileStatesAndMissingModules) {
         {"Chinese", true, L"chinese_S", all, false, {}, kLangChinese, 936, false},
         {"unknown name", true, L"Klingon", all, false, {}, kLangEnglish, 932, true},
         {"empty Language", true, L"", all, false, {}, kLangEnglish, 932, false},
-        {"no LangMax: the default list", true, L"Chinese_s", {}, true, {}, kLangChinese, 936, false},
-        {"Chinese module missing", true, L"Chinese_s", all, false, {"QvResChs"}, kLangEnglish, 932, true},
-        {"Chinese not listed", true, L"Chinese_s", {L"English", L"Japanese"}, false, {}, kLangEnglish, 932, true},
-        {"English missing too", true, L"Japanese", all, false, {"QvResJpn", "QvResEnu"}, -1, 0, false},
-        {"listed later in other case", true, L"Japanese", {L"english", L"JAPANESE"}, false, {}, kLangJapanese, 932, false},
+        {"no LangMax: the default list",
+         true,
+         L"Chinese_s",
+         {},
+         true,
+         {},
+         kLangChinese,
+         936,
+         false},
+        {"Chinese module missing",
+         true,
+         L"Chinese_s",
+         all,
+         false,
+         {"QvResChs"},
+         kLangEnglish,
+         932,
+         true},
+        {"Chinese not listed",
+         true,
+         L"Chinese_s",
+         {L"English", L"Japanese"},
+         false,
+         {},
+         kLangEnglish,
+         932,
+         true},
+        {"English missing too",
+         true,
+         L"Japanese",
+         all,
+         false,
+         {"QvResJpn", "QvResEnu"},
+         -1,
+         0,
+         false},
+        {"listed later in other case",
+         true,
+         L"Japanese",
+         {L"english", L"JAPANESE"},
+         false,
+         {},
+         kLangJapanese,
+         932,
+         false},
     };
     for (const ProfileState& c : cases) {
         MemoryProfile profile;

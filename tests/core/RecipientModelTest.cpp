@@ -34,20 +34,23 @@ TEST(RecipientModelTest, ChecksNameThenAddress) {
     const std::wstring ok = L"<a_b.c-d@e:f>";
     const RecipientCase cases[] = {
         {"eight double-byte characters", Repeat(kWide, 8), ok, true, 0, 0, {}},
-        {"nine double-byte characters", Repeat(kWide, 9), ok, true, 20018, kRecipientName,
+        {"nine double-byte characters",
+         Repeat(kWide, 9),
+         ok,
+         true,
+         20018,
+         kRecipientName,
          {L"16", L"8"}},
         {"17 bytes, English", L"x" + Repeat(kWide, 8), ok, false, 20002, kRecipientName, {L"16"}},
         {"empty name", L"", ok, true, 0, 0, {}},
         {"not in the code page", L"\U0001F600", ok, true, 29001, kRecipientName, {}},
-        {"name checked first", Repeat(kWide, 9), L"", true, 20018, kRecipientName,
-         {L"16", L"8"}},
+        {"name checked first", Repeat(kWide, 9), L"", true, 20018, kRecipientName, {L"16", L"8"}},
         {"empty address", L"n", L"", true, 20270, kRecipientAddress, {}},
         {"space", L"n", L"a b@c", true, 20270, kRecipientAddress, {}},
         {"comma", L"n", L"a,b@c", true, 20270, kRecipientAddress, {}},
         {"double-byte address", L"n", kWide + L"@c", true, 20270, kRecipientAddress, {}},
         {"48 characters", L"n", std::wstring(48, L'a'), true, 0, 0, {}},
-        {"49 characters", L"n", std::wstring(49, L'a'), true, 20002, kRecipientAddress,
-         {L"48"}},
+        {"49 characters", L"n", std::wstring(49, L'a'), true, 20002, kRecipientAddress, {L"48"}},
     };
     const RecipientModel model(kCp);
     for (const RecipientCase& c : cases) {
@@ -107,7 +110,10 @@ TEST(SendGroupModelTest, NameMustFitItsField) {
         {"32 bytes of double-byte characters", Repeat(kWide, 16), true, 0, {}},
         {"32 single-byte characters", std::wstring(32, L'g'), true, 0, {}},
         // Cutting at 32 bytes would split the last character: refused whole.
-        {"33 bytes ending in a split character", L"g" + Repeat(kWide, 16), true, 20018,
+        {"33 bytes ending in a split character",
+         L"g" + Repeat(kWide, 16),
+         true,
+         20018,
          {L"32", L"16"}},
         {"33 bytes, English", std::wstring(33, L'g'), false, 20002, {L"32"}},
         {"empty", L"", true, 0, {}},

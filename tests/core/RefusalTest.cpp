@@ -33,9 +33,9 @@ TEST(EditorModel, RefusalTextsTakeTheirArgumentsInOrder) {
         {1, {L"5", L"60"}, L"From 5 to 60."},
         {2, {L"Name", L"32"}, L"Name: 32%"},
         {3, {L"7"}, L"No %x marker, 7"},
-        {1, {L"5"}, L"From 5 to ."},  // a marker without an argument is left out
-        {4, {L"1", L"2"}, L"1"},      // an argument without a marker is ignored
-        {9, {L"1"}, L""},             // no text at all
+        {1, {L"5"}, L"From 5 to ."}, // a marker without an argument is left out
+        {4, {L"1", L"2"}, L"1"},     // an argument without a marker is ignored
+        {9, {L"1"}, L""},            // no text at all
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatResText(c.id, c.args), c.text) << c.id;
@@ -48,8 +48,8 @@ TEST(EditorModel, RefusalTextsTakeTheirArgumentsInOrder) {
 TEST(TriggerKind, APageOfAnotherKindStartsFromZeroParameters) {
     struct Case {
         TriggerKind stored, page;
-        uint8_t first;    // byte 0x22 afterwards
-        bool keptParams;  // 0x23..0x29 as they were
+        uint8_t first;   // byte 0x22 afterwards
+        bool keptParams; // 0x23..0x29 as they were
     } cases[] = {
         {kTriggerDate, kTriggerCycle, 1, false},
         {kTriggerCycle, kTriggerDate, 0, false},

@@ -39,9 +39,10 @@ TEST_F(SettingsFile, DefaultsSaveToThePublishedBytes) {
     const std::vector<uint8_t> f = test::ReadBytes(path);
     ASSERT_EQ(f.size(), 131072u);
 
-    const uint8_t header[44] = {'Q', 'u', 'o', 'r', 'v', 'e', 'l', 'i', 's', 0, 0, 0, 0, 0, 0, 0,
-                                'V', 'e', 'r', '.', '2', '.', '3', '0', '.', '0', '0', '0', '0', 0, 0, 0,
-                                0x00, 0x00, 0x02, 0x00, 0, 26, 12, 10, 13, 45, 30, 4};
+    const uint8_t header[44] = {'Q',  'u',  'o',  'r', 'v', 'e', 'l', 'i', 's', 0,   0,
+                                0,    0,    0,    0,   0,   'V', 'e', 'r', '.', '2', '.',
+                                '3',  '0',  '.',  '0', '0', '0', '0', 0,   0,   0,   0x00,
+                                0x00, 0x02, 0x00, 0,   26,  12,  10,  13,  45,  30,  4};
     EXPECT_EQ(0, std::memcmp(f.data(), header, sizeof header));
     EXPECT_EQ(0, std::memcmp(&f[64], "Brellox\0", 8));
     const uint8_t port[6] = {1, 2, 1, 0, 5, 0};
@@ -131,7 +132,8 @@ TEST_F(SettingsFile, BadFilesAreRefusedAndChangeNothing) {
         {"one byte short", variant([](auto& b) { b.pop_back(); }), false, kFileWrongLength},
         {"one byte long", variant([](auto& b) { b.push_back(0); }), false, kFileWrongLength},
         {"empty", {}, false, kFileWrongLength},
-        {"name followed by a letter", variant([](auto& b) { b[9] = 'x'; }), false, kFileWrongProduct},
+        {"name followed by a letter", variant([](auto& b) { b[9] = 'x'; }), false,
+         kFileWrongProduct},
         {"another product", variant([](auto& b) { b[0] = 'q'; }), false, kFileWrongProduct},
         {"a folder", {}, true, kFileCannotOpen},
     };
@@ -179,7 +181,8 @@ TEST_F(SettingsFile, FailedWriteKeepsOldFileAndChangedState) {
     const std::string path = dir.File("keep.qv");
     ASSERT_EQ(doc->SaveSettingsFile(path), 0);
     const std::vector<uint8_t> oldFile = test::ReadBytes(path);
-    const std::vector<uint8_t> oldHeader(doc->Blocks().header.data(), doc->Blocks().header.data() + 64);
+    const std::vector<uint8_t> oldHeader(doc->Blocks().header.data(),
+                                         doc->Blocks().header.data() + 64);
 
     doc->Blocks().unit.SetU8(0, '!');
     clock.now.minute = 59;

@@ -7,10 +7,10 @@
 #include <climits>
 #include <csignal>
 #include <dirent.h>
-#include <grp.h>
-#include <sys/resource.h>
 #include <fcntl.h>
 #include <functional>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -447,8 +447,7 @@ TEST_F(SettingsSave, AFileChangedOnDiskIsNoticedUntilItIsReadOrWrittenAgain) {
              ASSERT_EQ(other.SaveSettingsFile(path), 0);
          },
          true},
-        {"grown", [&] { test::WriteBytes(path, std::vector<uint8_t>(kImageSize + 1, 'g')); },
-         true},
+        {"grown", [&] { test::WriteBytes(path, std::vector<uint8_t>(kImageSize + 1, 'g')); }, true},
         {"only its time changed", laterTime, true},
         {"rewritten in place, its time put back",
          [&] {

@@ -33,7 +33,8 @@ TEST(TransferImage, RoundTripKeepsBlocksAndChangedState) {
         EXPECT_EQ(0, std::memcmp(image.data(), before.data(), users));
 
         EXPECT_EQ(doc.ImageToDoc(image), 98096u);
-        EXPECT_EQ(std::vector<uint8_t>(doc.Blocks().raw(), doc.Blocks().raw() + kBlocksSize), before);
+        EXPECT_EQ(std::vector<uint8_t>(doc.Blocks().raw(), doc.Blocks().raw() + kBlocksSize),
+                  before);
         EXPECT_EQ(doc.IsUnmodified(), unmodified);
     }
 }
@@ -53,7 +54,7 @@ TEST(TransferImage, ReadFromUnitMakesTheDocumentChanged) {
 
 struct StampCase {
     uint32_t codePage;
-    std::string user; // UTF-8
+    std::string user;           // UTF-8
     std::vector<uint8_t> field; // expected bytes from offset 8, then zeros
 };
 
@@ -67,7 +68,10 @@ TEST(TransferImage, StampWriteInfo) {
         {kCodePageJapanese, longName, std::vector<uint8_t>(55, 'u')},
         // a double-byte character never split at the field's end
         {kCodePageJapanese, std::string(54, 'a') + "\xE5\xB1\xB1",
-         [] { std::vector<uint8_t> v(54, 'a'); return v; }()},
+         [] {
+             std::vector<uint8_t> v(54, 'a');
+             return v;
+         }()},
     };
     for (const StampCase& c : cases) {
         test::FixedClock clock;

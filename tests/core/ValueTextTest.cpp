@@ -278,7 +278,8 @@ TEST(ValueText, NumberTextsIgnoreTheLocale) {
     // None installed: compile one into a private folder.
     test::TempDir localeDir;
     if (!comma && std::system(("localedef -i de_DE -f UTF-8 '" + localeDir.path() +
-                               "/de_DE.UTF-8' >/dev/null 2>&1").c_str()) == 0) {
+                               "/de_DE.UTF-8' >/dev/null 2>&1")
+                                  .c_str()) == 0) {
         setenv("LOCPATH", localeDir.path().c_str(), 1);
         if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
             comma = "de_DE.UTF-8";

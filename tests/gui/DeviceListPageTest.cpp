@@ -449,8 +449,8 @@ TEST_P(DeviceListDeleteTest, EscapeEnterAndTheCloseBoxDeleteNothing) {
     ASSERT_TRUE(test::PumpUntil([&] { return page.CheckedNumbers() == checked; }));
 
     // Delete by the button, by the Delete key on the list, and by the button again.
-    const wxPoint button = page.DeleteButton->GetScreenRect().GetPosition() +
-                           page.DeleteButton->GetSize() / 2;
+    const wxPoint button =
+        page.DeleteButton->GetScreenRect().GetPosition() + page.DeleteButton->GetSize() / 2;
     const std::function<void(test::DialogScript&)> answers[] = {
         [](test::DialogScript& s) { s.ThenPress(WXK_ESCAPE); },
         [](test::DialogScript& s) { s.ThenPress(WXK_RETURN); },

@@ -64,8 +64,7 @@ TEST_P(RecipientEditorsLanguageTest, LabelsFitButtonsInLanguageAndTabOrder) {
         test::ExpectLabelsFit(&dlg, "recipient editor" + lang);
         test::ExpectButtonsInLanguage(&dlg, language, "recipient editor" + lang);
         EXPECT_EQ(dlg.NumberText->GetLabel(), "16");
-        ExpectTabOrder(&dlg, {dlg.NameEdit, dlg.AddressEdit, dlg.FindWindow(wxID_OK)
-                              });
+        ExpectTabOrder(&dlg, {dlg.NameEdit, dlg.AddressEdit, dlg.FindWindow(wxID_OK)});
     }
     {
         GroupTable groups;
@@ -75,8 +74,7 @@ TEST_P(RecipientEditorsLanguageTest, LabelsFitButtonsInLanguageAndTabOrder) {
         test::ExpectLabelsFit(&dlg, "send group editor" + lang);
         test::ExpectButtonsInLanguage(&dlg, language, "send group editor" + lang);
         EXPECT_EQ(dlg.NumberText->GetLabel(), "1");
-        ExpectTabOrder(&dlg, {dlg.NameEdit, dlg.MemberList, dlg.FindWindow(wxID_OK)
-                              });
+        ExpectTabOrder(&dlg, {dlg.NameEdit, dlg.MemberList, dlg.FindWindow(wxID_OK)});
     }
 }
 

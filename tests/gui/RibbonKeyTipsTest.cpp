@@ -293,7 +293,7 @@ TEST_P(RibbonKeyTipsTest, EveryRibbonCommandByKeysAlone) {
         {"read from unit", cmd::kReadFromUnit,
          [&](test::DialogScript& script) {
              script.ThenEnd(wxID_NO); // the device above is unsaved: the save question first
-             Opens<CConnectionDlg>(&seen)(script);
+             Opens<CConnectionDlg> (&seen)(script);
          },
          dialogSeen},
         {"write to unit", cmd::kWriteToUnit, Opens<CConnectionDlg>(&seen), dialogSeen},

@@ -60,7 +60,8 @@ TEST_F(StartUpTest, ChooserButtonsSetTheStartChoice) {
         int choice;
         bool enabled;
     } rows[] = {
-        {kIdStartNew, kStartNewSettings, true},     {kIdStartOpenFile, kStartOpenFile, true},
+        {kIdStartNew, kStartNewSettings, true},
+        {kIdStartOpenFile, kStartOpenFile, true},
         {kIdStartWizard, kStartSettingsWizard, false},
         {kIdStartReadUnit, kStartReadFromUnit, false},
         {kIdStartPowerMeterWizard, kStartPowerMeterWizard, false},
@@ -160,8 +161,8 @@ TEST_F(StartUpTest, CommandLineFileWithoutAnExtensionOpensAsNamed) {
 // before anything else, with or without a file named on the command line:
 // Yes (the default) opens them, changed, under their file, instead of the
 // file named or the splash and the chooser, and so do Escape and the close
-// box, which must not lose them; No drops them and start-up goes on. Either way the copy is gone. A damaged copy is said so, set aside, and start-up goes
-// on as without it.
+// box, which must not lose them; No drops them and start-up goes on. Either way the copy is gone. A
+// damaged copy is said so, set aside, and start-up goes on as without it.
 TEST_F(StartUpTest, SettingsKeptByTheLastSessionAreOfferedFirst) {
     constexpr unsigned kStrOpenRecovered = 47451, kStrRecoveryDamaged = 47452;
     const std::string folder = RecoveryFolder();
@@ -200,8 +201,8 @@ TEST_F(StartUpTest, SettingsKeptByTheLastSessionAreOfferedFirst) {
         }
         test::DialogScript script;
         c.answer(script);
-        ASSERT_TRUE(app.StartUp(c.withFile ? std::vector<std::string>{named}
-                                           : std::vector<std::string>{}));
+        ASSERT_TRUE(
+            app.StartUp(c.withFile ? std::vector<std::string>{named} : std::vector<std::string>{}));
         EXPECT_EQ(script.Pending(), 0u);
         ASSERT_FALSE(script.messages.empty());
         const wxString first = wxString::FromUTF8(script.messages[0]);
@@ -280,8 +281,8 @@ TEST_F(StartUpTest, EveryDamagedCopyIsSaidAndKeptAside) {
 TEST_F(StartUpTest, FailedCommandLineFileShowsMessageThenChooserAndStaysUntitled) {
     const std::string missing = dir + "/gone.qv";
     test::DialogScript script;
-    script.ThenEnd(wxID_OK);            // message 20283
-    script.ThenClick(kIdStartNew);      // the chooser again: new settings
+    script.ThenEnd(wxID_OK);       // message 20283
+    script.ThenClick(kIdStartNew); // the chooser again: new settings
     ASSERT_TRUE(app.StartUp({missing}));
     EXPECT_EQ(script.messages.size(), 1u);
     EXPECT_TRUE(app.Document()->IsUntitled()); // a later Save must not overwrite it

@@ -149,7 +149,7 @@ TEST_F(TriggerEveryKindTest, MadeFromTheRibbonAndKeptBySaveAndOpen) {
         const std::string name(reinterpret_cast<const char*>(r.data()), 6);
         EXPECT_EQ(name, "Kind " + std::to_string(kind));
     }
-    EXPECT_EQ(made[0].U8(trig::kCycleUnit), 1);  // minutes
+    EXPECT_EQ(made[0].U8(trig::kCycleUnit), 1); // minutes
     EXPECT_EQ(made[0].U8(trig::kCycleMinutes), 15);
     EXPECT_EQ(made[1].U8(trig::kDateRepeat), kRepeatEveryDay);
     EXPECT_EQ(made[1].U8(trig::kDateHour), 6);

@@ -181,11 +181,8 @@ TEST_F(TriggerPagesTimeTest, PeriodEditTakesDigitsOnly) {
     const struct {
         int key;
         const char* shown;
-    } keys[] = {{'5', "251"},
-                {'a', "21"},
-                {'-', "21"},
-                {0xFF15 /* full-width 5 */, "21"},
-                {WXK_BACK, "1"}};
+    } keys[] = {
+        {'5', "251"}, {'a', "21"}, {'-', "21"}, {0xFF15 /* full-width 5 */, "21"}, {WXK_BACK, "1"}};
     ASSERT_TRUE(test::ActivateWindow(host.get()));
     for (const auto& k : keys)
         EXPECT_EQ(test::TypedAtEnd(page->PeriodEdit, "2", k.key, '1'), k.shown) << "key " << k.key;

@@ -321,7 +321,8 @@ TEST(UnitsimProgram, SearchOptionAnswersWithItsTcpPort) {
     if (pid == 0) {
         ::dup2(out[1], STDOUT_FILENO);
         ::close(out[0]);
-        ::execl(test::kUnitsimProgram, test::kUnitsimProgram, "--tcp", "0", "--search", "0.0.0.0", nullptr);
+        ::execl(test::kUnitsimProgram, test::kUnitsimProgram, "--tcp", "0", "--search", "0.0.0.0",
+                nullptr);
         ::_exit(127);
     }
     ::close(out[1]);
