@@ -12,8 +12,10 @@ namespace {
 constexpr unsigned kStrCondition = 47303;
 constexpr unsigned kStrCount = 47304;
 
-static_assert(kContactPort == kPortPagePort && kContactStation == kPortPageStation &&
-              kContactCode == kPortPageCode && kContactAddress == kPortPageAddress);
+static_assert(int{kContactPort} == int{kPortPagePort} &&
+              int{kContactStation} == int{kPortPageStation} &&
+              int{kContactCode} == int{kPortPageCode} &&
+              int{kContactAddress} == int{kPortPageAddress});
 
 } // namespace
 

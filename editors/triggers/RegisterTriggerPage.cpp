@@ -20,8 +20,10 @@ constexpr unsigned kStrBracket = 47312;
 constexpr unsigned kStrChoice = 47313;
 constexpr unsigned kStrChoiceFirst = 47314;
 
-static_assert(kRegisterPort == kPortPagePort && kRegisterStation == kPortPageStation &&
-              kRegisterCode == kPortPageCode && kRegisterAddress == kPortPageAddress);
+static_assert(int{kRegisterPort} == int{kPortPagePort} &&
+              int{kRegisterStation} == int{kPortPageStation} &&
+              int{kRegisterCode} == int{kPortPageCode} &&
+              int{kRegisterAddress} == int{kPortPageAddress});
 
 } // namespace
 

@@ -351,8 +351,9 @@ TEST(FileBrowserModelTest, RefusalsOfTheLoginAndOfTheConnectionCheck) {
     for (const LoginCase& c : logins) {
         const Refusal refusal = LoginRefusal(c.code);
         EXPECT_EQ(refusal.Refused(), c.text != nullptr) << c.code;
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(RefusalText(refusal), c.text) << c.code;
+        }
         EXPECT_EQ(refusal.field, c.field) << c.code;
     }
     Unreachable storage;
@@ -361,8 +362,9 @@ TEST(FileBrowserModelTest, RefusalsOfTheLoginAndOfTheConnectionCheck) {
     for (const CheckCase& c : checks) {
         const Refusal refusal = model.CheckRefusal(c.check);
         EXPECT_EQ(refusal.Refused(), c.text != nullptr) << static_cast<int>(c.check);
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(RefusalText(refusal), c.text) << static_cast<int>(c.check);
+        }
         EXPECT_EQ(refusal.field, 0) << static_cast<int>(c.check);
     }
     SetActiveStringTable(nullptr);

@@ -149,7 +149,7 @@ std::string Named(wxWindow* w) {
 
 } // namespace
 
-bool TabTo(wxTopLevelWindow* top, const std::vector<wxWindow*>& controls) {
+bool TabTo(wxTopLevelWindow* top, const std::vector<wxWindow*>& controls, long limitMs) {
     auto reached = [&] {
         wxWindow* focus = FocusedControl(top);
         return std::find(controls.begin(), controls.end(), focus) != controls.end();
@@ -176,7 +176,7 @@ bool TabTo(wxTopLevelWindow* top, const std::vector<wxWindow*>& controls) {
         passed.push_back(from);
         sim.Char(WXK_TAB);
         AwaitInputHandled();
-        const long left = kWaitMs - watch.Time();
+        const long left = limitMs - watch.Time();
         if (left <= 0 || !PumpUntil([&] { return FocusedControl(top) != from; }, left)) {
             ADD_FAILURE() << "Tab did not move the focus on from " << Named(from) << " towards "
                           << Named(controls.front());

@@ -8,6 +8,8 @@
 #include <vector>
 #include <wx/string.h>
 
+#include "tests/gui/PumpUntil.h"
+
 class wxCheckBox;
 class wxChoice;
 class wxControlWithItems;
@@ -36,8 +38,8 @@ bool ClickAndType(wxTextCtrl* edit, const char* text);
 // Makes the window active, as a user does before typing into it, and
 // presses Tab until the focus is on one of the controls; false, with a
 // failure naming where the focus was, when a Tab left the focus where it was
-// or a round through the window never reached one, all within kWaitMs.
-bool TabTo(wxTopLevelWindow* top, const std::vector<wxWindow*>& controls);
+// or a round through the window never reached one, all within limitMs.
+bool TabTo(wxTopLevelWindow* top, const std::vector<wxWindow*>& controls, long limitMs = kWaitMs);
 // With the focus on the choice (or list), moves its selection to the item
 // with the arrow keys.
 bool ArrowTo(wxControlWithItems* box, int item);

@@ -44,7 +44,9 @@ TEST(TabWalk, AControlThatKeepsTheFocusFailsTheWalkNamingIt) {
     // A field that takes Tab as text keeps the focus.
     Field trap(wxTE_MULTILINE | wxTE_PROCESS_TAB);
     ASSERT_TRUE(test::FocusControl(trap.edit));
-    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(test::TabTo(gDialog, {gTarget})),
+    // The Tab was handled once the display answered, so a short limit does;
+    // the full one would only wait it out.
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(test::TabTo(gDialog, {gTarget}, 1500)),
                             "Tab did not move the focus on from wxTextCtrl");
     EXPECT_TRUE(trap.edit->GetValue().Contains("\t")) << "the field took the Tab";
 }
