@@ -108,22 +108,31 @@ bool ClickChoiceItem(wxChoice* box, int item) {
         return false;
     }
     wxUIActionSimulator sim;
-    if (!zone.Contains(target)) {
-        // Held over the arrow at the end where the item lies, the list scrolls.
-        const wxRect shown = gtk.Shown(menu);
-        sim.MouseMove(shown.x + shown.width / 2,
-                      target.y < zone.y ? shown.y + 2 : shown.GetBottom() - 2);
-        if (!PumpUntil([&] {
-                target = gtk.Item(menu, item);
-                return zone.Contains(target);
-            })) {
+    // Held over the arrow at the end where the item lies, the list scrolls;
+    // it goes on scrolling until the pointer leaves the arrow, so the item's
+    // place is read again once the pointer rests inside the list. A loaded
+    // machine may scroll past the item: then the other arrow brings it back.
+    for (int round = 0; !zone.Contains(target); ++round) {
+        if (round == 4) {
             ADD_FAILURE() << "item " << item << " of the list never came into sight";
             return false;
         }
+        const wxRect shown = gtk.Shown(menu);
+        sim.MouseMove(shown.x + shown.width / 2,
+                      target.y < zone.y ? shown.y + 2 : shown.GetBottom() - 2);
+        PumpUntil([&] { return zone.Contains(gtk.Item(menu, item)); });
+        sim.MouseMove(Centre(zone));
+        AwaitInputHandled();
+        target = gtk.Item(menu, item);
     }
     sim.MouseMove(Centre(target));
     sim.MouseClick();
-    return PumpUntil([&] { return box->GetSelection() == item && gtk.Shown(menu).IsEmpty(); });
+    if (!PumpUntil([&] { return box->GetSelection() == item && gtk.Shown(menu).IsEmpty(); })) {
+        ADD_FAILURE() << "the click on item " << item << " of the list left item "
+                      << box->GetSelection() << " chosen";
+        return false;
+    }
+    return true;
 }
 
 bool ClickAndType(wxTextCtrl* edit, const char* text) {
