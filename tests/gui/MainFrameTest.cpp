@@ -476,8 +476,7 @@ TEST_F(MainFrameTest, OpenTypedIntoTheToolkitsDialogFindsTheFileWithTheExtension
                         keys.Text(typed.c_str());
                         EXPECT_TRUE(test::PumpUntil([&] { return field() == typed; }))
                             << "the location field holds " << field().value_or("nothing");
-                        keys.Char(WXK_RETURN);
-                        if (test::AwaitClosed(dialog))
+                        if (test::EnterUntilClosed(dialog, keys))
                             ++closedByEnter;
                     } else {
                         ADD_FAILURE() << "Ctrl+L gave no location field the focus";

@@ -2,8 +2,10 @@
 
 #include <gtk/gtk.h>
 #include <wx/stopwatch.h>
+#include <wx/uiaction.h>
 
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/UserInput.h"
 
 namespace qv::test {
 
@@ -28,6 +30,35 @@ bool ToolkitDialogActive(wxDialog* dialog) {
             return true;
     }
     return false;
+}
+
+namespace {
+
+// A list of the toolkit's own (an entry's completions) open over the dialog.
+bool CompletionListShown(wxDialog* dialog) {
+    GtkWindow* own = GTK_WINDOW(dialog->GetHandle());
+    bool shown = false;
+    GList* tops = gtk_window_list_toplevels();
+    for (GList* l = tops; l && !shown; l = l->next) {
+        GtkWindow* window = GTK_WINDOW(l->data);
+        shown = gtk_window_get_window_type(window) == GTK_WINDOW_POPUP &&
+                gtk_widget_get_mapped(GTK_WIDGET(window)) &&
+                gtk_window_get_transient_for(window) == own;
+    }
+    g_list_free(tops);
+    return shown;
+}
+
+} // namespace
+
+bool EnterUntilClosed(wxDialog* dialog, wxUIActionSimulator& keys) {
+    for (int press = 0; press < 3 && dialog->IsModal(); ++press) {
+        keys.Char(WXK_RETURN);
+        AwaitInputHandled();
+        // In the dialog's own loop, which its end has to reach.
+        AwaitInLoop([dialog] { return !dialog->IsModal() || CompletionListShown(dialog); });
+    }
+    return AwaitClosed(dialog);
 }
 
 } // namespace qv::test

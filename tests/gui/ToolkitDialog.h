@@ -5,6 +5,8 @@
 #include <string>
 #include <wx/dialog.h>
 
+class wxUIActionSimulator;
+
 namespace qv::test {
 
 // The text of the toolkit's entry that has the focus in the dialog (the
@@ -14,5 +16,11 @@ std::optional<std::string> FocusedEntryText(wxDialog* dialog);
 // The dialog shown and active, asked of the toolkit. Under a window manager
 // it becomes active by itself; on a bare display the test raises it.
 bool ToolkitDialogActive(wxDialog* dialog);
+
+// Presses Enter in the dialog until it has closed, as a person does: the
+// entry's completion list may open under a typed name while the folder is
+// read and take an Enter to close itself, and then Enter goes again. False
+// when the dialog stayed open.
+bool EnterUntilClosed(wxDialog* dialog, wxUIActionSimulator& keys);
 
 } // namespace qv::test

@@ -388,8 +388,7 @@ void WholeJobTest::SaveThroughTheFileDialog() {
                 keys.Text(typed.c_str());
                 EXPECT_TRUE(test::PumpUntil([&] { return FocusedEntryText(dialog) == typed; }))
                     << "the name field holds " << FocusedEntryText(dialog).value_or("nothing");
-                keys.Char(WXK_RETURN);
-                test::AwaitClosed(dialog);
+                test::EnterUntilClosed(dialog, keys);
             } else {
                 ADD_FAILURE() << "the file dialog has no name field with the focus";
             }
