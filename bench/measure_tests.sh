@@ -4,7 +4,8 @@
 #          every core (goal: 8 minutes on 8 cores)
 #   cold   the same with an empty compiler cache, held to two cores with
 #          taskset -c 0,1 (goal: 30 minutes)
-#   ctest  the normal tree's CTest run on every core, the tree built (goal: 3 minutes)
+#   ctest  the normal tree's CTest run on every core, the tree built (goal: 3 minutes),
+#          and the sum of every test's own time
 #   soak   tests/gui/soak.sh: 3 runs of the window tests with every core busy
 #          (goal: 0 failures)
 # Usage: bench/measure_tests.sh [warm|cold|ctest|soak]...   (all four by default)
@@ -45,6 +46,11 @@ for w in "${what[@]}"; do
         rc=$?
         took=$((SECONDS - start))
         figure "CTest run of build/, $cores cores$([ $rc -eq 0 ] || echo ', FAILED')" "$(minutes $took)" "3:00"
+        # What the tests took one by one, added up: the run's wall time hides
+        # how much the suite grew when more cores share it.
+        sum=$(sed -n 's/.*Test *#[0-9]*: .* \([0-9.]*\) sec$/\1/p' "$logs/ctest.log" | awk '{ s += $1 } END { printf "%d", s }')
+        count=$(grep -c 'Test *#[0-9]*: .* sec$' "$logs/ctest.log")
+        figure "  sum of the $count tests' own times" "$(minutes "$sum")" "-"
         ;;
     soak)
         scripts/build.sh build >"$logs/soak-build.log" 2>&1 || { echo "build failed: $logs/soak-build.log"; exit 1; }
