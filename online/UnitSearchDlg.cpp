@@ -45,6 +45,9 @@ CIPSearchDlg::CIPSearchDlg(wxWindow* parent)
 
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
+    // The list opens no editor: a row is a unit to pick. Enter on a row is
+    // OK (the address and the unit's TCP port); a double click takes the
+    // address alone. Both end the dialog with the unit chosen.
     UnitList->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnActivated(); });
 
     // Sized by its contents' client size: a minimum taken from the outer size
