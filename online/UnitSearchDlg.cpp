@@ -2,13 +2,13 @@
 
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
-#include <wx/utils.h>
 
 #include "app/core/WindowPlacement.h"
 #include "document/CodePageText.h"
 #include "document/MessageType.h"
 #include "link/LinkServices.h"
 #include "link/UnitComm.h"
+#include "ui/ListBindings.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
 #include "ui/WaitDlg.h"
@@ -45,10 +45,15 @@ CIPSearchDlg::CIPSearchDlg(wxWindow* parent)
 
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
-    // The list opens no editor: a row is a unit to pick. Enter on a row is
-    // OK (the address and the unit's TCP port); a double click takes the
-    // address alone. Both end the dialog with the unit chosen.
-    UnitList->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnActivated(); });
+    // The list opens no editor: a row is a unit to pick. Enter on the list is
+    // OK (the address and the unit's TCP port), told by the key itself: a
+    // look at the keyboard once the row is activated finds a quick Enter
+    // already let go. A double click takes the address alone.
+    BindEnterKey(UnitList, [this] {
+        OnOk();
+        return true;
+    });
+    UnitList->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnDoubleClick(); });
 
     // Sized by its contents' client size: a minimum taken from the outer size
     // counts on a guess of the window manager's frame and can come out short.
@@ -105,12 +110,7 @@ void CIPSearchDlg::OnOk() {
     EndModal(wxID_OK);
 }
 
-void CIPSearchDlg::OnActivated() {
-    // Enter on a row is the dialog's OK; only a double click takes the address alone.
-    if (wxGetKeyState(WXK_RETURN) || wxGetKeyState(WXK_NUMPAD_ENTER)) {
-        OnOk();
-        return;
-    }
+void CIPSearchDlg::OnDoubleClick() {
     const long s = Selected();
     if (s < 0 || s >= static_cast<long>(Units.size()))
         return;

@@ -31,7 +31,7 @@ public:
 private:
     long Selected() const;
     void OnOk();
-    void OnActivated();
+    void OnDoubleClick();
 };
 
 // Runs the search and then the dialog; true when a unit was stored. A search

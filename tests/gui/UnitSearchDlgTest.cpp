@@ -14,6 +14,7 @@
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
@@ -24,6 +25,8 @@
 #include "online/ConnectionDlg.h"
 #include "online/UnitSearchDlg.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/PumpUntil.h"
+#include "tests/gui/UserInput.h"
 #include "tools/unitsim/UnitSimulator.h"
 #include "ui/Messages.h"
 
@@ -133,29 +136,58 @@ TEST_F(UnitSearchDlgNetns, ListsTheUnitsAndOkStoresAddressAndPort) {
     EXPECT_EQ(Stored().TcpPort, 9096u);
 }
 
-TEST_F(UnitSearchDlgNetns, DoubleClickStoresTheAddressOnly) {
-    sim.AddSearchUnit(Unit(0x31, "UNIT-D", 9097));
+// Through the display: Enter on the second row is the dialog's OK (the
+// address and the unit's port), a double click on it takes the address
+// alone; either way the dialog ends with that unit.
+class UnitSearchPickNetns : public UnitSearchDlgNetns,
+                            public ::testing::WithParamInterface<test::Road> {};
+
+TEST_P(UnitSearchPickNetns, TheSecondRowIsPickedByEnterOrADoubleClick) {
+    const test::Road road = GetParam();
+    sim.AddSearchUnit(Unit(0x41, "UNIT-E", 9101));
+    sim.AddSearchUnit(Unit(0x42, "UNIT-F", 9102));
     test::DialogScript script;
     script.Then([&](wxDialog* dialog) {
         auto* dlg = dynamic_cast<CIPSearchDlg*>(dialog);
         EXPECT_NE(dlg, nullptr);
-        dialog->CallAfter([dlg] {
-            SelectRow(dlg->UnitList, 0);
-            wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, dlg->UnitList->GetId());
-            activated.SetEventObject(dlg->UnitList);
-            activated.m_itemIndex = 0;
-            dlg->UnitList->GetEventHandler()->ProcessEvent(activated);
-            if (dlg->IsModal()) {
-                ADD_FAILURE() << "the double click did not end the dialog";
+        dialog->CallAfter([&, dlg] {
+            wxListCtrl* list = dlg->UnitList;
+            if (!test::ActivateWindow(dlg) || list->GetItemCount() != 2) {
+                ADD_FAILURE() << "the dialog never showed both units";
+            } else if (road == test::Road::Mouse) {
+                test::DoubleClickCell(list, 1, 0);
+            } else if (test::TabTo(dlg, test::ListParts(list))) {
+                wxUIActionSimulator keys;
+                const auto selected = [list] {
+                    return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+                };
+                for (int step = 0; step < 4 && selected() != 1; ++step) {
+                    const long from = selected();
+                    keys.Char(WXK_DOWN);
+                    test::AwaitInputHandled();
+                    test::AwaitInLoop([&] { return selected() != from; });
+                }
+                EXPECT_EQ(selected(), 1);
+                keys.Char(WXK_RETURN);
+            }
+            if (!test::AwaitClosed(dlg)) {
+                ADD_FAILURE() << "the pick did not end the dialog";
                 dlg->EndModal(wxID_CANCEL);
             }
         });
         return wxID_NONE;
     });
     EXPECT_TRUE(RunUnitSearchDialog(app.MainFrame()));
-    EXPECT_STREQ(Stored().TcpIPAddr, "10.77.0.49");
-    EXPECT_EQ(Stored().TcpPort, 20000u);
+    EXPECT_EQ(script.messages.size(), 0u);
+    EXPECT_STREQ(Stored().TcpIPAddr, "10.77.0.66");
+    EXPECT_EQ(Stored().TcpPort, road == test::Road::Keyboard ? 9102u : 20000u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, UnitSearchPickNetns,
+                         ::testing::Values(test::Road::Mouse, test::Road::Keyboard),
+                         [](const ::testing::TestParamInfo<test::Road>& info) {
+                             return info.param == test::Road::Mouse ? "Mouse" : "Keyboard";
+                         });
 
 // A search whose socket cannot be opened says why; it never shows an empty list.
 TEST_F(UnitSearchDlgNetns, ARefusedSocketIsTold) {
