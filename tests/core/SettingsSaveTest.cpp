@@ -424,6 +424,15 @@ TEST_F(SettingsSave, AFileChangedOnDiskIsNoticedUntilItIsReadOrWrittenAgain) {
         timespec times[2] = {{0, UTIME_OMIT}, {doc.PathStamp().modifiedSeconds + 1, 0}};
         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     };
+    // One byte changed through the open file: the same file, the same size.
+    auto rewriteInPlace = [&] {
+        std::vector<uint8_t> bytes = test::ReadBytes(path);
+        bytes[64] ^= 1;
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(kImageSize));
+        ::close(fd);
+    };
     struct Row {
         const char* what;
         std::function<void()> meanwhile;
@@ -432,12 +441,7 @@ TEST_F(SettingsSave, AFileChangedOnDiskIsNoticedUntilItIsReadOrWrittenAgain) {
         {"nothing", [] {}, false},
         {"rewritten in place, same size",
          [&] {
-             std::vector<uint8_t> bytes = test::ReadBytes(path);
-             bytes[64] ^= 1;
-             const int fd = ::open(path.c_str(), O_WRONLY);
-             ASSERT_GE(fd, 0);
-             EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(kImageSize));
-             ::close(fd);
+             rewriteInPlace();
              laterTime();
          },
          true},
@@ -453,12 +457,7 @@ TEST_F(SettingsSave, AFileChangedOnDiskIsNoticedUntilItIsReadOrWrittenAgain) {
          [&] {
              struct stat before {};
              ASSERT_EQ(::stat(path.c_str(), &before), 0);
-             std::vector<uint8_t> bytes = test::ReadBytes(path);
-             bytes[64] ^= 1;
-             const int fd = ::open(path.c_str(), O_WRONLY);
-             ASSERT_GE(fd, 0);
-             EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(kImageSize));
-             ::close(fd);
+             rewriteInPlace();
              const timespec times[2] = {before.st_atim, before.st_mtim};
              ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
          },
