@@ -30,11 +30,13 @@ await() {
 # One display in the folder SLOT: its number in SLOT/display, the processes
 # in SLOT/pids. Detached (setsid, no inherited output) so that neither CTest's
 # wait for the starting test's output nor its end takes the display down.
+# No reset when a bare display's last client leaves: a reset loads the GL
+# driver, clears the screen and compiles the keymap again, after every test.
 start_display() {
     local slot=$1 wm=$2
     mkdir -p "$slot"
     : >"$slot/pids"
-    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
         3>"$slot/display" </dev/null >"$slot/xvfb.log" 2>&1 &
     local xvfb=$!
     echo "$xvfb" >>"$slot/pids"
