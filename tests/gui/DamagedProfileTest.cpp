@@ -91,7 +91,7 @@ protected:
         wxGetApp().Reset();
         test::RunPendingEvents();
         setenv("QV_PROFILE", savedProfile.c_str(), 1);
-        std::system(("rm -rf '" + dir + "'").c_str());
+        test::RemoveTree(dir);
     }
     std::string Profile(const std::string& name, const std::string& text) {
         const std::string path = dir + "/" + name;
@@ -182,7 +182,7 @@ TEST_F(DamagedProfileTest, StartUpReachesTheMainWindowWithEveryDamagedProfile) {
     for (const Damaged& d : rows) {
         SCOPED_TRACE(d.what);
         std::string path = dir + "/start.ini";
-        std::system(("rm -rf '" + path + "'").c_str());
+        test::RemoveTree(path);
         if (d.text.empty())
             ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
         else

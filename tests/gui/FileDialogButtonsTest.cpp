@@ -169,7 +169,7 @@ protected:
             app.MainFrame()->Close(true);
         app.Reset();
         test::RunPendingEvents();
-        std::system(("rm -rf '" + dir + "'").c_str());
+        test::RemoveTree(dir);
         SetMessageLanguages(languageBefore ? languageBefore->c_str() : nullptr);
     }
 };

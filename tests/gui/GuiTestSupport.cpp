@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <gtk/gtk.h>
 
 #include "app/MainFrame.h"
@@ -61,7 +62,12 @@ void StartedProgramTest::TearDown() {
         app.MainFrame()->Close(true);
     app.Reset();
     RunPendingEvents();
-    std::system(("rm -rf '" + dir + "'").c_str());
+    RemoveTree(dir);
+}
+
+void RemoveTree(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
 }
 
 void DialogScript::ThenClick(int buttonId) {

@@ -63,6 +63,10 @@ private:
 // Runs every pending event (and idle handling, so deferred deletes happen).
 void RunPendingEvents();
 
+// Removes a file or a folder with all it holds, quietly: a test's clean-up
+// without starting a shell for it.
+void RemoveTree(const std::string& path);
+
 // A test that begins with the program started on a fresh profile and a new
 // settings file named on its command line, kept in the temporary folder `dir`.
 class StartedProgramTest : public ::testing::Test {

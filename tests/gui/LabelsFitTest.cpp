@@ -209,7 +209,7 @@ TEST_P(LabelsFitTest, MainWindow) {
     frame.Close(true);
     app.Reset();
     test::RunPendingEvents();
-    std::system(("rm -rf '" + dir + "'").c_str());
+    test::RemoveTree(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LabelsFitTest, ::testing::ValuesIn(test::kGuiLanguages),

@@ -81,7 +81,7 @@ protected:
         }
         app.Reset();
         test::RunPendingEvents();
-        std::system(("rm -rf '" + dir + "'").c_str());
+        test::RemoveTree(dir);
     }
     std::string SavedFile(const std::string& name, char firstNameByte) {
         CQuorvelDoc doc(932);

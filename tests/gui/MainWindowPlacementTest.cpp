@@ -62,7 +62,7 @@ TEST(MainWindowPlacementTest, MaximiseRestoreAndCloseCyclesKeepTheNormalRectangl
         app.Reset();
         test::RunPendingEvents();
     }
-    std::system(("rm -rf '" + dir + "'").c_str());
+    test::RemoveTree(dir);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -102,7 +103,7 @@ protected:
         app.Reset();
         test::RunPendingEvents();
         setenv("QV_PROFILE", savedProfile.c_str(), 1);
-        std::system(("rm -rf '" + dir + "'").c_str());
+        test::RemoveTree(dir);
     }
     std::string SavedFile(const std::string& name) {
         const std::string file = dir + "/" + name;
@@ -299,7 +300,8 @@ TEST_F(ProfileWriteTest, AFailedFlushSaysWhyKeepsTheValuesAndWritesOnceItCan) {
 TEST_F(ProfileWriteTest, AProfileOverOneMebibyteIsNotReadAndNeverOverwritten) {
     for (size_t size : {kProfileMaxSize, kProfileMaxSize + 1}) {
         SCOPED_TRACE(size);
-        std::system(("rm -f '" + dir + "'/*").c_str());
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            std::filesystem::remove(entry.path());
         const std::string big = ProfileOfSize(size);
         std::ofstream(path) << big;
         const bool read = size <= kProfileMaxSize;

@@ -80,7 +80,7 @@ protected:
         }
         app.Reset();
         test::RunPendingEvents();
-        std::system(("rm -rf '" + dir + "'").c_str());
+        test::RemoveTree(dir);
     }
     CMainFrame& Frame() { return *app.MainFrame(); }
     CQuorvelDoc& Doc() { return *app.Document(); }

@@ -266,7 +266,7 @@ TEST_F(SessionEndTest, TwoProgramsEndedTogetherKeepACopyEachAndTheNextStartOffer
     // their copies where it looks for them.
     stateHome = std::getenv("XDG_STATE_HOME");
     folder = stateHome + "/quorvelis";
-    std::system(("rm -rf '" + folder + "'").c_str());
+    test::RemoveTree(folder);
     std::vector<std::string> files;
     std::vector<std::unique_ptr<test::ProgramProcess>> programs;
     for (const char* place : {"north", "south"}) {
@@ -313,7 +313,7 @@ TEST_F(SessionEndTest, TwoProgramsEndedTogetherKeepACopyEachAndTheNextStartOffer
     EXPECT_EQ(test::FolderEntries(folder), std::vector<std::string>{}) << "both were answered";
     app.Document()->TakeSnapshot(kSnapshotSaved);
     std::remove(std::getenv("QV_PROFILE"));
-    std::system(("rm -rf '" + folder + "'").c_str());
+    test::RemoveTree(folder);
 }
 
 // A file stands where the state folder should be. Start-up says so once,

@@ -40,7 +40,7 @@ protected:
     void TearDown() override {
         app.Reset();
         test::RunPendingEvents();
-        std::system(("rm -rf '" + dir + "'").c_str());
+        test::RemoveTree(dir);
     }
     std::string SavedFile(const std::string& name) {
         CQuorvelDoc doc(932);
@@ -227,7 +227,7 @@ TEST_F(StartUpTest, SettingsKeptByTheLastSessionAreOfferedFirst) {
         }
         EXPECT_EQ(access(copy.c_str(), F_OK), -1) << "the copy is gone";
         EXPECT_EQ(access((copy + ".damaged").c_str(), F_OK) == 0, c.damaged);
-        std::system(("rm -rf '" + folder + "'").c_str());
+        test::RemoveTree(folder);
         app.Document()->TakeSnapshot(kSnapshotSaved);
         app.Reset();
         test::RunPendingEvents();
@@ -275,7 +275,7 @@ TEST_F(StartUpTest, EveryDamagedCopyIsSaidAndKeptAside) {
     EXPECT_EQ(text(old + ".damaged"), "earlier");
     EXPECT_EQ(text(old + ".damaged.2"), "cut");
     EXPECT_EQ(text(own + ".damaged").size(), 1000u);
-    std::system(("rm -rf '" + folder + "'").c_str());
+    test::RemoveTree(folder);
 }
 
 TEST_F(StartUpTest, FailedCommandLineFileShowsMessageThenChooserAndStaysUntitled) {

@@ -122,7 +122,7 @@ protected:
         app.Reset();
         test::RunPendingEvents();
         unit.Stop();
-        std::system(("rm -rf '" + dir + "'").c_str());
+        test::RemoveTree(dir);
         SetMessageLanguages(languageBefore ? languageBefore->c_str() : nullptr);
     }
     CMainFrame& Frame() { return *app.MainFrame(); }
