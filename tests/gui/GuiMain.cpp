@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
     const std::string runtime = "/tmp/qvgui-runtime-" + std::to_string(getpid());
     mkdir(runtime.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    // No accessibility bus runs beside the test displays: without this GTK
+    // would try to start a session bus for it in every test process.
+    setenv("NO_AT_BRIDGE", "1", 0);
     wxApp::SetInstance(new qv::CQuorvelApp);
     if (!wxEntryStart(argc, argv))
         return 1;
@@ -51,6 +55,8 @@ int main(int argc, char** argv) {
     const int rc = RUN_ALL_TESTS();
     wxEntryCleanup();
     std::remove(std::getenv("QV_PROFILE"));
-    std::system(("rm -rf '" + state + "' '" + runtime + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(state, ignored);
+    std::filesystem::remove_all(runtime, ignored);
     return rc;
 }

@@ -9,7 +9,7 @@
 set -u
 pool=$1 kind=$2
 shift 2
-here=$(cd "$(dirname "$0")" && pwd)
+here=${0%/*}
 
 # Listing the tests needs no display.
 for arg in "$@"; do
@@ -35,9 +35,12 @@ run_on() {
     return "$rc"
 }
 
+# Read with the shell's own builtins: every test passes here, and on a loaded
+# machine each process started costs.
 alive() {
-    local pid
-    for pid in $(cat "$1/pids" 2>/dev/null); do
+    local pid pids=()
+    mapfile -t pids 2>/dev/null <"$1/pids" || return 1
+    for pid in "${pids[@]}"; do
         kill -0 "$pid" 2>/dev/null || return 1
     done
     [ -s "$1/display" ]
@@ -58,7 +61,8 @@ if ((${#slots[@]})); then
             exec {lock}>"$slot/lock" || continue
             if flock -n "$lock"; then
                 if alive "$slot"; then
-                    run_on "$(cat "$slot/display")" "$@"
+                    read -r display <"$slot/display"
+                    run_on "$display" "$@"
                     exit $?
                 fi
                 echo "on_display.sh: the display in $slot has gone" >&2
@@ -76,4 +80,5 @@ trap '"$here/display_pool.sh" stop "$own"; rm -rf "$own"' EXIT
 "$here/display_pool.sh" start "$own" 1 >/dev/null || exit 1
 lock=
 exec {lock}>/dev/null
-run_on "$(cat "$own/$kind/1/display")" "$@"
+read -r display <"$own/$kind/1/display"
+run_on "$display" "$@"
