@@ -122,8 +122,9 @@ TEST(LanLinkModel, CheckRefusesWhatNoUnitCanUse) {
         const LanCheck check = CheckLanLinkForm(form);
         EXPECT_EQ(check.MessageId, c.message) << c.address << " " << c.port;
         EXPECT_EQ(check.Focus, c.focus) << c.address << " " << c.port;
-        if (c.message == kMsgPortRange)
+        if (c.message == kMsgPortRange) {
             EXPECT_EQ(check.Args, (std::vector<int>{1, 49151}));
+        }
     }
 }
 

@@ -63,8 +63,9 @@ TEST(ProfileFile, WhatStartUpFindsAtTheProfilesPath) {
     ASSERT_EQ(chmod(path.c_str(), 0200), 0);
     ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
     const bool root = geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+    }
     const test::ChildEnd end = test::RunInChild([&] {
         if (root && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
             return 99;
@@ -133,8 +134,9 @@ TEST(ProfileFile, AProfileOverTheLimitThatCannotMoveIsKeptInPlace) {
     const std::string path = folder + "/profile.ini";
     test::WriteBytes(path, Bytes(kLimit + 1, 'c'));
     const bool root = geteuid() == 0; // root writes anywhere: check as nobody
-    if (!root)
+    if (!root) {
         ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    }
     const test::ChildEnd end = test::RunInChild([&] {
         if (root && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
             return 99;
@@ -180,8 +182,9 @@ TEST(ProfileFile, OpeningRemovesTheTemporaryFileOfAKilledWrite) {
         test::WriteBytes(leftover, {'n', 'e', 'w'});
         CheckProfileFile(dir.File(row.profile), kLimit);
         EXPECT_EQ(access(leftover.c_str(), F_OK) != 0, row.removed);
-        if (row.removed)
+        if (row.removed) {
             EXPECT_EQ(test::ReadBytes(target), std::vector<uint8_t>{'a'});
+        }
     }
 }
 

@@ -243,8 +243,9 @@ TEST_F(RecoveryCopy, TheNextStartOffersItOnceWhateverTheAnswer) {
         EXPECT_EQ(ask.asked, std::vector<std::string>{dir.File("plant.qv")});
         EXPECT_TRUE(ask.damaged.empty());
         EXPECT_EQ(kept != nullptr, answer);
-        if (kept)
+        if (kept) {
             EXPECT_EQ(Bytes(*kept->live), Bytes(doc.Blocks()));
+        }
         EXPECT_EQ(test::FolderEntries(folder), std::vector<std::string>{}) << answer;
     }
     // Without a copy nothing is asked, nor where the folders are missing or
@@ -388,8 +389,9 @@ TEST_F(RecoveryCopy, ADamagedCopyIsSetAsideAndNeverOffered) {
         EXPECT_EQ(ask.damaged, std::vector<std::string>{aside});
         EXPECT_EQ(test::FolderEntries(folder),
                   std::vector<std::string>{OwnRecoveryCopyName() + kDamagedRecoverySuffix});
-        if (row.damage)
+        if (row.damage) {
             EXPECT_EQ(test::ReadBytes(aside), bytes) << "kept as it was";
+        }
         // The next start goes on as without a copy.
         EXPECT_EQ(OfferRecoveryCopies(places, ask), nullptr);
         EXPECT_EQ(ask.damaged.size(), 1u);

@@ -202,8 +202,9 @@ TEST_F(SettingsSave, APieceWiseReplacementNeverReplacesAProtectedFile) {
             ASSERT_EQ(file.Create(), row.create);
             if (row.create == 0) {
                 ASSERT_EQ(file.Write("new", 3), 0);
-                if (row.protectedMidway)
+                if (row.protectedMidway) {
                     ASSERT_EQ(chmod(target.c_str(), row.protectedMidway), 0);
+                }
                 EXPECT_EQ(file.Commit(), row.commit);
             }
             const bool replaced = row.commit == 0;
@@ -212,8 +213,9 @@ TEST_F(SettingsSave, APieceWiseReplacementNeverReplacesAProtectedFile) {
             EXPECT_EQ(test::ReadBytes(target), expected);
             struct stat st {};
             ASSERT_EQ(stat(target.c_str(), &st), 0);
-            if (!replaced)
+            if (!replaced) {
                 EXPECT_EQ(st.st_mode & 07777, row.protectedMidway ? row.protectedMidway : row.mode);
+            }
             EXPECT_EQ(test::FolderEntries(dir.path()), std::vector<std::string>{"copy.csv"});
             ASSERT_EQ(chmod(target.c_str(), 0644), 0);
         }
@@ -470,8 +472,9 @@ TEST_F(SettingsSave, AFileChangedOnDiskIsNoticedUntilItIsReadOrWrittenAgain) {
         for (bool opened : {false, true}) {
             SCOPED_TRACE(std::string(row.what) + (opened ? ", after an open" : ", after a save"));
             ASSERT_EQ(doc.SaveSettingsFile(path), 0);
-            if (opened)
+            if (opened) {
                 ASSERT_EQ(doc.LoadSettingsFile(path), 0);
+            }
             EXPECT_FALSE(doc.FileChangedOnDisk());
             row.meanwhile();
             EXPECT_EQ(doc.FileChangedOnDisk(), row.changed);

@@ -108,6 +108,8 @@ private:
                     test::ActivateWindow(box))) {
             wxUIActionSimulator().Char(WXK_ESCAPE);
             test::AwaitInputHandled();
+        } else {
+            ADD_FAILURE() << "the wait box never became the active window, so no Escape went";
         }
     }
     test::Road road_;

@@ -591,8 +591,9 @@ TEST_P(FileBrowserProtectedCopyTest, TheCopyIsKeptAndTheMessageSaysWhy) {
     ASSERT_TRUE(dlg->Connected());
 
     const int rows[] = {Row(dlg->FileList, "a.csv"), Row(dlg->FileList, "b.csv")};
-    if (road == Road::Keyboard)
+    if (road == Road::Keyboard) {
         ASSERT_TRUE(FocusControl(dlg->FileList));
+    }
     wxUIActionSimulator input;
     for (int row : rows) {
         if (road == Road::Mouse) {

@@ -289,9 +289,10 @@ TEST_F(FileListPagesTest, KeyboardEditsALogFileAndDefinesItsTrigger) {
         auto* list = dynamic_cast<CTrigselDlg*>(dialog);
         EXPECT_NE(list, nullptr);
         dialog->CallAfter([&, list] {
-            if (test::Hand(test::Road::Keyboard, list).OpenRow(list->List, kTriggerRow))
+            if (test::Hand(test::Road::Keyboard, list).OpenRow(list->List, kTriggerRow)) {
                 EXPECT_TRUE(test::AwaitInLoop([&] { return triggerDefined; }))
                     << "Enter on the row opened no editor";
+            }
             EXPECT_TRUE(list->List->IsItemChecked(kTriggerRow));
             test::CloseByOk(list, test::Road::Keyboard);
             triggerChosen = true;
@@ -328,15 +329,17 @@ TEST_F(FileListPagesTest, KeyboardEditsALogFileAndDefinesItsTrigger) {
     EXPECT_EQ(ReadTextField(files[kFileRow].data(), 32, 932), L"Line3");
     EXPECT_EQ(page.List->GetItemText(kFileRow, 2), "Line3");
     for (size_t i = 0; i < FileTable::kCount; ++i) {
-        if (i != static_cast<size_t>(kFileRow))
+        if (i != static_cast<size_t>(kFileRow)) {
             EXPECT_EQ(files[i], filesBefore[i]) << "file record " << i;
+        }
     }
     const TriggerTable& triggers = Doc().Blocks().triggers;
     EXPECT_EQ(ReadTextField(triggers[kTriggerRow].data() + trig::kName, 32, 932), L"Shift start");
     EXPECT_EQ(triggers[kTriggerRow].U8(trig::kKind), kTriggerCycle);
     for (size_t i = 0; i < TriggerTable::kCount; ++i) {
-        if (i != static_cast<size_t>(kTriggerRow))
+        if (i != static_cast<size_t>(kTriggerRow)) {
             EXPECT_EQ(triggers[i], triggersBefore[i]) << "trigger " << i;
+        }
     }
 }
 

@@ -311,8 +311,9 @@ TEST_F(FocusAfterCommandTest, AfterABoxThatEndsADialogTheMainWindowTakesTheNextK
             << "dialogs left: " << script.Pending();
         ASSERT_FALSE(script.messages.empty());
         EXPECT_EQ(wxString::FromUTF8(script.messages.back()), Res(c.message));
-        if (c.unitPasswordAfter)
+        if (c.unitPasswordAfter) {
             EXPECT_EQ(sim.Password(), c.unitPasswordAfter);
+        }
         ExpectMainWindowTakesKeys(c.what);
         ExpectCtrlOOpensTheFileDialog(c.what);
         sim.Stop();

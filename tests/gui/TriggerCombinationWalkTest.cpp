@@ -46,9 +46,10 @@ protected:
             auto* list = dynamic_cast<CTrigselDlg*>(dialog);
             EXPECT_NE(list, nullptr);
             dialog->CallAfter([&, list, row, road] {
-                if (test::ActivateWindow(list) && test::Hand(road, list).OpenRow(list->List, row))
+                if (test::ActivateWindow(list) && test::Hand(road, list).OpenRow(list->List, row)) {
                     EXPECT_TRUE(test::AwaitInLoop([&] { return editorDone; }))
                         << "no editor opened on the row";
+                }
                 test::CloseByOk(list, road);
             });
             return wxID_NONE;

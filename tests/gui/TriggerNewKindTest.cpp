@@ -230,9 +230,10 @@ TEST_P(TriggerNewKindTest, EmptyRowStoresTheChosenKindAsEntered) {
         EXPECT_NE(list, nullptr);
         dialog->CallAfter([&, list] {
             // A double click on the empty row, or the arrow keys to it and Enter.
-            if (test::ActivateWindow(list) && test::Hand(road, list).OpenRow(list->List, c.row))
+            if (test::ActivateWindow(list) && test::Hand(road, list).OpenRow(list->List, c.row)) {
                 EXPECT_TRUE(test::AwaitInLoop([&] { return editorDone; }))
                     << "no editor opened on the row";
+            }
             test::CloseByOk(list, road);
         });
         return wxID_NONE;

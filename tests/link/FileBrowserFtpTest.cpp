@@ -389,7 +389,7 @@ TEST_F(FileBrowserFtpTest, ALinkedLocalCopyIsWrittenThroughAndTheLinkStays) {
     const auto outcome = model.Download({Row("LOG"), Row("top.txt")}, local.string(), progress);
     EXPECT_EQ(outcome.failed, std::vector<std::string>{"LOG"});
     EXPECT_EQ(model.FailureText(outcome, kStrDownloadFailed), L"LOG{9092} {47403}");
-    for (const fs::path link :
+    for (const fs::path& link :
          {local / "top.txt", local / "LOG" / "A first.csv", local / "LOG" / "C third.csv"})
         EXPECT_TRUE(fs::is_symlink(link)) << link;
     EXPECT_EQ(ReadText(kept / "mine.txt"), "top");
