@@ -48,11 +48,14 @@ CIPSearchDlg::CIPSearchDlg(wxWindow* parent)
     // The list opens no editor: a row is a unit to pick. Enter on the list is
     // OK (the address and the unit's TCP port), told by the key itself: a
     // look at the keyboard once the row is activated finds a quick Enter
-    // already let go. A double click takes the address alone.
+    // already let go.
     BindEnterKey(UnitList, [this] {
         OnOk();
         return true;
     });
+    // Unlike Enter, a double click takes the unit's address alone and keeps
+    // the port the link settings hold. Enter never gets here: the binding
+    // above takes it first.
     UnitList->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnDoubleClick(); });
 
     // Sized by its contents' client size: a minimum taken from the outer size

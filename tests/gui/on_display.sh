@@ -9,8 +9,6 @@
 set -u
 pool=$1 kind=$2
 shift 2
-here=${0%/*}
-
 # Listing the tests needs no display.
 for arg in "$@"; do
     [ "$arg" = --gtest_list_tests ] && exec "$@"
@@ -75,6 +73,7 @@ if ((${#slots[@]})); then
 fi
 
 # No pool: a display for this command alone.
+here=$(cd "$(dirname "$0")" && pwd)
 own=$(mktemp -d /tmp/qv-display.XXXXXX) || exit 1
 trap '"$here/display_pool.sh" stop "$own"; rm -rf "$own"' EXIT
 "$here/display_pool.sh" start "$own" 1 >/dev/null || exit 1
