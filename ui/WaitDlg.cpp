@@ -211,21 +211,11 @@ void CWaitDlg::End() {
 
 CWaitProgress::~CWaitProgress() {
     End();
-    if (idle_)
-        idle_->Destroy();
 }
 
 CWaitDlg* CWaitProgress::Take() {
     End();
-    wxWindow* owner = parent_ ? parent_ : SafeOwnerWindow();
-    if (idle_ && idle_->ParentWnd == owner) {
-        dialog_ = idle_.get();
-    } else {
-        if (idle_)
-            idle_->Destroy();
-        dialog_ = new CWaitDlg(owner);
-    }
-    idle_ = nullptr;
+    dialog_ = new CWaitDlg(parent_ ? parent_ : SafeOwnerWindow());
     return dialog_;
 }
 
@@ -301,7 +291,10 @@ void CWaitProgress::End() {
     if (!dialog_)
         return;
     dialog_->End();
-    idle_ = dialog_.get();
+    // Never shown again: a window shown at once after it was hidden can be
+    // lost by the window manager, still busy taking it back, and the next
+    // run's box would then never appear.
+    dialog_->Destroy();
     dialog_ = nullptr;
 }
 

@@ -106,9 +106,6 @@ private:
     std::chrono::milliseconds showAfter_;
     std::unique_ptr<Pending> pending_;
     wxWeakRef<CWaitDlg> dialog_;
-    // The hidden dialog of the last run: a login's short probe and the
-    // transfer that follows share one window instead of building two.
-    wxWeakRef<CWaitDlg> idle_;
 };
 
 // The window a new pop-up of the program belongs over: the modal dialog on

@@ -109,14 +109,25 @@ TEST_F(WaitDlgTest, CancelEnterEscapeAndClosingOnlyRaiseTheFlag) {
         // hand the starter back its place.
         sim.MouseMove(Centre(otherButton));
         sink->End();
-        EXPECT_TRUE(test::PumpUntil([&] {
-            return (!dlg || !dlg->IsShown()) && starter->IsActive();
-        })) << way.what
-            << ": the starter is not active again";
+        EXPECT_TRUE(test::PumpUntil([&] { return !dlg && starter->IsActive(); }))
+            << way.what << ": the starter is not active again";
         EXPECT_TRUE(starter->IsEnabled());
-        // The hidden window waits for the next run; it goes with its sink.
-        sink.reset();
-        EXPECT_TRUE(test::PumpUntil([&] { return !dlg; })) << way.what;
+    }
+}
+
+// A login's short probe ends and the transfer begins at once, as the
+// connection dialog's OK runs them: the transfer's box is on the screen each
+// time. A window manager may lose a window that is hidden and shown again
+// at once, and the user then never sees a box to cancel.
+TEST_F(WaitDlgTest, ABoxBegunRightAfterAnEndShowsEachTime) {
+    CWaitProgress sink(starter);
+    for (int run = 0; run < 30; ++run) {
+        sink.Begin(kReading, 1);
+        EXPECT_FALSE(sink.PumpAndCancelled());
+        sink.End();
+        sink.Begin(kWriting, 100);
+        ASSERT_TRUE(test::AwaitShown(sink.Dialog())) << "run " << run;
+        sink.End();
     }
 }
 
@@ -174,9 +185,10 @@ TEST_F(WaitDlgTest, TheDetailLineShowsTheFileAtWorkUntilTheNextBegin) {
     EXPECT_EQ(layout(), withLine);
 
     sink.End();
-    sink.Begin(kWriting, 3); // the same window again, for another transfer
-    ASSERT_EQ(sink.Dialog(), dlg);
-    EXPECT_FALSE(line->IsShown());
+    sink.Begin(kWriting, 3); // another transfer
+    ASSERT_TRUE(sink.Dialog());
+    dlg = sink.Dialog();
+    EXPECT_FALSE(dlg->FindWindow(CWaitDlg::kIdDetail)->IsShown());
     EXPECT_EQ(layout(), before);
     sink.End();
 }
