@@ -46,9 +46,8 @@ CIPSearchDlg::CIPSearchDlg(wxWindow* parent)
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
     // The list opens no editor: a row is a unit to pick. Enter on the list is
-    // OK (the address and the unit's TCP port), told by the key itself: a
-    // look at the keyboard once the row is activated finds a quick Enter
-    // already let go.
+    // OK (the address and the unit's TCP port), told by the key itself, so a
+    // quick Enter is never taken for a double click.
     BindEnterKey(UnitList, [this] {
         OnOk();
         return true;
@@ -113,6 +112,7 @@ void CIPSearchDlg::OnOk() {
     EndModal(wxID_OK);
 }
 
+// Not Enter's road: the address only (see the bindings).
 void CIPSearchDlg::OnDoubleClick() {
     const long s = Selected();
     if (s < 0 || s >= static_cast<long>(Units.size()))

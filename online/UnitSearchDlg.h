@@ -30,7 +30,10 @@ public:
 
 private:
     long Selected() const;
+    // OK, and Enter on the list: the chosen unit's address and its TCP port.
     void OnOk();
+    // A double click on a row picks that unit otherwise than Enter: its
+    // address alone, the port staying as the link settings hold it.
     void OnDoubleClick();
 };
 
