@@ -79,12 +79,12 @@ xdg() {
         XDG_DATA_DIRS="$root/usr/share:/usr/share" xdg-mime "$@"
 }
 for file in plant.qv settings; do
-    got=$(xdg query filetype "$work/$file")
+    got=$(xdg query filetype "$work/$file" || true)
     [ "$got" = "$type" ] || fail "xdg-mime names $file $got, not $type"
 done
-got=$(xdg query filetype "$work/notes")
+got=$(xdg query filetype "$work/notes" || true)
 [ "$got" != "$type" ] || fail "a text that begins with the product name is taken for $type"
-got=$(xdg query default "$type")
+got=$(xdg query default "$type" || true)
 [ "$got" = "$id.desktop" ] || fail "xdg-mime opens $type with '$got', not $id.desktop"
 
 # The program itself, from the unpacked files.
