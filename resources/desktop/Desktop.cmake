@@ -17,13 +17,21 @@ foreach(size ${QV_ICON_SIZES})
         COMMENT "Drawing the program's icon at ${size} px")
     list(APPEND QV_ICON_PNGS ${png})
 endforeach()
+add_custom_target(qv_theme_icons ALL DEPENDS ${QV_ICON_PNGS})
 
+# The windows get the sizes window managers draw: each picture goes to the
+# display with every window, so not the largest.
 set(QV_ICON_SOURCE ${QV_ICON_DIR}/ProgramIconImages.cpp)
-string(REPLACE ";" "," QV_ICON_SIZE_LIST "${QV_ICON_SIZES}")
+set(QV_WINDOW_ICON_SIZES 16 32 48 64 128)
+set(QV_WINDOW_ICON_PNGS)
+foreach(size ${QV_WINDOW_ICON_SIZES})
+    list(APPEND QV_WINDOW_ICON_PNGS ${QV_ICON_DIR}/${size}.png)
+endforeach()
+string(REPLACE ";" "," QV_ICON_SIZE_LIST "${QV_WINDOW_ICON_SIZES}")
 add_custom_command(OUTPUT ${QV_ICON_SOURCE}
     COMMAND ${CMAKE_COMMAND} -DDIR=${QV_ICON_DIR} -DSIZES=${QV_ICON_SIZE_LIST}
         -DOUT=${QV_ICON_SOURCE} -P ${QV_DESKTOP_DIR}/EmbedIcons.cmake
-    DEPENDS ${QV_ICON_PNGS} ${QV_DESKTOP_DIR}/EmbedIcons.cmake
+    DEPENDS ${QV_WINDOW_ICON_PNGS} ${QV_DESKTOP_DIR}/EmbedIcons.cmake
     COMMENT "Building the icon into the program")
 add_library(qv_program_icon STATIC ${QV_ICON_SOURCE})
 target_include_directories(qv_program_icon PUBLIC ${CMAKE_SOURCE_DIR})
