@@ -1,12 +1,12 @@
 // The program's icon for its windows, so that the task switcher and the
-// window list show it: the same drawing, in the same sizes, as the icon
-// theme gets when the program is installed.
+// window list show it: the same drawing as the icon theme gets when the
+// program is installed.
 #pragma once
 #include <wx/iconbndl.h>
 
 namespace qv {
 
-// Every size of the icon built into the program.
+// The sizes of the icon built into the program.
 const wxIconBundle& ProgramIcons();
 
 // Makes the icon that of every window opened from now on that names none of

@@ -1,4 +1,4 @@
-// The program's icon as PNG pictures, one for each size it is drawn in,
+// The program's icon as PNG pictures in the sizes window managers draw,
 // built into the program from the same drawing the desktop's icon theme gets.
 #pragma once
 #include <cstddef>
