@@ -7,6 +7,7 @@
 #include <wx/statusbr.h>
 
 #include "app/CaptionBar.h"
+#include "app/ProgramIcons.h"
 #include "app/QuorvelApp.h"
 #include "app/RibbonBar.h"
 #include "app/SettingsTree.h"
@@ -30,6 +31,7 @@ CMainFrame::CMainFrame(CQuorvelDoc& doc, const WindowContext& context)
       keyTips_(MainWindowKeyTips(), [this](int id) { return StateOf(id).enabled; }), badges_(this) {
     const auto look = wxGetApp().Profile().ReadNumber("Workspace", "ApplicationLook");
     appLook = look ? static_cast<int>(*look) : cmd::kLookDefault;
+    SetIcons(ProgramIcons());
 
     auto* strip = new wxPanel(this);
     BuildToolStrip(strip);

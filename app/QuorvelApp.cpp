@@ -15,6 +15,7 @@
 
 #include "app/AppStartHost.h"
 #include "app/MainFrame.h"
+#include "app/ProgramIcons.h"
 #include "app/SessionEnd.h"
 #include "app/SettingsTree.h"
 #include "app/SplashWindow.h"
@@ -114,6 +115,7 @@ bool CQuorvelApp::OnInit() {
     // user about the toolkit's own consistency checks.
     wxDISABLE_ASSERTS_IN_RELEASE_BUILD();
     wxInitAllImageHandlers();
+    UseProgramIconForEveryWindow();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(argv[i].utf8_string());

@@ -5,7 +5,9 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config libwxgtk3.2-dev
           libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
           libgtk-3-dev libx11-dev libxtst-dev
           xvfb xauth openbox python3-pyftpdlib iproute2 fonts-noto-cjk locales
-          clang libclang-rt-14-dev clang-format)
+          clang libclang-rt-14-dev clang-format
+          librsvg2-bin dpkg-dev desktop-file-utils appstream shared-mime-info xdg-utils
+          libfile-mimeinfo-perl)
 missing=()
 for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -195,11 +195,24 @@ void DisplayHand::Press(const char* key) {
     XSync(display_, False);
 }
 
+std::string DisplayHand::PropertyOf(unsigned long window, const char* name) {
+    const ErrorTrap trap(display_);
+    return Property(display_, window, name);
+}
+
+std::pair<int, int> DisplayHand::SizeOf(unsigned long window) {
+    const ErrorTrap trap(display_);
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(display_, window, &a) == 0)
+        return {0, 0};
+    return {a.width, a.height};
+}
+
 ProgramProcess::ProgramProcess(const std::vector<std::string>& args,
                                const std::map<std::string, std::string>& environment,
-                               const std::string& logFile)
+                               const std::string& logFile, const std::string& program)
     : logFile_(logFile) {
-    std::vector<std::string> argStrings{kProgram};
+    std::vector<std::string> argStrings{program};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<std::string> envStrings;
     for (char** e = environ; *e; ++e) {

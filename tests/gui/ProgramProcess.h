@@ -6,7 +6,10 @@
 #include <map>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
+
+#include "tests/TestPaths.h"
 
 struct _XDisplay;
 
@@ -35,20 +38,25 @@ public:
     // Presses and releases a key named as X names it ("Return", "Alt_L",
     // "s"), and waits until the display has passed it on.
     void Press(const char* key);
+    // A property of the window as its bytes (empty when it has none), and
+    // the window's size.
+    std::string PropertyOf(unsigned long window, const char* name);
+    std::pair<int, int> SizeOf(unsigned long window);
 
 private:
     unsigned long Find(pid_t pid, const std::string& title, bool modal);
     struct _XDisplay* display_ = nullptr; // Xlib's Display
 };
 
-// The program started with these arguments and environment variables (the
-// rest as this process has them); its output goes to a log file. Ended with
-// SIGKILL if it still runs when this goes.
+// The program (the one the build made, unless another is named) started
+// with these arguments and environment variables (the rest as this process
+// has them); its output goes to a log file. Ended with SIGKILL if it still
+// runs when this goes.
 class ProgramProcess {
 public:
     ProgramProcess(const std::vector<std::string>& args,
                    const std::map<std::string, std::string>& environment,
-                   const std::string& logFile);
+                   const std::string& logFile, const std::string& program = kProgram);
     ~ProgramProcess();
     ProgramProcess(const ProgramProcess&) = delete;
     ProgramProcess& operator=(const ProgramProcess&) = delete;
