@@ -83,19 +83,19 @@ wxWindow* CQuorvelView::Page(size_t slot) {
         page = new CMainSetDlg(tabs_, doc_);
         break;
     case kFiles:
-        page = CreateFileListPage(tabs_, doc_, *this);
+        page = CreateFileListPage(tabs_, doc_);
         break;
     case kHistory1:
-        page = CreateHistoryFilePage(tabs_, doc_, *this, kPageSystemHistory, 64);
+        page = CreateHistoryFilePage(tabs_, doc_, kPageSystemHistory, 64);
         break;
     case kHistory2:
-        page = CreateHistoryFilePage(tabs_, doc_, *this, kPageTriggerHistory, 32);
+        page = CreateHistoryFilePage(tabs_, doc_, kPageTriggerHistory, 32);
         break;
     case kDeviceInfo:
         page = CreateDeviceOverviewPage(tabs_, doc_, *this);
         break;
     case kDeviceList:
-        page = CreateDeviceListPage(tabs_, doc_, *this);
+        page = CreateDeviceListPage(tabs_, doc_, copiedRowCount);
         break;
     case kDataSets:
         page = CreateDataSetPage(tabs_, doc_, *this);

@@ -7,6 +7,7 @@
 
 #include "document/MessageType.h"
 #include "editors/PortAdvancedDlg.h"
+#include "editors/shared/EditCharsModel.h"
 #include "editors/shared/PortChoiceControls.h"
 #include "ui/FrameBox.h"
 #include "ui/Messages.h"

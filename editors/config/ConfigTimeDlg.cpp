@@ -14,6 +14,7 @@
 #include "document/CodeText.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
+#include "editors/shared/EditCharsModel.h"
 #include "editors/shared/PortChoiceControls.h"
 #include "editors/triggers/TriggerListDlg.h"
 #include "link/UnitSession.h"

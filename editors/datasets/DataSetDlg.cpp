@@ -13,7 +13,6 @@
 #include "editors/PortInfoPane.h"
 #include "editors/devices/StationDlg.h"
 #include "editors/shared/PortChoiceControls.h"
-#include "editors/shared/PortChoicesModel.h"
 #include "editors/triggers/TriggerListDlg.h"
 #include "ui/BoxQuestions.h"
 #include "ui/FormRows.h"

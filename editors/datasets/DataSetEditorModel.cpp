@@ -10,6 +10,7 @@
 #include "document/QuorvelDoc.h"
 #include "document/TextFormat.h"
 #include "document/ValueText.h"
+#include "editors/shared/EditCharsModel.h"
 
 namespace qv {
 

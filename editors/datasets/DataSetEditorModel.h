@@ -13,6 +13,7 @@
 #include "document/QuorvelDoc.h"
 #include "document/Refusal.h"
 #include "document/SettingsImage.h"
+#include "editors/shared/EditCharsModel.h"
 #include "editors/shared/PortChoicesModel.h"
 
 namespace qv {

@@ -13,7 +13,7 @@
 #include "editors/devices/DeviceEditorOwner.h"
 #include "editors/devices/DeviceTypePage.h"
 #include "editors/devices/StationDlg.h"
-#include "editors/shared/DigitEditModel.h"
+#include "editors/shared/EditCharsModel.h"
 #include "ui/BoxQuestions.h"
 #include "ui/EditBalloon.h"
 #include "ui/FormRows.h"

@@ -7,7 +7,7 @@
 #include "document/CodeText.h"
 #include "document/TextChecks.h"
 #include "editors/devices/DeviceTableModel.h"
-#include "editors/shared/DigitEditModel.h"
+#include "editors/shared/EditCharsModel.h"
 
 namespace qv {
 

@@ -21,7 +21,6 @@
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
 #include "ui/WindowContext.h"
-#include "view/QuorvelView.h"
 
 namespace qv {
 
@@ -50,12 +49,13 @@ std::wstring DeviceRowText::*const kCells[kColumnCount] = {nullptr,
                                                            &DeviceRowText::data};
 } // namespace
 
-wxWindow* CreateDeviceListPage(wxWindow* parent, CQuorvelDoc& doc, CQuorvelView& view) {
-    return new CDeviceSetPage(parent, doc, view);
+wxWindow* CreateDeviceListPage(wxWindow* parent, CQuorvelDoc& doc, int& copiedRowCount) {
+    return new CDeviceSetPage(parent, doc, copiedRowCount);
 }
 
-CDeviceSetPage::CDeviceSetPage(wxWindow* parent, CQuorvelDoc& doc, CQuorvelView& view)
-    : wxPanel(parent, wxID_ANY), doc_(doc), view_(view), codePage_(ContextOf(this).codePage),
+CDeviceSetPage::CDeviceSetPage(wxWindow* parent, CQuorvelDoc& doc, int& copiedRowCount)
+    : wxPanel(parent, wxID_ANY), doc_(doc), copiedRowCount_(copiedRowCount),
+      codePage_(ContextOf(this).codePage),
       table_(std::make_unique<DeviceTable>(doc.Blocks().devices)) {
     DeleteButton = new wxButton(this, kIdDelete, Res(kStrDelete));
     auto* top = new wxBoxSizer(wxHORIZONTAL);
@@ -209,7 +209,7 @@ bool CDeviceSetPage::CanCopy() const {
 void CDeviceSetPage::CopyRows(bool cut) {
     if (!model_.Copy(*table_, fileNo_, CheckedNumbers(), cut))
         return;
-    view_.copiedRowCount = static_cast<int>(model_.CopiedCount());
+    copiedRowCount_ = static_cast<int>(model_.CopiedCount());
     if (cut)
         UncheckAllRows();
     RepaintRows(); // an earlier cut's marks went

@@ -17,7 +17,6 @@ namespace qv {
 
 class CQVListCtrl;
 class CQuorvelDoc;
-class CQuorvelView;
 
 constexpr int kDeviceListSlot = 1; // its column widths in the profile
 
@@ -26,7 +25,9 @@ public:
     static constexpr int kIdList = 1108;
     static constexpr int kIdDelete = 3;
 
-    CDeviceSetPage(wxWindow* parent, CQuorvelDoc& doc, CQuorvelView& view);
+    // copiedRowCount: where the number of rows copied last is kept for the
+    // paste command.
+    CDeviceSetPage(wxWindow* parent, CQuorvelDoc& doc, int& copiedRowCount);
     ~CDeviceSetPage() override;
 
     // The view shows the list of file `item` (1..16).
@@ -70,7 +71,7 @@ private:
     void SaveColumnWidths();
 
     CQuorvelDoc& doc_;
-    CQuorvelView& view_;
+    int& copiedRowCount_;
     uint32_t codePage_;
     std::unique_ptr<DeviceTable> table_;
     DeviceListModel model_;

@@ -2,6 +2,7 @@
 
 #include "document/AddressText.h"
 #include "document/TextFormat.h"
+#include "editors/shared/EditCharsModel.h"
 
 namespace qv {
 

@@ -6,6 +6,7 @@
 #include "document/TextChecks.h"
 #include "document/TextFormat.h"
 #include "document/ValueText.h"
+#include "editors/shared/EditCharsModel.h"
 #include "editors/shared/PortChoicesModel.h"
 
 namespace qv {

@@ -9,6 +9,7 @@
 #include "document/Refusal.h"
 #include "document/SettingsImage.h"
 #include "editors/devices/DeviceFieldModel.h"
+#include "editors/shared/EditCharsModel.h"
 #include "editors/shared/PortChoicesModel.h"
 
 namespace qv {

@@ -12,7 +12,6 @@
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
 #include "ui/WindowContext.h"
-#include "view/QuorvelView.h"
 
 namespace qv {
 
@@ -65,17 +64,15 @@ void StoreWidths(CQVListCtrl* list, int slot) {
 
 } // namespace
 
-wxWindow* CreateFileListPage(wxWindow* parent, CQuorvelDoc& doc, CQuorvelView& view) {
-    return new CFileSetPage(parent, doc, view);
+wxWindow* CreateFileListPage(wxWindow* parent, CQuorvelDoc& doc) {
+    return new CFileSetPage(parent, doc);
 }
 
-wxWindow* CreateHistoryFilePage(wxWindow* parent, CQuorvelDoc& doc, CQuorvelView& view, int mode,
-                                int recordIndex) {
-    return new CHistoryFileSetPage(parent, doc, view, mode, recordIndex);
+wxWindow* CreateHistoryFilePage(wxWindow* parent, CQuorvelDoc& doc, int mode, int recordIndex) {
+    return new CHistoryFileSetPage(parent, doc, mode, recordIndex);
 }
 
-CFileSetPage::CFileSetPage(wxWindow* parent, CQuorvelDoc& doc, CQuorvelView& view)
-    : CPageBase(&doc, parent), view_(view) {
+CFileSetPage::CFileSetPage(wxWindow* parent, CQuorvelDoc& doc) : CPageBase(&doc, parent) {
     ActionButton->SetLabel(Res(kStrResetFiles));
     ActionButton->SetSize(ActionButton->GetBestSize());
     List->SetWindowStyleFlag(List->GetWindowStyleFlag() | wxLC_HRULES | wxLC_VRULES);
@@ -138,9 +135,9 @@ void CFileSetPage::SaveColumnWidths() {
     StoreWidths(List, kFileListSlot);
 }
 
-CHistoryFileSetPage::CHistoryFileSetPage(wxWindow* parent, CQuorvelDoc& doc, CQuorvelView& view,
-                                         int mode, int recordIndex)
-    : CPageBase(&doc, parent), PageMode(mode), RecordIndex(recordIndex), view_(view) {
+CHistoryFileSetPage::CHistoryFileSetPage(wxWindow* parent, CQuorvelDoc& doc, int mode,
+                                         int recordIndex)
+    : CPageBase(&doc, parent), PageMode(mode), RecordIndex(recordIndex) {
     ActionButton->Hide();
     List->EnableCheckBoxes(false);
     List->SetWindowStyleFlag(List->GetWindowStyleFlag() | wxLC_HRULES | wxLC_VRULES);

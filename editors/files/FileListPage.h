@@ -16,21 +16,17 @@ constexpr unsigned kStrResetFiles = 39601;
 
 class CFileSetPage : public CPageBase, public ViewPage {
 public:
-    CFileSetPage(wxWindow* parent, CQuorvelDoc& doc, CQuorvelView& view);
+    CFileSetPage(wxWindow* parent, CQuorvelDoc& doc);
     void Reload(uint32_t item) override;
     void RefreshList();
     void ResetChecked();
     void EditRow(long row);
     void SaveColumnWidths();
-
-private:
-    CQuorvelView& view_;
 };
 
 class CHistoryFileSetPage : public CPageBase, public ViewPage {
 public:
-    CHistoryFileSetPage(wxWindow* parent, CQuorvelDoc& doc, CQuorvelView& view, int mode,
-                        int recordIndex);
+    CHistoryFileSetPage(wxWindow* parent, CQuorvelDoc& doc, int mode, int recordIndex);
     void Reload(uint32_t item) override;
     void RefreshList();
     void EditRecord();
@@ -38,9 +34,6 @@ public:
 
     int PageMode;
     int RecordIndex;
-
-private:
-    CQuorvelView& view_;
 };
 
 } // namespace qv

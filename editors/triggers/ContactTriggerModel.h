@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/Refusal.h"
+#include "editors/shared/EditCharsModel.h"
 #include "editors/shared/PortChoicesModel.h"
 
 namespace qv {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/Refusal.h"
+#include "editors/shared/EditCharsModel.h"
 #include "editors/shared/PortChoicesModel.h"
 
 namespace qv {

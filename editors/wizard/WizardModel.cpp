@@ -14,7 +14,7 @@
 #include "editors/devices/PlcRegisterModel.h"
 #include "editors/devices/StationChooserModel.h"
 #include "editors/files/FileEditorModel.h"
-#include "editors/shared/PortChoicesModel.h"
+#include "editors/shared/EditCharsModel.h"
 
 namespace qv {
 

@@ -13,6 +13,7 @@
 #include "document/MessageType.h"
 #include "editors/devices/DeviceEditorModel.h"
 #include "editors/files/FileEditorModel.h"
+#include "editors/shared/EditCharsModel.h"
 #include "editors/shared/FileNameEdit.h"
 #include "editors/shared/PortChoiceControls.h"
 #include "ui/EditBalloon.h"

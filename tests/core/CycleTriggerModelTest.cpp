@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "editors/shared/DigitEditModel.h"
+#include "editors/shared/EditCharsModel.h"
 #include "editors/triggers/CycleTriggerModel.h"
 
 namespace qv {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editors/datasets/DataSetEditorModel.h"
-#include "editors/shared/PortChoicesModel.h"
+#include "editors/shared/EditCharsModel.h"
 #include "editors/triggers/RegisterTriggerModel.h"
 #include "tests/core/TriggerPortFixture.h"
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "editors/shared/EditCharsModel.h"
 #include "editors/triggers/RegisterTriggerModel.h"
 #include "tests/core/TriggerPortFixture.h"
 

@@ -521,7 +521,7 @@ TEST_P(DeviceListLanguageTest, LabelsFitAndTheDeleteButtonIsInTheLanguage) {
     Doc().TakeSnapshot(kSnapshotSaved);
     Doc().currentItem = 1;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "devices");
-    auto* page = new CDeviceSetPage(frame, Doc(), Frame().View());
+    auto* page = new CDeviceSetPage(frame, Doc(), Frame().View().copiedRowCount);
     page->Reload(1);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(page, 1, wxEXPAND);

@@ -8,7 +8,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "editors/shared/DigitEditModel.h"
+#include "editors/shared/EditCharsModel.h"
 #include "tests/gui/PumpUntil.h"
 #include "ui/TextInput.h"
 

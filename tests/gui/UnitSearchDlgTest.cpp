@@ -1,14 +1,11 @@
 // The unit search dialog against the simulator's search responder. The search
-// broadcasts, so these tests run only inside the network namespace that
-// tests/link/in_private_netns.sh makes (loopback and the veth pair qv0
-// 10.77.0.1 - qv1 10.77.0.2); anywhere else they skip themselves before
-// anything is sent.
+// broadcasts, so these tests run only inside the network namespaces that
+// tests/link/in_private_netns.sh makes (this program's with loopback and qv0
+// 10.77.0.1, the simulated units' behind the veth pair); anywhere else they
+// skip themselves before anything is sent.
 #include <gtest/gtest.h>
 
-#include <net/if.h>
-
 #include <cerrno>
-#include <set>
 #include <string>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -27,22 +24,12 @@
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/UserInput.h"
+#include "tests/link/UnitNetns.h"
 #include "tools/unitsim/UnitSimulator.h"
 #include "ui/Messages.h"
 
 namespace qv {
 namespace {
-
-bool InsideTheTestNamespace() {
-    struct if_nameindex* list = ::if_nameindex();
-    if (!list)
-        return false;
-    std::set<std::string> names;
-    for (struct if_nameindex* i = list; i->if_index != 0; ++i)
-        names.insert(i->if_name);
-    ::if_freenameindex(list);
-    return names == std::set<std::string>{"lo", "qv0", "qv1"};
-}
 
 unitsim::SearchUnit Unit(uint8_t tail, const std::string& name, uint16_t port) {
     unitsim::SearchUnit u;
@@ -68,9 +55,11 @@ class UnitSearchDlgNetns : public test::StartedProgramTest {
 protected:
     void SetUp() override {
         test::StartedProgramTest::SetUp();
-        if (!InsideTheTestNamespace())
+        if (!test::InsideTheTestNetns())
             GTEST_SKIP() << "broadcasts: run through tests/link/in_private_netns.sh";
-        ASSERT_EQ(sim.StartUdp("0.0.0.0", kSearchPort), kSearchPort);
+        uint16_t port = 0;
+        ASSERT_TRUE(test::InUnitNetns([&] { port = sim.StartUdp("0.0.0.0", kSearchPort); }));
+        ASSERT_EQ(port, kSearchPort);
         // Long enough for the replies, short enough for a quick test.
         CIPSearchDlg::SearchWindowMs = 1500;
         ProfileStore& p = app.Profile();
@@ -208,8 +197,8 @@ TEST_F(UnitSearchDlgNetns, ARefusedSocketIsTold) {
 // The connection dialog's search sends from the chosen PC address, and the
 // unit taken shows as the unit address.
 TEST_F(UnitSearchDlgNetns, ConnectionDialogSearchesFromThePcAddress) {
-    // A socket bound to one address hears no broadcast: the unit answers the sender.
-    sim.SetSearchReplyTo(unitsim::SearchReplyTo::Sender);
+    // A unit outside the PC's network can often answer only by broadcast.
+    sim.SetSearchReplyTo(unitsim::SearchReplyTo::BroadcastTo9090);
     sim.AddSearchUnit(Unit(0x51, "UNIT-E", 9098));
     wxString shownAfter;
     test::DialogScript script;

@@ -1,28 +1,44 @@
 #!/bin/sh
 # Runs a test program inside a network namespace of its own, so that its
-# broadcasts never reach the machine's network: loopback, and a veth pair
-# qv0 (10.77.0.1) - qv1 (10.77.0.2) with the default route on qv0, which the
-# limited broadcast 255.255.255.255 needs. Nothing links the namespace to
-# the outside. Exits 77 (skipped) when no such namespace can be made.
+# broadcasts never reach the machine's network: loopback and qv0 (10.77.0.1,
+# 10.77.0.3), the default route on qv0, which the limited broadcast
+# 255.255.255.255 needs. The other end of the veth pair, qv1 (10.77.0.2),
+# stands in a second namespace for the units, named to the program by
+# QV_UNIT_NETNS; its holder ends with the program. Nothing links either
+# namespace to the outside. Exits 77 (skipped) when they cannot be made.
 #   in_private_netns.sh PROGRAM [ARGS...]
 set -u
 
-if ! command -v unshare >/dev/null 2>&1 || ! command -v ip >/dev/null 2>&1; then
-    echo "skipped: unshare and ip (iproute2) are needed for a private network namespace"
-    exit 77
-fi
+for tool in unshare ip nsenter setpriv; do
+    if ! command -v $tool >/dev/null 2>&1; then
+        echo "skipped: $tool (util-linux, iproute2) is needed for private network namespaces"
+        exit 77
+    fi
+done
 
 # Inside the namespace: "$0" is the program, "$@" its arguments.
 setup='
-if ! { ip link set lo up &&
-       ip link add qv0 type veth peer name qv1 &&
-       ip addr add 10.77.0.1/24 dev qv0 &&
-       ip addr add 10.77.0.2/24 dev qv1 &&
-       ip link set qv0 up && ip link set qv1 up &&
-       ip route add default dev qv0; }; then
-    echo "skipped: the network of the private namespace could not be set up"
-    exit 77
-fi
+skip() { echo "skipped: the network of the private namespaces could not be set up"; exit 77; }
+{ ip link set lo up &&
+  ip link add qv0 type veth peer name qv1 &&
+  ip addr add 10.77.0.1/24 dev qv0 &&
+  ip addr add 10.77.0.3/24 dev qv0 &&
+  ip link set qv0 up &&
+  ip route add default dev qv0; } || skip
+setpriv --pdeathsig KILL unshare --net sleep 3600 &
+units=$!
+own=$(readlink /proc/$$/ns/net)
+tries=0
+while [ "$(readlink /proc/$units/ns/net 2>/dev/null)" = "$own" ]; do
+    tries=$((tries + 1))
+    [ $tries -lt 500 ] || skip
+    sleep 0.01
+done
+{ ip link set qv1 netns $units &&
+  nsenter --net=/proc/$units/ns/net sh -c "ip link set lo up &&
+      ip addr add 10.77.0.2/24 dev qv1 && ip link set qv1 up && ip route add default dev qv1"; } || skip
+QV_UNIT_NETNS=/proc/$units/ns/net
+export QV_UNIT_NETNS
 exec "$0" "$@"'
 
 # As root a network namespace alone; otherwise inside a user namespace,

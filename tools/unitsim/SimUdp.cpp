@@ -21,6 +21,8 @@ void PutAddress(std::vector<uint8_t>& d, size_t at, uint32_t a) {
     d[at + 3] = static_cast<uint8_t>(a);
 }
 
+constexpr uint16_t kSearchReplyPort = 9090;
+
 } // namespace
 
 std::vector<uint8_t> SearchReplyDatagram(const SearchUnit& u) {
@@ -46,6 +48,27 @@ std::vector<uint8_t> SearchReplyDatagram(const SearchUnit& u) {
     if (u.length != 0)
         d.resize(u.length, 0);
     return d;
+}
+
+const char* SearchReplyName(SearchReplyTo to) {
+    switch (to) {
+    case SearchReplyTo::Sender:
+        return "sender";
+    case SearchReplyTo::BroadcastToSenderPort:
+        return "bcast-sender-port";
+    case SearchReplyTo::BroadcastTo9090:
+        return "bcast-9090";
+    }
+    return "";
+}
+
+bool ParseSearchReplyTo(const std::string& text, SearchReplyTo& to) {
+    for (const SearchReplyTo reading : kSearchReplyReadings)
+        if (text == SearchReplyName(reading)) {
+            to = reading;
+            return true;
+        }
+    return false;
 }
 
 bool IsSearchRequest(const uint8_t* data, size_t size) {
@@ -139,6 +162,11 @@ int SearchResponder::RequestCount() const {
     return requests_;
 }
 
+std::string SearchResponder::LastRequestFrom() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return lastFrom_;
+}
+
 void SearchResponder::Run() {
     for (;;) {
         pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {fd_, POLLIN, 0}};
@@ -163,9 +191,14 @@ void SearchResponder::Run() {
             if (!IsSearchRequest(buffer, static_cast<size_t>(n)))
                 continue;
             ++requests_;
+            char address[INET_ADDRSTRLEN] = {};
+            ::inet_ntop(AF_INET, &from.sin_addr, address, sizeof address);
+            lastFrom_ = std::string(address) + ":" + std::to_string(ntohs(from.sin_port));
             sockaddr_in to = from;
-            if (replyTo_ == SearchReplyTo::Broadcast)
+            if (replyTo_ != SearchReplyTo::Sender)
                 to.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+            if (replyTo_ == SearchReplyTo::BroadcastTo9090)
+                to.sin_port = htons(kSearchReplyPort);
             for (const auto& reply : replies_)
                 ::sendto(fd_, reply.data(), reply.size(), MSG_NOSIGNAL,
                          reinterpret_cast<sockaddr*>(&to), sizeof to);
@@ -206,6 +239,10 @@ void UnitSimulator::SetSearchReplyTo(SearchReplyTo to) {
 
 int UnitSimulator::SearchRequestCount() const {
     return search_ ? search_->RequestCount() : 0;
+}
+
+std::string UnitSimulator::SearchRequestFrom() const {
+    return search_ ? search_->LastRequestFrom() : std::string();
 }
 
 } // namespace unitsim

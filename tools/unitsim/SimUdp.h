@@ -38,14 +38,16 @@ public:
     void Clear();
     void SetReplyTo(SearchReplyTo to);
     int RequestCount() const;
+    std::string LastRequestFrom() const; // "address:port", empty before the first
 
 private:
     void Run();
 
     mutable std::mutex mu_;
     std::vector<std::vector<uint8_t>> replies_; // in the order they go out
-    SearchReplyTo replyTo_ = SearchReplyTo::Broadcast;
+    SearchReplyTo replyTo_ = SearchReplyTo::BroadcastToSenderPort;
     int requests_ = 0;
+    std::string lastFrom_;
     int fd_ = -1;
     int wakeFd_ = -1;
     bool stopping_ = false;

@@ -104,9 +104,15 @@ struct SearchUnit {
     int copies = 1;      // the same reply sent this many times per request
 };
 
-// Where the search replies go: by broadcast to the requester's port, or to
-// the requester's address and port.
-enum class SearchReplyTo { Broadcast, Sender };
+// Where the search replies go, each a way a unit may answer: to the
+// requester's address and port, by broadcast to the requester's port, or by
+// broadcast to the search port 9090 whatever port asked.
+enum class SearchReplyTo { Sender, BroadcastToSenderPort, BroadcastTo9090 };
+constexpr SearchReplyTo kSearchReplyReadings[] = {
+    SearchReplyTo::Sender, SearchReplyTo::BroadcastToSenderPort, SearchReplyTo::BroadcastTo9090};
+// "sender", "bcast-sender-port", "bcast-9090".
+const char* SearchReplyName(SearchReplyTo to);
+bool ParseSearchReplyTo(const std::string& text, SearchReplyTo& to);
 
 class SearchResponder;
 class FileStore;
@@ -173,8 +179,9 @@ public:
     // Sent as it is (an echo, a foreign datagram); never a request itself.
     void AddSearchDatagram(const std::vector<uint8_t>& datagram);
     void ClearSearchUnits();                 // and the datagrams
-    void SetSearchReplyTo(SearchReplyTo to); // default Broadcast
+    void SetSearchReplyTo(SearchReplyTo to); // default BroadcastToSenderPort
     int SearchRequestCount() const;
+    std::string SearchRequestFrom() const; // the last request's "address:port"
 
     // The unit's storage for the file service "#5V" to "#6E"
     // (tools/unitsim/SimFiles.h, with its error codes 0x02, 0x62, 0x66,

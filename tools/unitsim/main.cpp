@@ -1,6 +1,7 @@
 // unitsim: plays a Brellox unit for trying the program without one.
 //   unitsim --tcp PORT --pty PATH [--baud N] [--password PW] [--image FILE]
 //           [--ack echo|mark|bare] [--search ADDRESS]
+//           [--udp-reply sender|bcast-sender-port|bcast-9090]
 //           [--files DIR] [--firmware M.mm]
 // Runs until SIGINT or SIGTERM.
 #include <pthread.h>
@@ -50,14 +51,16 @@ int Usage() {
     // Not a format: the text holds '%'.
     std::fputs("usage: unitsim [--tcp PORT] [--pty PATH] [--baud N] [--password PW] "
                "[--image FILE] [--ack echo|mark|bare] [--search ADDRESS]\n"
+               "       [--udp-reply sender|bcast-sender-port|bcast-9090]\n"
                "       [--files DIR] [--firmware M.mm]\n"
                "  at least one of --tcp and --pty; --tcp 0 picks a free port\n"
                "  --ack: each frame of a write or file request is acknowledged as\n"
                "         %EE$3B (echo, the default), %EE$ (mark) or %EE (bare)\n"
                "  --search: answers unit searches on ADDRESS, UDP port 9090 (0.0.0.0:\n"
-               "         every address), as a unit at 127.0.0.1 with the --tcp port,\n"
-               "         replying to the sender;\n"
+               "         every address), as a unit at 127.0.0.1 with the --tcp port;\n"
                "         the search broadcasts, so use it on a network of its own\n"
+               "  --udp-reply: the search reply goes to the sender (the default), by\n"
+               "         broadcast to the sender's port, or by broadcast to port 9090\n"
                "  --files: the unit's storage (its file service, user admin, password\n"
                "         wqe) holds a copy of the folder DIR\n"
                "  --firmware: the firmware version the unit reports (default 2.23;\n"
@@ -104,6 +107,7 @@ int main(int argc, char** argv) {
     bool havePassword = false, haveFirmware = false;
     uint16_t firmware = 0;
     unitsim::AckForm ackForm = unitsim::AckForm::Echo;
+    unitsim::SearchReplyTo replyTo = unitsim::SearchReplyTo::Sender;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc)
@@ -130,6 +134,9 @@ int main(int argc, char** argv) {
             if (!ParseFirmware(value, firmware))
                 return Usage();
             haveFirmware = true;
+        } else if (arg == "--udp-reply") {
+            if (!unitsim::ParseSearchReplyTo(value, replyTo))
+                return Usage();
         } else if (arg == "--ack") {
             if (!ParseAckForm(value, ackForm))
                 return Usage();
@@ -194,8 +201,7 @@ int main(int argc, char** argv) {
             unit.tcpPort = port;
             unit.name = "UNITSIM";
             sim.AddSearchUnit(unit);
-            // To the sender, which hears it also when bound to one address.
-            sim.SetSearchReplyTo(unitsim::SearchReplyTo::Sender);
+            sim.SetSearchReplyTo(replyTo);
             if (sim.StartUdp(searchAddress, kSearchPort) != kSearchPort) {
                 std::fprintf(stderr, "unitsim: cannot answer searches on %s:%u\n",
                              searchAddress.c_str(), kSearchPort);

@@ -1,12 +1,12 @@
 // The unit search against the simulator's search responder. It broadcasts,
-// so this program runs only inside the network namespace that
-// tests/link/in_private_netns.sh makes for it: loopback and the veth pair
-// qv0 (10.77.0.1) - qv1 (10.77.0.2), nothing else. Anywhere else it refuses
-// to start and reports itself skipped.
+// so this program runs only inside the network namespaces that
+// tests/link/in_private_netns.sh makes for it: its own with loopback and qv0
+// (10.77.0.1, 10.77.0.3), the units' behind the veth pair with qv1
+// (10.77.0.2), nothing else. Anywhere else it refuses to start and reports
+// itself skipped.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -33,6 +33,7 @@
 #include "platform/ProfileStore.h"
 #include "tests/TestPaths.h"
 #include "tests/link/LinkFakes.h"
+#include "tests/link/UnitNetns.h"
 #include "tools/unitsim/SimUdp.h"
 #include "tools/unitsim/UnitSimulator.h"
 
@@ -70,7 +71,9 @@ class UnitSearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sim = std::make_unique<unitsim::UnitSimulator>();
-        ASSERT_EQ(sim->StartUdp("0.0.0.0", kSearchPort), kSearchPort);
+        uint16_t port = 0;
+        ASSERT_TRUE(InUnitNetns([&] { port = sim->StartUdp("0.0.0.0", kSearchPort); }));
+        ASSERT_EQ(port, kSearchPort);
     }
 
     LinkResult Search() {
@@ -264,55 +267,124 @@ TEST_F(UnitSearchTest, SocketFailuresAreFailures) {
     }
 }
 
-TEST_F(UnitSearchTest, WithThePcAddressTheSocketIsBoundToIt) {
-    // A socket bound to one address receives no broadcast here: a unit that
-    // answers the sender directly is found.
-    profile.WriteText(kCommSection, "PCIPAddr", L"10.77.0.1");
-    sim->SetSearchReplyTo(unitsim::SearchReplyTo::Sender);
-    sim->AddSearchUnit(Unit(0x61, "DIRECT"));
-    EXPECT_EQ(Search(), 0);
-    ASSERT_EQ(count, 1);
-    EXPECT_STREQ(units[0].Name, "DIRECT");
+// However a unit answers, and whether or not the PC address is set, every
+// unit is listed once.
+TEST_F(UnitSearchTest, EveryReplyReadingWithAndWithoutThePcAddress) {
+    for (uint8_t tail : {0x61, 0x62, 0x63})
+        sim->AddSearchUnit(Unit(tail, "U" + std::to_string(tail)));
+    for (const unitsim::SearchReplyTo reading : unitsim::kSearchReplyReadings) {
+        for (const char* pcAddress : {"", "10.77.0.1", "10.77.0.3"}) {
+            SCOPED_TRACE(std::string(unitsim::SearchReplyName(reading)) + ", PC address '" +
+                         pcAddress + "'");
+            sim->SetSearchReplyTo(reading);
+            profile.WriteText(kCommSection, "PCIPAddr",
+                              std::wstring(pcAddress, pcAddress + std::strlen(pcAddress)));
+            progress = SearchProgress();
+            EXPECT_EQ(Search(), 0);
+            std::vector<std::string> names;
+            for (const auto& u : units)
+                names.push_back(u.Name);
+            EXPECT_EQ(names, (std::vector<std::string>{"U97", "U98", "U99"}));
+            EXPECT_EQ(count, 3);
+        }
+    }
 }
 
-// Without `PCIPAddr` the search socket listens on port 9090 of every address,
-// broadcasts included.
-TEST(UdpOpen, WithoutPcAddressItBindsTheAnyAddress) {
-    MemoryProfile profile;
-    FastClock clock;
-    CUnitComm link(profile, kCodePageJapanese, nullptr, nullptr, clock);
-    ASSERT_EQ(link.OpenUdp(), kOk) << link.LastError;
-
-    const int sender = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(sender, 0);
-    const int one = 1;
-    ::setsockopt(sender, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
-    for (const char* to : {"10.77.0.2", "10.77.0.1", "255.255.255.255"}) {
-        SCOPED_TRACE(to);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(kSearchPort);
-        ASSERT_EQ(::inet_pton(AF_INET, to, &addr.sin_addr), 1);
-        ASSERT_EQ(::sendto(sender, to, std::strlen(to), 0, reinterpret_cast<sockaddr*>(&addr),
-                           sizeof addr),
-                  static_cast<ssize_t>(std::strlen(to)));
-        uint8_t buffer[kUdpReceiveSize];
-        int length = 0;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (length == 0 && std::chrono::steady_clock::now() < end) {
-            link.RecvUdp(buffer, length);
-            if (length == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        ASSERT_EQ(length, static_cast<int>(std::strlen(to)));
-        EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), length), to);
+// The request goes out from port 9090, and from the PC address when it is
+// set, also where its adapter has another address first.
+TEST_F(UnitSearchTest, TheRequestGoesFromThePcAddressAndPort) {
+    for (const auto& [pcAddress, from] :
+         {std::pair{L"", "10.77.0.1:9090"}, std::pair{L"10.77.0.3", "10.77.0.3:9090"}}) {
+        SCOPED_TRACE(from);
+        profile.WriteText(kCommSection, "PCIPAddr", pcAddress);
+        EXPECT_EQ(Search(), 0);
+        EXPECT_EQ(sim->SearchRequestFrom(), from);
     }
-    ::close(sender);
-    EXPECT_EQ(link.CloseUdp(), kOk);
+}
+
+// What the search socket takes in: with the PC address, what a socket bound
+// to it would get and the broadcasts on its adapter (the program's own
+// request among them, as an echo); without it, everything sent to port 9090.
+TEST(UdpOpen, WhatTheSearchSocketHears) {
+    // Each datagram carries its destination as its text.
+    struct Send {
+        bool fromUnits; // across the veth, else from this namespace over loopback
+        const char* to;
+    };
+    const Send sends[] = {
+        {false, "127.0.0.1"}, {false, "127.255.255.255"}, {true, "10.77.0.1"},
+        {true, "10.77.0.3"},  {true, "255.255.255.255"},  {true, "10.77.0.255"},
+    };
+    struct Case {
+        const wchar_t* pcAddress;
+        std::set<std::string> heard;
+    };
+    const Case cases[] = {
+        {L"",
+         {"127.0.0.1", "127.255.255.255", "10.77.0.1", "10.77.0.3", "255.255.255.255",
+          "10.77.0.255"}},
+        {L"10.77.0.1", {"10.77.0.1", "255.255.255.255", "10.77.0.255"}},
+    };
+    int fromUnits = -1;
+    ASSERT_TRUE(InUnitNetns([&] { fromUnits = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0); }));
+    const int fromHere = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fromUnits, 0);
+    ASSERT_GE(fromHere, 0);
+    const int one = 1;
+    for (int fd : {fromUnits, fromHere})
+        ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heard.size());
+        MemoryProfile profile;
+        profile.WriteText(kCommSection, "PCIPAddr", c.pcAddress);
+        FastClock clock;
+        CUnitComm link(profile, kCodePageJapanese, nullptr, nullptr, clock);
+        ASSERT_EQ(link.OpenUdp(), kOk) << link.LastError;
+        link.UdpPort = kSearchPort;
+        ASSERT_EQ(link.BroadcastUdp(kSearchRequest), kOk) << link.LastError;
+        for (const auto& send : sends) {
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_port = htons(kSearchPort);
+            ASSERT_EQ(::inet_pton(AF_INET, send.to, &addr.sin_addr), 1);
+            const size_t n = std::strlen(send.to);
+            ASSERT_EQ(::sendto(send.fromUnits ? fromUnits : fromHere, send.to, n, 0,
+                               reinterpret_cast<sockaddr*>(&addr), sizeof addr),
+                      static_cast<ssize_t>(n))
+                << send.to << ": " << std::strerror(errno);
+        }
+        // What comes, until a while has passed with nothing more.
+        std::set<std::string> heard;
+        bool echo = false;
+        const std::string request(std::begin(kSearchRequest), std::end(kSearchRequest));
+        auto quiet = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        while (std::chrono::steady_clock::now() < quiet) {
+            uint8_t buffer[kUdpReceiveSize] = {};
+            int length = 0;
+            link.RecvUdp(buffer, length);
+            ASSERT_GE(length, 0);
+            if (length == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+            const std::string got(reinterpret_cast<char*>(buffer), static_cast<size_t>(length));
+            if (got == request)
+                echo = true;
+            else
+                EXPECT_TRUE(heard.insert(got).second) << got << " came twice";
+            quiet = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        }
+        EXPECT_TRUE(echo);
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(link.CloseUdp(), kOk);
+    }
+    ::close(fromUnits);
+    ::close(fromHere);
 }
 
 // The simulator program's --search option answers as the unit it plays:
-// 127.0.0.1 with its TCP port.
+// 127.0.0.1 with its TCP port; here by broadcast to port 9090.
 TEST(UnitsimProgram, SearchOptionAnswersWithItsTcpPort) {
     int out[2];
     ASSERT_EQ(::pipe(out), 0);
@@ -321,8 +393,10 @@ TEST(UnitsimProgram, SearchOptionAnswersWithItsTcpPort) {
     if (pid == 0) {
         ::dup2(out[1], STDOUT_FILENO);
         ::close(out[0]);
-        ::execl(test::kUnitsimProgram, test::kUnitsimProgram, "--tcp", "0", "--search", "0.0.0.0",
-                nullptr);
+        InUnitNetns([] {
+            ::execl(test::kUnitsimProgram, test::kUnitsimProgram, "--tcp", "0", "--search",
+                    "0.0.0.0", "--udp-reply", "bcast-9090", nullptr);
+        });
         ::_exit(127);
     }
     ::close(out[1]);
@@ -360,24 +434,12 @@ TEST(UnitsimProgram, SearchOptionAnswersWithItsTcpPort) {
     EXPECT_EQ(units[0].TcpPort, tcpPort);
 }
 
-// Only loopback and the test's own veth pair.
-bool InsideTheTestNamespace() {
-    struct if_nameindex* list = ::if_nameindex();
-    if (!list)
-        return false;
-    std::set<std::string> names;
-    for (struct if_nameindex* i = list; i->if_index != 0; ++i)
-        names.insert(i->if_name);
-    ::if_freenameindex(list);
-    return names == std::set<std::string>{"lo", "qv0", "qv1"};
-}
-
 } // namespace
 } // namespace qv::test
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (!qv::test::InsideTheTestNamespace()) {
+    if (!qv::test::InsideTheTestNetns()) {
         std::printf("skipped: these tests broadcast; run them through "
                     "tests/link/in_private_netns.sh\n");
         return 77;
