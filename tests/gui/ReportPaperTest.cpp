@@ -145,12 +145,13 @@ TEST_P(ReportPaperTest, EveryPageOnPaperHoldsTheTextsThePreviewDraws) {
     // Every kind of page: pages 1 to 3 filled, and each table section.
     test::FillSettingsPages(doc.Blocks());
     test::tablepages::FillRichReport(doc.Blocks());
-    const auto report = std::make_shared<const report::Report>(doc.Blocks(), codePage, L"Settings.qv");
+    const auto report =
+        std::make_shared<const report::Report>(doc.Blocks(), codePage, L"Settings.qv");
     // QV_REPORT_PDF_DIR keeps the files for a look.
     const char* keep = std::getenv("QV_REPORT_PDF_DIR");
     test::TempDir temp;
-    const std::string stem = (keep ? std::string(keep) : temp.path()) + "/report-" +
-                             LanguageRegistryName(GetParam());
+    const std::string stem =
+        (keep ? std::string(keep) : temp.path()) + "/report-" + LanguageRegistryName(GetParam());
     const std::string pdf = stem + ".pdf", text = stem + ".txt";
     ASSERT_TRUE(PrintToFile(report, pdf));
     ASSERT_EQ(std::system(("pdftotext -raw -enc UTF-8 '" + pdf + "' '" + text + "'").c_str()), 0);
@@ -168,8 +169,8 @@ TEST_P(ReportPaperTest, EveryPageOnPaperHoldsTheTextsThePreviewDraws) {
             const std::wstring drawn = Squeezed(r.text);
             const size_t found = paper.find(drawn, at);
             EXPECT_NE(found, std::wstring::npos)
-                << LanguageRegistryName(GetParam()) << " page " << p << " line " << r.line
-                << ": \"" << r.text << "\" is not on paper after what came before it";
+                << LanguageRegistryName(GetParam()) << " page " << p << " line " << r.line << ": \""
+                << r.text << "\" is not on paper after what came before it";
             if (found != std::wstring::npos)
                 at = found + drawn.size();
             lines += r.kind == PrintRecord::Kind::Text;
