@@ -42,11 +42,6 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const wxString& owner, const wxString& or
     column->Add(CreateStdButtons(this, wxOK), 0, wxEXPAND | wxALL, 10);
     SetSizerAndFit(column);
     MakeRoomForTitle(this);
-    // Sized by its inside, the box is shown at once where it is placed. Else
-    // the toolkit, not yet knowing a box's frame (the main window opened
-    // maximised), first asks the window manager for it, and the box lost its
-    // place to the screen's corner.
-    SetClientSize(GetClientSize());
     CentreOnParent();
 }
 
