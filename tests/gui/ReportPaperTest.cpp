@@ -158,7 +158,7 @@ TEST_P(ReportPaperTest, EveryPageOnPaperHoldsTheTextsThePreviewDraws) {
     // pdftotext ends each page with a form feed.
     const wxString all = wxString::FromUTF8(ReadFile(text));
     const wxArrayString pages = wxSplit(all, '\f', '\0');
-    ASSERT_GE(pages.size(), static_cast<size_t>(report->TotalPages()));
+    ASSERT_EQ(pages.size(), static_cast<size_t>(report->TotalPages()) + 1);
 
     int lines = 0;
     for (int p = 1; p <= report->TotalPages(); ++p) {
@@ -168,11 +168,16 @@ TEST_P(ReportPaperTest, EveryPageOnPaperHoldsTheTextsThePreviewDraws) {
         for (const PrintRecord& r : DrawnRecords(*report, p)) {
             const std::wstring drawn = Squeezed(r.text);
             const size_t found = paper.find(drawn, at);
-            EXPECT_NE(found, std::wstring::npos)
-                << LanguageRegistryName(GetParam()) << " page " << p << " line " << r.line << ": \""
-                << r.text << "\" is not on paper after what came before it";
-            if (found != std::wstring::npos)
-                at = found + drawn.size();
+            const std::string where = std::string(LanguageRegistryName(GetParam())) + " page " +
+                                      std::to_string(p) + " line " + std::to_string(r.line);
+            if (found == std::wstring::npos) {
+                ADD_FAILURE() << where << ": \"" << r.text
+                              << "\" is not on paper after what came before it";
+                continue;
+            }
+            EXPECT_EQ(paper.substr(at, found - at), L"")
+                << where << ": the paper holds more before \"" << r.text << "\"";
+            at = found + drawn.size();
             lines += r.kind == PrintRecord::Kind::Text;
         }
         EXPECT_EQ(paper.substr(at), L"") << "page " << p << " holds more than the preview draws";
