@@ -3,7 +3,6 @@
 // window stands, also where the window manager places the windows.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <wx/display.h>
@@ -18,6 +17,7 @@
 namespace qv {
 namespace {
 
+// How far from the centre a box may stand and still look centred.
 constexpr int kSlack = 16;
 
 wxPoint Middle(const wxRect& r) {
