@@ -23,6 +23,11 @@ void MakeRoomForTitle(wxTopLevelWindow* window) {
     window->Fit();
     // Wider about the same centre, where the window was placed.
     window->Move(before.x - (window->GetSize().x - before.width) / 2, before.y);
+    // Sized as a whole, a window not yet shown waits for the window manager
+    // to tell its frame before it shows, and the manager then places it
+    // itself (in the screen's corner while the main window is maximised);
+    // sized by its inside, it shows at once where it was put.
+    window->SetClientSize(window->GetClientSize());
 }
 
 } // namespace qv

@@ -107,7 +107,7 @@ wxRect ReportPainter::TextRect(const report::ReportPage& page, const PrintRecord
 
 void ReportPainter::DrawPlaced(const PrintRecord& r, const Placement& at, const wxColour& colour,
                                const wxColour* background) {
-    text_.Draw(r.text, at.size, at.pos, at.clip, colour, background);
+    text_.Draw(r.text, at.size, wxRect(at.pos, at.extent), at.clip, colour, background);
     if (observer_) {
         // Measured apart from the fit, in the font the text was drawn in.
         wxSize extent;

@@ -1,6 +1,7 @@
 #include "view/ReportTextDevice.h"
 
 #include <wx/brush.h>
+#include <wx/pen.h>
 
 namespace qv {
 
@@ -59,26 +60,29 @@ const wxGraphicsFont& ReportTextDevice::DrawingFont(int size, const wxColour& co
     return it->second;
 }
 
-void ReportTextDevice::Draw(const std::wstring& text, int size, const wxPoint& pos,
+void ReportTextDevice::Draw(const std::wstring& text, int size, const wxRect& place,
                             const wxRect& clip, const wxColour& colour,
                             const wxColour* background) {
+    // The box is a rectangle of its own and the text goes on it with no
+    // background: GTK's printer device loses a text drawn on a solid one.
+    if (background) {
+        wxDCClipper cut(dc_, clip);
+        dc_.SetPen(*wxTRANSPARENT_PEN);
+        dc_.SetBrush(wxBrush(*background));
+        dc_.DrawRectangle(place);
+    }
     if (!gc_) {
         dc_.SetFont(Font(size));
         dc_.SetTextForeground(colour);
-        if (background)
-            dc_.SetTextBackground(*background);
-        dc_.SetBackgroundMode(background ? wxBRUSHSTYLE_SOLID : wxBRUSHSTYLE_TRANSPARENT);
+        dc_.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         wxDCClipper cut(dc_, clip);
-        dc_.DrawText(text, pos);
+        dc_.DrawText(text, place.GetTopLeft());
         return;
     }
     gc_->PushState();
     gc_->Clip(clip.x, clip.y, clip.width, clip.height);
     gc_->SetFont(DrawingFont(size, colour));
-    if (background)
-        gc_->DrawText(text, pos.x, pos.y, gc_->CreateBrush(wxBrush(*background)));
-    else
-        gc_->DrawText(text, pos.x, pos.y);
+    gc_->DrawText(text, place.x, place.y);
     gc_->PopState();
 }
 

@@ -37,9 +37,9 @@ public:
     // these are the same.
     const std::wstring& Setting() const { return setting_; }
     TextSize Measure(const std::wstring& text, int size) const;
-    // The text with its top-left corner at `pos`, cut to `clip`; on a filled
-    // box of `background` when one is given.
-    void Draw(const std::wstring& text, int size, const wxPoint& pos, const wxRect& clip,
+    // The text measuring `place` from its top-left corner, cut to `clip`; on
+    // a box of `background` filling `place` when one is given.
+    void Draw(const std::wstring& text, int size, const wxRect& place, const wxRect& clip,
               const wxColour& colour, const wxColour* background);
 
 private:
