@@ -90,7 +90,7 @@ wxRibbonArtProvider* MakeRibbonArt(int look) {
         Flatten(*art);
     // A little above the 4.5:1 asked of text, for the blends between a
     // gradient's ends.
-    KeepButtonLabelsReadable(*art, 4.7);
+    KeepRibbonLabelsReadable(*art, 4.7);
     // The art draws a disabled label like an enabled one: fade it three
     // quarters into the buttons' background.
     const wxColour label = art->GetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_COLOUR);

@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(build-essential cmake ninja-build ccache pkg-config libwxgtk3.2-dev
           libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
           libgtk-3-dev libx11-dev libxtst-dev
-          xvfb xauth openbox python3-pyftpdlib iproute2 fonts-noto-cjk locales
+          xvfb xauth openbox gnome-themes-extra python3-pyftpdlib iproute2 fonts-noto-cjk locales
           clang libclang-rt-14-dev clang-format)
 missing=()
 for p in "${PACKAGES[@]}"; do

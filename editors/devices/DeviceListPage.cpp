@@ -20,6 +20,7 @@
 #include "ui/ListBindings.h"
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
+#include "ui/ReadableColours.h"
 #include "ui/WindowContext.h"
 #include "view/QuorvelView.h"
 
@@ -28,7 +29,6 @@ namespace qv {
 namespace {
 constexpr unsigned kStrDelete = 39101;
 constexpr int kIndexColumn = 1; // the record index: always hidden
-const wxColour kSummaryColour(0xAD, 0xD8, 0xE6);
 
 struct Column {
     unsigned heading; // 0: none (the check box column)
@@ -60,9 +60,12 @@ CDeviceSetPage::CDeviceSetPage(wxWindow* parent, CQuorvelDoc& doc, CQuorvelView&
     DeleteButton = new wxButton(this, kIdDelete, Res(kStrDelete));
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     top->Add(DeleteButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    // Light blue chips under a light theme, their text's colour with them.
+    const ColourPair chip = TintedWindowColours(0.35);
     for (wxStaticText*& field : SummaryFields) {
         field = new wxStaticText(this, wxID_ANY, wxString());
-        field->SetBackgroundColour(kSummaryColour);
+        field->SetBackgroundColour(chip.back);
+        field->SetForegroundColour(chip.text);
         top->Add(field, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
     }
 

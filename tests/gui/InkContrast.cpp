@@ -1,6 +1,7 @@
 #include "tests/gui/InkContrast.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 #include <wx/bitmap.h>
@@ -25,6 +26,36 @@ int InkContrast(const wxImage& image) {
     for (int l : lum)
         ink = std::max(ink, std::abs(l - background));
     return ink;
+}
+
+namespace {
+double Luminance(const wxImage& image, int x, int y) {
+    auto channel = [](unsigned char c) {
+        const double v = c / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(image.GetRed(x, y)) + 0.7152 * channel(image.GetGreen(x, y)) +
+           0.0722 * channel(image.GetBlue(x, y));
+}
+double Ratio(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+} // namespace
+
+double LabelContrast(const wxImage& label) {
+    std::vector<double> lum;
+    for (int y = 0; y < label.GetHeight(); ++y)
+        for (int x = 0; x < label.GetWidth(); ++x)
+            lum.push_back(Luminance(label, x, y));
+    if (lum.empty())
+        return 1;
+    std::vector<double> sorted = lum;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const double background = sorted[sorted.size() / 2];
+    double best = 1;
+    for (double l : lum)
+        best = std::max(best, Ratio(l, background));
+    return best;
 }
 
 wxImage CaptureRect(wxWindow* window, const wxRect& rect) {

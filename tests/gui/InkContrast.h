@@ -11,6 +11,11 @@ namespace qv::test {
 // (0..255): the ink of an icon and its label.
 int InkContrast(const wxImage& image);
 
+// The contrast ratio (1 to 21, as accessibility guidelines measure it) of a
+// label as drawn: its ink, the pixel that stands out most, against the
+// middle pixel of the area, where the background shows.
+double LabelContrast(const wxImage& label);
+
 // What the window shows in `rect` (its client coordinates), read from the screen.
 wxImage CaptureRect(wxWindow* window, const wxRect& rect);
 
