@@ -17,8 +17,7 @@ int FitColumnWidth(const wxListCtrl& list, int width, const wxString& heading,
                    const std::vector<std::wstring>& texts, int lead) {
     if (!heading.empty())
         width = std::max(width, list.GetTextExtent(heading).x + kHeaderMargin);
-    if (lead > 0)
-        width = std::max(width, lead + kCellMargin / 2);
+    width = std::max(width, lead);
     for (const std::wstring& text : texts)
         if (!text.empty())
             width = std::max(width, lead + list.GetTextExtent(wxString(text)).x + kCellMargin);
@@ -31,7 +30,7 @@ int FirstColumnWidth(const wxListCtrl& list, int stored, int width, const wxStri
 }
 
 int CheckBoxLead(const wxListCtrl& list) {
-    // The box with a margin either side of it.
+    // The box with a margin either side of it (the list's own).
     constexpr int kBoxMargin = 5;
     return wxRendererNative::Get().GetCheckBoxSize(const_cast<wxListCtrl*>(&list)).x +
            2 * kBoxMargin;

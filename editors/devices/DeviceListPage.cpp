@@ -161,6 +161,7 @@ void CDeviceSetPage::RefreshList() {
     for (long r = 0; r < rows; ++r)
         FillRow(r, indexes[static_cast<size_t>(r)]);
     RepaintRows();
+    WidenColumnsToFit(*List);
     List->Thaw();
 }
 

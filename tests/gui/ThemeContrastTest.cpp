@@ -102,9 +102,9 @@ TEST_F(ThemeContrastTest, CaptionBarAndRibbonLabelsInEveryStyle) {
             const wxSize size = panel->GetClientSize();
             const wxRect buttons = panel->GetChildren().front()->GetRect();
             const int above = buttons.y, below = size.y - buttons.GetBottom() - 1;
-            const wxRect label = above > below ? wxRect(3, 2, size.x - 6, above - 3)
-                                               : wxRect(3, buttons.GetBottom() + 2, size.x - 6,
-                                                        below - 3);
+            const wxRect label = above > below
+                                     ? wxRect(3, 2, size.x - 6, above - 3)
+                                     : wxRect(3, buttons.GetBottom() + 2, size.x - 6, below - 3);
             EXPECT_GE(Contrast(panel, label), kReadableRatio)
                 << where << ": the panel label \"" << panel->GetLabel() << "\"";
         }
