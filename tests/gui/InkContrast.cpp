@@ -58,6 +58,26 @@ double LabelContrast(const wxImage& label) {
     return best;
 }
 
+int InkPixels(const wxImage& image, int x0, int x1, int y0, int y1) {
+    auto brightness = [&](int x, int y) {
+        return (image.GetRed(x, y) * 299 + image.GetGreen(x, y) * 587 + image.GetBlue(x, y) * 114) /
+               1000;
+    };
+    std::vector<int> all;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            all.push_back(brightness(x, y));
+    if (all.empty())
+        return 0;
+    std::nth_element(all.begin(), all.begin() + all.size() / 2, all.end());
+    const int median = all[all.size() / 2];
+    int ink = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, image.GetHeight()); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, image.GetWidth()); ++x)
+            ink += std::abs(brightness(x, y) - median) > 85;
+    return ink;
+}
+
 wxImage CaptureRect(wxWindow* window, const wxRect& rect) {
     wxClientDC client(window);
     wxBitmap bitmap(rect.width, rect.height, 24);
