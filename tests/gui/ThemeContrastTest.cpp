@@ -141,5 +141,32 @@ TEST_F(ThemeContrastTest, TreeLabelsAndDeviceSummaryChips) {
     }
 }
 
+// The key tips, drawn in the theme's tooltip colours.
+TEST_F(ThemeContrastTest, KeyTips) {
+    ASSERT_TRUE(test::ActivateWindow(&Frame()));
+    wxUIActionSimulator keys;
+    keys.KeyDown(WXK_ALT);
+    keys.KeyUp(WXK_ALT);
+    ASSERT_TRUE(test::PumpUntil([&] { return !Frame().KeyTipBadges().empty(); }));
+    test::AwaitInputHandled();
+    int enabled = 0;
+    for (const CKeyTipBadges::Shown& shown : Frame().KeyTipBadges()) {
+        if (!shown.badge.enabled)
+            continue;
+        ++enabled;
+        // A pop-up, which no window manager frames: mapped, then its
+        // exposure handled.
+        ASSERT_TRUE(test::PumpUntil([&] { return shown.window->IsShownOnScreen(); }));
+        test::AwaitInputHandled();
+        // Inside the badge's frame, which is drawn in the text's colour.
+        const wxRect inside = wxRect(shown.window->GetClientSize()).Deflate(2);
+        EXPECT_GE(Contrast(shown.window, inside), kReadableRatio)
+            << "the key tip \"" << shown.badge.keys << "\"";
+    }
+    EXPECT_GT(enabled, 0);
+    keys.Char(WXK_ESCAPE);
+    test::AwaitInputHandled();
+}
+
 } // namespace
 } // namespace qv
