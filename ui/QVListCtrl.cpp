@@ -145,10 +145,9 @@ void CQVListCtrl::PaintRow(long item, bool checked) {
         return;
     }
     // Colours are set, never reset to "none": the list keeps a colour once given.
-    SetItemBackgroundColour(item, checked ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)
-                                          : GetBackgroundColour());
-    SetItemTextColour(item, checked ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT)
-                                    : GetForegroundColour());
+    const ColourPair highlight = CheckedRowColours();
+    SetItemBackgroundColour(item, checked ? highlight.back : GetBackgroundColour());
+    SetItemTextColour(item, checked ? highlight.text : GetForegroundColour());
 }
 
 void CQVListCtrl::OnOwnMark(wxListEvent& event) {

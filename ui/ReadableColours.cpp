@@ -39,6 +39,15 @@ ColourPair TintedWindowColours(double share) {
     return {ReadableOn(back, wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)), back};
 }
 
+ColourPair CheckedRowColours() {
+    const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
+    wxColour back = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    const bool darker = ContrastRatio(text, *wxWHITE) < ContrastRatio(text, *wxBLACK);
+    for (int step = 0; step < 40 && ContrastRatio(text, back) < kReadableRatio; ++step)
+        back = Mix(back, darker ? *wxBLACK : *wxWHITE, 0.05);
+    return {text, back};
+}
+
 wxColour FadedOn(const wxColour& back, const wxColour& ink, double share, double ratio) {
     return ReadableOn(back, Mix(ink, back, share), ratio);
 }

@@ -23,6 +23,11 @@ wxColour ReadableOn(const wxColour& back, const wxColour& ink, double ratio = kR
 // one under a dark theme, with the theme's text made readable on it.
 ColourPair TintedWindowColours(double share);
 
+// The theme's selection colours for a checked row, its background moved
+// away from its text where the two stand closer than `kReadableRatio` (the
+// light theme's white on blue stood at 3.8:1).
+ColourPair CheckedRowColours();
+
 // `ink` faded toward `back` by `share` (0..1), but never below `ratio`.
 wxColour FadedOn(const wxColour& back, const wxColour& ink, double share,
                  double ratio = kReadableRatio);

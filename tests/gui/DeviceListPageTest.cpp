@@ -129,7 +129,7 @@ TEST_F(DeviceListPageTest, RowsFollowTheFileWithTheirTextsAndColours) {
     EXPECT_EQ(list.GetItemText(299, 2), "300");
 
     CheckNumbers(page, {2});
-    EXPECT_EQ(list.GetItemBackgroundColour(1), wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+    EXPECT_EQ(list.GetItemBackgroundColour(1), CheckedRowColours().back);
     Run(cmd::kEditCut);
     // A cut row is greyed, yet readable.
     const wxColour cut = list.GetItemTextColour(1);

@@ -25,6 +25,7 @@
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/InkContrast.h"
 #include "tests/gui/PumpUntil.h"
+#include "ui/QVListCtrl.h"
 #include "ui/ReadableColours.h"
 #include "view/QuorvelView.h"
 
@@ -129,6 +130,16 @@ TEST_F(ThemeContrastTest, TreeLabelsAndDeviceSummaryChips) {
             << "the summary chip \"" << chip->GetLabel() << "\"";
     }
     EXPECT_GT(chips, 0);
+    // A checked row in the selection's colours, and a row as it rests: the
+    // device number's cell.
+    page->List->CheckItem(0, true);
+    ASSERT_TRUE(test::AwaitShown(&Frame()));
+    for (long row : {0L, 1L}) {
+        wxRect cell;
+        ASSERT_TRUE(page->List->GetSubItemRect(row, 2, cell));
+        EXPECT_GE(Contrast(page->List, cell.Deflate(1)), kReadableRatio)
+            << "row " << row << " of the device list" << (row ? "" : ", checked");
+    }
     // The items as they rest (the chosen one has the theme's own selection).
     wxTreeItemIdValue cookie;
     for (wxTreeItemId item : {tree.GetRootItem(), tree.GetFirstChild(tree.GetRootItem(), cookie)}) {
