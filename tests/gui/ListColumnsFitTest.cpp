@@ -157,9 +157,11 @@ TEST_P(ListColumnsFitTest, RecipientAndUnitSearchListsShowTheirTexts) {
     const int language = GetParam();
     test::ScopedGuiLanguage scoped(language);
     const std::string where = ", language " + std::to_string(language);
-    for (int slot : {kFileRecipientSlot, kMailRecipientSlot, kErrRecipientSlot, kUnitSearchList})
+    for (int slot : {kFileRecipientSlot, kMailRecipientSlot, kErrRecipientSlot, kUnitSearchList}) {
         for (int& width : app.columnWidths[slot])
             width = 10;
+        SaveListState(app.Profile(), app.columnWidths, slot);
+    }
     CQuorvelDoc& doc = *app.Document();
     doc.Blocks().groups[0].SetAscii(0, 32, "Night shift");
     doc.Blocks().groups[0].SetU16(34, 0x3);
@@ -192,6 +194,8 @@ TEST_P(ListColumnsFitTest, RecipientAndUnitSearchListsShowTheirTexts) {
     }
     {
         CIPSearchDlg search(app.MainFrame());
+        // Before any unit answered, and with one.
+        test::ExpectColumnsShowTheirTexts(search.UnitList, "empty unit search" + where);
         UnitData unit;
         std::strcpy(unit.Name, "Line 2 logger");
         std::strcpy(unit.IPAddress, "192.168.100.200");
