@@ -1,6 +1,7 @@
 #include "ui/ColumnFit.h"
 
 #include <algorithm>
+#include <wx/dcclient.h>
 #include <wx/listctrl.h>
 #include <wx/renderer.h>
 
@@ -37,6 +38,8 @@ int CheckBoxLead(const wxListCtrl& list) {
 }
 
 void WidenColumnsToFit(wxListCtrl& list) {
+    wxClientDC dc(&list);
+    dc.SetFont(list.GetFont());
     for (int c = 0; c < list.GetColumnCount(); ++c) {
         const int width = list.GetColumnWidth(c);
         if (width <= 0)
@@ -44,11 +47,18 @@ void WidenColumnsToFit(wxListCtrl& list) {
         wxListItem column;
         column.SetMask(wxLIST_MASK_TEXT);
         list.GetColumn(c, column);
-        std::vector<std::wstring> texts;
-        for (long row = 0; row < list.GetItemCount(); ++row)
-            texts.push_back(list.GetItemText(row, c).ToStdWstring());
+        // One device context for the column: a list of hundreds of rows is
+        // measured at every refresh.
         const int lead = c == 0 && list.HasCheckBoxes() ? CheckBoxLead(list) : 0;
-        const int fitted = FitColumnWidth(list, width, column.GetText(), texts, lead);
+        int widest = 0;
+        for (long row = 0; row < list.GetItemCount(); ++row) {
+            const wxString text = list.GetItemText(row, c);
+            if (!text.empty())
+                widest = std::max(widest, dc.GetTextExtent(text).x);
+        }
+        int fitted = FitColumnWidth(list, width, column.GetText(), {}, lead);
+        if (widest > 0)
+            fitted = std::max(fitted, lead + widest + kCellMargin);
         if (fitted > width)
             list.SetColumnWidth(c, fitted);
     }
