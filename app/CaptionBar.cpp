@@ -5,10 +5,14 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include "ui/ReadableColours.h"
+
 namespace qv {
 
 CCaptionBar::CCaptionBar(wxWindow* parent) : wxPanel(parent, 221) {
-    SetBackgroundColour(wxColour(235, 241, 250));
+    // A light blue under a light theme; the text's colour goes with it.
+    const ColourPair colours = TintedWindowColours(0.15);
+    SetBackgroundColour(colours.back);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticBitmap(
                  this, wxID_ANY,
@@ -16,6 +20,7 @@ CCaptionBar::CCaptionBar(wxWindow* parent) : wxPanel(parent, 221) {
              0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     text_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
     text_->SetFont(text_->GetFont().Bold());
+    text_->SetForegroundColour(colours.text);
     row->Add(text_, 1, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     SetSizer(row);
 }

@@ -133,6 +133,12 @@ wxBitmap DisabledArt(const wxArtID& id, int size, const wxColour& ribbon) {
     return wxBitmap(image);
 }
 
+// A button fitted exactly to its label has no room around it: at a larger
+// text scale the label met its edges. Half a line's height either side.
+void GiveLabelRoom(wxButton* button) {
+    button->SetMinSize(wxSize(button->GetBestSize().x + button->GetCharHeight(), -1));
+}
+
 } // namespace
 
 void CMainFrame::BuildRibbon() {
@@ -179,6 +185,7 @@ void CMainFrame::BuildToolStrip(wxPanel* strip) {
     appButton_ = new wxButton(strip, wxID_ANY, Res(ApplicationButton().label), wxDefaultPosition,
                               wxDefaultSize, wxBU_EXACTFIT);
     appButton_->SetBitmap(Art(wxART_EXECUTABLE_FILE, 16));
+    GiveLabelRoom(appButton_);
     appButton_->SetToolTip(Res(ApplicationButton().label));
     appButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenApplicationMenu(); });
     row->Add(appButton_, 0, wxALL, 2);
@@ -194,6 +201,7 @@ void CMainFrame::BuildToolStrip(wxPanel* strip) {
     row->AddStretchSpacer();
     styleButton_ = new wxButton(strip, wxID_ANY, Res(StyleButton().label), wxDefaultPosition,
                                 wxDefaultSize, wxBU_EXACTFIT);
+    GiveLabelRoom(styleButton_);
     styleButton_->SetToolTip(Res(287) + "\n" + Res(288));
     styleButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenStyleMenu(); });
     row->Add(styleButton_, 0, wxALL, 2);

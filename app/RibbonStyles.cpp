@@ -68,6 +68,31 @@ void Flatten(wxRibbonArtProvider& art) {
         art.SetColour(id, page);
 }
 
+// The art gives a button a pixel beside its label, which a larger text
+// scale's rounding eats: labels touched the next button and the panel's
+// edge. A quarter of the text's height after the label (shared by both
+// sides of a large button's centred one) keeps them apart at any scale.
+template <class Base> class RoomyLabelArt : public Base {
+public:
+    bool GetButtonBarButtonSize(wxDC& dc, wxWindow* wnd, wxRibbonButtonKind kind,
+                                wxRibbonButtonBarButtonState size, const wxString& label,
+                                wxCoord textMinWidth, wxSize large, wxSize small,
+                                wxSize* buttonSize, wxRect* normalRegion,
+                                wxRect* dropdownRegion) override {
+        if (!Base::GetButtonBarButtonSize(dc, wnd, kind, size, label, textMinWidth, large, small,
+                                          buttonSize, normalRegion, dropdownRegion))
+            return false;
+        if (size == wxRIBBON_BUTTONBAR_BUTTON_SMALL || label.empty())
+            return true;
+        const int room = dc.GetCharHeight() / 4;
+        buttonSize->x += room;
+        normalRegion->width += room;
+        if (size != wxRIBBON_BUTTONBAR_BUTTON_LARGE && !dropdownRegion->IsEmpty())
+            dropdownRegion->x += room;
+        return true;
+    }
+};
+
 } // namespace
 
 wxColour DisabledBackground(const wxRibbonArtProvider& art) {
@@ -78,9 +103,9 @@ wxRibbonArtProvider* MakeRibbonArt(int look) {
     const Style& style = StyleOf(look);
     wxRibbonArtProvider* art = nullptr;
     if (style.art == Art::Square)
-        art = new wxRibbonAUIArtProvider;
+        art = new RoomyLabelArt<wxRibbonAUIArtProvider>;
     else
-        art = new wxRibbonMSWArtProvider;
+        art = new RoomyLabelArt<wxRibbonMSWArtProvider>;
     const bool system = !style.primary.IsOk();
     art->SetColourScheme(system ? wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE) : style.primary,
                          system ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)
@@ -90,7 +115,7 @@ wxRibbonArtProvider* MakeRibbonArt(int look) {
         Flatten(*art);
     // A little above the 4.5:1 asked of text, for the blends between a
     // gradient's ends.
-    KeepButtonLabelsReadable(*art, 4.7);
+    KeepRibbonLabelsReadable(*art, 4.7);
     // The art draws a disabled label like an enabled one: fade it three
     // quarters into the buttons' background.
     const wxColour label = art->GetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_COLOUR);

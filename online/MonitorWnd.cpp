@@ -13,6 +13,7 @@
 #include "ui/Messages.h"
 #include "ui/OnScreen.h"
 #include "ui/ProfileMessage.h"
+#include "ui/ReadableColours.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
@@ -47,9 +48,12 @@ wxItemAttr* CMonitorItemList::OnGetItemColumnAttr(long item, long column) const 
     const auto& rows = model_.Rows();
     if (item < 0 || static_cast<size_t>(item) >= rows.size())
         return nullptr;
-    attr_.SetTextColour(column != kMonitorValueColumn        ? *wxBLACK
-                        : rows[static_cast<size_t>(item)].on ? kValueOn
-                                                             : kValueOff);
+    // On the list's own background: the values' hues made readable on it.
+    const wxColour back = GetBackgroundColour();
+    attr_.SetBackgroundColour(back);
+    attr_.SetTextColour(column != kMonitorValueColumn        ? GetForegroundColour()
+                        : rows[static_cast<size_t>(item)].on ? ReadableOn(back, kValueOn)
+                                                             : ReadableOn(back, kValueOff));
     return &attr_;
 }
 

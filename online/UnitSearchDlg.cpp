@@ -8,6 +8,7 @@
 #include "document/MessageType.h"
 #include "link/LinkServices.h"
 #include "link/UnitComm.h"
+#include "ui/ColumnFit.h"
 #include "ui/ListBindings.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
@@ -29,11 +30,19 @@ CIPSearchDlg::CIPSearchDlg(wxWindow* parent)
                               wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
     ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
     LoadListState(ContextOf(this).Profile(), widths, kUnitSearchList);
+    // Each column shows its heading and the widest text it can hold, whatever
+    // width is stored; a unit's name widens its column when it answers.
+    const std::vector<UnitRow> widest = WidestUnitRows();
     int total = 0;
     for (int i = 0; i < kUnitColumnCount; ++i) {
         const int stored = widths[kUnitSearchList][i];
-        const int width = stored > 0 ? stored : kUnitColumns[i].Width;
-        UnitList->AppendColumn(Res(kUnitColumns[i].Heading), wxLIST_FORMAT_LEFT, width);
+        const wxString heading = Res(kUnitColumns[i].Heading);
+        std::vector<std::wstring> texts;
+        for (const UnitRow& row : widest)
+            texts.push_back(row[i]);
+        const int width =
+            FitColumnWidth(*UnitList, stored > 0 ? stored : kUnitColumns[i].Width, heading, texts);
+        UnitList->AppendColumn(heading, wxLIST_FORMAT_LEFT, width);
         total += width;
     }
     UnitList->SetMinSize(wxSize(total + 8, 200));
@@ -95,6 +104,7 @@ void CIPSearchDlg::Fill(const std::vector<UnitData>& units, int count) {
         for (int c = 1; c < kUnitColumnCount; ++c)
             UnitList->SetItem(item, c, wxString(rows[i][c]));
     }
+    WidenColumnsToFit(*UnitList);
 }
 
 long CIPSearchDlg::Selected() const {

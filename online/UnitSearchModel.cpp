@@ -27,6 +27,11 @@ std::vector<UnitRow> UnitRows(const std::vector<UnitData>& units, int count, uin
     return rows;
 }
 
+std::vector<UnitRow> WidestUnitRows() {
+    return {{L"", L"255.255.255.255", L"OFF", L"DD:DD:DD:DD:DD:DD", L"FF.FF", L"STOP"},
+            {L"", L"888.888.888.888", L"ON", L"00:00:00:00:00:00", L"88.88", L"RUN"}};
+}
+
 void TakeUnit(ProfileStore& profile, uint32_t codePage, const UnitData& unit, UnitPick pick) {
     CommSettings settings;
     LoadCommSettings(profile, codePage, settings);

@@ -36,6 +36,10 @@ using UnitRow = std::vector<std::wstring>;
 // record's texts are multibyte in the link's code page.
 std::vector<UnitRow> UnitRows(const std::vector<UnitData>& units, int count, uint32_t codePage);
 
+// Rows of the widest texts each column but the name can show, to size the
+// columns before any unit answered.
+std::vector<UnitRow> WidestUnitRows();
+
 enum class UnitPick {
     Ok,          // address and the unit's TCP port
     DoubleClick, // address only

@@ -6,7 +6,7 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config libwxgtk3.2-dev
           libgtk-3-dev libx11-dev libxtst-dev
           xvfb xauth openbox python3-pyftpdlib iproute2 fonts-noto-cjk locales
           clang libclang-rt-14-dev clang-format
-          poppler-utils
+          poppler-utils gnome-themes-extra
           librsvg2-bin dpkg-dev desktop-file-utils appstream shared-mime-info xdg-utils
           libfile-mimeinfo-perl)
 missing=()

@@ -1,7 +1,9 @@
 #include "ui/ColumnFit.h"
 
 #include <algorithm>
+#include <wx/dcclient.h>
 #include <wx/listctrl.h>
+#include <wx/renderer.h>
 
 namespace qv {
 
@@ -13,18 +15,53 @@ constexpr int kHeaderMargin = 16;
 } // namespace
 
 int FitColumnWidth(const wxListCtrl& list, int width, const wxString& heading,
-                   const std::vector<std::wstring>& texts) {
+                   const std::vector<std::wstring>& texts, int lead) {
     if (!heading.empty())
         width = std::max(width, list.GetTextExtent(heading).x + kHeaderMargin);
+    width = std::max(width, lead);
     for (const std::wstring& text : texts)
         if (!text.empty())
-            width = std::max(width, list.GetTextExtent(wxString(text)).x + kCellMargin);
+            width = std::max(width, lead + list.GetTextExtent(wxString(text)).x + kCellMargin);
     return width;
 }
 
 int FirstColumnWidth(const wxListCtrl& list, int stored, int width, const wxString& heading,
                      const std::vector<std::wstring>& texts) {
-    return stored >= 0 ? stored : FitColumnWidth(list, width, heading, texts);
+    return FitColumnWidth(list, stored >= 0 ? stored : width, heading, texts);
+}
+
+int CheckBoxLead(const wxListCtrl& list) {
+    // The box with a margin either side of it (the list's own).
+    constexpr int kBoxMargin = 5;
+    return wxRendererNative::Get().GetCheckBoxSize(const_cast<wxListCtrl*>(&list)).x +
+           2 * kBoxMargin;
+}
+
+void WidenColumnsToFit(wxListCtrl& list) {
+    wxClientDC dc(&list);
+    dc.SetFont(list.GetFont());
+    for (int c = 0; c < list.GetColumnCount(); ++c) {
+        const int width = list.GetColumnWidth(c);
+        if (width <= 0)
+            continue;
+        wxListItem column;
+        column.SetMask(wxLIST_MASK_TEXT);
+        list.GetColumn(c, column);
+        // One device context for the column: a list of hundreds of rows is
+        // measured at every refresh.
+        const int lead = c == 0 && list.HasCheckBoxes() ? CheckBoxLead(list) : 0;
+        int widest = 0;
+        for (long row = 0; row < list.GetItemCount(); ++row) {
+            const wxString text = list.GetItemText(row, c);
+            if (!text.empty())
+                widest = std::max(widest, dc.GetTextExtent(text).x);
+        }
+        int fitted = FitColumnWidth(list, width, column.GetText(), {}, lead);
+        if (widest > 0)
+            fitted = std::max(fitted, lead + widest + kCellMargin);
+        if (fitted > width)
+            list.SetColumnWidth(c, fitted);
+    }
 }
 
 } // namespace qv

@@ -7,6 +7,7 @@
 
 #include "document/ListFillers.h"
 #include "document/StringTable.h"
+#include "ui/ColumnFit.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
@@ -59,6 +60,8 @@ void FillUserList(const UserTable& users, uint16_t mask, wxListCtrl& list, uint3
         list.SetItem(item, 3, wxString(rows[i].address));
         list.CheckItem(item, rows[i].checked);
     }
+    // Neither a stored width nor a default one cuts a heading or a name.
+    WidenColumnsToFit(list);
 }
 
 uint16_t GetCheckedMask(const wxListCtrl& list) {

@@ -4,6 +4,8 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include "ui/ReadableColours.h"
+
 namespace qv {
 
 CQVListCtrl::CQVListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
@@ -137,15 +139,15 @@ void CQVListCtrl::OnCheckChanged(wxListEvent& event) {
 
 void CQVListCtrl::PaintRow(long item, bool checked) {
     if (RowSetAside && RowSetAside(item)) {
+        // Greyed, yet still readable on the theme's background.
         SetItemBackgroundColour(item, GetBackgroundColour());
-        SetItemTextColour(item, wxColour(0x80, 0x80, 0x80));
+        SetItemTextColour(item, FadedOn(GetBackgroundColour(), GetForegroundColour(), 0.5));
         return;
     }
     // Colours are set, never reset to "none": the list keeps a colour once given.
-    SetItemBackgroundColour(item, checked ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)
-                                          : GetBackgroundColour());
-    SetItemTextColour(item, checked ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT)
-                                    : GetForegroundColour());
+    const ColourPair highlight = CheckedRowColours();
+    SetItemBackgroundColour(item, checked ? highlight.back : GetBackgroundColour());
+    SetItemTextColour(item, checked ? highlight.text : GetForegroundColour());
 }
 
 void CQVListCtrl::OnOwnMark(wxListEvent& event) {

@@ -19,4 +19,8 @@ double ContrastRatio(const wxColour& a, const wxColour& b);
 // background that still falls short, until every one reaches `ratio`.
 void KeepButtonLabelsReadable(wxRibbonArtProvider& art, double ratio);
 
+// The same for the button labels, the tabs' labels on the tab row and the
+// panels' labels in their bands.
+void KeepRibbonLabelsReadable(wxRibbonArtProvider& art, double ratio);
+
 } // namespace qv

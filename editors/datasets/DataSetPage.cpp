@@ -83,6 +83,7 @@ void CDataSetPage::RefreshList() {
         FillRow(r);
     for (long r = 0; r < kRows; ++r)
         List->RepaintRow(r);
+    WidenColumnsToFit(*List);
     List->Thaw();
 }
 

@@ -20,6 +20,7 @@
 #include "ui/ListBindings.h"
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
+#include "ui/ReadableColours.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
@@ -27,7 +28,6 @@ namespace qv {
 namespace {
 constexpr unsigned kStrDelete = 39101;
 constexpr int kIndexColumn = 1; // the record index: always hidden
-const wxColour kSummaryColour(0xAD, 0xD8, 0xE6);
 
 struct Column {
     unsigned heading; // 0: none (the check box column)
@@ -60,9 +60,12 @@ CDeviceSetPage::CDeviceSetPage(wxWindow* parent, CQuorvelDoc& doc, int& copiedRo
     DeleteButton = new wxButton(this, kIdDelete, Res(kStrDelete));
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     top->Add(DeleteButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    // Light blue chips under a light theme, their text's colour with them.
+    const ColourPair chip = TintedWindowColours(0.35);
     for (wxStaticText*& field : SummaryFields) {
         field = new wxStaticText(this, wxID_ANY, wxString());
-        field->SetBackgroundColour(kSummaryColour);
+        field->SetBackgroundColour(chip.back);
+        field->SetForegroundColour(chip.text);
         top->Add(field, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
     }
 
@@ -158,6 +161,7 @@ void CDeviceSetPage::RefreshList() {
     for (long r = 0; r < rows; ++r)
         FillRow(r, indexes[static_cast<size_t>(r)]);
     RepaintRows();
+    WidenColumnsToFit(*List);
     List->Thaw();
 }
 

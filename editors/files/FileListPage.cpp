@@ -102,6 +102,7 @@ void CFileSetPage::RefreshList() {
         List->SetItem(r, 4, t.quantity);
         List->SetItem(r, 5, t.count);
     }
+    WidenColumnsToFit(*List);
     List->Refresh();
 }
 
@@ -171,6 +172,7 @@ void CHistoryFileSetPage::RefreshList() {
     List->SetItem(0, 1, t.name);
     List->SetItem(0, 2, t.quantity);
     List->SetItem(0, 3, t.count);
+    WidenColumnsToFit(*List);
     List->Refresh();
 }
 

@@ -17,6 +17,7 @@
 #include "editors/recipients/RecipientEditors.h"
 #include "editors/shared/FileNameEdit.h"
 #include "editors/triggers/TriggerListDlg.h"
+#include "ui/ColumnFit.h"
 #include "ui/EditBalloon.h"
 #include "ui/ListBindings.h"
 #include "ui/ListFillers.h"
@@ -258,6 +259,7 @@ void CFileSetDlg::FillGroupList() {
         if (form_.groupMask & (1u << g))
             RecipientList->CheckItem(g, true);
     }
+    WidenColumnsToFit(*RecipientList);
 }
 
 void CFileSetDlg::SwitchRecipients() {

@@ -83,6 +83,7 @@ void CMailSendPage::RefreshList() {
     List->Freeze();
     for (long r = 0; r < kMailSendCount; ++r)
         FormatRow(r);
+    WidenColumnsToFit(*List);
     List->Thaw();
 }
 

@@ -66,6 +66,7 @@ CTrigselDlg::CTrigselDlg(wxWindow* parent, CQuorvelDoc& doc, int row, bool choos
         List->SetItem(i, 1, wxString::Format("%ld", i + 1));
         FillRow(i);
     }
+    WidenColumnsToFit(*List);
     if (row >= 0 && row < kTriggerListRows) {
         List->CheckItem(row, true);
         List->SetAnchor(row); // Up and Down move on from it, Enter opens it

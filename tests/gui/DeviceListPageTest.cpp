@@ -33,6 +33,8 @@
 #include "tests/gui/UserInput.h"
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
+#include "ui/ReadableColours.h"
+#include "ui/RibbonContrast.h"
 #include "view/QuorvelView.h"
 
 namespace qv {
@@ -127,9 +129,13 @@ TEST_F(DeviceListPageTest, RowsFollowTheFileWithTheirTextsAndColours) {
     EXPECT_EQ(list.GetItemText(299, 2), "300");
 
     CheckNumbers(page, {2});
-    EXPECT_EQ(list.GetItemBackgroundColour(1), wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+    EXPECT_EQ(list.GetItemBackgroundColour(1), CheckedRowColours().back);
     Run(cmd::kEditCut);
-    EXPECT_EQ(list.GetItemTextColour(1), wxColour(0x80, 0x80, 0x80)) << "a cut row is grey";
+    // A cut row is greyed, yet readable.
+    const wxColour cut = list.GetItemTextColour(1);
+    EXPECT_LT(ContrastRatio(cut, list.GetBackgroundColour()),
+              ContrastRatio(list.GetForegroundColour(), list.GetBackgroundColour()));
+    EXPECT_GE(ContrastRatio(cut, list.GetBackgroundColour()), kReadableRatio);
     EXPECT_FALSE(list.IsItemChecked(1));
     // Another page shown: the cut is over, the row is plain again.
     Frame().View().SelectPage(kPageUnitName);

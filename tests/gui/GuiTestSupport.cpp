@@ -7,7 +7,9 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/evtloop.h>
+#include <wx/listctrl.h>
 #include <wx/radiobut.h>
+#include <wx/renderer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
@@ -315,12 +317,20 @@ void ExpectColumnsShowTheirTexts(wxListCtrl* list, const std::string& where) {
         column.SetMask(wxLIST_MASK_TEXT);
         list->GetColumn(c, column);
         const int width = list->GetColumnWidth(c);
-        if (width <= 0 || column.GetText().empty())
+        // The first column of a list with check boxes draws its box, with
+        // 5 pixels either side, before its text.
+        const int box = c == 0 && list->HasCheckBoxes()
+                            ? wxRendererNative::Get().GetCheckBoxSize(list).x + 10
+                            : 0;
+        if (width <= 0 || (column.GetText().empty() && !box))
             continue;
         ++columns;
         const std::string name = column.GetText().utf8_string();
-        EXPECT_GE(width, list->GetTextExtent(column.GetText()).x + kHeaderMargin)
-            << where << ": column \"" << name << "\" cuts its heading";
+        if (!column.GetText().empty()) {
+            EXPECT_GE(width, list->GetTextExtent(column.GetText()).x + kHeaderMargin)
+                << where << ": column \"" << name << "\" cuts its heading";
+        }
+        EXPECT_GE(width, box) << where << ": column \"" << name << "\" cuts its check box";
         int widest = 0;
         long widestRow = -1;
         for (long row = 0; row < list->GetItemCount(); ++row) {
@@ -330,9 +340,11 @@ void ExpectColumnsShowTheirTexts(wxListCtrl* list, const std::string& where) {
                 widestRow = row;
             }
         }
-        EXPECT_GE(width, widest + kCellMargin)
-            << where << ": column \"" << name << "\" cuts \""
-            << list->GetItemText(widestRow, c).utf8_string() << "\" in row " << widestRow;
+        if (widest > 0) {
+            EXPECT_GE(width, box + widest + kCellMargin)
+                << where << ": column \"" << name << "\" cuts \""
+                << list->GetItemText(widestRow, c).utf8_string() << "\" in row " << widestRow;
+        }
     }
     EXPECT_GT(columns, 0) << where << ": no column was checked";
 }

@@ -5,11 +5,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 #include <wx/sizer.h>
@@ -25,7 +27,9 @@
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/InkContrast.h"
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/RibbonBars.h"
 #include "ui/DlgBase.h"
 #include "ui/Messages.h"
 #include "ui/StdButtons.h"
@@ -182,7 +186,41 @@ TEST_P(LabelsFitTest, MainWindow) {
                     << Where("the ribbon") << ", style " << look << ": panel \""
                     << panel->GetLabel() << "\" cuts its label";
             }
+            // No label reaches its button's edge, where the next button or
+            // the panel's edge begins: read from the display.
+            ASSERT_TRUE(test::AwaitShown(&frame));
+            for (wxRibbonButtonBar* bar : test::RibbonButtonBars(ribbon.GetPage(p))) {
+                for (size_t i = 0; i < bar->GetButtonCount(); ++i) {
+                    const int id = bar->GetItemId(bar->GetItem(i));
+                    const wxRect rect =
+                        bar->GetItemRect(id).Intersect(wxRect(bar->GetClientSize()));
+                    const wxImage shown = test::CaptureRect(bar, rect);
+                    const int w = rect.width, h = rect.height;
+                    // A large button centres its label; a small one has its
+                    // icon on the left.
+                    const bool large = h > 40;
+                    const int ink = test::InkPixels(shown, w - 3, w - 1, 2, h - 2) +
+                                    (large ? test::InkPixels(shown, 1, 3, 2, h - 2) : 0);
+                    EXPECT_EQ(ink, 0) << Where("the ribbon") << ", style " << look << ": button "
+                                      << id << " draws its label up to its edge";
+                }
+            }
         }
+    }
+    // The strip's buttons, fitted to their labels, leave room around them.
+    std::vector<wxButton*> stripButtons;
+    for (wxWindow* child : frame.GetChildren())
+        for (wxWindow* grandchild : child->GetChildren())
+            if (auto* button = wxDynamicCast(grandchild, wxButton))
+                stripButtons.push_back(button);
+    EXPECT_EQ(stripButtons.size(), 2u) << "the application and the style button";
+    for (wxButton* button : stripButtons) {
+        const wxSize size = button->GetClientSize();
+        EXPECT_EQ(test::InkPixels(test::CaptureRect(button, wxRect(size)), size.x - 5, size.x - 2,
+                                  4, size.y - 4),
+                  0)
+            << Where("the tool strip") << ": \"" << button->GetLabel()
+            << "\" reaches its button's edge";
     }
     frame.RunCommand(cmd::kLookDefault);
     ASSERT_TRUE(test::AwaitShown(&frame));

@@ -189,20 +189,26 @@ TEST_F(LanLinkDlgTest, DefaultsShowButSaveNothing) {
 }
 
 // Widths the user gave the search list's columns come back at the next
-// opening and after a restart; none stored gives the defaults.
+// opening and after a restart; none stored gives the defaults, or more where
+// a column's texts need it; a stored width narrower than those is widened.
 TEST_F(LanLinkDlgTest, SearchColumnWidthsAreKept) {
+    int first[kUnitColumnCount] = {};
     {
         CIPSearchDlg dlg(app.MainFrame());
         ASSERT_EQ(dlg.UnitList->GetColumnCount(), kUnitColumnCount);
-        for (int i = 0; i < kUnitColumnCount; ++i)
-            EXPECT_EQ(dlg.UnitList->GetColumnWidth(i), kUnitColumns[i].Width) << i;
+        for (int i = 0; i < kUnitColumnCount; ++i) {
+            first[i] = dlg.UnitList->GetColumnWidth(i);
+            EXPECT_GE(first[i], kUnitColumns[i].Width) << i;
+        }
         dlg.UnitList->SetColumnWidth(1, 150);
+        dlg.UnitList->SetColumnWidth(3, 20);
     }
     for (auto& width : app.columnWidths[kUnitSearchList])
         width = -1; // as after a restart: only the profile holds them
     CIPSearchDlg dlg(app.MainFrame());
     EXPECT_EQ(dlg.UnitList->GetColumnWidth(1), 150);
-    EXPECT_EQ(dlg.UnitList->GetColumnWidth(0), kUnitColumns[0].Width);
+    EXPECT_EQ(dlg.UnitList->GetColumnWidth(0), first[0]);
+    EXPECT_GT(dlg.UnitList->GetColumnWidth(3), 20) << "the MAC address column";
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 // makes them put in it, uncut; a width stored in the profile is kept.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
 #include <wx/listctrl.h>
 
 #include "app/MainFrame.h"
@@ -11,10 +14,16 @@
 #include "app/SettingsTree.h"
 #include "app/core/WindowPlacement.h"
 #include "document/QuorvelDoc.h"
+#include "editors/config/ConfigCopies.h"
+#include "editors/config/ConfigErrDlg.h"
 #include "editors/datasets/DataSetPage.h"
 #include "editors/files/FileEditorModel.h"
 #include "editors/files/FileListPage.h"
+#include "editors/files/FileSetDlg.h"
+#include "editors/mail/MailSendDlg.h"
 #include "editors/mail/MailSendPage.h"
+#include "online/UnitSearchDlg.h"
+#include "online/UnitSearchModel.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "ui/PageBase.h"
@@ -119,17 +128,84 @@ TEST_P(ListColumnsFitTest, EveryColumnShowsItsHeadingAndTypicalTexts) {
 }
 
 // A width the user left (stored in the profile) is the width the column
-// opens with, even one narrower than its heading.
-TEST_P(ListColumnsFitTest, AStoredWidthIsKept) {
-    test::ScopedGuiLanguage scoped(GetParam());
-    constexpr int kStored = 30;
-    for (const auto& p : kPages) {
-        ColumnWidthTable widths = app.columnWidths;
-        widths[p.slot][2] = kStored;
-        SaveListState(app.Profile(), widths, p.slot);
-        CQVListCtrl* list = ShowList(p.mode);
-        ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->GetColumnWidth(2), kStored) << p.name;
+// opens with, unless it would cut the column's heading or texts (a width
+// left under another language or a smaller text scale).
+TEST_P(ListColumnsFitTest, AStoredWidthIsKeptWhereItCutsNothing) {
+    const int language = GetParam();
+    test::ScopedGuiLanguage scoped(language);
+    for (const int stored : {500, 30}) {
+        for (const auto& p : kPages) {
+            ColumnWidthTable widths = app.columnWidths;
+            widths[p.slot][2] = stored;
+            SaveListState(app.Profile(), widths, p.slot);
+            CQVListCtrl* list = ShowList(p.mode);
+            ASSERT_NE(list, nullptr);
+            const std::string where = std::string(p.name) + ", language " +
+                                      std::to_string(language) + ", stored " +
+                                      std::to_string(stored);
+            if (stored == 500) {
+                EXPECT_EQ(list->GetColumnWidth(2), stored) << where;
+            }
+            test::ExpectColumnsShowTheirTexts(list, where);
+        }
+    }
+}
+
+// The recipient lists (their first column holds the check box under its
+// heading) and the unit search list, with widths stored too narrow.
+TEST_P(ListColumnsFitTest, RecipientAndUnitSearchListsShowTheirTexts) {
+    const int language = GetParam();
+    test::ScopedGuiLanguage scoped(language);
+    const std::string where = ", language " + std::to_string(language);
+    for (int slot : {kFileRecipientSlot, kMailRecipientSlot, kErrRecipientSlot, kUnitSearchList}) {
+        for (int& width : app.columnWidths[slot])
+            width = 10;
+        SaveListState(app.Profile(), app.columnWidths, slot);
+    }
+    CQuorvelDoc& doc = *app.Document();
+    doc.Blocks().groups[0].SetAscii(0, 32, "Night shift");
+    doc.Blocks().groups[0].SetU16(34, 0x3);
+    doc.TakeSnapshot(kSnapshotSaved);
+    {
+        doc.currentItem = 1;
+        CFileSetDlg editor(app.MainFrame(), doc, false);
+        editor.ToggleDetails();
+        editor.Show();
+        ASSERT_TRUE(test::AwaitShown(&editor));
+        test::ExpectColumnsShowTheirTexts(editor.RecipientList, "file recipients" + where);
+        editor.GroupsCheck->SetValue(true);
+        editor.SwitchRecipients();
+        test::ExpectColumnsShowTheirTexts(editor.RecipientList, "file send groups" + where);
+    }
+    {
+        CMailSendDlg editor(0, doc, app.MainFrame());
+        editor.Show();
+        ASSERT_TRUE(test::AwaitShown(&editor));
+        test::ExpectColumnsShowTheirTexts(editor.RecipientList, "mail recipients" + where);
+    }
+    {
+        wxDialog host(app.MainFrame(), wxID_ANY, "host");
+        ConfigCopies copies;
+        copies.users = doc.Blocks().users;
+        auto* pane = new CConfigErrDlg(&host, doc, copies);
+        host.Show();
+        ASSERT_TRUE(test::AwaitShown(&host));
+        test::ExpectColumnsShowTheirTexts(pane->RecipientList, "error recipients" + where);
+    }
+    {
+        CIPSearchDlg search(app.MainFrame());
+        // Before any unit answered, and with one.
+        test::ExpectColumnsShowTheirTexts(search.UnitList, "empty unit search" + where);
+        UnitData unit;
+        std::strcpy(unit.Name, "Line 2 logger");
+        std::strcpy(unit.IPAddress, "192.168.100.200");
+        std::strcpy(unit.MacAddress, "02:00:00:AB:CD:EF");
+        unit.OnOffFlag = 0; // OFF
+        unit.RunFlag = 0;   // STOP
+        search.Fill({unit}, 1);
+        search.Show();
+        ASSERT_TRUE(test::AwaitShown(&search));
+        test::ExpectColumnsShowTheirTexts(search.UnitList, "unit search" + where);
     }
 }
 

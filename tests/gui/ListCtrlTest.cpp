@@ -16,6 +16,7 @@
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "ui/QVListCtrl.h"
+#include "ui/ReadableColours.h"
 
 namespace qv {
 namespace {
@@ -182,8 +183,8 @@ protected:
     void ExpectOnlyCheckMarksShow(const std::string& where) const {
         EXPECT_EQ(list->GetSelectedItemCount(), 0) << where;
         EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), -1) << where;
-        const wxColour back = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
-        const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
+        const wxColour back = CheckedRowColours().back;
+        const wxColour text = CheckedRowColours().text;
         for (int r = 0; r < list->GetItemCount(); ++r) {
             if (list->IsItemChecked(r)) {
                 EXPECT_EQ(list->GetItemBackgroundColour(r), back) << where << " row " << r;

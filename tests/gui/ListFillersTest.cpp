@@ -80,6 +80,8 @@ TEST_F(ListFillersTest, RecipientListShowsTheMaskAndReadsItBack) {
     test::RunPendingEvents();
     ASSERT_EQ(list->GetColumnCount(), 4);
     ASSERT_EQ(list->GetItemCount(), 16);
+    // The list's defaults, and the stored width of the last column; none
+    // narrower than its heading, its check box or its texts.
     const char* headers[] = {"To", "No.", "Name", "Mail address"};
     const int widths[] = {22, 35, 135, 199};
     for (int c = 0; c < 4; ++c) {
@@ -87,8 +89,11 @@ TEST_F(ListFillersTest, RecipientListShowsTheMaskAndReadsItBack) {
         column.SetMask(wxLIST_MASK_TEXT);
         list->GetColumn(c, column);
         EXPECT_EQ(column.GetText(), headers[c]);
-        EXPECT_EQ(list->GetColumnWidth(c), widths[c]) << c;
+        EXPECT_GE(list->GetColumnWidth(c), widths[c]) << c;
     }
+    EXPECT_EQ(list->GetColumnWidth(2), 135);
+    EXPECT_EQ(list->GetColumnWidth(3), 199);
+    test::ExpectColumnsShowTheirTexts(list, "the recipient list");
     EXPECT_EQ(list->GetItemText(1, 1), "2");
     EXPECT_EQ(list->GetItemText(1, 2), "Ops");
     EXPECT_EQ(list->GetItemText(1, 3), "ops@example.org");

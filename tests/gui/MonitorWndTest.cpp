@@ -13,6 +13,8 @@
 #include "online/MonitorWnd.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/SimulatedUnit.h"
+#include "ui/ReadableColours.h"
+#include "ui/RibbonContrast.h"
 
 namespace qv {
 namespace {
@@ -57,11 +59,18 @@ TEST_F(MonitorWndTest, DevicesOfTheChosenFileAndTheSystemRegisters) {
     // The timer's poll fills the values.
     ASSERT_TRUE(test::PumpUntil([&] { return Value(wnd, 0) == "305419896"; }, 5000));
     EXPECT_EQ(Value(wnd, 1), "ON");
-    EXPECT_EQ(wnd.ItemList->OnGetItemColumnAttr(1, kMonitorValueColumn)->GetTextColour(),
-              wxColour(255, 100, 23));
-    EXPECT_EQ(wnd.ItemList->OnGetItemColumnAttr(0, kMonitorValueColumn)->GetTextColour(),
-              wxColour(23, 100, 255));
-    EXPECT_EQ(wnd.ItemList->OnGetItemColumnAttr(1, 1)->GetTextColour(), *wxBLACK);
+    // ON orange, OFF blue, both readable on the list's background.
+    const wxColour back = wnd.ItemList->GetBackgroundColour();
+    const wxColour on = wnd.ItemList->OnGetItemColumnAttr(1, kMonitorValueColumn)->GetTextColour();
+    const wxColour off = wnd.ItemList->OnGetItemColumnAttr(0, kMonitorValueColumn)->GetTextColour();
+    EXPECT_GT(on.Red(), on.Blue());
+    EXPECT_GT(off.Blue(), off.Red());
+    for (const wxColour& value : {on, off})
+        EXPECT_GE(ContrastRatio(value, back), kReadableRatio);
+    EXPECT_EQ(wnd.ItemList->OnGetItemColumnAttr(1, kMonitorValueColumn)->GetBackgroundColour(),
+              back);
+    EXPECT_EQ(wnd.ItemList->OnGetItemColumnAttr(1, 1)->GetTextColour(),
+              wnd.ItemList->GetForegroundColour());
     sim.SetDataRegister(1001, 0);
     ASSERT_TRUE(test::PumpUntil([&] { return Value(wnd, 0) == "22136"; }, 5000));
 

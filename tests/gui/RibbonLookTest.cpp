@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <map>
@@ -25,35 +24,6 @@
 
 namespace qv {
 namespace {
-
-// WCAG's relative luminance of a pixel and the contrast ratio of two.
-double Luminance(const wxImage& image, int x, int y) {
-    auto channel = [](unsigned char c) {
-        const double v = c / 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(image.GetRed(x, y)) + 0.7152 * channel(image.GetGreen(x, y)) +
-           0.0722 * channel(image.GetBlue(x, y));
-}
-double Ratio(double a, double b) {
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
-// The contrast of a label as drawn: its ink (the pixel that stands out most)
-// against the middle pixel of the area, where the background shows.
-double LabelContrast(const wxImage& label) {
-    std::vector<double> lum;
-    for (int y = 0; y < label.GetHeight(); ++y)
-        for (int x = 0; x < label.GetWidth(); ++x)
-            lum.push_back(Luminance(label, x, y));
-    std::vector<double> sorted = lum;
-    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
-    const double background = sorted[sorted.size() / 2];
-    double best = 1;
-    for (double l : lum)
-        best = std::max(best, Ratio(l, background));
-    return best;
-}
 
 class RibbonLookTest : public test::StartedProgramTest {
 protected:
@@ -144,7 +114,7 @@ TEST_F(RibbonLookTest, LabelsKeepTheirContrastInEveryStyleAndState) {
             const int top = button.y + (large ? 3 + 32 + 2 : 3);
             const wxRect label(left, top, button.GetRight() - 2 - left,
                                button.GetBottom() - 2 - top);
-            const double contrast = LabelContrast(test::CaptureRect(bar, label));
+            const double contrast = test::LabelContrast(test::CaptureRect(bar, label));
             EXPECT_GE(contrast, 4.5) << "style " << look << ", " << c.state << " button";
         }
     }
