@@ -70,7 +70,8 @@ struct LabelPin {
 
 void ForgetField(LabelPin* pin) {
     if (pin->field)
-        g_object_remove_weak_pointer(G_OBJECT(pin->field), reinterpret_cast<gpointer*>(&pin->field));
+        g_object_remove_weak_pointer(G_OBJECT(pin->field),
+                                     reinterpret_cast<gpointer*>(&pin->field));
     pin->field = nullptr;
 }
 
@@ -141,7 +142,8 @@ void UntieLabels(wxWindow* field) {
     AtkRelationSet* relations = object ? atk_object_ref_relation_set(object) : nullptr;
     if (!relations)
         return;
-    if (AtkRelation* by = atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABELLED_BY)) {
+    if (AtkRelation* by =
+            atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABELLED_BY)) {
         GPtrArray* targets = atk_relation_get_target(by);
         std::vector<AtkObject*> from;
         for (guint i = 0; targets && i < targets->len; ++i)
