@@ -15,6 +15,7 @@
 #include <wx/choice.h>
 #include <wx/listbox.h>
 
+#include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
 #include "document/Records.h"
 #include "editors/config/ConfigSetDlg.h"
@@ -26,6 +27,7 @@
 #include "tests/TestPaths.h"
 #include "tests/gui/DeviceEditorFixture.h"
 #include "tests/gui/PumpUntil.h"
+#include "ui/MessageBox.h"
 #include "ui/Messages.h"
 
 extern char** environ;
@@ -163,8 +165,16 @@ TEST_P(AccessibleWindowsTest, SystemSettingsEveryCategory) {
     dlg.Hide();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, AccessibleWindowsTest,
-                         ::testing::ValuesIn(test::kGuiLanguages), test::GuiLanguageName);
+TEST_P(AccessibleWindowsTest, MessageBoxIsReadAsAnAlertWithItsQuestion) {
+    const wxString question = Res(20380);
+    auto box = BuildMessageBox(kMbYesNoCancel | kMbIconQuestion, question);
+    box->Show();
+    ExpectHeard(box.get(), "the message box", {"--alert", question.utf8_string()});
+    box->Hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AccessibleWindowsTest, ::testing::ValuesIn(test::kGuiLanguages),
+                         test::GuiLanguageName);
 
 } // namespace
 } // namespace qv
