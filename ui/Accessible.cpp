@@ -10,8 +10,9 @@ namespace qv {
 
 namespace {
 
-// The widget a screen reader sees for the window: the text view of a
-// multi-line edit rather than its scrolled frame.
+// The widget a screen reader sees for the window and that takes the focus:
+// what a scrolled frame holds (the text view of a multi-line edit, the
+// drawing area of a window that draws itself).
 AtkObject* AccessibleOf(wxWindow* window) {
     if (!window)
         return nullptr;
@@ -19,8 +20,7 @@ AtkObject* AccessibleOf(wxWindow* window) {
     if (!widget)
         return nullptr;
     if (GTK_IS_SCROLLED_WINDOW(widget)) {
-        GtkWidget* inner = gtk_bin_get_child(GTK_BIN(widget));
-        if (inner && GTK_IS_TEXT_VIEW(inner))
+        if (GtkWidget* inner = gtk_bin_get_child(GTK_BIN(widget)))
             widget = inner;
     }
     return gtk_widget_get_accessible(widget);

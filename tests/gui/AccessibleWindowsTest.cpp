@@ -11,10 +11,13 @@
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <wx/aui/framemanager.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
 
+#include "app/MainFrame.h"
+#include "app/SettingsTree.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
 #include "document/Records.h"
@@ -171,6 +174,17 @@ TEST_P(AccessibleWindowsTest, MessageBoxIsReadAsAnAlertWithItsQuestion) {
     box->Show();
     ExpectHeard(box.get(), "the message box", {"--alert", question.utf8_string()});
     box->Hide();
+}
+
+// The settings tree draws itself: the reader is told it is a tree and its name.
+TEST_P(AccessibleWindowsTest, SettingsTreeIsATreeNamedByItsPane) {
+    CMainFrame& frame = *app.MainFrame();
+    // The caption the pane shows, in the language the window was made in.
+    wxAuiManager* panes = wxAuiManager::GetManager(&frame.TreePane());
+    ASSERT_NE(panes, nullptr);
+    const wxString caption = panes->GetPane(&frame.TreePane()).caption;
+    ExpectHeard(&frame, "the main window's settings tree",
+                {"--only-expect", "--expect", "tree", caption.utf8_string()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AccessibleWindowsTest, ::testing::ValuesIn(test::kGuiLanguages),

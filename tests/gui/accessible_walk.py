@@ -7,11 +7,14 @@ and lists what such a user would miss:
   unnamed  a control that should have a name and has none
   wrong    a field named by a label other than the one beside it
 
-    accessible_walk.py PID TITLE [--alert TEXT]
+    accessible_walk.py PID TITLE [--alert TEXT] [--expect ROLE NAME]... [--only-expect]
 
 The window is the program's top-level window (frame, dialog or alert) named
 TITLE. With --alert the window is a message box: an alert (or dialog) that
 gives TEXT as its description and shows it in a label, or it is "unread".
+With --expect the window holds a control of that role (AT-SPI's role name,
+"tree") and name, or it is "absent"; --only-expect checks nothing else (a
+window whose other parts are not yet read).
 A field's own label is the nearest label (a text, or a check box or
 radio button) left of it on its row. Prints one line per finding and, last,
 "counts absent=N unnamed=N wrong=N"; exits 1 when any was found, 2 when the
@@ -216,15 +219,33 @@ def alert_findings(window, text):
     return found
 
 
+def expect_findings(window, role, name):
+    objects = []
+    collect(window, objects)
+    if any(obj.get_role_name() == role and normal(obj.get_name()) == normal(name)
+           for obj, _, _ in objects):
+        return []
+    return [("absent", "no %s \"%s\"" % (role, name))]
+
+
 def main(argv):
     pid, title = int(argv[1]), argv[2]
     window = find_window(pid, title)
     if window is None:
         print("no window \"%s\" of process %d for the reader" % (title, pid))
         return 2
-    found = walk(window)
-    if len(argv) > 4 and argv[3] == "--alert":
-        found += alert_findings(window, argv[4])
+    options = argv[3:]
+    found = [] if "--only-expect" in options else walk(window)
+    i = 0
+    while i < len(options):
+        if options[i] == "--alert":
+            found += alert_findings(window, options[i + 1])
+            i += 2
+        elif options[i] == "--expect":
+            found += expect_findings(window, options[i + 1], options[i + 2])
+            i += 3
+        else:
+            i += 1
     counts = {"absent": 0, "unnamed": 0, "wrong": 0, "unread": 0}
     for kind, what in found:
         counts[kind] += 1
