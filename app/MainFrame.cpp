@@ -49,6 +49,7 @@ CMainFrame::CMainFrame(CQuorvelDoc& doc, const WindowContext& context)
     centreSizer->Add(view_, 1, wxEXPAND);
     centre_->SetSizer(centreSizer);
     treePane_ = new CFileView(body);
+    treePane_->Tree()->NameForReader(Res(kStrTreePaneCaption));
     // The pane opens at its least width: that holds the longest label (the
     // Japanese ones are long) with room for a scroll bar.
     const int labels =

@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 
 #include "app/QuorvelApp.h"
+#include "ui/Accessible.h"
 #include "ui/Messages.h"
 
 namespace qv {
@@ -75,6 +76,13 @@ CQVTreeCtrl::CQVTreeCtrl(wxWindow* parent)
     Bind(wxEVT_TREE_ITEM_EXPANDED, &CQVTreeCtrl::OnExpanded, this);
     Bind(wxEVT_TREE_ITEM_COLLAPSED, &CQVTreeCtrl::OnExpanded, this);
     Bind(wxEVT_RIGHT_DOWN, &CQVTreeCtrl::OnRightDown, this);
+    // The toolkit's reader sees a window that draws itself as a bare panel:
+    // it is told the tree's role, and the chosen item as its description.
+    SetAccessibleRole(this, AccessibleRole::Tree);
+}
+
+void CQVTreeCtrl::NameForReader(const wxString& name) {
+    SetAccessibleName(this, name);
 }
 
 void CQVTreeCtrl::FillCategoryTree() {
@@ -124,6 +132,8 @@ wxTreeItemId CQVTreeCtrl::FindItemByMode(int mode) const {
 }
 
 void CQVTreeCtrl::OnSelChanged(wxTreeEvent& event) {
+    if (event.GetItem().IsOk())
+        SetAccessibleDescription(this, GetItemText(event.GetItem()));
     const int mode = ItemMode(*this, event.GetItem());
     if (mode >= 1)
         wxGetApp().SelectSettingsPage(mode);

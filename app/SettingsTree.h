@@ -14,6 +14,8 @@ public:
     // The item that carries this page mode, or an invalid id.
     wxTreeItemId FindItemByMode(int mode) const;
     static int ItemMode(const wxTreeCtrl& tree, const wxTreeItemId& item);
+    // The name a screen reader gives the tree: its pane's caption.
+    void NameForReader(const wxString& name);
 
 private:
     void OnSelChanged(wxTreeEvent& event);

@@ -3,6 +3,7 @@
 #include <wx/menu.h>
 
 #include "document/CommandIds.h"
+#include "ui/FormRows.h"
 #include "ui/Messages.h"
 #include "ui/StdButtons.h"
 #include "ui/TitleWidth.h"
@@ -46,8 +47,10 @@ wxSizer* CDlgBase::CreateButtons(long flags) {
 }
 
 bool CDlgBase::Show(bool show) {
-    if (show && !IsShown())
+    if (show && !IsShown()) {
         MakeRoomForTitle(this);
+        TieFormLabels(this);
+    }
     return wxDialog::Show(show);
 }
 

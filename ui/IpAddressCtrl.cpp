@@ -5,9 +5,13 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "ui/Messages.h"
+
 namespace qv {
 
 namespace {
+
+constexpr unsigned kStrAddressPart = 29164;
 
 // -1 for an empty field or one that is not an octet.
 int OctetOf(const wxTextCtrl* field) {
@@ -29,9 +33,11 @@ IpAddressCtrl::IpAddressCtrl(wxWindow* parent, wxWindowID id) : wxPanel(parent, 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     const int width = GetTextExtent("0000").x + 12;
     for (int i = 0; i < 4; ++i) {
-        if (i > 0)
-            row->Add(new wxStaticText(this, wxID_ANY, "."), 0, wxALIGN_BOTTOM | wxLEFT | wxRIGHT,
-                     2);
+        if (i > 0) {
+            auto* dot = new wxStaticText(this, wxID_ANY, ".");
+            LabelsNothing(dot);
+            row->Add(dot, 0, wxALIGN_BOTTOM | wxLEFT | wxRIGHT, 2);
+        }
         auto* field = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                      wxSize(width, -1), wxTE_CENTRE);
         field->SetMaxLength(3);
@@ -42,6 +48,13 @@ IpAddressCtrl::IpAddressCtrl(wxWindow* parent, wxWindowID id) : wxPanel(parent, 
         row->Add(field, 0, wxALIGN_CENTER_VERTICAL);
     }
     SetSizerAndFit(row);
+}
+
+void IpAddressCtrl::NameParts(const wxString& name) {
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        UntieLabels(fields_[i]); // not the dot before it
+        SetAccessibleName(fields_[i], wxString::Format(Res(kStrAddressPart), name, int(i + 1)));
+    }
 }
 
 void IpAddressCtrl::SetAddress(uint32_t address) {

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <wx/panel.h>
 
+#include "ui/Accessible.h"
+
 class wxTextCtrl;
 
 namespace qv {
 
-class IpAddressCtrl : public wxPanel {
+class IpAddressCtrl : public wxPanel, public AccessibleParts {
 public:
     explicit IpAddressCtrl(wxWindow* parent, wxWindowID id = wxID_ANY);
 
@@ -31,6 +33,8 @@ public:
     wxTextCtrl* Field(int index) const { return fields_[static_cast<size_t>(index)]; }
 
     bool Enable(bool enable = true) override;
+    // Each field is named by the address's label and its place.
+    void NameParts(const wxString& name) override;
     void SetFocus() override;
 
 private:

@@ -7,6 +7,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include "ui/Accessible.h"
 #include "ui/StdButtons.h"
 
 namespace qv {
@@ -142,6 +143,10 @@ void CMessageBox::Build() {
     // on another one.
     if (wxWindow* answer = GetDefaultItem())
         answer->SetFocus();
+    // A screen reader reads it as the desktop's own box: an alert whose
+    // text is read out when it opens.
+    SetAccessibleRole(this, AccessibleRole::Alert);
+    SetAccessibleDescription(this, GetMessage());
     CentreOnParent();
 }
 

@@ -26,6 +26,7 @@ constexpr unsigned kStrSaveChanges = 20380; // "%s" = the file name
 constexpr unsigned kStrReplaceFile = 9091;
 constexpr unsigned kStrSaveFailed = 29003;    // "%s" file name, "%s" the reason
 constexpr unsigned kStrChangedOnDisk = 47450; // "%s" = the file name
+constexpr unsigned kStrFileTab = 3006;        // "File %d", as the tree names it
 
 struct ModeRow {
     int mode;
@@ -131,6 +132,17 @@ void CQuorvelView::ShowPage(int mode) {
     wxWindow* focus = wxWindow::FindFocus();
     if (focus && IsDescendant(focus))
         focus = nullptr;
+    const ModeRow* shown = FindMode(mode);
+    if (shown && tabs_->GetPageCount() == 1 &&
+        tabs_->GetPage(0) == pages_[static_cast<size_t>(shown->slot)]) {
+        // The page stays in: taking it out and back would pass the focus
+        // through it and the notebook, and a screen reader would say each.
+        pageMode_ = mode;
+        tabs_->SetPageText(0, Res(shown->tab));
+        caption_ = Res(shown->caption);
+        host_.SetCaptionText(caption_);
+        return;
+    }
     pageMode_ = mode;
     while (tabs_->GetPageCount())
         tabs_->RemovePage(0);
@@ -167,7 +179,11 @@ void CQuorvelView::SelectDevicePage(int itemData) {
     ShowPage(kPageDeviceList);
     pagesReady_ = true;
     Layout();
-    RefreshPage(itemData > 31 ? static_cast<uint32_t>(itemData - 31) : 1);
+    const uint32_t file = itemData > 31 ? static_cast<uint32_t>(itemData - 31) : 1;
+    // The tab names the file whose devices the page shows.
+    if (tabs_->GetPageCount())
+        tabs_->SetPageText(0, wxString::Format(Res(kStrFileTab), static_cast<int>(file)));
+    RefreshPage(file);
 }
 
 void CQuorvelView::RefreshPage(uint32_t item) {

@@ -14,6 +14,7 @@
 #include "editors/config/LanguageModel.h"
 #include "resources/SystemSettingsTexts.h"
 #include "ui/FocusReturn.h"
+#include "ui/FormRows.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
 #include "ui/WindowContext.h"
@@ -107,6 +108,7 @@ void CConfigSetDlg::OnSelchangeCategory() {
     Pane = CreatePane(CurrentCategory);
     Pane->MoveAfterInTabOrder(CategoryList);
     paneSizer_->Add(Pane, 1, wxEXPAND);
+    TieFormLabels(Pane);
     Layout();
     Pane->Show();
     CategoryList->SetFocus();

@@ -205,6 +205,7 @@ void CDevSetDlg::CreateTypePage() {
                                  static_cast<uint8_t>(port < 0 ? kPortUnit : port), CodePage});
     if (Page) {
         pageArea_->Add(Page, 1, wxEXPAND);
+        TieFormLabels(Page);
         Page->MoveAfterInTabOrder(StationButton);
     }
     Layout();

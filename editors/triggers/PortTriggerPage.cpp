@@ -32,8 +32,8 @@ CTrigPortDlg::CTrigPortDlg(wxWindow* editor, const TriggerPageContext& context, 
     FillPortBox(PortBox);
 }
 
-void CTrigPortDlg::AddRow(unsigned labelId, wxSizer* controls) {
-    AddFormRow(grid_, this, Res(labelId), controls, wxEXPAND, 1);
+wxStaticText* CTrigPortDlg::AddRow(unsigned labelId, wxSizer* controls) {
+    return AddFormRow(grid_, this, Res(labelId), controls, wxEXPAND, 1);
 }
 
 wxSizer* CTrigPortDlg::Line(std::initializer_list<wxWindow*> controls) {

@@ -30,7 +30,7 @@ public:
 
 protected:
     // A label and its controls as the grid's next row.
-    void AddRow(unsigned labelId, wxSizer* controls);
+    wxStaticText* AddRow(unsigned labelId, wxSizer* controls);
     // Controls side by side, the first one stretching.
     static wxSizer* Line(std::initializer_list<wxWindow*> controls);
     // The window of one of the four shared fields; null for the others.

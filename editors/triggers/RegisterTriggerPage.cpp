@@ -3,6 +3,7 @@
 #include <wx/sizer.h>
 
 #include "document/CodeText.h"
+#include "ui/Accessible.h"
 #include "ui/Messages.h"
 
 namespace qv {
@@ -40,7 +41,7 @@ CTrigRegDlg::CTrigRegDlg(wxWindow* editor, const TriggerPageContext& context)
     BetweenText = new wxStaticText(this, wxID_ANY, Res(8101));
     Value2Edit = new wxTextCtrl(this, wxID_ANY);
     Value2Edit->SetMaxLength(kRegisterValueChars);
-    AddRow(kStrValue, Line({Value1Edit, BetweenText, Value2Edit}));
+    valueLabel_ = AddRow(kStrValue, Line({Value1Edit, BetweenText, Value2Edit}));
     UsableRadio = new wxRadioButton(this, wxID_ANY, Res(kStrUsable), wxDefaultPosition,
                                     wxDefaultSize, wxRB_GROUP);
     ExcludedRadio = new wxRadioButton(this, wxID_ANY, Res(kStrExcluded));
@@ -152,6 +153,9 @@ void CTrigRegDlg::ShowView() {
     BetweenText->Show(view.betweenTextId != 0);
     if (view.betweenTextId)
         BetweenText->SetLabel(Res(view.betweenTextId));
+    // The second value is named by the word before it, or by the row's label
+    // where no word stands between.
+    TieLabel(view.betweenTextId ? static_cast<wxWindow*>(BetweenText) : valueLabel_, Value2Edit);
     UsableRadio->Enable(view.excludedEnabled);
     ExcludedRadio->Enable(view.excludedEnabled);
     OptionCheck->Enable(view.optionEnabled);

@@ -43,6 +43,7 @@ private:
     RegisterTriggerModel model_;
     RegisterTriggerForm form_;
     std::vector<int> operators_; // the operator box's codes
+    wxStaticText* valueLabel_ = nullptr;
 };
 
 } // namespace qv

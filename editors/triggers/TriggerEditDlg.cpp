@@ -97,6 +97,7 @@ void CTrigSetDlg::CreateKindPage(int kind) {
     Page = qv::CreateKindPage(kind, this, {doc_, Copies.triggers, Index, CodePage});
     if (Page) {
         pageArea_->Add(Page, 1, wxEXPAND);
+        TieFormLabels(Page);
         // After the kind box in the tab order, before the buttons.
         Page->MoveAfterInTabOrder(FlagBox);
     }

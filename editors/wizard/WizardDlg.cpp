@@ -10,6 +10,7 @@
 #include "document/ResText.h"
 #include "editors/wizard/WizardModel.h"
 #include "editors/wizard/WizardPages.h"
+#include "ui/FormRows.h"
 #include "ui/Messages.h"
 #include "ui/OnScreen.h"
 #include "ui/StdButtons.h"
@@ -88,6 +89,7 @@ void CWizardDlg::ShowPage(int index) {
         break;
     }
     pageSizer_->Add(page_, 1, wxEXPAND);
+    TieFormLabels(page_);
     // The page's controls come before the wizard's buttons in tab order.
     page_->MoveBeforeInTabOrder(AddButton);
     BackButton->Show(index != kWizPageUnit);

@@ -45,8 +45,10 @@ int main(int argc, char** argv) {
     mkdir(runtime.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     // No accessibility bus runs beside the test displays: without this GTK
-    // would try to start a session bus for it in every test process.
-    setenv("NO_AT_BRIDGE", "1", 0);
+    // would try to start a session bus for it in every test process. The
+    // screen reader's tests bring a bus of their own.
+    if (!std::getenv("QV_ACCESSIBILITY_BUS"))
+        setenv("NO_AT_BRIDGE", "1", 0);
     wxApp::SetInstance(new qv::CQuorvelApp);
     if (!wxEntryStart(argc, argv))
         return 1;

@@ -530,7 +530,11 @@ TEST_F(MainFrameTest, TreeSelectsThePageAndTheView) {
         tree.SelectItem(item);
         test::RunPendingEvents();
         EXPECT_EQ(view.PageMode(), r.mode) << r.data;
-        EXPECT_EQ(view.TabText(), Res(r.tab)) << r.data;
+        // A file's device list is named by its file on the tab.
+        const wxString tab = r.mode == kPageDeviceList
+                                 ? wxString::Format(Res(3006), static_cast<int>(r.item))
+                                 : Res(r.tab);
+        EXPECT_EQ(view.TabText(), tab) << r.data;
         EXPECT_EQ(Frame().CaptionText(), Res(r.caption)) << r.data;
         EXPECT_EQ(Doc().currentItem, r.item) << r.data;
         ASSERT_NE(view.ShownPage(), nullptr);

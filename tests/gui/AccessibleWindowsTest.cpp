@@ -1,0 +1,194 @@
+// The windows as a screen reader sees them, in each language: every control
+// a person sees is in the accessibility tree with a name, and each field is
+// named by its own label. Runs beside an accessibility bus of its own
+// (tests/gui/with_at_bus.sh); the walk itself is tests/gui/accessible_walk.py.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wx/aui/framemanager.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/listbox.h>
+
+#include "app/MainFrame.h"
+#include "app/SettingsTree.h"
+#include "document/MessageType.h"
+#include "document/QuorvelDoc.h"
+#include "document/Records.h"
+#include "editors/config/ConfigSetDlg.h"
+#include "editors/devices/DeviceEditDlg.h"
+#include "editors/triggers/TriggerEditDlg.h"
+#include "editors/wizard/WizardDlg.h"
+#include "editors/wizard/WizardPages.h"
+#include "online/ConnectionDlg.h"
+#include "tests/TestPaths.h"
+#include "tests/gui/DeviceEditorFixture.h"
+#include "tests/gui/PumpUntil.h"
+#include "ui/MessageBox.h"
+#include "ui/Messages.h"
+
+extern char** environ;
+
+namespace qv {
+namespace {
+
+struct Walk {
+    int status = -1; // the walker's exit status; -1 when it did not end
+    std::string report;
+};
+
+// Walks the shown window as the reader sees it; extra arguments go to the walker.
+Walk WalkForReader(wxTopLevelWindow* top, std::vector<std::string> extra = {}) {
+    Walk walk;
+    if (!test::AwaitShown(top))
+        return walk;
+    const std::string out = "/tmp/qv-a11y-" + std::to_string(getpid()) + ".txt";
+    std::vector<std::string> args = {test::kAccessibleWalkPython, test::kAccessibleWalkScript,
+                                     std::to_string(getpid()), top->GetTitle().utf8_string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = -1;
+    const int rc = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return walk;
+    // The program answers the reader from its event loop: keep it running.
+    int status = 0;
+    const bool ended = test::PumpUntil([&] { return waitpid(child, &status, WNOHANG) == child; });
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    } else if (WIFEXITED(status)) {
+        walk.status = WEXITSTATUS(status);
+    }
+    std::ifstream file(out);
+    std::stringstream text;
+    text << file.rdbuf();
+    walk.report = text.str();
+    std::remove(out.c_str());
+    return walk;
+}
+
+class AccessibleWindowsTest : public test::DeviceEditorFixture,
+                              public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        if (!std::getenv("QV_ACCESSIBILITY_BUS"))
+            GTEST_SKIP() << "runs beside an accessibility bus (tests/gui/with_at_bus.sh)";
+        test::DeviceEditorFixture::SetUp();
+        language_ = std::make_unique<test::ScopedGuiLanguage>(GetParam());
+    }
+    void TearDown() override {
+        language_.reset();
+        if (std::getenv("QV_ACCESSIBILITY_BUS"))
+            test::DeviceEditorFixture::TearDown();
+    }
+    void ExpectHeard(wxTopLevelWindow* top, const std::string& what,
+                     std::vector<std::string> extra = {}) {
+        const Walk walk = WalkForReader(top, std::move(extra));
+        EXPECT_EQ(walk.status, 0) << what << " in language " << GetParam() << ":\n" << walk.report;
+    }
+    std::unique_ptr<test::ScopedGuiLanguage> language_;
+};
+
+TEST_P(AccessibleWindowsTest, TriggerEditorOfEveryKind) {
+    CTrigSetDlg editor(app.MainFrame(), Doc(), 0);
+    editor.Show();
+    for (int kind = kTriggerNone; kind <= kTriggerCombination; ++kind) {
+        test::Choose(editor.KindBox, kind);
+        ExpectHeard(&editor, "the trigger editor, kind " + std::to_string(kind));
+    }
+    editor.Hide();
+}
+
+TEST_P(AccessibleWindowsTest, DeviceEditorOfEveryType) {
+    test::FakeListPage page(Doc().Blocks().devices);
+    auto editor = Open(page, 0);
+    // The PLC type (entry 0) has a page for contacts and one for registers.
+    const std::pair<int, int> pages[] = {{0, 0}, {0, 1}, {1, 0}, {2, 0}, {3, 0}};
+    for (auto [type, kind] : pages) {
+        test::Choose(editor->TypeBox, type);
+        if (type == 0)
+            test::Choose(editor->KindBox, kind);
+        ExpectHeard(editor.get(), "the device editor, type " + std::to_string(type) + " kind " +
+                                      std::to_string(kind));
+    }
+    editor->Hide();
+}
+
+TEST_P(AccessibleWindowsTest, SettingsWizardEveryPage) {
+    CWizardDlg wizard(Doc(), kWizardOnOpenDocument, app.MainFrame());
+    wizard.Show();
+    for (int page = 0; page < 4; ++page) {
+        ASSERT_EQ(wizard.PageIndex(), page);
+        ExpectHeard(&wizard, "the settings wizard, page " + std::to_string(page));
+        // What each page needs before Next leaves it.
+        if (auto* file = dynamic_cast<CWizardFileDlg*>(wizard.Page()))
+            file->NameEdit->SetValue("Line1");
+        if (auto* device = dynamic_cast<CWizardDeviceDlg*>(wizard.Page())) {
+            device->NameEdit->SetValue("Meter 1");
+            test::Click(device, device->PresetButton->GetId());
+        }
+        if (page < 3)
+            wizard.OnNext();
+    }
+    wizard.Hide();
+}
+
+TEST_P(AccessibleWindowsTest, ConnectionDialog) {
+    CConnectionDlg dlg(app.MainFrame(), ConnectionAction::Read, Doc());
+    dlg.Show();
+    ExpectHeard(&dlg, "the connection dialog");
+    dlg.Hide();
+}
+
+TEST_P(AccessibleWindowsTest, SystemSettingsEveryCategory) {
+    CConfigSetDlg dlg(app.MainFrame(), Doc());
+    dlg.Show();
+    for (int category = kCategoryFile; category < kCategoryCount; ++category) {
+        // The error and recipient panes hold lists that draw themselves.
+        if (category == kCategoryErr || category == kCategoryUser)
+            continue;
+        dlg.CategoryList->SetSelection(category);
+        dlg.OnSelchangeCategory();
+        ExpectHeard(&dlg, "system settings, category " + std::to_string(category));
+    }
+    dlg.Hide();
+}
+
+TEST_P(AccessibleWindowsTest, MessageBoxIsReadAsAnAlertWithItsQuestion) {
+    const wxString question = Res(20380);
+    auto box = BuildMessageBox(kMbYesNoCancel | kMbIconQuestion, question);
+    box->Show();
+    ExpectHeard(box.get(), "the message box", {"--alert", question.utf8_string()});
+    box->Hide();
+}
+
+// The settings tree draws itself: the reader is told it is a tree and its name.
+TEST_P(AccessibleWindowsTest, SettingsTreeIsATreeNamedByItsPane) {
+    CMainFrame& frame = *app.MainFrame();
+    // The caption the pane shows, in the language the window was made in.
+    wxAuiManager* panes = wxAuiManager::GetManager(&frame.TreePane());
+    ASSERT_NE(panes, nullptr);
+    const wxString caption = panes->GetPane(&frame.TreePane()).caption;
+    ExpectHeard(&frame, "the main window's settings tree",
+                {"--only-expect", "--expect", "tree", caption.utf8_string()});
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AccessibleWindowsTest, ::testing::ValuesIn(test::kGuiLanguages),
+                         test::GuiLanguageName);
+
+} // namespace
+} // namespace qv

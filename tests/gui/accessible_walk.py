@@ -1,0 +1,259 @@
+#!/usr/bin/python3
+"""Walks a window of a running program as a screen reader sees it (AT-SPI)
+and lists what such a user would miss:
+
+  absent   a control a person sees that is a bare panel to the reader
+           (a window that draws itself and tells the reader nothing)
+  unnamed  a control that should have a name and has none
+  wrong    a field named by a label other than the one beside it
+
+    accessible_walk.py PID TITLE [--alert TEXT] [--expect ROLE NAME]... [--only-expect]
+
+The window is the program's top-level window (frame, dialog or alert) named
+TITLE. With --alert the window is a message box: an alert (or dialog) that
+gives TEXT as its description and shows it in a label, or it is "unread".
+With --expect the window holds a control of that role (AT-SPI's role name,
+"tree") and name, or it is "absent"; --only-expect checks nothing else (a
+window whose other parts are not yet read).
+A field's own label is the nearest label (a text, or a check box or
+radio button) left of it on its row. Prints one line per finding and, last,
+"counts absent=N unnamed=N wrong=N"; exits 1 when any was found, 2 when the
+window cannot be found.
+"""
+import re
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+R = Atspi.Role
+FIELDS = {R.TEXT, R.ENTRY, R.PASSWORD_TEXT, R.SPIN_BUTTON, R.COMBO_BOX}
+LABELLING = {R.LABEL, R.CHECK_BOX, R.RADIO_BUTTON}
+NAMED = FIELDS | {
+    R.PUSH_BUTTON, R.TOGGLE_BUTTON, R.CHECK_BOX, R.RADIO_BUTTON, R.PAGE_TAB,
+    R.TREE, R.TREE_ITEM, R.SLIDER, R.DIALOG, R.ALERT, R.FRAME,
+}
+# A leaf of these roles shows something the reader cannot tell.
+BARE = {R.PANEL, R.FILLER, R.UNKNOWN, R.DRAWING_AREA, R.CANVAS}
+# Texts the toolkit puts inside its own fields (a combo box's menu and
+# entry, a spin button's text) are parts of the field, not controls.
+PARTS_OF = {R.COMBO_BOX, R.SPIN_BUTTON, R.PAGE_TAB_LIST, R.SCROLL_BAR}
+
+
+def normal(text):
+    text = (text or "").replace("_", "").strip()
+    return re.sub(r"[:\uff1a]\s*$", "", text).strip()
+
+
+def has_words(text):
+    return any(c.isalnum() for c in text)
+
+
+def states(obj):
+    try:
+        return obj.get_state_set()
+    except Exception:
+        return None
+
+
+def shown(obj):
+    s = states(obj)
+    return s is not None and s.contains(Atspi.StateType.SHOWING) and s.contains(
+        Atspi.StateType.VISIBLE)
+
+
+def extents(obj):
+    try:
+        e = obj.get_extents(Atspi.CoordType.SCREEN)
+        return (e.x, e.y, e.width, e.height)
+    except Exception:
+        return None
+
+
+def children(obj):
+    try:
+        n = obj.get_child_count()
+    except Exception:
+        return []
+    out = []
+    for i in range(n):
+        try:
+            c = obj.get_child_at_index(i)
+        except Exception:
+            c = None
+        if c is not None:
+            out.append(c)
+    return out
+
+
+def describe(obj):
+    e = extents(obj) or (0, 0, 0, 0)
+    return "%s \"%s\" at %d,%d %dx%d" % (obj.get_role_name(), obj.get_name() or "", *e)
+
+
+def find_window(pid, title, limit=20.0):
+    """The program's top-level window named title, once the reader sees it."""
+    end = time.monotonic() + limit
+    while time.monotonic() < end:
+        desktop = Atspi.get_desktop(0)
+        for app in children(desktop):
+            try:
+                if app.get_process_id() != pid:
+                    continue
+            except Exception:
+                continue
+            for top in children(app):
+                if top.get_name() == title and shown(top):
+                    return top
+        time.sleep(0.05)
+    return None
+
+
+def collect(obj, out, inside_part=False):
+    for child in children(obj):
+        if not shown(child):
+            continue
+        role = child.get_role()
+        out.append((child, role, inside_part))
+        collect(child, out, inside_part or role in PARTS_OF)
+
+
+def own_label(field, labels):
+    fe = extents(field)
+    if not fe:
+        return None
+    fx, fy, fw, fh = fe
+    best, best_gap = None, None
+    for label, le in labels:
+        lx, ly, lw, lh = le
+        centre = ly + lh / 2.0
+        if not (fy - 2 <= centre <= fy + fh + 2):
+            continue
+        gap = fx - (lx + lw)
+        if gap < -2:
+            continue
+        if best_gap is None or gap < best_gap:
+            best, best_gap = label, gap
+    return best
+
+
+def labelled_by(field):
+    try:
+        for rel in field.get_relation_set():
+            if rel.get_relation_type() == Atspi.RelationType.LABELLED_BY:
+                return [rel.get_target(i) for i in range(rel.get_n_targets())]
+    except Exception:
+        pass
+    return []
+
+
+def names_match(name, label):
+    name, label = normal(name), normal(label)
+    # A part of a field: its label, then its place ("Address, part 2 of 4").
+    return name == label or (name.startswith(label) and not name[len(label)].isalnum())
+
+
+def walk(window):
+    found = []
+    objects = []
+    collect(window, objects)
+    labels = []
+    for obj, role, part in objects:
+        if role in LABELLING and not part:
+            text = normal(obj.get_name())
+            e = extents(obj)
+            if has_words(text) and e and e[2] > 0:
+                labels.append((obj, e))
+    label_texts = {normal(l.get_name()) for l, _ in labels}
+    for obj, role, part in objects:
+        if part:
+            continue
+        e = extents(obj)
+        if not e or e[2] <= 1 or e[3] <= 1:
+            continue
+        if role in BARE and not children(obj):
+            found.append(("absent", describe(obj)))
+            continue
+        name = normal(obj.get_name())
+        if role in FIELDS:
+            label = own_label(obj, labels)
+            expected = normal(label.get_name()) if label else None
+            by = [normal(t.get_name()) for t in labelled_by(obj) if t is not None]
+            if expected is not None and not names_match(name, expected):
+                kind = "wrong" if name in label_texts else "unnamed"
+                found.append((kind, "%s, its label \"%s\"" % (describe(obj), expected)))
+            elif expected is not None and by and not all(names_match(b, expected) for b in by):
+                found.append(("wrong", "%s labelled by \"%s\", its label \"%s\"" %
+                              (describe(obj), by[0], expected)))
+            elif expected is None and not name:
+                found.append(("unnamed", describe(obj)))
+        else:
+            if role in NAMED and not name:
+                found.append(("unnamed", describe(obj)))
+            # A group frame or a button is labelled by its own title only.
+            by = [normal(t.get_name()) for t in labelled_by(obj) if t is not None]
+            if name and by and not all(b == name for b in by):
+                found.append(("wrong", "%s labelled by \"%s\"" % (describe(obj), by[0])))
+    return found
+
+
+def squeezed(text):
+    return "".join((text or "").split())
+
+
+def alert_findings(window, text):
+    found = []
+    if window.get_role() not in (R.ALERT, R.DIALOG):
+        found.append(("unread", "the box is a %s, not an alert" % window.get_role_name()))
+    if squeezed(text) not in squeezed(window.get_description()):
+        found.append(("unread", "the box's description \"%s\" lacks its text" %
+                      (window.get_description() or "")))
+    objects = []
+    collect(window, objects)
+    if not any(role == R.LABEL and squeezed(obj.get_name()) == squeezed(text)
+               for obj, role, _ in objects):
+        found.append(("unread", "no label shows the box's text"))
+    return found
+
+
+def expect_findings(window, role, name):
+    objects = []
+    collect(window, objects)
+    if any(obj.get_role_name() == role and normal(obj.get_name()) == normal(name)
+           for obj, _, _ in objects):
+        return []
+    return [("absent", "no %s \"%s\"" % (role, name))]
+
+
+def main(argv):
+    pid, title = int(argv[1]), argv[2]
+    window = find_window(pid, title)
+    if window is None:
+        print("no window \"%s\" of process %d for the reader" % (title, pid))
+        return 2
+    options = argv[3:]
+    found = [] if "--only-expect" in options else walk(window)
+    i = 0
+    while i < len(options):
+        if options[i] == "--alert":
+            found += alert_findings(window, options[i + 1])
+            i += 2
+        elif options[i] == "--expect":
+            found += expect_findings(window, options[i + 1], options[i + 2])
+            i += 3
+        else:
+            i += 1
+    counts = {"absent": 0, "unnamed": 0, "wrong": 0, "unread": 0}
+    for kind, what in found:
+        counts[kind] += 1
+        print("%s\t%s" % (kind, what))
+    print("counts absent=%d unnamed=%d wrong=%d unread=%d" %
+          (counts["absent"], counts["unnamed"], counts["wrong"], counts["unread"]))
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs a command beside an accessibility bus of its own, as on a screen
+# reader user's desktop: a private session bus, the accessibility bus
+# started on it, and the toolkit's bridge to it left on.
+#   with_at_bus.sh COMMAND [ARGS...]
+set -u
+if [ -z "${QV_AT_BUS_SESSION:-}" ]; then
+    export QV_AT_BUS_SESSION=1
+    exec dbus-run-session -- "$0" "$@"
+fi
+launcher=/usr/libexec/at-spi-bus-launcher
+[ -x "$launcher" ] || { echo "with_at_bus.sh: no $launcher (at-spi2-core)" >&2; exit 1; }
+"$launcher" --launch-immediately &
+bus=$!
+trap 'kill "$bus" 2>/dev/null; wait "$bus" 2>/dev/null' EXIT
+# The launcher answers on the session bus once its bus runs.
+for ((i = 0; i < 200; i++)); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+    kill -0 "$bus" 2>/dev/null || { echo "with_at_bus.sh: the bus launcher ended" >&2; exit 1; }
+    sleep 0.05
+done
+unset NO_AT_BRIDGE
+export QV_ACCESSIBILITY_BUS=1
+"$@"

@@ -1,0 +1,217 @@
+#include "ui/Accessible.h"
+
+#include <gtk/gtk.h>
+#include <wx/control.h>
+#include <wx/window.h>
+
+#include <vector>
+
+namespace qv {
+
+namespace {
+
+// The widget a screen reader sees for the window and that takes the focus:
+// what a scrolled frame holds (the text view of a multi-line edit, the
+// drawing area of a window that draws itself).
+AtkObject* AccessibleOf(wxWindow* window) {
+    if (!window)
+        return nullptr;
+    GtkWidget* widget = window->GetHandle();
+    if (!widget)
+        return nullptr;
+    if (GTK_IS_SCROLLED_WINDOW(widget)) {
+        if (GtkWidget* inner = gtk_bin_get_child(GTK_BIN(widget)))
+            widget = inner;
+    }
+    return gtk_widget_get_accessible(widget);
+}
+
+AtkRole AtkRoleOf(AccessibleRole role) {
+    switch (role) {
+    case AccessibleRole::Alert:
+        return ATK_ROLE_ALERT;
+    case AccessibleRole::Tree:
+        return ATK_ROLE_TREE;
+    case AccessibleRole::TreeItem:
+        return ATK_ROLE_TREE_ITEM;
+    case AccessibleRole::Label:
+        return ATK_ROLE_LABEL;
+    }
+    return ATK_ROLE_UNKNOWN;
+}
+
+} // namespace
+
+wxString LabelName(const wxWindow& label) {
+    const auto* control = wxDynamicCast(&label, wxControl);
+    wxString text = control ? control->GetLabelText() : label.GetLabel();
+    text.Trim();
+    while (text.EndsWith(":") || text.EndsWith(wxString::FromUTF8("\xEF\xBC\x9A"))) {
+        text.RemoveLast();
+        text.Trim();
+    }
+    return text.Trim(false);
+}
+
+namespace {
+
+// Set on a field that one of our labels names.
+constexpr char kTiedKey[] = "qv-label-tied";
+constexpr char kPinKey[] = "qv-label-pin";
+
+// Where a label's mnemonic widget (the field a screen reader hears it name)
+// stays. wxWidgets gives each static text the next control made after it
+// whenever it orders the tab stops again, which in a form made field first is
+// the field of the row below, and a group frame's title the next frame.
+struct LabelPin {
+    GtkWidget* field = nullptr; // weak
+    bool fixed = false;         // this field (or none); else any field no label of ours names
+};
+
+void ForgetField(LabelPin* pin) {
+    if (pin->field)
+        g_object_remove_weak_pointer(G_OBJECT(pin->field),
+                                     reinterpret_cast<gpointer*>(&pin->field));
+    pin->field = nullptr;
+}
+
+void FreePin(gpointer data) {
+    auto* pin = static_cast<LabelPin*>(data);
+    ForgetField(pin);
+    delete pin;
+}
+
+void KeepPin(GtkLabel* label, GParamSpec*, gpointer) {
+    if (gtk_widget_in_destruction(GTK_WIDGET(label)))
+        return;
+    auto* pin = static_cast<LabelPin*>(g_object_get_data(G_OBJECT(label), kPinKey));
+    if (!pin)
+        return;
+    GtkWidget* now = gtk_label_get_mnemonic_widget(label);
+    // A button or check box says its own text; a field another label names.
+    const bool taken = now && (GTK_IS_BUTTON(now) || g_object_get_data(G_OBJECT(now), kTiedKey));
+    GtkWidget* want = pin->fixed ? pin->field : taken ? nullptr : now;
+    if (want && gtk_widget_in_destruction(want))
+        return;
+    if (want != now)
+        gtk_label_set_mnemonic_widget(label, want);
+}
+
+void Pin(GtkWidget* label, GtkWidget* field, bool fixed) {
+    if (!label || !GTK_IS_LABEL(label))
+        return;
+    auto* pin = static_cast<LabelPin*>(g_object_get_data(G_OBJECT(label), kPinKey));
+    if (!pin) {
+        pin = new LabelPin;
+        g_object_set_data_full(G_OBJECT(label), kPinKey, pin, FreePin);
+        g_signal_connect(label, "notify::mnemonic-widget", G_CALLBACK(KeepPin), nullptr);
+    }
+    ForgetField(pin);
+    pin->fixed = fixed;
+    pin->field = field;
+    if (field)
+        g_object_add_weak_pointer(G_OBJECT(field), reinterpret_cast<gpointer*>(&pin->field));
+    KeepPin(GTK_LABEL(label), nullptr, nullptr);
+}
+
+// The label widget of a static text, or the title of a group frame.
+GtkWidget* LabelWidgetOf(wxWindow* window) {
+    GtkWidget* widget = window ? window->GetHandle() : nullptr;
+    if (widget && GTK_IS_FRAME(widget))
+        widget = gtk_frame_get_label_widget(GTK_FRAME(widget));
+    return widget && GTK_IS_LABEL(widget) ? widget : nullptr;
+}
+
+} // namespace
+
+bool HasLabel(wxWindow* field) {
+    GtkWidget* widget = field ? field->GetHandle() : nullptr;
+    return widget && g_object_get_data(G_OBJECT(widget), kTiedKey);
+}
+
+void UntieLabels(wxWindow* field) {
+    GtkWidget* widget = field ? field->GetHandle() : nullptr;
+    if (!widget)
+        return;
+    GList* labels = gtk_widget_list_mnemonic_labels(widget);
+    for (GList* l = labels; l; l = l->next)
+        Pin(GTK_WIDGET(l->data), nullptr, true);
+    g_list_free(labels);
+    g_object_set_data(G_OBJECT(widget), kTiedKey, GINT_TO_POINTER(1));
+    AtkObject* object = AccessibleOf(field);
+    AtkRelationSet* relations = object ? atk_object_ref_relation_set(object) : nullptr;
+    if (!relations)
+        return;
+    if (AtkRelation* by =
+            atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABELLED_BY)) {
+        GPtrArray* targets = atk_relation_get_target(by);
+        std::vector<AtkObject*> from;
+        for (guint i = 0; targets && i < targets->len; ++i)
+            from.push_back(ATK_OBJECT(g_ptr_array_index(targets, i)));
+        for (AtkObject* label : from) {
+            atk_object_remove_relationship(object, ATK_RELATION_LABELLED_BY, label);
+            atk_object_remove_relationship(label, ATK_RELATION_LABEL_FOR, object);
+        }
+    }
+    g_object_unref(relations);
+}
+
+void LabelsNothing(wxWindow* text) {
+    Pin(LabelWidgetOf(text), nullptr, true);
+}
+
+void GuardLabel(wxWindow* text) {
+    GtkWidget* label = LabelWidgetOf(text);
+    if (!label)
+        return;
+    if (GTK_IS_FRAME(text->GetHandle())) {
+        Pin(label, nullptr, true); // a frame's title names the frame
+        return;
+    }
+    if (!g_object_get_data(G_OBJECT(label), kPinKey))
+        Pin(label, nullptr, false);
+}
+
+void TieLabel(wxWindow* label, wxWindow* field) {
+    if (!label || !field || !label->GetHandle() || !field->GetHandle())
+        return;
+    const wxString name = LabelName(*label);
+    if (auto* parts = dynamic_cast<AccessibleParts*>(field))
+        parts->NameParts(name);
+    UntieLabels(field);
+    SetAccessibleName(field, name);
+    GtkWidget* labelWidget = label->GetHandle();
+    if (GTK_IS_LABEL(labelWidget)) {
+        GtkWidget* named = gtk_label_get_mnemonic_widget(GTK_LABEL(labelWidget));
+        auto* pin = static_cast<LabelPin*>(g_object_get_data(G_OBJECT(labelWidget), kPinKey));
+        if (!pin || !pin->fixed || !pin->field || named == field->GetHandle()) {
+            // The label's mnemonic, too, then takes the keys to its own
+            // field (the first, where it names a line of them).
+            Pin(labelWidget, field->GetHandle(), true);
+            return;
+        }
+    }
+    AtkObject* from = AccessibleOf(label);
+    AtkObject* to = AccessibleOf(field);
+    if (from && to) {
+        atk_object_add_relationship(to, ATK_RELATION_LABELLED_BY, from);
+        atk_object_add_relationship(from, ATK_RELATION_LABEL_FOR, to);
+    }
+}
+
+void SetAccessibleName(wxWindow* window, const wxString& name) {
+    if (AtkObject* object = AccessibleOf(window))
+        atk_object_set_name(object, name.utf8_str());
+}
+
+void SetAccessibleDescription(wxWindow* window, const wxString& description) {
+    if (AtkObject* object = AccessibleOf(window))
+        atk_object_set_description(object, description.utf8_str());
+}
+
+void SetAccessibleRole(wxWindow* window, AccessibleRole role) {
+    if (AtkObject* object = AccessibleOf(window))
+        atk_object_set_role(object, AtkRoleOf(role));
+}
+
+} // namespace qv

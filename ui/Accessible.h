@@ -1,0 +1,43 @@
+// What a screen reader learns of a window beyond what the toolkit tells it by
+// itself: which visible label names a field, and the role, name and text of a
+// window that draws itself. Calls below wxWidgets stay behind these.
+#pragma once
+
+class wxString;
+class wxWindow;
+
+namespace qv {
+
+enum class AccessibleRole { Alert, Tree, TreeItem, Label };
+
+// A control made of several fields (an address of four parts) names each of
+// them from the label that names the whole.
+class AccessibleParts {
+public:
+    virtual void NameParts(const wxString& name) = 0;
+
+protected:
+    ~AccessibleParts() = default;
+};
+
+// The field is named by the label (a static text, or a check box or radio
+// button beside it) and the label says what it names, whichever of the two
+// was made first.
+void TieLabel(wxWindow* label, wxWindow* field);
+// Whether one of our labels names the field already.
+bool HasLabel(wxWindow* field);
+// The field is named by no label (a part named by the whole's label).
+void UntieLabels(wxWindow* field);
+// The text (a separator) names no field.
+void LabelsNothing(wxWindow* text);
+// A static text or group frame that none of ours ties: it never names a field
+// that a label of ours names, and a frame's title names only its frame.
+void GuardLabel(wxWindow* text);
+// The text a label shows, as a name: without mnemonic marks and the closing colon.
+wxString LabelName(const wxWindow& label);
+
+void SetAccessibleName(wxWindow* window, const wxString& name);
+void SetAccessibleDescription(wxWindow* window, const wxString& description);
+void SetAccessibleRole(wxWindow* window, AccessibleRole role);
+
+} // namespace qv
