@@ -26,6 +26,7 @@
 #include "app/core/ToolkitLanguage.h"
 #include "document/MessageType.h"
 #include "document/StringTable.h"
+#include "platform/Utf8.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
 #include "ui/WxProfileStore.h"
@@ -76,9 +77,48 @@ long ResidentKb() {
 }
 
 std::string AbsolutePath(const std::string& path) {
-    wxFileName name(wxString::FromUTF8(path));
-    name.MakeAbsolute();
-    return name.GetFullPath().utf8_string();
+    if (WideToUtf8(Utf8ToWide(path)) == path) {
+        wxFileName name(wxString::FromUTF8(path));
+        name.MakeAbsolute();
+        return name.GetFullPath().utf8_string();
+    }
+    // A name is bytes: one that is not UTF-8 is kept as given.
+    if (path[0] == '/')
+        return path;
+    std::vector<char> here(4096);
+    return ::getcwd(here.data(), here.size()) ? std::string(here.data()) + "/" + path : path;
+}
+
+// The arguments as the system gave them. The toolkit drops one that is not
+// text in its encoding, yet a file name is bytes: such a name is taken from
+// the process's own command line; what the toolkit took as its own options
+// stays out.
+std::vector<std::string> ArgumentsAsGiven(const std::vector<std::string>& converted) {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::string> raw;
+    for (size_t from = 0; from < all.size();) {
+        const size_t end = std::min(all.find('\0', from), all.size());
+        raw.push_back(all.substr(from, end - from));
+        from = end + 1;
+    }
+    if (raw.empty())
+        return converted;
+    std::vector<std::string> args;
+    size_t next = 0;
+    for (size_t i = 1; i < raw.size(); ++i) {
+        const std::string& a = raw[i];
+        const bool text = WideToUtf8(Utf8ToWide(a)) == a;
+        const auto found =
+            std::find(converted.begin() + static_cast<long>(next), converted.end(), a);
+        if (found != converted.end()) {
+            next = static_cast<size_t>(found - converted.begin()) + 1;
+            args.push_back(a);
+        } else if (!text) {
+            args.push_back(a);
+        }
+    }
+    return args;
 }
 
 } // namespace
@@ -114,9 +154,10 @@ bool CQuorvelApp::OnInit() {
     // user about the toolkit's own consistency checks.
     wxDISABLE_ASSERTS_IN_RELEASE_BUILD();
     wxInitAllImageHandlers();
-    std::vector<std::string> args;
+    std::vector<std::string> converted;
     for (int i = 1; i < argc; ++i)
-        args.push_back(argv[i].utf8_string());
+        converted.push_back(argv[i].utf8_string());
+    const std::vector<std::string> args = ArgumentsAsGiven(converted);
     // A logout may come while start-up still shows its first windows.
     WatchForSessionEnd();
     // A cancelled start-up chooser ends the program from OnRun with status 0;
@@ -169,6 +210,9 @@ bool CQuorvelApp::StartUp(const std::vector<std::string>& args) {
     const std::wstring placeNotice = RecoveryPlaceNotice(recoveryPlaces_, *profile_);
     if (!placeNotice.empty())
         ShowMessage(kMbOk | kMbIconExclamation, wxString(placeNotice));
+    const std::wstring lostNotice = LostAtEndNotice(recoveryPlaces_);
+    if (!lostNotice.empty())
+        ShowMessage(kMbOk | kMbIconExclamation, wxString(lostNotice));
     BoxRecoveryQuestions questions;
     const std::unique_ptr<RecoveredSettings> recovered =
         OfferRecoveryCopies(recoveryPlaces_, questions);

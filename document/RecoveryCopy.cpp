@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <initializer_list>
 #include <pthread.h>
 #include <pwd.h>
@@ -66,6 +67,10 @@ constexpr const char* kCopySuffix = ".qvr";
 // number tells whether it still runs.
 constexpr const char* kTemporaryPrefix = ".recovery-";
 constexpr const char* kTemporarySuffix = ".qvr.tmp";
+// "recovery-lost-ERRNO-PID.note": the error is in the name, so the note needs
+// no room on a full disk.
+constexpr const char* kLostPrefix = "recovery-lost-";
+constexpr const char* kLostSuffix = ".note";
 
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
@@ -264,8 +269,21 @@ std::string SpareRecoveryFolderFor(const char* runtimeDir, const char* tmpDir, u
 }
 
 RecoveryPlaces RecoveryPlacesHere() {
-    return {RecoveryFolder(), SpareRecoveryFolderFor(std::getenv("XDG_RUNTIME_DIR"),
-                                                     std::getenv("TMPDIR"), ::geteuid())};
+    const unsigned uid = ::geteuid();
+    const char* tmpDir = std::getenv("TMPDIR");
+    RecoveryPlaces places{RecoveryFolder(),
+                          SpareRecoveryFolderFor(std::getenv("XDG_RUNTIME_DIR"), tmpDir, uid)};
+    // A session started another way (from a terminal without the runtime
+    // folder, or from the desktop with it) kept its copy there.
+    const std::string runtime = "/run/user/" + std::to_string(uid);
+    for (const std::string& other : {SpareRecoveryFolderFor(runtime.c_str(), nullptr, uid),
+                                     SpareRecoveryFolderFor(nullptr, tmpDir, uid),
+                                     SpareRecoveryFolderFor(nullptr, nullptr, uid)})
+        if (other != places.folder && other != places.spare &&
+            std::find(places.elsewhere.begin(), places.elsewhere.end(), other) ==
+                places.elsewhere.end())
+            places.elsewhere.push_back(other);
+    return places;
 }
 
 std::string OwnRecoveryCopyName() {
@@ -287,6 +305,21 @@ std::string OwnRecoveryCopyName() {
 }
 
 namespace {
+
+void NoteLostCopy(const RecoveryPlaces& places, int error) {
+    const std::string name = kLostPrefix + std::to_string(error) + "-" +
+                             std::to_string(static_cast<long>(::getpid())) + kLostSuffix;
+    for (const std::string& folder : {places.folder, places.spare}) {
+        if (folder == places.spare && PrivateFolderRefusal(folder) != 0)
+            continue;
+        const int fd = ::open((folder + "/" + name).c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return;
+        }
+    }
+}
 
 int WriteCopyBytes(const std::vector<uint8_t>& bytes, const std::string& folder,
                    ReplaceOptions options) {
@@ -321,6 +354,7 @@ KeptRecovery KeepRecoveryCopy(const CQuorvelDoc& doc, const RecoveryPlaces& plac
         err = WriteCopyBytes(CopyBytes(doc), places.spare, options);
     if (err == 0)
         return {0, places.spare + "/" + OwnRecoveryCopyName()};
+    NoteLostCopy(places, err);
     return {err, {}};
 }
 
@@ -362,13 +396,39 @@ RecoveryRead ReadRecoveryCopy(const std::string& path, RecoveredSettings& out) {
     return RecoveryRead::Ok;
 }
 
+namespace {
+
+// The state folder, then every spare folder that is the user's alone:
+// copies in a folder that others could have put there are not taken.
+std::vector<std::string> PlacesToRead(const RecoveryPlaces& places) {
+    std::vector<std::string> folders{places.folder};
+    std::vector<std::string> spares{places.spare};
+    spares.insert(spares.end(), places.elsewhere.begin(), places.elsewhere.end());
+    for (const std::string& spare : spares)
+        if (!spare.empty() && std::find(folders.begin(), folders.end(), spare) == folders.end() &&
+            PrivateFolderRefusal(spare) == 0)
+            folders.push_back(spare);
+    return folders;
+}
+
+} // namespace
+
+int TakeLostCopyNotes(const RecoveryPlaces& places) {
+    int error = 0;
+    for (const std::string& folder : PlacesToRead(places))
+        for (const std::string& name : Names(folder)) {
+            if (!StartsWith(name, kLostPrefix) || !EndsWith(name, kLostSuffix))
+                continue;
+            const int noted = std::atoi(name.c_str() + std::strlen(kLostPrefix));
+            if (::unlink((folder + "/" + name).c_str()) == 0 && error == 0 && noted > 0)
+                error = noted;
+        }
+    return error;
+}
+
 std::unique_ptr<RecoveredSettings> OfferRecoveryCopies(const RecoveryPlaces& places,
                                                        RecoveryQuestions& ask) {
-    std::vector<std::string> folders{places.folder};
-    // Copies in a folder that others could have put there are not taken.
-    if (!places.spare.empty() && PrivateFolderRefusal(places.spare) == 0)
-        folders.push_back(places.spare);
-    for (const std::string& folder : folders) {
+    for (const std::string& folder : PlacesToRead(places)) {
         RemoveLeftTemporaries(folder);
         for (const std::string& path : RecoveryCopiesIn(folder)) {
             auto kept = std::make_unique<RecoveredSettings>();

@@ -8,6 +8,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/SettingsImage.h"
@@ -31,10 +32,20 @@ std::string RecoveryFolder();
 std::string SpareRecoveryFolderFor(const char* runtimeDir, const char* tmpDir, unsigned uid);
 
 struct RecoveryPlaces {
+    RecoveryPlaces() = default;
+    RecoveryPlaces(std::string stateFolder, std::string spareFolder,
+                   std::vector<std::string> others = {})
+        : folder(std::move(stateFolder)), spare(std::move(spareFolder)),
+          elsewhere(std::move(others)) {}
+
     std::string folder; // the state folder
     std::string spare;
+    // Where a session's end under another environment would have put its
+    // copies (the runtime folder, the temporary folder): read, never written.
+    std::vector<std::string> elsewhere;
 };
-// Both places for this process.
+// The places for this process; `elsewhere` holds the spare folders of the
+// other environments a session may have had (XDG_RUNTIME_DIR set or not).
 RecoveryPlaces RecoveryPlacesHere();
 
 // The single copy an older start kept; still offered.
@@ -62,7 +73,9 @@ struct KeptRecovery {
 };
 // The end of a session: the copy goes to the state folder, else to the
 // spare folder, made private to the user where it is missing and refused
-// when it is not the user's alone.
+// when it is not the user's alone. Where neither takes it, an empty note
+// that names the error is left in the first place that takes one (a full
+// disk still takes an empty file), for the next start to tell.
 KeptRecovery KeepRecoveryCopy(const CQuorvelDoc& doc, const RecoveryPlaces& places,
                               const ReplaceOptions& options = {});
 
@@ -85,6 +98,11 @@ enum class RecoveryRead { None, Ok, Damaged };
 // cut short, too long, altered or no copy at all.
 RecoveryRead ReadRecoveryCopy(const std::string& path, RecoveredSettings& out);
 
+// The error of a copy that a session's end could not keep, from the notes
+// left in any of the places (0: none); the notes are removed, so it is told
+// once.
+int TakeLostCopyNotes(const RecoveryPlaces& places);
+
 // Start-up asks through this.
 class RecoveryQuestions {
 public:
@@ -97,7 +115,7 @@ public:
     virtual void TellRecoveryDamaged(const std::string& keptAs) = 0;
 };
 
-// Start-up: the copies of both places (the spare one only while it is the
+// Start-up: the copies of every place (a spare one only while it is the
 // user's alone) are offered one after another, the state folder's first,
 // each oldest first. Each leaves as soon as the user has answered. No goes
 // on to the next; Yes ends the questions, and the copies not yet offered
