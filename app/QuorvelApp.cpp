@@ -121,6 +121,14 @@ std::vector<std::string> ArgumentsAsGiven(const std::vector<std::string>& conver
     return args;
 }
 
+// The first argument that is no option names the file to open.
+std::string FileNamedIn(const std::vector<std::string>& args) {
+    for (const std::string& a : args)
+        if (!a.empty() && a[0] != '-')
+            return a;
+    return {};
+}
+
 } // namespace
 
 wxBitmap ResourceBitmap(unsigned id) {
@@ -185,6 +193,30 @@ bool CQuorvelApp::StartUp(const std::vector<std::string>& args) {
         ~StartUpEnds() { flag = false; }
     } startUpEnds{startingUp_};
 
+    if (!TakeLanguage())
+        return false;
+    TellProfileTooLarge(opened);
+    // Settings kept when the last session ended without the user are offered
+    // first; taken, they open instead of a file named here or the chooser.
+    const std::unique_ptr<RecoveredSettings> recovered = OfferRecovered();
+    const std::string file = FileNamedIn(args);
+    TakeRegisteredInfo();
+    if (file.empty() && !recovered) {
+        CSplashWnd::Show(ProgramFolder(), ownerText, organizationText);
+        CSplashWnd::Wait();
+    }
+    recent_.Load(*profile_);
+    if (!recovered && !ChooseStart(file))
+        return false;
+    LoadListState(*profile_, columnWidths, -1);
+    if (!OpenDocument(recovered.get()))
+        return false;
+    ShowMainWindow();
+    ReportStartUpIfProbed();
+    return true;
+}
+
+bool CQuorvelApp::TakeLanguage() {
     LanguageChoice language = ChooseLanguage(*profile_, LoadModuleBesideProgram);
     if (!language.module) {
         FixedMessage(kTextNoResourceFile);
@@ -198,54 +230,47 @@ bool CQuorvelApp::StartUp(const std::vector<std::string>& args) {
     SpeakToolkitLanguage(languageIndex);
     if (language.otherThanChosen)
         FixedMessage(kTextOtherLanguage);
+    return true;
+}
+
+void CQuorvelApp::TellProfileTooLarge(const ProfileFileCheck& opened) {
     if (opened.TooLarge())
         ShowMessage(kMbOk | kMbIconExclamation,
                     wxString::Format(Res(kMsgProfileTooLarge),
                                      wxString::FromUTF8(WxProfileStore::DefaultPath()),
                                      wxString::FromUTF8(opened.keptAs)));
+}
 
-    // Settings kept when the last session ended without the user are offered
-    // first; taken, they open instead of a file named here or the chooser.
+std::unique_ptr<RecoveredSettings> CQuorvelApp::OfferRecovered() {
     recoveryPlaces_ = RecoveryPlacesHere();
-    const std::wstring placeNotice = RecoveryPlaceNotice(recoveryPlaces_, *profile_);
-    if (!placeNotice.empty())
-        ShowMessage(kMbOk | kMbIconExclamation, wxString(placeNotice));
-    const std::wstring lostNotice = LostAtEndNotice(recoveryPlaces_);
-    if (!lostNotice.empty())
-        ShowMessage(kMbOk | kMbIconExclamation, wxString(lostNotice));
+    for (const std::wstring& notice :
+         {RecoveryPlaceNotice(recoveryPlaces_, *profile_), LostAtEndNotice(recoveryPlaces_)})
+        if (!notice.empty())
+            ShowMessage(kMbOk | kMbIconExclamation, wxString(notice));
     BoxRecoveryQuestions questions;
-    const std::unique_ptr<RecoveredSettings> recovered =
-        OfferRecoveryCopies(recoveryPlaces_, questions);
+    return OfferRecoveryCopies(recoveryPlaces_, questions);
+}
 
-    std::string file;
-    for (const std::string& a : args)
-        if (!a.empty() && a[0] != '-') {
-            file = a;
-            break;
-        }
+void CQuorvelApp::TakeRegisteredInfo() {
     const RegisteredInfo registered = GetRegisteredInfo();
     ownerText = registered.owner;
     organizationText = registered.organization;
-    if (file.empty() && !recovered) {
-        CSplashWnd::Show(ProgramFolder(), ownerText, organizationText);
-        CSplashWnd::Wait();
-    }
+}
 
-    recent_.Load(*profile_);
-    if (recovered) {
-        // Neither the file nor the chooser: the settings are there.
-    } else if (!file.empty()) {
+bool CQuorvelApp::ChooseStart(const std::string& file) {
+    if (!file.empty()) {
         openFilePath_ = AbsolutePath(file);
         startChoice = kStartCommandLineFile;
-    } else {
-        CStartUpDlg chooser(nullptr, startChoice, true, true);
-        if (chooser.ShowModal() != wxID_OK) {
-            endedByUser_ = true;
-            return false;
-        }
+        return true;
     }
-    LoadListState(*profile_, columnWidths, -1);
+    CStartUpDlg chooser(nullptr, startChoice, true, true);
+    if (chooser.ShowModal() == wxID_OK)
+        return true;
+    endedByUser_ = true;
+    return false;
+}
 
+bool CQuorvelApp::OpenDocument(const RecoveredSettings* recovered) {
     doc_ = std::make_unique<CQuorvelDoc>(codePage);
     doc_->SetRecentFileSink(this);
     frame_ = new CMainFrame(*doc_, context_);
@@ -259,7 +284,10 @@ bool CQuorvelApp::StartUp(const std::vector<std::string>& args) {
         frame_ = nullptr;
         return false;
     }
+    return true;
+}
 
+void CQuorvelApp::ShowMainWindow() {
     const WindowPlacement stored = LoadWindowPlacement(*profile_);
     if (stored.NothingStored())
         frame_->Maximize(true);
@@ -276,17 +304,18 @@ bool CQuorvelApp::StartUp(const std::vector<std::string>& args) {
     // The tree takes the focus.
     tree->SetFocus();
     frame_->Update();
+}
 
-    if (std::getenv("QV_STARTUP_PROBE")) {
-        // Measurement run: report when the window is up, then leave.
-        CallAfter([this] {
-            std::printf("startup-probe title=\"%s\" ms=%lld rss_kb=%ld\n",
-                        frame_->GetTitle().utf8_str().data(), MsSinceProcessStart(), ResidentKb());
-            std::fflush(stdout);
-            frame_->Close();
-        });
-    }
-    return true;
+void CQuorvelApp::ReportStartUpIfProbed() {
+    if (!std::getenv("QV_STARTUP_PROBE"))
+        return;
+    // Measurement run: report when the window is up, then leave.
+    CallAfter([this] {
+        std::printf("startup-probe title=\"%s\" ms=%lld rss_kb=%ld\n",
+                    frame_->GetTitle().utf8_str().data(), MsSinceProcessStart(), ResidentKb());
+        std::fflush(stdout);
+        frame_->Close();
+    });
 }
 
 void CQuorvelApp::SelectSettingsPage(int itemData) {

@@ -8,9 +8,9 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "document/RecoveryPlaces.h"
 #include "document/SettingsImage.h"
 #include "platform/FileReplace.h"
 #include "platform/FileStamp.h"
@@ -18,35 +18,6 @@
 namespace qv {
 
 class CQuorvelDoc;
-
-// The folder of the copies: $XDG_STATE_HOME/quorvelis where that is an
-// absolute path, else HOME/.local/state/quorvelis.
-std::string RecoveryFolderFor(const char* stateHome, const char* home);
-// The same for this process (the home folder of the password database where
-// HOME is not set).
-std::string RecoveryFolder();
-
-// The second place, for when the first cannot be used: $XDG_RUNTIME_DIR/
-// quorvelis where that is an absolute path, else quorvelis-UID in TMPDIR
-// (an absolute one) or /tmp. Either way a folder private to the user.
-std::string SpareRecoveryFolderFor(const char* runtimeDir, const char* tmpDir, unsigned uid);
-
-struct RecoveryPlaces {
-    RecoveryPlaces() = default;
-    RecoveryPlaces(std::string stateFolder, std::string spareFolder,
-                   std::vector<std::string> others = {})
-        : folder(std::move(stateFolder)), spare(std::move(spareFolder)),
-          elsewhere(std::move(others)) {}
-
-    std::string folder; // the state folder
-    std::string spare;
-    // Where a session's end under another environment would have put its
-    // copies (the runtime folder, the temporary folder): read, never written.
-    std::vector<std::string> elsewhere;
-};
-// The places for this process; `elsewhere` holds the spare folders of the
-// other environments a session may have had (XDG_RUNTIME_DIR set or not).
-RecoveryPlaces RecoveryPlacesHere();
 
 // The single copy an older start kept; still offered.
 constexpr const char* kRecoveryFileName = "recovery.qvr";
@@ -97,11 +68,6 @@ enum class RecoveryRead { None, Ok, Damaged };
 // Reads the copy at path; None where there is none, Damaged for one that is
 // cut short, too long, altered or no copy at all.
 RecoveryRead ReadRecoveryCopy(const std::string& path, RecoveredSettings& out);
-
-// The error of a copy that a session's end could not keep, from the notes
-// left in any of the places (0: none); the notes are removed, so it is told
-// once.
-int TakeLostCopyNotes(const RecoveryPlaces& places);
 
 // Start-up asks through this.
 class RecoveryQuestions {

@@ -14,7 +14,7 @@ namespace qv {
 bool MayFollowLink(const struct stat& link, const struct stat& folder);
 
 struct LinkWalk {
-    int error = 0;       // 0, ELOOP, ENAMETOOLONG, or EACCES for a refused link
+    int error = 0;        // 0, ELOOP, ENAMETOOLONG, or EACCES for a refused link
     bool refused = false; // a link stood on the way that may not be followed
     // The path with every link followed and "." and ".." taken out; its last
     // part may be missing (a dangling link names the file to make).
