@@ -27,6 +27,7 @@
 #include "app/core/ToolkitLanguage.h"
 #include "document/MessageType.h"
 #include "document/StringTable.h"
+#include "platform/Utf8.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
 #include "ui/WxProfileStore.h"
@@ -77,9 +78,56 @@ long ResidentKb() {
 }
 
 std::string AbsolutePath(const std::string& path) {
-    wxFileName name(wxString::FromUTF8(path));
-    name.MakeAbsolute();
-    return name.GetFullPath().utf8_string();
+    if (WideToUtf8(Utf8ToWide(path)) == path) {
+        wxFileName name(wxString::FromUTF8(path));
+        name.MakeAbsolute();
+        return name.GetFullPath().utf8_string();
+    }
+    // A name is bytes: one that is not UTF-8 is kept as given.
+    if (path[0] == '/')
+        return path;
+    std::vector<char> here(4096);
+    return ::getcwd(here.data(), here.size()) ? std::string(here.data()) + "/" + path : path;
+}
+
+// The arguments as the system gave them. The toolkit drops one that is not
+// text in its encoding, yet a file name is bytes: such a name is taken from
+// the process's own command line; what the toolkit took as its own options
+// stays out.
+std::vector<std::string> ArgumentsAsGiven(const std::vector<std::string>& converted) {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::string> raw;
+    for (size_t from = 0; from < all.size();) {
+        const size_t end = std::min(all.find('\0', from), all.size());
+        raw.push_back(all.substr(from, end - from));
+        from = end + 1;
+    }
+    if (raw.empty())
+        return converted;
+    std::vector<std::string> args;
+    size_t next = 0;
+    for (size_t i = 1; i < raw.size(); ++i) {
+        const std::string& a = raw[i];
+        const bool text = WideToUtf8(Utf8ToWide(a)) == a;
+        const auto found =
+            std::find(converted.begin() + static_cast<long>(next), converted.end(), a);
+        if (found != converted.end()) {
+            next = static_cast<size_t>(found - converted.begin()) + 1;
+            args.push_back(a);
+        } else if (!text) {
+            args.push_back(a);
+        }
+    }
+    return args;
+}
+
+// The first argument that is no option names the file to open.
+std::string FileNamedIn(const std::vector<std::string>& args) {
+    for (const std::string& a : args)
+        if (!a.empty() && a[0] != '-')
+            return a;
+    return {};
 }
 
 } // namespace
@@ -116,9 +164,10 @@ bool CQuorvelApp::OnInit() {
     wxDISABLE_ASSERTS_IN_RELEASE_BUILD();
     wxInitAllImageHandlers();
     UseProgramIconForEveryWindow();
-    std::vector<std::string> args;
+    std::vector<std::string> converted;
     for (int i = 1; i < argc; ++i)
-        args.push_back(argv[i].utf8_string());
+        converted.push_back(argv[i].utf8_string());
+    const std::vector<std::string> args = ArgumentsAsGiven(converted);
     // A logout may come while start-up still shows its first windows.
     WatchForSessionEnd();
     // A cancelled start-up chooser ends the program from OnRun with status 0;
@@ -146,6 +195,30 @@ bool CQuorvelApp::StartUp(const std::vector<std::string>& args) {
         ~StartUpEnds() { flag = false; }
     } startUpEnds{startingUp_};
 
+    if (!TakeLanguage())
+        return false;
+    TellProfileTooLarge(opened);
+    // Settings kept when the last session ended without the user are offered
+    // first; taken, they open instead of a file named here or the chooser.
+    const std::unique_ptr<RecoveredSettings> recovered = OfferRecovered();
+    const std::string file = FileNamedIn(args);
+    TakeRegisteredInfo();
+    if (file.empty() && !recovered) {
+        CSplashWnd::Show(ProgramFolder(), ownerText, organizationText);
+        CSplashWnd::Wait();
+    }
+    recent_.Load(*profile_);
+    if (!recovered && !ChooseStart(file))
+        return false;
+    LoadListState(*profile_, columnWidths, -1);
+    if (!OpenDocument(recovered.get()))
+        return false;
+    ShowMainWindow();
+    ReportStartUpIfProbed();
+    return true;
+}
+
+bool CQuorvelApp::TakeLanguage() {
     LanguageChoice language = ChooseLanguage(*profile_, LoadModuleBesideProgram);
     if (!language.module) {
         FixedMessage(kTextNoResourceFile);
@@ -159,51 +232,47 @@ bool CQuorvelApp::StartUp(const std::vector<std::string>& args) {
     SpeakToolkitLanguage(languageIndex);
     if (language.otherThanChosen)
         FixedMessage(kTextOtherLanguage);
+    return true;
+}
+
+void CQuorvelApp::TellProfileTooLarge(const ProfileFileCheck& opened) {
     if (opened.TooLarge())
         ShowMessage(kMbOk | kMbIconExclamation,
                     wxString::Format(Res(kMsgProfileTooLarge),
                                      wxString::FromUTF8(WxProfileStore::DefaultPath()),
                                      wxString::FromUTF8(opened.keptAs)));
+}
 
-    // Settings kept when the last session ended without the user are offered
-    // first; taken, they open instead of a file named here or the chooser.
+std::unique_ptr<RecoveredSettings> CQuorvelApp::OfferRecovered() {
     recoveryPlaces_ = RecoveryPlacesHere();
-    const std::wstring placeNotice = RecoveryPlaceNotice(recoveryPlaces_, *profile_);
-    if (!placeNotice.empty())
-        ShowMessage(kMbOk | kMbIconExclamation, wxString(placeNotice));
+    for (const std::wstring& notice :
+         {RecoveryPlaceNotice(recoveryPlaces_, *profile_), LostAtEndNotice(recoveryPlaces_)})
+        if (!notice.empty())
+            ShowMessage(kMbOk | kMbIconExclamation, wxString(notice));
     BoxRecoveryQuestions questions;
-    const std::unique_ptr<RecoveredSettings> recovered =
-        OfferRecoveryCopies(recoveryPlaces_, questions);
+    return OfferRecoveryCopies(recoveryPlaces_, questions);
+}
 
-    std::string file;
-    for (const std::string& a : args)
-        if (!a.empty() && a[0] != '-') {
-            file = a;
-            break;
-        }
+void CQuorvelApp::TakeRegisteredInfo() {
     const RegisteredInfo registered = GetRegisteredInfo();
     ownerText = registered.owner;
     organizationText = registered.organization;
-    if (file.empty() && !recovered) {
-        CSplashWnd::Show(ProgramFolder(), ownerText, organizationText);
-        CSplashWnd::Wait();
-    }
+}
 
-    recent_.Load(*profile_);
-    if (recovered) {
-        // Neither the file nor the chooser: the settings are there.
-    } else if (!file.empty()) {
+bool CQuorvelApp::ChooseStart(const std::string& file) {
+    if (!file.empty()) {
         openFilePath_ = AbsolutePath(file);
         startChoice = kStartCommandLineFile;
-    } else {
-        CStartUpDlg chooser(nullptr, startChoice, true, true);
-        if (chooser.ShowModal() != wxID_OK) {
-            endedByUser_ = true;
-            return false;
-        }
+        return true;
     }
-    LoadListState(*profile_, columnWidths, -1);
+    CStartUpDlg chooser(nullptr, startChoice, true, true);
+    if (chooser.ShowModal() == wxID_OK)
+        return true;
+    endedByUser_ = true;
+    return false;
+}
 
+bool CQuorvelApp::OpenDocument(const RecoveredSettings* recovered) {
     doc_ = std::make_unique<CQuorvelDoc>(codePage);
     doc_->SetRecentFileSink(this);
     frame_ = new CMainFrame(*doc_, context_);
@@ -217,7 +286,10 @@ bool CQuorvelApp::StartUp(const std::vector<std::string>& args) {
         frame_ = nullptr;
         return false;
     }
+    return true;
+}
 
+void CQuorvelApp::ShowMainWindow() {
     const WindowPlacement stored = LoadWindowPlacement(*profile_);
     if (stored.NothingStored())
         frame_->Maximize(true);
@@ -234,17 +306,18 @@ bool CQuorvelApp::StartUp(const std::vector<std::string>& args) {
     // The tree takes the focus.
     tree->SetFocus();
     frame_->Update();
+}
 
-    if (std::getenv("QV_STARTUP_PROBE")) {
-        // Measurement run: report when the window is up, then leave.
-        CallAfter([this] {
-            std::printf("startup-probe title=\"%s\" ms=%lld rss_kb=%ld\n",
-                        frame_->GetTitle().utf8_str().data(), MsSinceProcessStart(), ResidentKb());
-            std::fflush(stdout);
-            frame_->Close();
-        });
-    }
-    return true;
+void CQuorvelApp::ReportStartUpIfProbed() {
+    if (!std::getenv("QV_STARTUP_PROBE"))
+        return;
+    // Measurement run: report when the window is up, then leave.
+    CallAfter([this] {
+        std::printf("startup-probe title=\"%s\" ms=%lld rss_kb=%ld\n",
+                    frame_->GetTitle().utf8_str().data(), MsSinceProcessStart(), ResidentKb());
+        std::fflush(stdout);
+        frame_->Close();
+    });
 }
 
 void CQuorvelApp::SelectSettingsPage(int itemData) {

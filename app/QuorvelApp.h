@@ -11,6 +11,7 @@
 #include "app/core/WindowPlacement.h"
 #include "document/QuorvelDoc.h"
 #include "document/RecoveryCopy.h"
+#include "platform/ProfileFile.h"
 #include "resources/ResourceModule.h"
 #include "ui/WindowContext.h"
 
@@ -80,6 +81,15 @@ public:
 private:
     // Puts the values above into the windows' context.
     void ShareWithWindows();
+    // The steps of StartUp, in order; a false ends the start.
+    bool TakeLanguage();
+    void TellProfileTooLarge(const ProfileFileCheck& opened);
+    std::unique_ptr<RecoveredSettings> OfferRecovered();
+    void TakeRegisteredInfo();
+    bool ChooseStart(const std::string& file);
+    bool OpenDocument(const RecoveredSettings* recovered);
+    void ShowMainWindow();
+    void ReportStartUpIfProbed();
 
     WindowContext context_;
     std::unique_ptr<ProfileStore> profile_;

@@ -7,6 +7,7 @@
 #include "app/QuorvelApp.h"
 #include "app/core/SessionSignals.h"
 #include "document/MessageType.h"
+#include "platform/Utf8.h"
 #include "ui/Messages.h"
 #include "view/QuorvelView.h"
 
@@ -20,6 +21,19 @@ namespace {
 constexpr unsigned kStrOpenRecovered = 47451;   // "%s" = the file's full path
 constexpr unsigned kStrRecoveryDamaged = 47452; // "%s" = where it was set aside
 constexpr unsigned kStrRecoveryRemoved = 47453;
+constexpr unsigned kStrOpenRecoveredUntitled = 47471;
+// A longer path keeps its start and its end: the question and its answers
+// must fit on the screen.
+constexpr size_t kLongestPathShown = 240;
+
+wxString PathShown(const std::string& path) {
+    const std::wstring whole = Utf8ToWide(path);
+    if (whole.size() <= kLongestPathShown)
+        return wxString(whole);
+    const size_t head = kLongestPathShown / 3;
+    const size_t tail = kLongestPathShown - head - 1;
+    return wxString(whole.substr(0, head) + L"\u2026" + whole.substr(whole.size() - tail));
+}
 
 class SignalPipeHandler : public wxEventLoopSourceHandler {
 public:
@@ -52,9 +66,10 @@ void WatchForSessionEnd() {
 
 bool BoxRecoveryQuestions::AskOpenRecovered(const std::string& path) {
     // The whole path: two kept plant.qv from two folders must be told apart.
-    const wxString file = path.empty() ? SettingsFileTitle(path) : wxString::FromUTF8(path);
-    auto box =
-        BuildMessageBox(kMbYesNo | kMbIconQuestion, wxString::Format(Res(kStrOpenRecovered), file));
+    const wxString question = path.empty()
+                                  ? Res(kStrOpenRecoveredUntitled)
+                                  : wxString::Format(Res(kStrOpenRecovered), PathShown(path));
+    auto box = BuildMessageBox(kMbYesNo | kMbIconQuestion, question);
     // Only No discards the kept settings: Escape or the close box opens them,
     // which loses nothing (they count as changed until saved).
     box->SetEscapeId(wxID_YES);
@@ -65,7 +80,7 @@ void BoxRecoveryQuestions::TellRecoveryDamaged(const std::string& keptAs) {
     if (keptAs.empty())
         ShowMessage(kMbOk, Res(kStrRecoveryRemoved));
     else
-        ShowMessage(kMbOk, wxString::Format(Res(kStrRecoveryDamaged), wxString::FromUTF8(keptAs)));
+        ShowMessage(kMbOk, wxString::Format(Res(kStrRecoveryDamaged), PathShown(keptAs)));
 }
 
 } // namespace qv

@@ -36,6 +36,9 @@ enum SettingsFileResult {
     kFileWrongProduct = -3,
 };
 
+// Why a save to path failed with the system error err, in the user's words.
+std::wstring SaveFailureReason(int err, const std::string& path);
+
 constexpr size_t kStationCount = 248; // entry 0 = all stations, 1..247 the bus stations
 using StationList = std::array<uint32_t, kStationCount>;
 

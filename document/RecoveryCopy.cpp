@@ -7,10 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <initializer_list>
 #include <pthread.h>
-#include <pwd.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,10 +60,6 @@ constexpr size_t kSizeWithoutPath = sizeof(Head) + 2 * kBlocksSize + sizeof(uint
 
 constexpr const char* kCopyPrefix = "recovery-";
 constexpr const char* kCopySuffix = ".qvr";
-// A writer's temporary file is its copy's name between these: the writer's
-// number tells whether it still runs.
-constexpr const char* kTemporaryPrefix = ".recovery-";
-constexpr const char* kTemporarySuffix = ".qvr.tmp";
 
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
@@ -80,35 +74,6 @@ bool IsCopyName(const std::string& name) {
     return name == kRecoveryFileName ||
            (StartsWith(name, kCopyPrefix) && EndsWith(name, kCopySuffix) &&
             name.size() > std::strlen(kCopyPrefix) + std::strlen(kCopySuffix));
-}
-
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (const dirent* e = ::readdir(d))
-            names.push_back(e->d_name);
-        ::closedir(d);
-    }
-    return names;
-}
-
-// A temporary left by a writer that was killed midway; one whose writer
-// still runs is being written now and stays.
-bool LeftByAGoneWriter(const std::string& name) {
-    if (!StartsWith(name, kTemporaryPrefix) || !EndsWith(name, kTemporarySuffix))
-        return false;
-    const char* digits = name.c_str() + std::strlen(kTemporaryPrefix);
-    char* end = nullptr;
-    const long pid = std::strtol(digits, &end, 10);
-    if (end == digits || *end != '-' || pid <= 0)
-        return false;
-    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
-
-void RemoveLeftTemporaries(const std::string& folder) {
-    for (const std::string& name : Names(folder))
-        if (LeftByAGoneWriter(name))
-            ::unlink((folder + "/" + name).c_str());
 }
 
 // The recipients are kept scrambled, as in a settings file.
@@ -196,18 +161,6 @@ bool ParseCopy(const std::vector<uint8_t>& bytes, RecoveredSettings& out) {
     return true;
 }
 
-// Each missing folder on the way is made private to the user, as the state
-// folder should be.
-int MakeFolders(const std::string& folder) {
-    for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
-        const std::string part = folder.substr(0, end);
-        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return errno;
-        if (end == std::string::npos)
-            return 0;
-    }
-}
-
 // The termination signals wait while the copy is written; they come once it
 // is in place.
 class HeldSignals {
@@ -227,46 +180,7 @@ private:
     sigset_t before_;
 };
 
-std::string PasswordDatabaseHome() {
-    const long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
-        !found->pw_dir)
-        return {};
-    return found->pw_dir;
-}
-
 } // namespace
-
-std::string RecoveryFolderFor(const char* stateHome, const char* home) {
-    // Relative paths in the variable are to be ignored.
-    if (stateHome && stateHome[0] == '/')
-        return std::string(stateHome) + "/quorvelis";
-    return std::string(home ? home : "") + "/.local/state/quorvelis";
-}
-
-std::string RecoveryFolder() {
-    const char* home = std::getenv("HOME");
-    const std::string fallback = home && *home ? std::string() : PasswordDatabaseHome();
-    return RecoveryFolderFor(std::getenv("XDG_STATE_HOME"),
-                             home && *home ? home : fallback.c_str());
-}
-
-std::string SpareRecoveryFolderFor(const char* runtimeDir, const char* tmpDir, unsigned uid) {
-    if (runtimeDir && runtimeDir[0] == '/')
-        return std::string(runtimeDir) + "/quorvelis";
-    // Others share the temporary folder: the user's number keeps the
-    // folders of two users apart.
-    const std::string tmp = tmpDir && tmpDir[0] == '/' ? tmpDir : "/tmp";
-    return tmp + "/quorvelis-" + std::to_string(uid);
-}
-
-RecoveryPlaces RecoveryPlacesHere() {
-    return {RecoveryFolder(), SpareRecoveryFolderFor(std::getenv("XDG_RUNTIME_DIR"),
-                                                     std::getenv("TMPDIR"), ::geteuid())};
-}
 
 std::string OwnRecoveryCopyName() {
     static pid_t namedFor = 0;
@@ -291,7 +205,7 @@ namespace {
 int WriteCopyBytes(const std::vector<uint8_t>& bytes, const std::string& folder,
                    ReplaceOptions options) {
     const std::string name = OwnRecoveryCopyName();
-    options.temporaryName = "." + name + ".tmp";
+    options.temporaryName = RecoveryTemporaryName(name);
     return ReplaceFileContents(folder + "/" + name, bytes.data(), bytes.size(), options).error;
 }
 
@@ -303,7 +217,7 @@ int WriteRecoveryCopy(const CQuorvelDoc& doc, const std::string& folder,
         return 0;
     const std::vector<uint8_t> bytes = CopyBytes(doc);
     const HeldSignals held;
-    if (int err = MakeFolders(folder))
+    if (int err = MakeRecoveryFolders(folder))
         return err;
     return WriteCopyBytes(bytes, folder, options);
 }
@@ -321,6 +235,7 @@ KeptRecovery KeepRecoveryCopy(const CQuorvelDoc& doc, const RecoveryPlaces& plac
         err = WriteCopyBytes(CopyBytes(doc), places.spare, options);
     if (err == 0)
         return {0, places.spare + "/" + OwnRecoveryCopyName()};
+    NoteLostCopy(places, err);
     return {err, {}};
 }
 
@@ -330,7 +245,7 @@ void RecoveredSettings::OpenIn(CQuorvelDoc& doc) const {
 
 std::vector<std::string> RecoveryCopiesIn(const std::string& folder) {
     std::vector<std::pair<timespec, std::string>> found;
-    for (const std::string& name : Names(folder)) {
+    for (const std::string& name : FolderNames(folder)) {
         struct stat st {};
         if (IsCopyName(name) && ::lstat((folder + "/" + name).c_str(), &st) == 0)
             found.emplace_back(st.st_mtim, name);
@@ -364,11 +279,7 @@ RecoveryRead ReadRecoveryCopy(const std::string& path, RecoveredSettings& out) {
 
 std::unique_ptr<RecoveredSettings> OfferRecoveryCopies(const RecoveryPlaces& places,
                                                        RecoveryQuestions& ask) {
-    std::vector<std::string> folders{places.folder};
-    // Copies in a folder that others could have put there are not taken.
-    if (!places.spare.empty() && PrivateFolderRefusal(places.spare) == 0)
-        folders.push_back(places.spare);
-    for (const std::string& folder : folders) {
+    for (const std::string& folder : RecoveryPlacesToRead(places)) {
         RemoveLeftTemporaries(folder);
         for (const std::string& path : RecoveryCopiesIn(folder)) {
             auto kept = std::make_unique<RecoveredSettings>();

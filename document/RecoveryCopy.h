@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "document/RecoveryPlaces.h"
 #include "document/SettingsImage.h"
 #include "platform/FileReplace.h"
 #include "platform/FileStamp.h"
@@ -17,25 +18,6 @@
 namespace qv {
 
 class CQuorvelDoc;
-
-// The folder of the copies: $XDG_STATE_HOME/quorvelis where that is an
-// absolute path, else HOME/.local/state/quorvelis.
-std::string RecoveryFolderFor(const char* stateHome, const char* home);
-// The same for this process (the home folder of the password database where
-// HOME is not set).
-std::string RecoveryFolder();
-
-// The second place, for when the first cannot be used: $XDG_RUNTIME_DIR/
-// quorvelis where that is an absolute path, else quorvelis-UID in TMPDIR
-// (an absolute one) or /tmp. Either way a folder private to the user.
-std::string SpareRecoveryFolderFor(const char* runtimeDir, const char* tmpDir, unsigned uid);
-
-struct RecoveryPlaces {
-    std::string folder; // the state folder
-    std::string spare;
-};
-// Both places for this process.
-RecoveryPlaces RecoveryPlacesHere();
 
 // The single copy an older start kept; still offered.
 constexpr const char* kRecoveryFileName = "recovery.qvr";
@@ -62,7 +44,9 @@ struct KeptRecovery {
 };
 // The end of a session: the copy goes to the state folder, else to the
 // spare folder, made private to the user where it is missing and refused
-// when it is not the user's alone.
+// when it is not the user's alone. Where neither takes it, an empty note
+// that names the error is left in the first place that takes one (a full
+// disk still takes an empty file), for the next start to tell.
 KeptRecovery KeepRecoveryCopy(const CQuorvelDoc& doc, const RecoveryPlaces& places,
                               const ReplaceOptions& options = {});
 
@@ -97,7 +81,7 @@ public:
     virtual void TellRecoveryDamaged(const std::string& keptAs) = 0;
 };
 
-// Start-up: the copies of both places (the spare one only while it is the
+// Start-up: the copies of every place (a spare one only while it is the
 // user's alone) are offered one after another, the state folder's first,
 // each oldest first. Each leaves as soon as the user has answered. No goes
 // on to the next; Yes ends the questions, and the copies not yet offered

@@ -6,13 +6,19 @@
 #include <string>
 
 #include "document/QuorvelDoc.h"
+#include "document/ResText.h"
+#include "document/StringTable.h"
 #include "platform/FileReplace.h"
 #include "platform/Fnv1a.h"
+#include "platform/LinkWalk.h"
 #include "platform/RegularFile.h"
+#include "platform/Utf8.h"
 
 namespace qv {
 
 namespace {
+
+constexpr unsigned kStrPlantedLinkSaved = 47414;
 
 void FillHeader(ImageHeader& h, const LocalTime& t) {
     h.SetAscii(hdr::kProduct, hdr::kProductWidth, hdr::kProductName);
@@ -22,6 +28,12 @@ void FillHeader(ImageHeader& h, const LocalTime& t) {
 }
 
 } // namespace
+
+std::wstring SaveFailureReason(int err, const std::string& path) {
+    if (err == EACCES && WalkLinks(path).refused)
+        return ResString(kStrPlantedLinkSaved);
+    return Utf8ToWide(std::strerror(err ? err : EIO));
+}
 
 int CQuorvelDoc::SaveSettingsFile(const std::string& path) {
     lastErrno_ = 0;

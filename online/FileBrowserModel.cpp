@@ -11,6 +11,7 @@
 #include "link/LinkServices.h"
 #include "link/SerialStorage.h"
 #include "platform/FileReplace.h"
+#include "platform/LinkWalk.h"
 #include "platform/ProfileStore.h"
 #include "platform/Utf8.h"
 
@@ -72,6 +73,11 @@ std::string LocalNameOf(const std::string& name, uint32_t codePage) {
             escaped += WideToUtf8(text);
     }
     return undecodable || HasPercentHex(plain) ? escaped : WideToUtf8(plain);
+}
+
+bool IsSymbolicLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 // A local folder to write into: made when missing; an existing one must be a
@@ -236,6 +242,8 @@ std::wstring FileBrowserModel::LocalReason(int err, const std::string& path) con
         return ResString(kStrDiskFull);
     case EACCES:
     case EPERM:
+        if (WalkLinks(path).refused)
+            return ResString(kStrPlantedLink);
         // The copy there is the user's to keep, or the folder is closed to us.
         return ResString(ReplaceRefusal(path) == EACCES ? kStrLocalFileProtected
                                                         : kStrNoWritePermission);
@@ -245,9 +253,11 @@ std::wstring FileBrowserModel::LocalReason(int err, const std::string& path) con
     case EILSEQ:
     case EINVAL:
         return ResString(kStrLocalNameRefused);
+    case ELOOP:
+        // A name that is a link leading round may also stand on the way.
+        return ResString(IsSymbolicLink(path) ? kStrLinkGoesRound : kStrNotAFolderLocally);
     case ENOTDIR:
     case EEXIST:
-    case ELOOP:
         return ResString(kStrNotAFolderLocally);
     case EISDIR:
         return ResString(kStrFolderInTheWay);
@@ -284,6 +294,14 @@ bool FileBrowserModel::Return(const std::string& folder) {
 
 bool FileBrowserModel::DownloadFile(const std::string& name, const std::string& localPath,
                                     ProgressSink& progress) {
+    // The unit's name stands for a file in this folder: a link there that
+    // leads elsewhere is not the unit's to write through.
+    const size_t slash = localPath.rfind('/');
+    if (slash != std::string::npos &&
+        !LinksStayInFolder(slash == 0 ? "/" : localPath.substr(0, slash), localPath)) {
+        FailedBecause(ResString(kStrLinkLeavesFolder));
+        return false;
+    }
     const std::wstring shown = MultiToWide(JoinUnitPath(storage_.Folder(), name), codePage);
     uint64_t shownKb = 0;
     const auto show = [&](uint64_t received, int64_t total) {

@@ -35,6 +35,9 @@ constexpr unsigned kStrLocalNameRefused = 47406;
 constexpr unsigned kStrNotAFolderLocally = 47407;
 constexpr unsigned kStrFolderInTheWay = 47408;
 constexpr unsigned kStrLocalWriteFailed = 47409;
+constexpr unsigned kStrPlantedLink = 47411;
+constexpr unsigned kStrLinkLeavesFolder = 47412;
+constexpr unsigned kStrLinkGoesRound = 47413;
 // A failed item's line and its reason.
 constexpr unsigned kStrFailedBecause = 47410;
 // No connection to the unit; the server's or the library's words follow.

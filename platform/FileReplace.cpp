@@ -9,36 +9,21 @@
 #include <unistd.h>
 
 #include "platform/Fnv1a.h"
+#include "platform/LinkWalk.h"
 
 namespace qv {
 
 namespace {
 
 constexpr size_t kChunk = 64 * 1024;
-constexpr int kMaxLinkHops = 40; // as the kernel's own limit
 
 } // namespace
 
 // A save through a dangling link creates the file the link names.
 int ResolveSymbolicLinks(const std::string& path, std::string& target) {
-    target = path;
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        struct stat st {};
-        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return 0; // a missing file is created; other errors show at the open
-        std::string link(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
-        if (n < 0)
-            return errno;
-        if (n == 0 || static_cast<size_t>(n) >= link.size())
-            return ENAMETOOLONG;
-        link.resize(static_cast<size_t>(n));
-        const size_t slash = target.rfind('/');
-        if (link[0] != '/' && slash != std::string::npos)
-            link.insert(0, target, 0, slash + 1);
-        target = link;
-    }
-    return ELOOP;
+    LinkWalk walk = WalkLinks(path);
+    target = walk.error == 0 ? std::move(walk.target) : path;
+    return walk.error;
 }
 
 namespace {
@@ -108,8 +93,14 @@ int FileReplacement::Create() {
         return Fail(linkError_);
     if (int err = ReplaceRefusal(target_))
         return Fail(err);
+    // The replaced file keeps its mode; a private one is private from the
+    // first byte. A new file gets what the user's umask leaves.
+    struct stat old {};
+    replacing_ = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    oldMode_ = replacing_ ? old.st_mode & 07777 : 0;
+    const mode_t mode = replacing_ ? oldMode_ & 0666 : 0666;
     if (options_.unnamedTemporary && HasProcFds()) {
-        fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
         if (fd_ >= 0) {
             Step(ReplaceStep::Created);
             return 0;
@@ -121,7 +112,7 @@ int FileReplacement::Create() {
     // Anything at the fixed name is a replacement's leftover; start afresh.
     if (int err = RemoveLeftover())
         return Fail(err);
-    fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd_ < 0)
         return Fail(errno);
     named_ = true;
@@ -148,14 +139,14 @@ int FileReplacement::Write(const void* data, size_t size) {
     return 0;
 }
 
-int FileReplacement::Commit(const struct stat* keepModeOf) {
+int FileReplacement::Commit() {
     if (error_ != 0)
         return error_;
     if (fd_ < 0)
         return Fail(EBADF);
     // An owner that is not us cannot be given back, and the mode may not
     // be ours to set then: the file is still saved.
-    if (keepModeOf && ::fchmod(fd_, keepModeOf->st_mode & 07777) != 0 && errno != EPERM)
+    if (replacing_ && ::fchmod(fd_, oldMode_) != 0 && errno != EPERM)
         return Fail(errno);
     if (options_.sync) {
         if (int err = Flush(options_, fd_))
@@ -214,13 +205,11 @@ ReplaceResult ReplaceFileContents(const std::string& path, const uint8_t* data, 
     if (path.empty() || path.back() == '/')
         return {path.empty() ? ENOENT : EISDIR, false};
     FileReplacement r(path, options);
-    struct stat old {};
-    const bool replacing = ::stat(r.Target().c_str(), &old) == 0;
     if (int err = r.Create())
         return {err, false};
     if (int err = r.Write(data, size))
         return {err, true};
-    if (int err = r.Commit(replacing ? &old : nullptr))
+    if (int err = r.Commit())
         return {err, true};
     return {};
 }

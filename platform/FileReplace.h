@@ -35,8 +35,9 @@ struct ReplaceResult {
     bool created = false; // the temporary file existed when it failed
 };
 
-// Replaces the file at path (through any symbolic links, even a dangling
-// last one: the links stay) with size bytes of data. The replaced file keeps
+// Replaces the file at path (through any symbolic links the kernel's rule
+// for protected links lets this user follow, even a dangling last one: the
+// links stay; another is refused with EACCES) with size bytes of data. The replaced file keeps
 // its mode. A file
 // whose permission bits deny this user writing is not replaced (EACCES), even
 // where the folder would allow it; root is refused only a file without any
@@ -51,8 +52,9 @@ ReplaceResult ReplaceFileContents(const std::string& path, const uint8_t* data, 
 // of following the links (ELOOP, ...).
 int ReplaceRefusal(const std::string& target);
 
-// The file path names, following symbolic links in its last part even when
-// the last one dangles: 0, or the system error (ELOOP, ENAMETOOLONG, ...).
+// The file path names, following its symbolic links (WalkLinks) even when
+// the last one dangles: 0, or the system error (ELOOP, ENAMETOOLONG, EACCES
+// for a link that may not be followed, ...).
 int ResolveSymbolicLinks(const std::string& path, std::string& target);
 
 // One replacement written in pieces. The file `target` names is replaced
@@ -75,9 +77,9 @@ public:
     int Create();
     // 0 or the system error; nothing more is written after a failure.
     int Write(const void* data, size_t size);
-    // Gives the file the mode of `keepModeOf` when given, flushes it when
-    // the options say so, and moves it over the target.
-    int Commit(const struct stat* keepModeOf = nullptr);
+    // Gives the file the replaced file's mode, flushes it when the options
+    // say so, and moves it over the target.
+    int Commit();
     // The temporary exists (created and not yet moved or removed).
     bool Created() const { return fd_ >= 0 || named_; }
     // The first failure, 0 while none.
@@ -97,7 +99,9 @@ private:
     std::string tempPath_;
     int fd_ = -1;
     int error_ = 0;
-    bool named_ = false; // the temporary has a name that must not stay behind
+    bool named_ = false;     // the temporary has a name that must not stay behind
+    bool replacing_ = false; // a file stood at the target when Create ran
+    mode_t oldMode_ = 0;
 };
 
 // The name of the temporary file beside target: fixed for a target, so a

@@ -53,6 +53,25 @@ wxString WrapParagraph(const wxWindow& window, const wxString& paragraph, int wi
     }
     pieces.push_back(piece);
 
+    // A piece wider than the line (a long path) is broken where it must be.
+    std::vector<wxString> fitting;
+    for (const wxString& p : pieces) {
+        if (window.GetTextExtent(p).x <= width) {
+            fitting.push_back(p);
+            continue;
+        }
+        wxString part;
+        for (const wxUniChar c : p) {
+            if (!part.empty() && window.GetTextExtent(part + c).x > width) {
+                fitting.push_back(part);
+                part.clear();
+            }
+            part += c;
+        }
+        fitting.push_back(part);
+    }
+    pieces.swap(fitting);
+
     wxString out, line;
     for (const wxString& p : pieces) {
         wxString longer = line + p;

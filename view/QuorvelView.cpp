@@ -12,6 +12,7 @@
 #include "document/StartChoice.h"
 #include "editors/devices/DeviceListPage.h"
 #include "editors/unitname/UnitNamePanel.h"
+#include "platform/Utf8.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "view/ViewHost.h"
@@ -57,8 +58,9 @@ bool FileExists(const std::string& path) {
 } // namespace
 
 wxString SettingsFileTitle(const std::string& path) {
+    // A name that is not UTF-8 shows its other bytes as U+FFFD.
     return path.empty() ? Res(kStrUntitled) + ".qv"
-                        : wxFileName(wxString::FromUTF8(path)).GetFullName();
+                        : wxFileName(wxString(Utf8ToWide(path))).GetFullName();
 }
 
 wxString DocumentFileName(const CQuorvelDoc& doc) {
@@ -265,8 +267,8 @@ bool CQuorvelView::SaveTo(const std::string& path) {
         return true;
     }
     const int err = rc > 0 ? rc : doc_.LastFileErrno();
-    ShowMessage(kMbOk, wxString::Format(Res(kStrSaveFailed), wxString::FromUTF8(path),
-                                        wxString::FromUTF8(std::strerror(err ? err : EIO))));
+    ShowMessage(kMbOk, wxString::Format(Res(kStrSaveFailed), wxString(Utf8ToWide(path)),
+                                        wxString(SaveFailureReason(err, path))));
     return false;
 }
 

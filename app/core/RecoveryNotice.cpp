@@ -28,6 +28,9 @@ std::wstring FolderRefusalText(int error) {
     case EPERM:
     case ELOOP:
         return ResString(kStrFolderNotPrivate);
+    case ENOSPC:
+    case EDQUOT:
+        return ResString(kStrDiskFullThere);
     default:
         return Utf8ToWide(std::strerror(error));
     }
@@ -52,6 +55,12 @@ std::wstring RecoveryPlaceNotice(const RecoveryPlaces& places, ProfileStore& pro
         return FormatResText(kMsgRecoveryKeptElsewhere, {folder, FolderRefusalText(error), spare});
     return FormatResText(kMsgRecoveryKeptNowhere,
                          {folder, FolderRefusalText(error), spare, FolderRefusalText(spareError)});
+}
+
+std::wstring LostAtEndNotice(const RecoveryPlaces& places) {
+    const int error = TakeLostCopyNotes(places);
+    return error == 0 ? std::wstring()
+                      : FormatResText(kMsgRecoveryLostAtEnd, {FolderRefusalText(error)});
 }
 
 } // namespace qv

@@ -14,6 +14,8 @@ constexpr unsigned kMsgRecoveryKeptNowhere = 47455;   // folder, reason, spare, 
 constexpr unsigned kStrFolderNotAFolder = 47456;
 constexpr unsigned kStrFolderNotWritable = 47457;
 constexpr unsigned kStrFolderNotPrivate = 47458;
+constexpr unsigned kMsgRecoveryLostAtEnd = 47472; // reason
+constexpr unsigned kStrDiskFullThere = 47473;
 
 // The reason a folder cannot be used, from the system error of its check.
 std::wstring FolderRefusalText(int error);
@@ -24,5 +26,9 @@ std::wstring FolderRefusalText(int error);
 // that comes back, or another one, is said again. The spare folder is made
 // here where it is needed, so the notice says whether it serves.
 std::wstring RecoveryPlaceNotice(const RecoveryPlaces& places, ProfileStore& profile);
+
+// What start-up says when the last session's end could not keep its unsaved
+// settings anywhere: empty when it could (or it was said already).
+std::wstring LostAtEndNotice(const RecoveryPlaces& places);
 
 } // namespace qv

@@ -3,8 +3,14 @@
 #pragma once
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <grp.h>
 #include <optional>
+#include <sched.h>
+#include <string>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +46,71 @@ inline ChildEnd RunInChild(const std::function<int()>& body, int seconds = 10) {
     else if (WIFSIGNALED(status))
         end.signal = WTERMSIG(status);
     return end;
+}
+
+// Gives this (child) process mounts of its own, as root or in a user
+// namespace of its own where root is not at hand: false when neither works.
+inline bool OwnMountNamespace() {
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWNS) != 0) {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return false;
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    }
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// An environment variable of this process set (or, without a value, unset)
+// while this lives.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::optional<std::string>& value) : name_(name) {
+        if (const char* before = std::getenv(name))
+            before_ = before;
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnvironment() {
+        if (before_)
+            ::setenv(name_, before_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> before_;
+};
+
+// Ids no account on the machine needs to have: a person's account as the
+// tests meet it, and another user who plants things in a shared folder.
+constexpr uid_t kUserId = 4711;
+constexpr uid_t kOtherUserId = 4712;
+
+// Whether this process may take another user's id (CI runs the tests as root).
+inline bool CanActAsAnotherUser() {
+    return ::geteuid() == 0;
+}
+
+// Runs body in a child under uid/gid with no other groups, as a person's
+// session runs: root's way past the permission bits is gone. Needs
+// CanActAsAnotherUser; exit code 99 when the ids could not be taken.
+inline ChildEnd RunAsUser(uid_t uid, const std::function<int()>& body, int seconds = 10) {
+    return RunInChild(
+        [&] {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 ||
+                ::setresuid(uid, uid, uid) != 0)
+                return 99;
+            return body();
+        },
+        seconds);
 }
 
 } // namespace qv::test

@@ -3,6 +3,8 @@
 // start-up says, once, when the state folder cannot be used.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include "document/ResText.h"
 #include "platform/PrivateFolder.h"
 #include "platform/Utf8.h"
+#include "tests/core/ChildProcess.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/core/FolderEntries.h"
 #include "tests/core/LanguageFixture.h"
@@ -39,13 +42,25 @@ TEST(RecoveryPlaces, AStateFolderIsRefusedOnlyWhereItCannotBeMadeOrWritten) {
         EXPECT_EQ(FolderUseRefusal(dir.File(row.folder)), row.refusal) << row.folder;
 }
 
+// As a person's account: root writes whatever the mode bits say.
 TEST(RecoveryPlaces, AFolderWithoutWritePermissionIsRefused) {
-    if (RunningAsRoot())
-        GTEST_SKIP() << "root writes whatever the mode bits say";
     test::TempDir dir;
     ASSERT_EQ(mkdir(dir.File("shut").c_str(), 0500), 0);
-    EXPECT_EQ(FolderUseRefusal(dir.File("shut")), EACCES);
-    EXPECT_EQ(FolderUseRefusal(dir.File("shut/state/quorvelis")), EACCES);
+    const auto check = [&] {
+        return FolderUseRefusal(dir.File("shut")) == EACCES &&
+                       FolderUseRefusal(dir.File("shut/state/quorvelis")) == EACCES
+                   ? 0
+                   : 1;
+    };
+    if (RunningAsRoot()) {
+        ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+        ASSERT_EQ(chown(dir.File("shut").c_str(), test::kUserId, test::kUserId), 0);
+        const test::ChildEnd end = test::RunAsUser(test::kUserId, check);
+        ASSERT_TRUE(end.finished);
+        EXPECT_EQ(end.exitCode, 0);
+    } else {
+        EXPECT_EQ(check(), 0);
+    }
     chmod(dir.File("shut").c_str(), 0700);
 }
 
@@ -126,6 +141,61 @@ TEST_F(RecoveryPlacesKeep, ASpareFolderOthersCouldReachIsNeverWritten) {
     }
     EXPECT_EQ(test::FolderEntries(dir.File("open")), std::vector<std::string>{});
     EXPECT_EQ(test::FolderEntries(dir.File("target")), std::vector<std::string>{});
+}
+
+// A session that ended with XDG_RUNTIME_DIR unset (started from a terminal
+// without it) kept its copy in the temporary folder; a start that has the
+// variable set offers it all the same.
+TEST_F(RecoveryPlacesKeep, AStartWithTheRuntimeFolderReadsTheCopyKeptWithoutIt) {
+    const test::ScopedEnvironment state("XDG_STATE_HOME", dir.File("file"));
+    const test::ScopedEnvironment tmp("TMPDIR", dir.path());
+    ASSERT_EQ(mkdir(dir.File("run").c_str(), 0700), 0);
+    RecoveryPlaces atTheEnd;
+    {
+        const test::ScopedEnvironment runtime("XDG_RUNTIME_DIR", std::nullopt);
+        atTheEnd = RecoveryPlacesHere();
+    }
+    ASSERT_EQ(KeepRecoveryCopy(doc, atTheEnd).error, 0);
+    const test::ScopedEnvironment runtime("XDG_RUNTIME_DIR", dir.File("run"));
+    const RecoveryPlaces atTheStart = RecoveryPlacesHere();
+    EXPECT_EQ(atTheStart.spare, dir.File("run/quorvelis"));
+    class Yes : public RecoveryQuestions {
+    public:
+        bool AskOpenRecovered(const std::string&) override { return true; }
+        void TellRecoveryDamaged(const std::string&) override { ADD_FAILURE(); }
+    } yes;
+    const std::unique_ptr<RecoveredSettings> offered = OfferRecoveryCopies(atTheStart, yes);
+    ASSERT_NE(offered, nullptr);
+    EXPECT_EQ(offered->live->unit.U8(1), 'x');
+    EXPECT_EQ(RecoveryCopiesIn(atTheEnd.spare), std::vector<std::string>{}) << "taken";
+}
+
+// Two full disks (two small file systems of a child process's own) take no
+// copy: the edits are lost, and the next start says so and why, once.
+TEST_F(RecoveryPlacesKeep, WithBothPlacesFullTheNextStartSaysTheEditsWereLost) {
+    ASSERT_EQ(mkdir(dir.File("state").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.File("spare").c_str(), 0700), 0);
+    const RecoveryPlaces places{dir.File("state"), dir.File("spare")};
+    const test::ChildEnd end = test::RunInChild([&] {
+        if (!test::OwnMountNamespace())
+            return 77;
+        for (const std::string& place : {places.folder, places.spare})
+            if (::mount("qv-full", place.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+                return 77;
+        const KeptRecovery kept = KeepRecoveryCopy(doc, places);
+        if (kept.error != ENOSPC || !kept.path.empty())
+            return 2;
+        const test::ScopedLanguage english(test::kEnglish);
+        const std::wstring said = LostAtEndNotice(places);
+        if (said != FormatResText(kMsgRecoveryLostAtEnd, {ResString(kStrDiskFullThere)}) ||
+            said.find(L"the disk is full") == std::wstring::npos)
+            return 3;
+        return LostAtEndNotice(places).empty() ? 0 : 4; // once
+    });
+    ASSERT_TRUE(end.finished);
+    if (end.exitCode == 77)
+        GTEST_SKIP() << "no mount namespace for two small disks";
+    EXPECT_EQ(end.exitCode, 0);
 }
 
 // Start-up says that the state folder cannot be used, why, and where the

@@ -18,6 +18,7 @@
 #include "tests/core/ChildProcess.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/core/FolderEntries.h"
+#include "tests/core/LanguageFixture.h"
 
 namespace qv {
 namespace {
@@ -304,6 +305,60 @@ TEST_F(SettingsSave, ADanglingSymbolicLinkGetsTheFileItNames) {
         EXPECT_EQ(test::ReadBytes(link).at(64), 'N');
         EXPECT_EQ(doc.PathName(), link);
     }
+}
+
+// A shared sticky folder (as /tmp) where another user planted links into
+// the user's home, one to an existing file and one dangling: saving there
+// as the user is refused with the reason, whatever the machine's own
+// setting for such links; the links stay and nothing in the home changes.
+// The user's own links, and those of the folder's owner, are followed.
+TEST_F(SettingsSave, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
+    if (!test::CanActAsAnotherUser())
+        GTEST_SKIP() << "needs root to save as one user among links of another";
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const std::string home = dir.File("home");
+    const std::string shared = dir.File("shared");
+    ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(chown(home.c_str(), test::kUserId, test::kUserId), 0);
+    ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    test::WriteBytes(home + "/victim.qv", OldBytes());
+    ASSERT_EQ(chown((home + "/victim.qv").c_str(), test::kUserId, test::kUserId), 0);
+    struct Row {
+        const char* link;
+        const char* points; // in the home
+        uid_t owner;
+        bool followed;
+    } rows[] = {
+        {"a.qv", "victim.qv", test::kOtherUserId, false},
+        {"new.qv", "new.qv", test::kOtherUserId, false},
+        {"mine.qv", "mine.qv", test::kUserId, true},
+        {"folder-owner.qv", "owners.qv", 0, true},
+    };
+    const test::ScopedLanguage english(test::kEnglish);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.link);
+        const std::string link = shared + "/" + row.link;
+        ASSERT_EQ(symlink((home + "/" + row.points).c_str(), link.c_str()), 0);
+        ASSERT_EQ(lchown(link.c_str(), row.owner, row.owner), 0);
+        const test::ChildEnd end = test::RunAsUser(test::kUserId, [&] {
+            const int rc = doc.SaveSettingsFile(link);
+            if (rc == EACCES && SaveFailureReason(rc, link).find(
+                                    L"someone else put in a shared folder") == std::wstring::npos)
+                return 98;
+            return rc >= 0 ? rc : 97;
+        });
+        ASSERT_TRUE(end.finished);
+        EXPECT_EQ(end.exitCode, row.followed ? 0 : EACCES);
+        struct stat st {};
+        ASSERT_EQ(lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_EQ(access((home + "/" + row.points).c_str(), F_OK) == 0,
+                  row.followed || std::string(row.points) == "victim.qv");
+    }
+    EXPECT_EQ(test::ReadBytes(home + "/victim.qv"), OldBytes());
+    EXPECT_EQ(test::FolderEntries(home),
+              (std::vector<std::string>{"mine.qv", "owners.qv", "victim.qv"}));
 }
 
 // The process dies in the middle of writing (the file size limit kills it

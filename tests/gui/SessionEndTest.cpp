@@ -13,6 +13,9 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/stattext.h>
 
 #include "app/QuorvelApp.h"
 #include "app/core/LanguageProfile.h"
@@ -22,10 +25,12 @@
 #include "document/ResText.h"
 #include "document/StringTable.h"
 #include "platform/Utf8.h"
+#include "tests/core/ChildProcess.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/core/FolderEntries.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/ProgramProcess.h"
+#include "tests/gui/PumpUntil.h"
 #include "tests/gui/SimulatedUnit.h"
 #include "tests/link/LinkFakes.h"
 #include "ui/Messages.h"
@@ -36,28 +41,9 @@ namespace {
 
 constexpr unsigned kStrConnectionTitle = 35401;
 constexpr unsigned kStrOpenRecovered = 47451;
+constexpr unsigned kStrOpenRecoveredUntitled = 47471;
 
-// An environment variable of this process, set while this lives.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-        if (const char* before = std::getenv(name))
-            before_ = before;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment() {
-        if (before_)
-            setenv(name_, before_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> before_;
-};
+using test::ScopedEnvironment;
 
 class SessionEndTest : public ::testing::Test {
 protected:
@@ -384,6 +370,92 @@ TEST_F(SessionEndTest, AFileInThePlaceOfTheStateFolderSendsTheCopyToTheSpareFold
     ASSERT_NE(hand.AwaitWindow(program->Pid(), mainTitle), 0u) << Shown(hand, *program);
     EXPECT_EQ(hand.TitlesOf(program->Pid()), std::vector<std::string>{mainTitle});
     EXPECT_EQ(test::FolderEntries(spare), std::vector<std::string>{}) << "the copy is gone";
+}
+
+// Settings never saved to a file are offered as such; a copy whose file
+// has a path as long as the file system takes (3,782 bytes here) is asked
+// about in a box that fits on the screen, its question and both answers
+// shown. No drops it.
+TEST_F(SessionEndTest, TheQuestionSaysNeverSavedAndFitsTheScreenWithALongPath) {
+    const ScopedEnvironment state("XDG_STATE_HOME", stateHome);
+    std::string longPath = dir.path();
+    while (longPath.size() + 101 < 3782)
+        longPath += "/" + std::string(99, 'd');
+    longPath += "/" + std::string(3782 - longPath.size() - 4, 'p') + ".qv";
+    ASSERT_EQ(longPath.size(), 3782u);
+    test::FixedClock clock;
+    test::FixedUser user;
+    for (const std::string& path : {std::string(), longPath}) {
+        CQuorvelDoc changed(932, clock, user);
+        changed.Blocks().unit.SetU8(1, 'x');
+        changed.SetPathName(path, false);
+        ASSERT_EQ(WriteRecoveryCopy(changed, folder), 0);
+        ASSERT_EQ(RecoveryCopiesIn(folder).size(), 1u);
+
+        CQuorvelApp& app = wxGetApp();
+        std::remove(std::getenv("QV_PROFILE"));
+        test::ScopedGuiLanguage english;
+        test::DialogScript script;
+        script.Then([](wxDialog* box) {
+            box->CallAfter([box] {
+                EXPECT_TRUE(test::AwaitShown(box));
+                const wxRect screen = wxDisplay(0u).GetGeometry();
+                const wxRect shown = box->GetScreenRect();
+                EXPECT_TRUE(screen.Contains(shown)) << "the box is off the screen";
+                wxString text;
+                for (wxWindow* child : box->GetChildren()) {
+                    if (auto* label = wxDynamicCast(child, wxStaticText)) {
+                        text += label->GetLabel();
+                        const wxSize needs = label->GetBestSize();
+                        const wxSize has = label->GetSize();
+                        EXPECT_TRUE(needs.x <= has.x && needs.y <= has.y)
+                            << "the text needs " << needs.x << "x" << needs.y << ", has " << has.x
+                            << "x" << has.y;
+                    }
+                    if (child->IsShown()) {
+                        EXPECT_TRUE(shown.Contains(child->GetScreenRect()))
+                            << child->GetLabel() << " is cut off";
+                    }
+                }
+                // The question's last line, in the language the program speaks;
+                // the wrapping may have added or taken blanks.
+                wxString asked = Res(kStrOpenRecoveredUntitled).AfterLast('\n');
+                for (wxString* t : {&text, &asked})
+                    for (const char* blank : {"\n", " "})
+                        t->Replace(blank, "");
+                EXPECT_TRUE(text.Contains(asked)) << text;
+                EXPECT_TRUE(box->FindWindow(wxID_YES) && box->FindWindow(wxID_NO));
+                box->EndModal(wxID_NO);
+            });
+            return wxID_NONE;
+        });
+        ASSERT_TRUE(app.StartUp({file}));
+        EXPECT_EQ(script.Pending(), 0u);
+        ASSERT_EQ(script.messages.size(), 1u);
+        if (path.empty()) {
+            EXPECT_EQ(wxString::FromUTF8(script.messages[0]), Res(kStrOpenRecoveredUntitled));
+        }
+        EXPECT_EQ(app.Document()->PathName(), file) << "No drops the kept settings";
+        EXPECT_EQ(RecoveryCopiesIn(folder).size(), 0u);
+        app.Reset();
+        test::RunPendingEvents();
+        std::remove(std::getenv("QV_PROFILE"));
+    }
+}
+
+// A settings file named on the command line is opened by the bytes of its
+// name, also where they are not UTF-8; the title shows what it can.
+TEST_F(SessionEndTest, AFileNamedOnTheCommandLineOpensWhateverTheBytesOfItsName) {
+    const std::string latin1 = dir.File("plant-\xe9.qv");
+    ASSERT_EQ(std::rename(file.c_str(), latin1.c_str()), 0);
+    test::DisplayHand hand(PoolDisplay());
+    ASSERT_TRUE(hand.Ok());
+    const auto program = Start(PoolDisplay(), latin1);
+    ASSERT_NE(hand.AwaitWindow(program->Pid(), "plant-\xef\xbf\xbd.qv - Quorvelis"), 0u)
+        << Shown(hand, *program);
+    program->Signal(SIGTERM);
+    ASSERT_TRUE(program->AwaitEnd());
+    EXPECT_EQ(program->ExitCode(), 0) << program->Log();
 }
 
 } // namespace

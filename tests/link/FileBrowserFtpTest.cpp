@@ -371,33 +371,107 @@ TEST_F(FileBrowserFtpTest, AProtectedLocalCopyIsKeptAndTheReasonListed) {
     EXPECT_EQ(storage.Folder(), "/CF");
 }
 
-// A local name that is a symbolic link is written through, as a save is:
-// the link stays and the file it names takes the content, also where the
-// link dangles; a protected file behind a link is kept and listed with why.
-TEST_F(FileBrowserFtpTest, ALinkedLocalCopyIsWrittenThroughAndTheLinkStays) {
+// A local name that is a symbolic link is written through, as a save is,
+// where the link stays in the folder the unit's name is written to: the link
+// stays and the file it names takes the content, also where it dangles; a
+// protected file behind a link is kept and listed with why. A link leading
+// out of its folder, or back to itself, is left as it is and listed with why.
+TEST_F(FileBrowserFtpTest, ALinkedLocalCopyIsWrittenThroughOnlyInsideItsFolder) {
+    WriteText(root / "CF" / "round.txt", "round");
     Enter("CF");
     const fs::path kept = local / "kept";
     fs::create_directories(kept);
     fs::create_directories(local / "LOG");
     WriteText(kept / "mine.txt", "old");
-    WriteText(kept / "locked.csv", "mine");
-    ASSERT_EQ(::chmod((kept / "locked.csv").c_str(), 0444), 0);
+    WriteText(local / "LOG" / "locked.csv", "mine");
+    ASSERT_EQ(::chmod((local / "LOG" / "locked.csv").c_str(), 0444), 0);
     fs::create_symlink("kept/mine.txt", local / "top.txt");
-    fs::create_symlink(kept / "locked.csv", local / "LOG" / "A first.csv");
+    fs::create_symlink(local / "LOG" / "locked.csv", local / "LOG" / "A first.csv");
     fs::create_symlink("../kept/new.csv", local / "LOG" / "C third.csv");
+    fs::create_symlink("round.txt", local / "round.txt");
     test::FakeProgress progress;
-    const auto outcome = model.Download({Row("LOG"), Row("top.txt")}, local.string(), progress);
-    EXPECT_EQ(outcome.failed, std::vector<std::string>{"LOG"});
-    EXPECT_EQ(model.FailureText(outcome, kStrDownloadFailed), L"LOG{9092} {47403}");
-    for (const fs::path& link :
-         {local / "top.txt", local / "LOG" / "A first.csv", local / "LOG" / "C third.csv"})
+    const auto outcome =
+        model.Download({Row("LOG"), Row("top.txt"), Row("round.txt")}, local.string(), progress);
+    EXPECT_EQ(outcome.failed, (std::vector<std::string>{"LOG", "round.txt"}));
+    EXPECT_EQ(outcome.reasons, (std::vector<std::wstring>{L"{47403}", L"{47413}"}));
+    for (const fs::path& link : {local / "top.txt", local / "LOG" / "A first.csv",
+                                 local / "LOG" / "C third.csv", local / "round.txt"})
         EXPECT_TRUE(fs::is_symlink(link)) << link;
     EXPECT_EQ(ReadText(kept / "mine.txt"), "top");
-    EXPECT_EQ(ReadText(kept / "new.csv"), "c");
-    EXPECT_EQ(ReadText(kept / "locked.csv"), "mine");
-    EXPECT_EQ(ModeOf(kept / "locked.csv"), 0444u);
+    EXPECT_FALSE(fs::exists(kept / "new.csv"));
+    EXPECT_EQ(ReadText(local / "LOG" / "locked.csv"), "mine");
+    EXPECT_EQ(ModeOf(local / "LOG" / "locked.csv"), 0444u);
     EXPECT_EQ(ReadText(local / "LOG" / "B sub" / "inner.csv"), std::string("z\0z", 3));
-    EXPECT_EQ(std::distance(fs::directory_iterator(kept), fs::directory_iterator()), 3);
+    EXPECT_EQ(std::distance(fs::directory_iterator(kept), fs::directory_iterator()), 1);
+
+    // Alone, the link that leads out of its folder is told as such.
+    Enter("LOG");
+    const auto alone = model.Download({Row("C third.csv")}, (local / "LOG").string(), progress);
+    EXPECT_EQ(alone.reasons, std::vector<std::wstring>{L"{47412}"});
+    EXPECT_FALSE(fs::exists(kept / "new.csv"));
+}
+
+// As a person's account meets it: another user planted links in a shared
+// sticky folder (as /tmp), one to the user's private file and one dangling
+// into the user's home. Downloading there follows neither, whatever the
+// machine's own setting for such links; each is listed with why. A private
+// copy downloaded over keeps its mode; a new file takes the user's umask.
+TEST_F(FileBrowserFtpTest, ADownloadFollowsNoLinkAnotherUserPlanted) {
+    if (!test::CanActAsAnotherUser())
+        GTEST_SKIP() << "needs root to download as one user among links of another";
+    for (const char* name : {"a.csv", "b.csv", "c.csv", "d.csv"})
+        WriteText(root / "CF" / name, std::string("unit ") + name);
+    ASSERT_EQ(::chmod(local.c_str(), 0755), 0);
+    const fs::path home = local / "home";
+    const fs::path shared = local / "shared";
+    fs::create_directories(home);
+    fs::create_directories(shared);
+    ASSERT_EQ(::chown(home.c_str(), test::kUserId, test::kUserId), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    WriteText(home / "victim.txt", "private");
+    WriteText(shared / "b.csv", "mine");
+    for (const fs::path& file : {home / "victim.txt", shared / "b.csv"}) {
+        ASSERT_EQ(::chown(file.c_str(), test::kUserId, test::kUserId), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    }
+    ASSERT_EQ(::symlink((home / "victim.txt").c_str(), (shared / "a.csv").c_str()), 0);
+    ASSERT_EQ(::symlink((home / "new.csv").c_str(), (shared / "c.csv").c_str()), 0);
+    for (const char* name : {"a.csv", "c.csv"})
+        ASSERT_EQ(::lchown((shared / name).c_str(), test::kOtherUserId, test::kOtherUserId), 0);
+    const fs::path report = local / "report.txt";
+    WriteText(report, "");
+    ASSERT_EQ(::chown(report.c_str(), test::kUserId, test::kUserId), 0);
+    const int port = server->Port();
+    const test::ChildEnd end = test::RunAsUser(test::kUserId, [&] {
+        ::umask(027);
+        FtpStorage mine;
+        test::FakeSleeper waits;
+        FileBrowserModel browser(mine, waits);
+        if (!mine.Connect("127.0.0.1", port, "admin", "wqe") || !mine.SetFolder("/CF") ||
+            !browser.Refresh(false))
+            return 2;
+        std::vector<size_t> rows;
+        for (const char* name : {"a.csv", "b.csv", "c.csv", "d.csv"})
+            for (size_t i = 0; i < browser.Entries().size(); ++i)
+                if (browser.Entries()[i].name == name)
+                    rows.push_back(i);
+        test::FakeProgress progress;
+        const auto outcome = browser.Download(rows, shared.string(), progress);
+        std::ofstream(report, std::ios::binary)
+            << WideToUtf8(browser.FailureText(outcome, kStrDownloadFailed));
+        return 0;
+    });
+    ASSERT_TRUE(end.finished);
+    ASSERT_EQ(end.exitCode, 0);
+    EXPECT_EQ(ReadText(report), "a.csv{9092} {47411}\nc.csv{9092} {47411}");
+    EXPECT_EQ(ReadText(home / "victim.txt"), "private");
+    EXPECT_EQ(std::distance(fs::directory_iterator(home), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::is_symlink(shared / "a.csv"));
+    EXPECT_TRUE(fs::is_symlink(shared / "c.csv"));
+    EXPECT_EQ(ReadText(shared / "b.csv"), "unit b.csv");
+    EXPECT_EQ(ModeOf(shared / "b.csv"), 0600u);
+    EXPECT_EQ(ReadText(shared / "d.csv"), "unit d.csv");
+    EXPECT_EQ(ModeOf(shared / "d.csv"), 0640u);
 }
 
 // A small disk of its own (a 64 KiB tmpfs in a mount namespace of a child
