@@ -44,14 +44,16 @@ TEST_F(SettingsTreeKeysTest, DownThroughTheFilesKeepsTheFocusInTheTree) {
     for (int file = 2; file <= 4; ++file) {
         keys.Char(WXK_DOWN);
         test::AwaitInputHandled();
-        ASSERT_TRUE(test::PumpUntil(
-            [&] { return CQVTreeCtrl::ItemMode(tree, tree.GetSelection()) == 31 + file; }))
-            << "file " << file;
+        ASSERT_TRUE(test::PumpUntil([&] {
+            return CQVTreeCtrl::ItemMode(tree, tree.GetSelection()) == 31 + file;
+        })) << "file "
+            << file;
         EXPECT_EQ(view.TabText(), wxString::Format(Res(3006), file));
     }
     for (wxWindow* window : recorder.taken)
-        EXPECT_EQ(window, &tree) << "the focus passed to a " << window->GetClassInfo()->GetClassName()
-                                 << " \"" << window->GetLabel() << "\"";
+        EXPECT_EQ(window, &tree) << "the focus passed to a "
+                                 << window->GetClassInfo()->GetClassName() << " \""
+                                 << window->GetLabel() << "\"";
     EXPECT_EQ(wxWindow::FindFocus(), &tree);
 }
 
