@@ -111,7 +111,8 @@ GType PartObjectType() {
         info.class_size = sizeof(PartObjectClass);
         info.class_init = PartClassInit;
         info.instance_size = sizeof(PartObject);
-        const GType t = g_type_register_static(ATK_TYPE_OBJECT, "QvDrawnPart", &info, GTypeFlags(0));
+        const GType t =
+            g_type_register_static(ATK_TYPE_OBJECT, "QvDrawnPart", &info, GTypeFlags(0));
         const GInterfaceInfo component{PartComponentInit, nullptr, nullptr};
         g_type_add_interface_static(t, ATK_TYPE_COMPONENT, &component);
         return t;
