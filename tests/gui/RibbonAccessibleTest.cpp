@@ -71,12 +71,10 @@ protected:
         std::remove((stem + ".ready").c_str());
         std::string script = test::kAccessibleWalkScript;
         script = script.substr(0, script.rfind('/') + 1) + "ribbon_walk.py";
-        std::vector<std::string> args = {test::kAccessibleWalkPython,
-                                         script,
-                                         std::to_string(getpid()),
-                                         Frame().GetTitle().utf8_string(),
-                                         stem + ".expected",
-                                         stem + ".ready"};
+        std::vector<std::string> args = {
+            test::kAccessibleWalkPython, script,
+            std::to_string(getpid()),    Frame().GetTitle().utf8_string(),
+            stem + ".expected",          stem + ".ready"};
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(a.data());
@@ -120,9 +118,8 @@ TEST_P(RibbonAccessibleWindowsTest, EveryTabGroupAndCommandIsNamed) {
     const auto& categories = RibbonCategories();
     for (size_t shown = 0; shown < categories.size(); ++shown) {
         Frame().Ribbon().SetActivePage(shown);
-        ASSERT_TRUE(test::PumpUntil([&] {
-            return Frame().Ribbon().GetPage(static_cast<int>(shown))->IsShownOnScreen();
-        }));
+        ASSERT_TRUE(test::PumpUntil(
+            [&] { return Frame().Ribbon().GetPage(static_cast<int>(shown))->IsShownOnScreen(); }));
         std::string expected;
         for (const RibbonCategory& category : categories)
             expected += Line("tab", Res(category.label));
