@@ -5,6 +5,8 @@
 #include <wx/popupwin.h>
 #include <wx/settings.h>
 
+#include "ui/Accessible.h"
+
 namespace qv {
 
 namespace {
@@ -14,6 +16,7 @@ public:
     explicit BadgeWindow(wxWindow* owner) : wxPopupWindow(owner, wxBORDER_NONE) {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
         SetFont(owner->GetFont().Bold());
+        SetAccessibleRole(this, AccessibleRole::ToolTip);
         Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
             wxAutoBufferedPaintDC dc(this);
             const wxColour back = wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK);
@@ -31,6 +34,8 @@ public:
     void Place(const KeyTipBadge& badge) {
         keys = badge.keys;
         enabled = badge.enabled;
+        // Read as the status bar shows it.
+        SetAccessibleName(this, "[" + keys + "] " + badge.name);
         wxClientDC dc(this);
         dc.SetFont(GetFont());
         const wxSize text = dc.GetTextExtent(keys);

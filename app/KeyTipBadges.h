@@ -17,6 +17,7 @@ struct KeyTipBadge {
     wxRect target; // the element, in screen coordinates
     bool enabled = true;
     bool overIcon = false; // a one-line button: the tip covers its icon, not its row's neighbours
+    wxString name;         // what the tip reaches, for a screen reader
 };
 
 class CKeyTipBadges {

@@ -36,6 +36,7 @@ CMainFrame::CMainFrame(CQuorvelDoc& doc, const WindowContext& context)
     auto* strip = new wxPanel(this);
     BuildToolStrip(strip);
     BuildRibbon();
+    ShowRibbonToReader();
 
     // Below the ribbon: the docked tree and, in the centre, the caption bar
     // over the settings view.

@@ -103,6 +103,10 @@ private:
     void UpdateRibbonIcons(const wxColour& ribbon);
     void FadeRibbonIcons(int id);
     void ShowKeyTips();
+    // The ribbon's tabs, groups and commands for a screen reader, and the
+    // reader's focus on the tab the key tips stand on.
+    void ShowRibbonToReader();
+    void TellReaderKeyTips(const wxString& tips);
     // Shown tips are placed again once the window or the ribbon has moved or
     // been laid out anew: the commands' places are final only then.
     void PlaceKeyTipsAgain();

@@ -139,13 +139,14 @@ void CMainFrame::ShowKeyTips() {
         // A ribbon button of one line, stacked with others.
         const bool overIcon = tip.action == KeyTipAction::RunCommand &&
                               ribbonButtons_.count(tip.value) && target.height < FromDIP(40);
-        badges.push_back({wxString(tip.keys), target, enabled, overIcon});
+        badges.push_back({wxString(tip.keys), target, enabled, overIcon, Res(tip.label)});
         names += (names.empty() ? "" : "    ") + wxString("[" + tip.keys + "] ") + Res(tip.label);
     }
     if (badges.empty())
         badges_.Hide();
     else
         badges_.Show(badges);
+    TellReaderKeyTips(names);
     if (names == keyTipText_)
         return;
     keyTipText_ = names;

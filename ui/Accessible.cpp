@@ -36,6 +36,14 @@ AtkRole AtkRoleOf(AccessibleRole role) {
         return ATK_ROLE_TREE_ITEM;
     case AccessibleRole::Label:
         return ATK_ROLE_LABEL;
+    case AccessibleRole::PushButton:
+        return ATK_ROLE_PUSH_BUTTON;
+    case AccessibleRole::ToolTip:
+        return ATK_ROLE_TOOL_TIP;
+    case AccessibleRole::PageTabList:
+        return ATK_ROLE_PAGE_TAB_LIST;
+    case AccessibleRole::Panel:
+        return ATK_ROLE_PANEL;
     }
     return ATK_ROLE_UNKNOWN;
 }

@@ -2,6 +2,9 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
+#include <wx/tooltip.h>
+
+#include "ui/Accessible.h"
 
 namespace qv {
 
@@ -24,6 +27,7 @@ CToolButton::CToolButton(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap
       disabled_(bitmap.ConvertToDisabled()) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetInitialSize();
+    SetAccessibleRole(this, AccessibleRole::PushButton);
     Bind(wxEVT_PAINT, &CToolButton::OnPaint, this);
     Bind(wxEVT_KEY_DOWN, &CToolButton::OnKeyDown, this);
     auto refresh = [this](wxFocusEvent& e) {
@@ -64,6 +68,16 @@ void CToolButton::DoEnable(bool enable) {
     if (!enable)
         hover_ = pressed_ = false;
     Refresh();
+}
+
+void CToolButton::DoSetToolTipText(const wxString& tip) {
+    wxControl::DoSetToolTipText(tip);
+    SetAccessibleName(this, GetToolTipText());
+}
+
+void CToolButton::DoSetToolTip(wxToolTip* tip) {
+    wxControl::DoSetToolTip(tip);
+    SetAccessibleName(this, GetToolTipText());
 }
 
 void CToolButton::OnPaint(wxPaintEvent&) {

@@ -18,6 +18,9 @@ public:
 protected:
     wxSize DoGetBestClientSize() const override;
     void DoEnable(bool enable) override;
+    // A screen reader names the button by its tool tip.
+    void DoSetToolTipText(const wxString& tip) override;
+    void DoSetToolTip(wxToolTip* tip) override;
 
 private:
     void OnPaint(wxPaintEvent& event);
