@@ -12,6 +12,7 @@
 #include "document/QuorvelDoc.h"
 #include "document/RecoveryCopy.h"
 #include "resources/ResourceModule.h"
+#include "ui/FocusReturn.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
@@ -91,6 +92,7 @@ private:
     RecoveryPlaces recoveryPlaces_;
     bool endedByUser_ = false;
     bool startingUp_ = false;
+    std::unique_ptr<ModalFocusReturn> focusReturn_;
 };
 
 // A bitmap of the loaded language module by number; invalid when it has none.
