@@ -81,9 +81,15 @@ protected:
         wxWindow* focus = watch_.Last();
         if (!focus || IsIn(focus, dialog))
             focus = wxWindow::FindFocus();
+        wxWindow* below = dialog->GetParent() ? wxGetTopLevelParent(dialog->GetParent()) : nullptr;
         if (!focus || IsIn(focus, dialog))
-            focus = dialog->GetParent() ? wxGetTopLevelParent(dialog->GetParent()) : nullptr;
-        runs_.emplace_back(dialog, std::make_unique<FocusReturn>(focus));
+            focus = below;
+        auto back = std::make_unique<FocusReturn>(focus);
+        // Where the keys were has gone or is held by this run: they go back
+        // to the window below it.
+        if (!back->Opener() && below)
+            back = std::make_unique<FocusReturn>(below);
+        runs_.emplace_back(dialog, std::move(back));
         return wxID_NONE; // the run goes ahead
     }
     void Exit(wxDialog* dialog) override {

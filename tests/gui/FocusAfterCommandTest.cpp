@@ -4,16 +4,20 @@
 // cancelled or failed, the next key reaches the main window; a message box
 // gives them back to the window that opened it, also where it was the last
 // word of a dialog that ended right after it; after the unit file browser
-// closed by keys, a failed download on the way. Once a window has closed the
-// test raises none: it only types, as a user does.
+// closed by keys, a failed download on the way; after every modal window
+// the ribbon opens, ended by OK, by Cancel or after a box shown over it. Once
+// a window has closed the test raises none: it only types, as a user does.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 #include <wx/button.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
@@ -24,7 +28,6 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/SettingsTree.h"
@@ -60,7 +63,7 @@ char Lower(const std::string& keys) {
 
 class FocusAfterCommandTest : public test::SimulatedUnitTest {
 protected:
-    wxUIActionSimulator keys;
+    test::DisplayInput keys;
 
     void SetUp() override {
         SimulatedUnitTest::SetUp();
@@ -261,7 +264,7 @@ TEST_F(FocusAfterCommandTest, AfterABoxThatEndsADialogTheMainWindowTakesTheNextK
         test::Hand hand(test::Road::Keyboard, dlg);
         ASSERT_TRUE(hand.Type(dlg->NewText, "secret"));
         ASSERT_TRUE(hand.Type(dlg->RepeatText, "secret"));
-        wxUIActionSimulator().Char(WXK_RETURN);
+        test::DisplayInput().Char(WXK_RETURN);
     };
     const Walk removePassword = [](wxDialog* dialog) {
         auto* dlg = dynamic_cast<CPasswordDlg*>(dialog);
@@ -269,7 +272,7 @@ TEST_F(FocusAfterCommandTest, AfterABoxThatEndsADialogTheMainWindowTakesTheNextK
         test::Hand hand(test::Road::Keyboard, dlg);
         ASSERT_TRUE(hand.TurnOn(dlg->RemoveRadio, {dlg->SetRadio, dlg->RemoveRadio}));
         ASSERT_TRUE(hand.Type(dlg->CurrentText, "secret"));
-        wxUIActionSimulator().Char(WXK_RETURN);
+        test::DisplayInput().Char(WXK_RETURN);
     };
     struct Case {
         const char* what;
@@ -442,6 +445,80 @@ TEST_F(FocusAfterCommandTest, AMessageBoxGivesTheFocusBackToItsOpener) {
         EXPECT_TRUE(test::PumpUntil(o.nextKeyLanded)) << "the next key went elsewhere";
     }
     dialog->Destroy();
+}
+
+// Every modal window the ribbon opens gives the keys back to the main
+// window as it ends: by OK, by Cancel, and after a box shown over it. Judged
+// as a person judges it: Alt shows the key tips, and Ctrl+O works.
+TEST_F(FocusAfterCommandTest, EveryModalWindowOfTheRibbonGivesTheKeysBack) {
+    enum End { kByOk, kByCancel, kAfterBox };
+    struct Case {
+        int command;
+        const char* what;
+        std::vector<End> ends;
+        bool cancelAsks; // Cancel asks whether to leave: Yes
+    };
+    const Case cases[] = {
+        {cmd::kPortSettings, "port settings", {kByOk, kByCancel, kAfterBox}, false},
+        {cmd::kConfigSettings, "system settings", {kByOk, kByCancel, kAfterBox}, false},
+        {cmd::kLanSettings, "LAN settings", {kByOk, kByCancel, kAfterBox}, false},
+        {cmd::kTriggerSelect, "triggers", {kByOk, kByCancel, kAfterBox}, false},
+        {cmd::kUnitPassword, "password tool", {kByCancel, kAfterBox}, false},
+        {cmd::kSettingsWizard, "settings wizard", {kByCancel, kAfterBox}, true},
+        {cmd::kPowerMeterWizard, "power meter wizard", {kByCancel, kAfterBox}, false},
+    };
+    const char* const endNames[] = {"OK", "Cancel", "a box"};
+    for (const Case& c : cases)
+        for (End end : c.ends) {
+            const std::string where = std::string(c.what) + " ended by " + endNames[end];
+            SCOPED_TRACE(where);
+            test::DialogScript script;
+            if (end == kByOk) {
+                script.Then([](wxDialog* dialog) {
+                    dialog->CallAfter([dialog] {
+                        if (test::ActivateWindow(dialog))
+                            test::CloseByOk(dialog, test::Road::Keyboard);
+                        else
+                            dialog->EndModal(wxID_CANCEL);
+                    });
+                    return wxID_NONE;
+                });
+            } else if (end == kByCancel) {
+                script.ThenPress(WXK_ESCAPE);
+            } else {
+                // A box over the window; then Escape, which reaches the
+                // window only where the box gave the keys back to it.
+                script.Then([](wxDialog* dialog) {
+                    dialog->CallAfter([dialog] {
+                        // As a person sees it: the window has the keys first.
+                        if (!test::ActivateWindow(dialog) ||
+                            !test::PumpUntil([dialog] { return test::FocusedControl(dialog); })) {
+                            ADD_FAILURE() << "the window never took the keys";
+                            dialog->EndModal(wxID_CANCEL);
+                            return;
+                        }
+                        ShowMessage(kMbOk | kMbIconInformation, "a message");
+                        // A person waits until the window shows as active.
+                        EXPECT_TRUE(test::PumpUntil([dialog] { return dialog->IsActive(); }))
+                            << "the window did not become active again after the box";
+                        test::DisplayInput().Char(WXK_ESCAPE);
+                        if (!test::AwaitClosed(dialog)) {
+                            ADD_FAILURE() << "Escape after the box did not reach the window";
+                            dialog->EndModal(wxID_CANCEL);
+                        }
+                    });
+                    return wxID_NONE;
+                });
+                script.ThenPress(WXK_RETURN);
+            }
+            if (end != kByOk && c.cancelAsks)
+                script.ThenClickOnScreen(wxID_YES);
+            TypeCommand(c.command);
+            ASSERT_TRUE(test::PumpUntil([&] { return script.Pending() == 0; }))
+                << where << ": windows left " << script.Pending();
+            ExpectMainWindowTakesKeys(where);
+            ExpectCtrlOOpensTheFileDialog(where);
+        }
 }
 
 } // namespace

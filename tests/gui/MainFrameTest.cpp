@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -9,7 +10,6 @@
 #include <wx/filedlg.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
@@ -343,7 +343,7 @@ TEST_F(MainFrameTest, SaveOverAFileChangedOnDiskAsksFirst) {
     // the script answers ends inside the wait.
     const auto saveByKeyboard = [&](const std::function<bool()>& done) {
         ASSERT_TRUE(test::ActivateWindow(&Frame()));
-        wxUIActionSimulator().Char('s', wxMOD_CONTROL);
+        test::DisplayInput().Char('s', wxMOD_CONTROL);
         EXPECT_TRUE(test::PumpUntil(done));
     };
     // A second copy of the program saves its own settings over the file.
@@ -458,7 +458,7 @@ TEST_F(MainFrameTest, OpenTypedIntoTheToolkitsDialogFindsTheFileWithTheExtension
     SetFileDialogAnswer(nullptr);
     const std::string plant = SavedFile("plant.qv", 'P');
     SavedFile("plant2.qv", 'Q'); // the location field completes nothing after "plant"
-    wxUIActionSimulator keys;
+    test::DisplayInput keys;
     test::DialogScript script;
     int closedByEnter = 0;
     const auto typeIntoTheDialog = [&](const std::string& typed) {

@@ -5,6 +5,7 @@
 // toggles its box, and OK stores the recipient so chosen.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -13,7 +14,6 @@
 #include <wx/button.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "editors/config/ConfigErrDlg.h"
@@ -42,7 +42,7 @@ long CurrentRow(const wxListCtrl* list) {
 
 // Moves a plain list's current row to `row` with the arrow keys.
 bool ArrowToCurrentRow(wxListCtrl* list, long row) {
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     for (int guard = 0; guard < 40 && CurrentRow(list) != row; ++guard) {
         const long from = CurrentRow(list);
         sim.Char(from < row ? WXK_DOWN : WXK_UP);
@@ -131,7 +131,7 @@ TEST_F(RecipientListKeysTest, EnterOpensTheRowsEditorAndNeverClosesTheDialog) {
                 }
                 const std::vector<wxWindow*> parts = test::ListParts(list);
                 auto enter = [&] {
-                    wxUIActionSimulator().Char(WXK_RETURN);
+                    test::DisplayInput().Char(WXK_RETURN);
                     test::AwaitInLoop([&] { return opened.size() == expected.size(); });
                     test::AwaitInputHandled();
                     stayed = stayed && outer->IsModal();
@@ -161,7 +161,7 @@ TEST_F(RecipientListKeysTest, EnterOpensTheRowsEditorAndNeverClosesTheDialog) {
                 opened.push_back(recipient ? recipient->UserIndex : -2);
                 editor->CallAfter([editor] {
                     if (test::ActivateWindow(editor))
-                        wxUIActionSimulator().Char(WXK_ESCAPE);
+                        test::DisplayInput().Char(WXK_ESCAPE);
                     if (!test::AwaitClosed(editor)) {
                         ADD_FAILURE() << "Escape did not close the recipient editor";
                         editor->EndModal(wxID_CANCEL);
@@ -234,7 +234,7 @@ TEST_F(RecipientListKeysTest, SpaceTogglesTheRowsBoxAndOkStoresTheRecipient) {
                     return;
                 }
                 ASSERT_EQ(list->IsItemChecked(kRow), was);
-                wxUIActionSimulator().Char(WXK_SPACE);
+                test::DisplayInput().Char(WXK_SPACE);
                 test::AwaitInputHandled();
                 // An editor the key opened instead would fail the script.
                 toggled = test::AwaitInLoop([&] { return list->IsItemChecked(kRow) != was; });

@@ -7,6 +7,7 @@
 
 #include <net/if.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <cerrno>
 #include <set>
 #include <string>
@@ -14,7 +15,6 @@
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
@@ -157,7 +157,7 @@ TEST_P(UnitSearchPickNetns, TheSecondRowIsPickedByEnterOrADoubleClick) {
             } else if (road == test::Road::Mouse) {
                 test::DoubleClickCell(list, 1, 0);
             } else if (test::TabTo(dlg, test::ListParts(list))) {
-                wxUIActionSimulator keys;
+                test::DisplayInput keys;
                 const auto selected = [list] {
                     return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
                 };

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "tests/gui/DisplayInput.h"
 #include <functional>
 #include <wx/button.h>
 #include <wx/evtloop.h>
@@ -14,7 +15,6 @@
 #include <wx/stattext.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "tests/gui/GuiTestSupport.h"
@@ -49,7 +49,7 @@ wxPoint Centre(wxWindow* w) {
 class WaitDlgTest : public ::testing::Test {
 protected:
     test::ScopedGuiLanguage language;
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     wxFrame* starter = nullptr;
     wxButton* starterButton = nullptr;
     wxFrame* other = nullptr;

@@ -5,6 +5,7 @@
 // Every key goes through the display; the test only reads what it checks.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +22,6 @@
 #include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
@@ -96,7 +96,7 @@ protected:
     std::string dir;
     unitsim::UnitSimulator unit;
     uint16_t unitPort = 0;
-    wxUIActionSimulator keys;
+    test::DisplayInput keys;
     std::optional<std::string> languageBefore;
 
     void SetUp() override {
