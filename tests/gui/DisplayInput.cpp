@@ -78,8 +78,7 @@ KeySym KeySymOf(int key) {
 bool ButtonPressed(GtkWidget* widget) {
     if (GTK_IS_BUTTON(widget) && gtk_widget_get_mapped(widget) &&
         (gtk_widget_get_state_flags(widget) & GTK_STATE_FLAG_ACTIVE) &&
-        !(GTK_IS_TOGGLE_BUTTON(widget) &&
-          gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget))))
+        !(GTK_IS_TOGGLE_BUTTON(widget) && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget))))
         return true;
     if (!GTK_IS_CONTAINER(widget))
         return false;
@@ -146,9 +145,7 @@ void SendModifiers(int modifiers, bool down) {
 
 bool SendButton(int button, bool down) {
     Display* display = SecondClient();
-    const unsigned x = button == wxMOUSE_BTN_RIGHT    ? 3
-                       : button == wxMOUSE_BTN_MIDDLE ? 2
-                                                      : 1;
+    const unsigned x = button == wxMOUSE_BTN_RIGHT ? 3 : button == wxMOUSE_BTN_MIDDLE ? 2 : 1;
     if (!display)
         return false;
     XTestFakeButtonEvent(display, x, down ? True : False, CurrentTime);

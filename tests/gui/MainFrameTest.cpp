@@ -506,6 +506,23 @@ TEST_F(MainFrameTest, OpenTypedIntoTheToolkitsDialogFindsTheFileWithTheExtension
               wxString::Format(Res(kStrNoSuchSettingsFile), wxString::FromUTF8(dir + "/missing")));
 }
 
+// A name that is not there is told, and Open asks again in the folder the
+// name was typed in, not where the first dialog started.
+TEST_F(MainFrameTest, OpenAsksAgainInTheFolderOfANameThatIsNotThere) {
+    const std::string sub = dir + "/sub";
+    ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+    test::DialogScript script;
+    script.ThenEnd(wxID_OK); // told that it is not there
+    fileAnswers = {sub + "/missing.qv", ""};
+    fileDialogs.clear();
+    Frame().RunCommand(cmd::kFileOpen);
+    EXPECT_EQ(script.Pending(), 0u) << "the missing file was not told";
+    ASSERT_EQ(fileDialogs.size(), 2u) << "Open did not ask again";
+    EXPECT_EQ(fileDialogs[0].folder, wxString::FromUTF8(dir));
+    EXPECT_EQ(fileDialogs[1].folder, wxString::FromUTF8(sub))
+        << "the second dialog did not start where the name was typed";
+}
+
 TEST_F(MainFrameTest, TreeSelectsThePageAndTheView) {
     CQVTreeCtrl& tree = *Frame().TreePane().Tree();
     CQuorvelView& view = Frame().View();
