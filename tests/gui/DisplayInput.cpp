@@ -104,20 +104,46 @@ bool AnyButtonPressed() {
     return pressed;
 }
 
+// Set while the program handles input sent from here. Input sent from
+// inside that handling (a handler that answers the menu a key opened) is
+// handled by the loop already running, as wxUIActionSimulator's is.
+bool g_handling = false;
+
 // The program has the input sent so far and has handled it.
 void Handled() {
     XSync(SecondClient(), False);
+    if (g_handling)
+        return;
+    g_handling = true;
     AwaitInputHandled();
+    g_handling = false;
 }
 
 // After a release: a button the key pressed has been clicked, or let go.
+// The toolkit clicks it a quarter of a second after the press at the latest;
+// a button that stays pressed longer is held by something else (the menu it
+// opened), and is not waited for.
 void Settled() {
     Handled();
+    constexpr long kKeyPressedButtonMs = 1000;
     wxStopWatch watch;
-    while (AnyButtonPressed() && watch.Time() < kWaitMs) {
+    while (!g_handling && AnyButtonPressed() && watch.Time() < kKeyPressedButtonMs) {
         wxMilliSleep(2);
-        AwaitInputHandled();
+        Handled();
     }
+}
+
+// Keys and buttons held down now. As a hand does, everything held is let go
+// before the program is waited for: a press that opens a menu or a window
+// running a loop of its own must not hold its release back until that ends.
+int g_held = 0;
+
+void Sent(bool down) {
+    g_held = down ? g_held + 1 : (g_held > 0 ? g_held - 1 : 0);
+    if (g_held > 0)
+        XSync(SecondClient(), False);
+    else
+        Settled();
 }
 
 bool SendKey(int key, bool down) {
@@ -127,10 +153,7 @@ bool SendKey(int key, bool down) {
     if (code == 0)
         return false;
     XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
-    if (down)
-        Handled();
-    else
-        Settled();
+    Sent(down);
     return true;
 }
 
@@ -149,10 +172,7 @@ bool SendButton(int button, bool down) {
     if (!display)
         return false;
     XTestFakeButtonEvent(display, x, down ? True : False, CurrentTime);
-    if (down)
-        Handled();
-    else
-        Settled();
+    Sent(down);
     return true;
 }
 

@@ -1,10 +1,10 @@
 // Keys and clicks as a person gives them: sent from a second client of the
 // display through XTest, as a separate program (xdotool) would, so that the
 // display server, the window manager and the toolkit route them as they
-// route a person's. The program handles each press before its release comes,
-// and a button a key pressed has ended its press (the toolkit clicks a
-// button pressed by a key on the key's release, or a moment later) before a
-// call returns. Unlike wxUIActionSimulator, nothing here moves the keyboard
+// route a person's. Once nothing is held down any more, the program has
+// handled the input, and a button a key pressed has ended its press (the
+// toolkit clicks a button pressed by a key on the key's release, or a
+// moment later) before a call returns. Unlike wxUIActionSimulator, nothing here moves the keyboard
 // focus to a window first: a key goes where the display sends it.
 #pragma once
 #include <wx/defs.h>

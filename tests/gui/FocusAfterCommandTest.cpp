@@ -28,6 +28,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/SettingsTree.h"
@@ -142,6 +143,9 @@ protected:
 // Alt, F, W, V: the preview is open with the keys in it, PageDown turns the
 // page, Escape closes it, and the next key (Ctrl+S) reaches the main window.
 TEST_F(FocusAfterCommandTest, PrintPreviewByKeysTakesTheKeysAndGivesThemBack) {
+    // The application menu runs a loop of its own while it is open; its
+    // keys go the toolkit simulator's way, which that loop takes.
+    wxUIActionSimulator menuKeys;
     std::map<int, char> mnemonic;
     for (const MenuEntry& e : ApplicationMenuEntries())
         if (e.id != kMenuSeparator)
@@ -150,17 +154,17 @@ TEST_F(FocusAfterCommandTest, PrintPreviewByKeysTakesTheKeysAndGivesThemBack) {
     size_t opened = 0;
     Frame().Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
         if (opened < sizeof inMenus)
-            keys.Char(inMenus[opened]);
+            menuKeys.Char(inMenus[opened]);
         ++opened;
         e.Skip();
     });
     // A menu still open after a while is closed, so a wrong key cannot hang the test.
     wxTimer closer;
-    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { keys.Char(WXK_ESCAPE); });
+    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { menuKeys.Char(WXK_ESCAPE); });
     closer.Start(5000);
-    keys.KeyDown(WXK_ALT);
-    keys.KeyUp(WXK_ALT);
-    keys.Char(Lower(KeysOfText(ApplicationButton().keyTip)));
+    menuKeys.KeyDown(WXK_ALT);
+    menuKeys.KeyUp(WXK_ALT);
+    menuKeys.Char(Lower(KeysOfText(ApplicationButton().keyTip)));
     ASSERT_TRUE(test::PumpUntil([] { return Preview() != nullptr; })) << "no preview opened";
     closer.Stop();
     CReportPreviewFrame* preview = Preview();

@@ -3,7 +3,6 @@
 // application menu's mnemonics.
 #include <gtest/gtest.h>
 
-#include "tests/gui/DisplayInput.h"
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -16,6 +15,7 @@
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
@@ -46,7 +46,7 @@ wxMenuItem* SubMenuItem(wxMenu* menu, int command) {
 // The program started with a settings file, its window active.
 class MainWindowKeysTest : public test::StartedProgramTest {
 protected:
-    test::DisplayInput sim;
+    wxUIActionSimulator sim;
 
     void SetUp() override {
         StartedProgramTest::SetUp();
