@@ -6,7 +6,6 @@
 // protected, and its labels in the three languages.
 #include <gtest/gtest.h>
 
-#include "tests/gui/DisplayInput.h"
 #include <filesystem>
 #include <fstream>
 #include <gtk/gtk.h>
@@ -18,6 +17,7 @@
 #include <wx/eventfilter.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "document/ProfileText.h"
 #include "online/FileBrowserModel.h"
@@ -422,7 +422,7 @@ TEST_F(FileBrowserDlgTest, EscapeNeverClosesAndEnterConnectsOrPressesTheFocusedB
     dlg->Waits = &waits;
     dlg->Show();
     ASSERT_TRUE(FocusControl(dlg->PasswordText));
-    test::DisplayInput sim;
+    wxUIActionSimulator sim;
     sim.Char(WXK_ESCAPE);
     sim.Char(WXK_RETURN);
     EXPECT_TRUE(PumpUntil([&] { return dlg->Connected(); }));
@@ -460,7 +460,7 @@ protected:
     }
     // Right-clicks the list and picks the menu's second item, Delete, by keys.
     void DeleteFromTheMenu(CFtpClientDlg& dlg) {
-        test::DisplayInput input;
+        wxUIActionSimulator input;
         bool opened = false;
         auto pick = [&](wxMenuEvent& e) {
             if (!opened) {
@@ -543,14 +543,14 @@ TEST_P(FileBrowserListingCancelTest, TheWaitBoxEndsAListingThatNeverEnds) {
 
     WaitBoxHand hand(GetParam(), dlg);
     if (GetParam() == Road::Mouse) {
-        test::DisplayInput input;
+        wxUIActionSimulator input;
         input.MouseMove(RowCell(dlg->FileList, row, 1));
         input.MouseDblClick();
     } else {
         ASSERT_TRUE(FocusControl(dlg->FileList));
         // Made once the list has the focus: it takes the window with the focus.
         ASSERT_TRUE(ArrowTo(dlg->FileList, row));
-        test::DisplayInput().Char(WXK_RETURN);
+        wxUIActionSimulator().Char(WXK_RETURN);
     }
     EXPECT_TRUE(PumpUntil([&] { return hand.hidden; }));
     AwaitInputHandled();
@@ -594,7 +594,7 @@ TEST_P(FileBrowserProtectedCopyTest, TheCopyIsKeptAndTheMessageSaysWhy) {
     if (road == Road::Keyboard) {
         ASSERT_TRUE(FocusControl(dlg->FileList));
     }
-    test::DisplayInput input;
+    wxUIActionSimulator input;
     for (int row : rows) {
         if (road == Road::Mouse) {
             input.MouseMove(RowCell(dlg->FileList, row, 0));

@@ -5,7 +5,6 @@
 // Every key goes through the display; the test only reads what it checks.
 #include <gtest/gtest.h>
 
-#include "tests/gui/DisplayInput.h"
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +21,9 @@
 #include <wx/radiobut.h>
 #include <wx/ribbon/bar.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "tests/gui/DisplayInput.h"
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
@@ -96,7 +98,7 @@ protected:
     std::string dir;
     unitsim::UnitSimulator unit;
     uint16_t unitPort = 0;
-    test::DisplayInput keys;
+    wxUIActionSimulator keys;
     std::optional<std::string> languageBefore;
 
     void SetUp() override {
@@ -388,7 +390,8 @@ void WholeJobTest::SaveThroughTheFileDialog() {
                 keys.Text(typed.c_str());
                 EXPECT_TRUE(test::PumpUntil([&] { return FocusedEntryText(dialog) == typed; }))
                     << "the name field holds " << FocusedEntryText(dialog).value_or("nothing");
-                test::EnterUntilClosed(dialog, keys);
+                test::DisplayInput enter;
+                test::EnterUntilClosed(dialog, enter);
             } else {
                 ADD_FAILURE() << "the file dialog has no name field with the focus";
             }
