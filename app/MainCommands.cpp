@@ -24,7 +24,6 @@
 #include "online/MonitorWnd.h"
 #include "online/PasswordDlg.h"
 #include "online/StatusWnd.h"
-#include "ui/FocusReturn.h"
 #include "ui/PageBase.h"
 #include "ui/ProfileMessage.h"
 #include "view/QuorvelView.h"
@@ -146,9 +145,6 @@ void CMainFrame::RunCommand(int id) {
         FirmwareUpdateCommand(this, *wxGetApp().Document());
         break;
     case cmd::kUnitPassword: {
-        // The connection dialog and the boxes of its OK took the keys in
-        // turn; once the tool has gone they come back here.
-        const FocusReturn back;
         CPasswordDlg password(this, *wxGetApp().Document());
         password.ShowModal();
         break;

@@ -151,6 +151,7 @@ bool CQuorvelApp::Initialize(int& argc, wxChar** argv) {
     // environment as it was.
     ShareWithWindows();
     SetProgramContext(&context_);
+    focusReturn_ = std::make_unique<ModalFocusReturn>();
     const bool ours = !std::getenv("GDK_GL") && setenv("GDK_GL", "disable", 0) == 0;
     const bool initialized = wxApp::Initialize(argc, argv);
     if (ours)

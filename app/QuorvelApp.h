@@ -13,6 +13,7 @@
 #include "document/RecoveryCopy.h"
 #include "platform/ProfileFile.h"
 #include "resources/ResourceModule.h"
+#include "ui/FocusReturn.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
@@ -101,6 +102,7 @@ private:
     RecoveryPlaces recoveryPlaces_;
     bool endedByUser_ = false;
     bool startingUp_ = false;
+    std::unique_ptr<ModalFocusReturn> focusReturn_;
 };
 
 // A bitmap of the loaded language module by number; invalid when it has none.

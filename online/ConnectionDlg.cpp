@@ -21,7 +21,6 @@
 #include "online/LanLinkModel.h"
 #include "online/PasswordInputDlg.h"
 #include "online/UnitSearchDlg.h"
-#include "ui/FocusReturn.h"
 #include "ui/FormRows.h"
 #include "ui/FrameBox.h"
 #include "ui/Messages.h"
@@ -234,9 +233,6 @@ void CConnectionDlg::OnOk() {
 }
 
 bool RunConnectionDialog(wxWindow* parent, ConnectionAction mode, CQuorvelDoc& doc) {
-    // The wait box and the boxes of the exchange took the keys in turn; once
-    // the dialog has gone they go back to the window it was opened from.
-    const FocusReturn back;
     CConnectionDlg dlg(parent, mode, doc);
     return dlg.ShowModal() == wxID_OK;
 }

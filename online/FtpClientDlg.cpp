@@ -24,7 +24,6 @@
 #include "online/FileBrowserModel.h"
 #include "online/UnitSearchDlg.h"
 #include "ui/DlgBase.h"
-#include "ui/FocusReturn.h"
 #include "ui/IpAddressCtrl.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
@@ -540,9 +539,6 @@ void SetDownloadFolderAnswer(DownloadFolderAnswer answer) {
 void RunFileBrowserCommand(wxWindow* frame, CQuorvelDoc& doc) {
     if (!RunConnectionDialog(frame, ConnectionAction::Tool, doc))
         return;
-    // The browser's boxes took the keys in turn; once it has gone they come
-    // back to the window it was opened from.
-    const FocusReturn back;
     CFtpClientDlg browser(frame);
     browser.ShowModal();
 }

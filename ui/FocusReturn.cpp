@@ -1,5 +1,11 @@
 #include "ui/FocusReturn.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+#include <wx/dialog.h>
+#include <wx/eventfilter.h>
+#include <wx/modalhook.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -13,8 +19,9 @@ bool TakesInput(const wxWindow* top) {
 
 } // namespace
 
-FocusReturn::FocusReturn() {
-    wxWindow* focus = wxWindow::FindFocus();
+FocusReturn::FocusReturn() : FocusReturn(wxWindow::FindFocus()) {}
+
+FocusReturn::FocusReturn(wxWindow* focus) {
     wxWindow* top = focus ? wxGetTopLevelParent(focus) : nullptr;
     // A window that has gone from the screen keeps no focus worth returning to.
     if (!TakesInput(top))
@@ -38,6 +45,82 @@ void FocusReturn::Restore() {
         return;
     wxWindow* control = control_;
     GiveFocus(control && control->IsShownOnScreen() && control->IsEnabled() ? control : top);
+}
+
+namespace {
+
+// The control that took the keys last. A dialog about to be shown may
+// already have named the control it will focus (then the toolkit reports
+// that one as focused), so where the keys were is taken from here.
+class FocusWatch : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_SET_FOCUS)
+            if (auto* window = wxDynamicCast(event.GetEventObject(), wxWindow))
+                last_ = window;
+        return Event_Skip;
+    }
+    wxWindow* Last() const { return last_; }
+
+private:
+    wxWeakRef<wxWindow> last_;
+};
+
+bool IsIn(wxWindow* control, const wxWindow* top) {
+    return control && wxGetTopLevelParent(control) == top;
+}
+
+// Modal runs nest: each notes where the keys were as it begins, and gives
+// them back as it ends, the innermost first.
+class ModalFocusHook : public wxModalDialogHook {
+public:
+    explicit ModalFocusHook(const FocusWatch& watch) : watch_(watch) {}
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        wxWindow* focus = watch_.Last();
+        if (!focus || IsIn(focus, dialog))
+            focus = wxWindow::FindFocus();
+        wxWindow* below = dialog->GetParent() ? wxGetTopLevelParent(dialog->GetParent()) : nullptr;
+        if (!focus || IsIn(focus, dialog))
+            focus = below;
+        auto back = std::make_unique<FocusReturn>(focus);
+        // Where the keys were has gone or is held by this run: they go back
+        // to the window below it.
+        if (!back->Opener() && below)
+            back = std::make_unique<FocusReturn>(below);
+        runs_.emplace_back(dialog, std::move(back));
+        return wxID_NONE; // the run goes ahead
+    }
+    void Exit(wxDialog* dialog) override {
+        for (auto run = runs_.rbegin(); run != runs_.rend(); ++run)
+            if (run->first == dialog) {
+                const std::unique_ptr<FocusReturn> back = std::move(run->second);
+                runs_.erase(std::next(run).base());
+                return; // back gives the keys back here
+            }
+    }
+
+private:
+    const FocusWatch& watch_;
+    std::vector<std::pair<wxDialog*, std::unique_ptr<FocusReturn>>> runs_;
+};
+
+} // namespace
+
+struct ModalFocusReturn::Parts {
+    FocusWatch watch;
+    ModalFocusHook hook{watch};
+};
+
+ModalFocusReturn::ModalFocusReturn() : parts_(std::make_unique<Parts>()) {
+    wxEvtHandler::AddFilter(&parts_->watch);
+    parts_->hook.Register();
+}
+
+ModalFocusReturn::~ModalFocusReturn() {
+    parts_->hook.Unregister();
+    wxEvtHandler::RemoveFilter(&parts_->watch);
 }
 
 wxWindow* FocusedTopWindow() {

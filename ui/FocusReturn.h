@@ -3,6 +3,7 @@
 // may leave the keys with a window that has just gone, or with one that a
 // modal window disables, and the user's next key would go nowhere.
 #pragma once
+#include <memory>
 #include <wx/weakref.h>
 
 class wxWindow;
@@ -13,6 +14,8 @@ class FocusReturn {
 public:
     // Notes the control that has the focus now and the window it is in.
     FocusReturn();
+    // Notes the control given (or the window, where it is one).
+    explicit FocusReturn(wxWindow* focus);
     // Gives the focus back (Restore).
     ~FocusReturn();
     FocusReturn(const FocusReturn&) = delete;
@@ -29,6 +32,23 @@ public:
 private:
     wxWeakRef<wxWindow> control_;
     wxWeakRef<wxWindow> top_;
+};
+
+// While it lives, every modal run of the program, a dialog's, a wizard's, a
+// box's or one of the toolkit's own dialogs, gives the keys back when it
+// ends to the control that had them when it began: a FocusReturn around
+// each run, through the toolkit's hook that every modal run passes. The
+// application holds one.
+class ModalFocusReturn {
+public:
+    ModalFocusReturn();
+    ~ModalFocusReturn();
+    ModalFocusReturn(const ModalFocusReturn&) = delete;
+    ModalFocusReturn& operator=(const ModalFocusReturn&) = delete;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
 };
 
 // Makes the control's window the active one and gives the control the focus.

@@ -31,6 +31,11 @@ void BindEnterKey(wxWindow* list, std::function<bool()> act) {
 
 namespace {
 
+long CurrentRow(const wxListCtrl* list) {
+    const long focused = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    return focused >= 0 ? focused : list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+}
+
 void BindEnterOpens(wxWindow* list, std::function<long()> row, std::function<void(long)> edit,
                     EnterWithoutRow without) {
     BindEnterKey(list, [row, edit, without] {
@@ -51,13 +56,25 @@ void BindEnterOpensRow(CQVListCtrl* list, std::function<void(long)> edit, EnterW
 
 void BindEnterOpensRow(wxListCtrl* list, std::function<void(long)> edit, EnterWithoutRow without) {
     BindEnterOpens(
-        list,
-        [list] {
-            const long focused = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-            return focused >= 0 ? focused
-                                : list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-        },
-        std::move(edit), without);
+        list, [list] { return CurrentRow(list); }, std::move(edit), without);
+}
+
+void BindSpaceTogglesCheck(wxListCtrl* list, std::function<long()> row) {
+    list->Bind(wxEVT_KEY_DOWN, [list, row](wxKeyEvent& e) {
+        if (e.GetKeyCode() != WXK_SPACE || e.HasAnyModifiers() || !list->HasCheckBoxes()) {
+            e.Skip();
+            return;
+        }
+        // Taken here also without a row: the list's own Space must not
+        // report a row as activated.
+        const long r = row();
+        if (r >= 0 && r < list->GetItemCount())
+            list->CheckItem(r, !list->IsItemChecked(r));
+    });
+}
+
+void BindSpaceTogglesCheck(wxListCtrl* list) {
+    BindSpaceTogglesCheck(list, [list] { return CurrentRow(list); });
 }
 
 void BindColumnWidthSaver(wxWindow* page, wxListCtrl* list, std::function<void()> save) {

@@ -1,5 +1,6 @@
-// The list pages' common bindings on their check-box list: a double click
-// or Enter that opens a row's editor, and column widths kept after a drag.
+// The common bindings of the check-box lists: a double click or Enter that
+// opens a row's editor, Space that toggles a row's box, and column widths
+// kept after a drag.
 #pragma once
 #include <functional>
 
@@ -32,6 +33,14 @@ void BindEnterOpensRow(CQVListCtrl* list, std::function<void(long)> edit,
 // first selected one.
 void BindEnterOpensRow(wxListCtrl* list, std::function<void(long)> edit,
                        EnterWithoutRow without = EnterWithoutRow::GoesOn);
+
+// Space on the list toggles the check box of the row the keys reached
+// (`row`; -1 for none), as the platform's lists with check boxes do. The
+// list's own Space would only select the row again, or report it as
+// activated, which opens a row's editor.
+void BindSpaceTogglesCheck(wxListCtrl* list, std::function<long()> row);
+// The same on a plain report list: its focused row, else its first selected one.
+void BindSpaceTogglesCheck(wxListCtrl* list);
 
 // After the user dragged a column's edge, `save` keeps the new widths.
 void BindColumnWidthSaver(wxWindow* page, wxListCtrl* list, std::function<void()> save);

@@ -84,8 +84,6 @@ std::unique_ptr<CMessageBox> BuildMessageBox(unsigned type, const wxString& text
 
 int ShowMessage(unsigned type, const wxString& text) {
     const unsigned buttons = EffectiveMessageType(type) & kMbButtonMask;
-    // Restored once the box has gone: the next key goes where it went before.
-    const FocusReturn back;
     const int answer = BuildMessageBox(type, text)->ShowModal();
     switch (answer) {
     case wxID_OK:

@@ -4,6 +4,7 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include "ui/ListBindings.h"
 #include "ui/ReadableColours.h"
 
 namespace qv {
@@ -16,6 +17,7 @@ CQVListCtrl::CQVListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     Bind(wxEVT_LEFT_DOWN, &CQVListCtrl::OnLeftDown, this);
     Bind(wxEVT_LEFT_DCLICK, &CQVListCtrl::OnLeftDown, this);
     Bind(wxEVT_KEY_DOWN, &CQVListCtrl::OnKeyDown, this);
+    BindSpaceTogglesCheck(this, [this] { return anchor_ < GetItemCount() ? anchor_ : -1; });
     // The list itself would announce a right click twice; the host's menu
     // comes once, from here.
     Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent&) {

@@ -50,6 +50,7 @@ CConfigErrDlg::CConfigErrDlg(wxWindow* parent, CQuorvelDoc& doc, ConfigCopies& c
     BindRowEditor(this, RecipientList, [this](long row) { EditRecipient(row); });
     BindEnterOpensRow(
         RecipientList, [this](long row) { EditRecipient(row); }, EnterWithoutRow::Stops);
+    BindSpaceTogglesCheck(RecipientList);
     LanButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnLanSettings(); });
 }
 

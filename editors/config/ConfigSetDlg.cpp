@@ -13,7 +13,6 @@
 #include "editors/config/LanguageDlg.h"
 #include "editors/config/LanguageModel.h"
 #include "resources/SystemSettingsTexts.h"
-#include "ui/FocusReturn.h"
 #include "ui/FormRows.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
@@ -135,9 +134,6 @@ void CConfigSetDlg::OnOk() {
 }
 
 bool RunConfigSettingsDialog(wxWindow* parent, CQuorvelDoc& doc) {
-    // OK may end with a box over the dialog; once both have gone the keys go
-    // back to the window the dialog was opened from.
-    const FocusReturn back;
     CConfigSetDlg dlg(parent, doc);
     return dlg.ShowModal() == wxID_OK;
 }

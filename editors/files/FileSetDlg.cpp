@@ -170,6 +170,7 @@ CFileSetDlg::CFileSetDlg(wxWindow* parent, CQuorvelDoc& doc, bool fromHistoryPag
     });
     BindEnterOpensRow(
         RecipientList, [this](long row) { EditRecipient(row); }, EnterWithoutRow::Stops);
+    BindSpaceTogglesCheck(RecipientList);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
     NameEdit->SetFocus();

@@ -6,7 +6,6 @@
 #include <wx/textctrl.h>
 
 #include "editors/recipients/RecipientEditors.h"
-#include "ui/FocusReturn.h"
 #include "ui/ListFillers.h"
 #include "ui/Messages.h"
 #include "ui/WindowContext.h"
@@ -132,8 +131,6 @@ void CSendGroupSetDlg::OnOk() {
 }
 
 bool RunRecipientEditor(wxWindow* owner, CQuorvelDoc& doc, UserTable& users, int index) {
-    // The keys go back to the list the editor was opened from.
-    const FocusReturn back;
     CSendUserSetDlg dlg(owner, doc, users, index);
     if (dlg.ShowModal() != wxID_OK)
         return false;
@@ -143,7 +140,6 @@ bool RunRecipientEditor(wxWindow* owner, CQuorvelDoc& doc, UserTable& users, int
 
 bool RunSendGroupEditor(wxWindow* owner, CQuorvelDoc& doc, GroupTable& groups,
                         const UserTable& users, int index) {
-    const FocusReturn back;
     CSendGroupSetDlg dlg(owner, doc, groups, users, index);
     if (dlg.ShowModal() != wxID_OK)
         return false;

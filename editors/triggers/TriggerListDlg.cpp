@@ -100,8 +100,11 @@ CTrigselDlg::CTrigselDlg(wxWindow* parent, CQuorvelDoc& doc, int row, bool choos
         CallAfter([this, item] { EditRow(item); });
     });
     // Enter on the list opens the row reached, as a double click does; on
-    // the buttons, or with no row reached, it is the dialog's.
-    BindEnterOpensRow(List, [this](long row) { EditRow(row); });
+    // the buttons, or with no row reached, it is the dialog's. This list is
+    // a chooser, as the unit search is: picking triggers is what the dialog
+    // is for, so Enter with no row reached goes on to its OK.
+    BindEnterOpensRow(
+        List, [this](long row) { EditRow(row); }, EnterWithoutRow::GoesOn);
     List->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
         if (e.GetKeyCode() == 'A' && e.ControlDown())
             OnSelectAll();

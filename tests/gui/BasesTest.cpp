@@ -2,13 +2,13 @@
 // layout, keys and right-button menu, driven through the display server.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <set>
 #include <wx/button.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "app/QuorvelApp.h"
@@ -109,7 +109,7 @@ protected:
         const wxRect r = window->GetScreenRect();
         sim.MouseMove(r.GetPosition() + r.GetSize() / 2);
     }
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
 };
 
 TEST_F(PageBaseTest, ListSitsUnderTheActionButtonOrAtTheTop) {

@@ -3,13 +3,13 @@
 // refusing pane do to the document.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <cstring>
 #include <memory>
 #include <wx/button.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/core/LanguageProfile.h"
@@ -199,7 +199,7 @@ TEST_F(ConfigSetDlgTest, TheListHasTheFocusAndTabReachesThePane) {
     CConfigSetDlg dlg(app.MainFrame(), Doc());
     ASSERT_TRUE(test::ActivateWindow(&dlg));
     EXPECT_TRUE(test::PumpUntil([&] { return test::FocusedControl(&dlg) == dlg.CategoryList; }));
-    wxUIActionSimulator keys;
+    test::DisplayInput keys;
     keys.Char(WXK_TAB);
     wxWindow* now = nullptr;
     EXPECT_TRUE(test::PumpUntil([&] {
@@ -247,7 +247,7 @@ TEST_F(ConfigSetDlgTest, RecipientPanesShareTheirCopy) {
     ASSERT_NE(users, nullptr);
     ASSERT_TRUE(test::ActivateWindow(&dlg));
     ASSERT_TRUE(test::FocusControl(users->UserList));
-    wxUIActionSimulator keys;
+    test::DisplayInput keys;
     keys.Char('A', wxMOD_CONTROL);
     EXPECT_TRUE(test::PumpUntil([&] { return users->UserList->CheckedRows().size() == 16; }))
         << "Ctrl+A checks every row";

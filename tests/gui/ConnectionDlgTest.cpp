@@ -4,6 +4,7 @@
 // address that takes no typing and looks it.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <cstdlib>
 #include <memory>
 #include <wx/button.h>
@@ -12,7 +13,6 @@
 #include <wx/dataobj.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include "app/AppStartHost.h"
 #include "app/MainFrame.h"
@@ -173,7 +173,7 @@ TEST_F(ConnectionDlgTest, TheUnitAddressTakesNoTypingAndLooksReadOnly) {
     EXPECT_TRUE(field->IsEnabled());
 
     ASSERT_TRUE(test::TabTo(&dlg, {field}));
-    wxUIActionSimulator input;
+    test::DisplayInput input;
     input.Text("9x");
     for (int key : {WXK_BACK, WXK_DELETE, WXK_END, WXK_BACK})
         input.Char(key);

@@ -3,10 +3,10 @@
 // write cancelled in the wait box after the unit took part of it.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <chrono>
 #include <wx/eventfilter.h>
 #include <wx/gauge.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "document/CommandIds.h"
@@ -106,7 +106,7 @@ private:
                    // a person clicks it before pressing Escape.
                    (test::ClickInto(box->FindWindow(CWaitDlg::kIdMessage)),
                     test::ActivateWindow(box))) {
-            wxUIActionSimulator().Char(WXK_ESCAPE);
+            test::DisplayInput().Char(WXK_ESCAPE);
             test::AwaitInputHandled();
         } else {
             ADD_FAILURE() << "the wait box never became the active window, so no Escape went";

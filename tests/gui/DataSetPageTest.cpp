@@ -3,12 +3,12 @@
 // delete.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
@@ -80,7 +80,7 @@ protected:
         });
         ASSERT_TRUE(test::FocusControl(page.List));
         ASSERT_TRUE(test::ArrowToRow(page.List, row));
-        wxUIActionSimulator().Char(WXK_RETURN);
+        test::DisplayInput().Char(WXK_RETURN);
         EXPECT_TRUE(test::PumpUntil([&] { return done; })) << "Enter opened no editor on " << row;
         EXPECT_EQ(script.Pending(), 0u);
     }
@@ -133,7 +133,7 @@ TEST_F(DataSetPageTest, RowsEditorAndDeleteWorkOnTheDocument) {
         script.ThenEnd(wxID_OK);
         ASSERT_TRUE(test::FocusControl(&list));
         ASSERT_TRUE(test::ArrowToRow(&list, 1));
-        wxUIActionSimulator().Char(WXK_DELETE);
+        test::DisplayInput().Char(WXK_DELETE);
         EXPECT_TRUE(test::PumpUntil([&] { return script.Pending() == 0; }));
     }
     EXPECT_TRUE(test::PumpUntil([&] { return IsUnusedDataSet(Doc().Blocks().dataSets[1]); }));

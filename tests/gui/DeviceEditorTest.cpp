@@ -4,6 +4,7 @@
 // chooser's flags.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <cstring>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -12,7 +13,6 @@
 #include <wx/radiobut.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
@@ -121,7 +121,7 @@ TEST_F(DeviceEditorTest, NumbersMoveByArrowsAndTypingAndStayInTheFile) {
 
     // By keyboard alone: arrows and typed numbers with Enter.
     ASSERT_TRUE(test::FocusControl(editor->NumberEdit));
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     sim.Char(WXK_DOWN);
     EXPECT_TRUE(test::PumpUntil([&] { return editor->DeviceNumber == 149; }))
         << editor->DeviceNumber;
@@ -212,7 +212,7 @@ TEST_F(DeviceEditorTest, NameTakesNoCommaOrQuoteAndTabOrderFollowsTheFields) {
     FakeListPage page(Doc().Blocks().devices);
     auto editor = Open(page, 0);
     ASSERT_TRUE(test::FocusControl(editor->NameEdit));
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     sim.Text("ab,c");
     EXPECT_TRUE(test::PumpUntil([&] { return editor->NameEdit->GetValue() == "abc"; }))
         << editor->NameEdit->GetValue();

@@ -3,6 +3,7 @@
 // keeps the rearranged devices byte for byte.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -15,7 +16,6 @@
 #include <wx/ribbon/page.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
@@ -208,7 +208,7 @@ TEST_F(DeviceListPageTest, KeyboardWalk) {
     CDeviceSetPage& page = ShowFile(1);
     page.UncheckAllRows();
     ASSERT_TRUE(test::FocusControl(page.List));
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     auto named = [&](int number) {
         const Devices now = Read(Doc().Blocks().devices);
         const auto it = now.find({1, number});
@@ -261,7 +261,7 @@ TEST_F(DeviceListPageTest, RealKeysReachTheList) {
     CDeviceSetPage& page = ShowFile(1);
     page.UncheckAllRows();
     ASSERT_TRUE(test::FocusControl(page.List));
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     sim.Char(WXK_DOWN);
     EXPECT_TRUE(test::PumpUntil([&] { return page.CheckedNumbers() == std::vector<int>{1}; }));
     sim.Char('a', wxMOD_CONTROL);
@@ -298,7 +298,7 @@ TEST_F(DeviceListPageTest, MouseWalk) {
         EXPECT_TRUE(list.GetSubItemRect(row, 3, r));
         return list.ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
     };
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     sim.MouseMove(cell(0));
     sim.MouseClick();
     EXPECT_TRUE(test::PumpUntil([&] { return page.CheckedNumbers() == std::vector<int>{1}; }));
@@ -345,7 +345,7 @@ TEST_F(DeviceListPageTest, CopyAndCutAreOfferedOnlyWhileARowIsChecked) {
             bar = b;
     ASSERT_NE(bar, nullptr);
     Frame().Ribbon().SetActivePage(wxDynamicCast(bar->GetParent()->GetParent(), wxRibbonPage));
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     const wxRect tree = Frame().TreePane().GetScreenRect();
     sim.MouseMove(tree.GetPosition() + tree.GetSize() / 2);
     auto ink = [&](int id) {
@@ -443,7 +443,7 @@ TEST_P(DeviceListDeleteTest, EscapeEnterAndTheCloseBoxDeleteNothing) {
         EXPECT_TRUE(list.GetSubItemRect(row, 3, r));
         return list.ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
     };
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     sim.MouseMove(cell(19));
     sim.MouseClick();
     EXPECT_TRUE(test::PumpUntil([&] { return page.CheckedNumbers() == std::vector<int>{20}; }));

@@ -3,9 +3,9 @@
 // read-only under the keyboard, and its headings fit in every language.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <wx/frame.h>
 #include <wx/listctrl.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
@@ -79,7 +79,7 @@ TEST_F(DeviceOverviewPageTest, KeyboardMovesThroughTheRowsAndEnterChangesNothing
     ASSERT_TRUE(test::FocusControl(list));
     auto focused = [&] { return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED); };
     const long before = focused();
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     sim.Char(WXK_DOWN);
     EXPECT_TRUE(test::PumpUntil([&] { return focused() > before && focused() >= 0; }))
         << before << " " << focused();

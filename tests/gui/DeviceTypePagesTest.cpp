@@ -3,8 +3,8 @@
 // the document, and a Tab walk through the pages.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <wx/button.h>
-#include <wx/uiaction.h>
 
 #include "editors/devices/PlcContactModel.h"
 #include "editors/devices/PlcContactPage.h"
@@ -136,7 +136,7 @@ TEST_F(DeviceTypePagesTest, TabWalksThePagesInOrder) {
     FakeListPage page(Doc().Blocks().devices);
     auto editor = Open(page, 0);
     ASSERT_TRUE(test::ActivateWindow(editor.get()));
-    wxUIActionSimulator keys;
+    test::DisplayInput keys;
     auto walk = [&](wxWindow* start, size_t steps) {
         std::vector<wxWindow*> seen{start};
         if (!test::FocusControl(start))

@@ -3,10 +3,10 @@
 // the library's own words after that, never in their place.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <filesystem>
 #include <wx/checklst.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include "app/core/LanguageProfile.h"
 #include "link/FtpFailure.h"
@@ -59,7 +59,7 @@ TEST_F(FileBrowserFailureTest, ARefusedLoginAndAFolderGoneAreToldInJapaneseFirst
     dlg->FtpPort = server.Port();
     dlg->Show();
     ASSERT_TRUE(ActivateWindow(dlg));
-    wxUIActionSimulator input;
+    test::DisplayInput input;
     const auto toldAfter = [&](size_t message, unsigned id) {
         const wxString told = message < script.messages.size()
                                   ? wxString::FromUTF8(script.messages[message])

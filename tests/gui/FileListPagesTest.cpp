@@ -2,6 +2,7 @@
 // the reset, the history pages, and the file record editor opened from them.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -9,7 +10,6 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
@@ -233,7 +233,7 @@ TEST_F(FileListPagesTest, NameFieldSwallowsKeysWhileItHoldsARefusedCharacter) {
         {"a:b", {'c', WXK_BACK}, "a:"},     // pasted: only editing keys pass
         {"a:b", {WXK_BACK, WXK_BACK}, "a"}, // and then typing goes on
     };
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     for (const auto& c : cases) {
         editor.NameEdit->ChangeValue(c.before);
         editor.NameEdit->SetInsertionPointEnd();
@@ -257,7 +257,7 @@ TEST_F(FileListPagesTest, KeyboardEditsALogFileAndDefinesItsTrigger) {
     CFileSetPage& page = Show<CFileSetPage>(kPageLogFiles);
     const FileTable filesBefore = Doc().Blocks().files;
     const TriggerTable triggersBefore = Doc().Blocks().triggers;
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     bool triggerDefined = false, triggerChosen = false, fileDone = false;
     test::DialogScript script;
     script.Then([&](wxDialog* dialog) {
@@ -354,7 +354,7 @@ TEST_F(FileListPagesTest, EnterOnAHistoryPageOpensItsRecord) {
             return wxID_CANCEL;
         });
         ASSERT_TRUE(test::FocusControl(page.List)) << mode;
-        wxUIActionSimulator().Char(WXK_RETURN);
+        test::DisplayInput().Char(WXK_RETURN);
         EXPECT_TRUE(test::PumpUntil([&] { return opened != 0; })) << mode;
         EXPECT_EQ(opened, static_cast<uint32_t>(page.RecordIndex) + 1) << mode;
     }

@@ -4,16 +4,20 @@
 // cancelled or failed, the next key reaches the main window; a message box
 // gives them back to the window that opened it, also where it was the last
 // word of a dialog that ended right after it; after the unit file browser
-// closed by keys, a failed download on the way. Once a window has closed the
-// test raises none: it only types, as a user does.
+// closed by keys, a failed download on the way; after every modal window
+// the ribbon opens, ended by OK, by Cancel or after a box shown over it. Once
+// a window has closed the test raises none: it only types, as a user does.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 #include <wx/button.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
@@ -60,7 +64,7 @@ char Lower(const std::string& keys) {
 
 class FocusAfterCommandTest : public test::SimulatedUnitTest {
 protected:
-    wxUIActionSimulator keys;
+    test::DisplayInput keys;
 
     void SetUp() override {
         SimulatedUnitTest::SetUp();
@@ -139,6 +143,9 @@ protected:
 // Alt, F, W, V: the preview is open with the keys in it, PageDown turns the
 // page, Escape closes it, and the next key (Ctrl+S) reaches the main window.
 TEST_F(FocusAfterCommandTest, PrintPreviewByKeysTakesTheKeysAndGivesThemBack) {
+    // The application menu runs a loop of its own while it is open; its
+    // keys go the toolkit simulator's way, which that loop takes.
+    wxUIActionSimulator menuKeys;
     std::map<int, char> mnemonic;
     for (const MenuEntry& e : ApplicationMenuEntries())
         if (e.id != kMenuSeparator)
@@ -147,17 +154,17 @@ TEST_F(FocusAfterCommandTest, PrintPreviewByKeysTakesTheKeysAndGivesThemBack) {
     size_t opened = 0;
     Frame().Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
         if (opened < sizeof inMenus)
-            keys.Char(inMenus[opened]);
+            menuKeys.Char(inMenus[opened]);
         ++opened;
         e.Skip();
     });
     // A menu still open after a while is closed, so a wrong key cannot hang the test.
     wxTimer closer;
-    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { keys.Char(WXK_ESCAPE); });
+    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { menuKeys.Char(WXK_ESCAPE); });
     closer.Start(5000);
-    keys.KeyDown(WXK_ALT);
-    keys.KeyUp(WXK_ALT);
-    keys.Char(Lower(KeysOfText(ApplicationButton().keyTip)));
+    menuKeys.KeyDown(WXK_ALT);
+    menuKeys.KeyUp(WXK_ALT);
+    menuKeys.Char(Lower(KeysOfText(ApplicationButton().keyTip)));
     ASSERT_TRUE(test::PumpUntil([] { return Preview() != nullptr; })) << "no preview opened";
     closer.Stop();
     CReportPreviewFrame* preview = Preview();
@@ -261,7 +268,7 @@ TEST_F(FocusAfterCommandTest, AfterABoxThatEndsADialogTheMainWindowTakesTheNextK
         test::Hand hand(test::Road::Keyboard, dlg);
         ASSERT_TRUE(hand.Type(dlg->NewText, "secret"));
         ASSERT_TRUE(hand.Type(dlg->RepeatText, "secret"));
-        wxUIActionSimulator().Char(WXK_RETURN);
+        test::DisplayInput().Char(WXK_RETURN);
     };
     const Walk removePassword = [](wxDialog* dialog) {
         auto* dlg = dynamic_cast<CPasswordDlg*>(dialog);
@@ -269,7 +276,7 @@ TEST_F(FocusAfterCommandTest, AfterABoxThatEndsADialogTheMainWindowTakesTheNextK
         test::Hand hand(test::Road::Keyboard, dlg);
         ASSERT_TRUE(hand.TurnOn(dlg->RemoveRadio, {dlg->SetRadio, dlg->RemoveRadio}));
         ASSERT_TRUE(hand.Type(dlg->CurrentText, "secret"));
-        wxUIActionSimulator().Char(WXK_RETURN);
+        test::DisplayInput().Char(WXK_RETURN);
     };
     struct Case {
         const char* what;
@@ -442,6 +449,80 @@ TEST_F(FocusAfterCommandTest, AMessageBoxGivesTheFocusBackToItsOpener) {
         EXPECT_TRUE(test::PumpUntil(o.nextKeyLanded)) << "the next key went elsewhere";
     }
     dialog->Destroy();
+}
+
+// Every modal window the ribbon opens gives the keys back to the main
+// window as it ends: by OK, by Cancel, and after a box shown over it. Judged
+// as a person judges it: Alt shows the key tips, and Ctrl+O works.
+TEST_F(FocusAfterCommandTest, EveryModalWindowOfTheRibbonGivesTheKeysBack) {
+    enum End { kByOk, kByCancel, kAfterBox };
+    struct Case {
+        int command;
+        const char* what;
+        std::vector<End> ends;
+        bool cancelAsks; // Cancel asks whether to leave: Yes
+    };
+    const Case cases[] = {
+        {cmd::kPortSettings, "port settings", {kByOk, kByCancel, kAfterBox}, false},
+        {cmd::kConfigSettings, "system settings", {kByOk, kByCancel, kAfterBox}, false},
+        {cmd::kLanSettings, "LAN settings", {kByOk, kByCancel, kAfterBox}, false},
+        {cmd::kTriggerSelect, "triggers", {kByOk, kByCancel, kAfterBox}, false},
+        {cmd::kUnitPassword, "password tool", {kByCancel, kAfterBox}, false},
+        {cmd::kSettingsWizard, "settings wizard", {kByCancel, kAfterBox}, true},
+        {cmd::kPowerMeterWizard, "power meter wizard", {kByCancel, kAfterBox}, false},
+    };
+    const char* const endNames[] = {"OK", "Cancel", "a box"};
+    for (const Case& c : cases)
+        for (End end : c.ends) {
+            const std::string where = std::string(c.what) + " ended by " + endNames[end];
+            SCOPED_TRACE(where);
+            test::DialogScript script;
+            if (end == kByOk) {
+                script.Then([](wxDialog* dialog) {
+                    dialog->CallAfter([dialog] {
+                        if (test::ActivateWindow(dialog))
+                            test::CloseByOk(dialog, test::Road::Keyboard);
+                        else
+                            dialog->EndModal(wxID_CANCEL);
+                    });
+                    return wxID_NONE;
+                });
+            } else if (end == kByCancel) {
+                script.ThenPress(WXK_ESCAPE);
+            } else {
+                // A box over the window; then Escape, which reaches the
+                // window only where the box gave the keys back to it.
+                script.Then([](wxDialog* dialog) {
+                    dialog->CallAfter([dialog] {
+                        // As a person sees it: the window has the keys first.
+                        if (!test::ActivateWindow(dialog) ||
+                            !test::PumpUntil([dialog] { return test::FocusedControl(dialog); })) {
+                            ADD_FAILURE() << "the window never took the keys";
+                            dialog->EndModal(wxID_CANCEL);
+                            return;
+                        }
+                        ShowMessage(kMbOk | kMbIconInformation, "a message");
+                        // A person waits until the window shows as active.
+                        EXPECT_TRUE(test::PumpUntil([dialog] { return dialog->IsActive(); }))
+                            << "the window did not become active again after the box";
+                        test::DisplayInput().Char(WXK_ESCAPE);
+                        if (!test::AwaitClosed(dialog)) {
+                            ADD_FAILURE() << "Escape after the box did not reach the window";
+                            dialog->EndModal(wxID_CANCEL);
+                        }
+                    });
+                    return wxID_NONE;
+                });
+                script.ThenPress(WXK_RETURN);
+            }
+            if (end != kByOk && c.cancelAsks)
+                script.ThenClickOnScreen(wxID_YES);
+            TypeCommand(c.command);
+            ASSERT_TRUE(test::PumpUntil([&] { return script.Pending() == 0; }))
+                << where << ": windows left " << script.Pending();
+            ExpectMainWindowTakesKeys(where);
+            ExpectCtrlOOpensTheFileDialog(where);
+        }
 }
 
 } // namespace

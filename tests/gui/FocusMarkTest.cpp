@@ -2,6 +2,7 @@
 // quick-access tools included, and a disabled tool looks disabled.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -12,7 +13,6 @@
 #include <wx/panel.h>
 #include <wx/ribbon/bar.h>
 #include <wx/sizer.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
@@ -75,7 +75,7 @@ TEST_F(FocusMarkTest, EveryTabStopOfTheMainWindowShowsTheFocus) {
     CMainFrame& frame = *app.MainFrame();
     wxWindow* tree = frame.TreePane().Tree();
     ASSERT_TRUE(test::FocusControl(tree));
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     const wxRect away = tree->GetScreenRect(); // the pointer rests on no tool
     sim.MouseMove(away.GetPosition() + away.GetSize() / 2);
     test::AwaitInputHandled();
@@ -127,7 +127,7 @@ TEST(ToolButtonTest, FocusDisabledLookAndKeys) {
     second->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++presses; });
 
     ASSERT_TRUE(test::FocusControl(first));
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     sim.MouseMove(frame->GetScreenRect().GetBottomRight() + wxPoint(20, 20));
     test::AwaitInputHandled();
     ASSERT_TRUE(test::AwaitShown(frame));

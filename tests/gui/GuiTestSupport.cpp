@@ -1,5 +1,6 @@
 #include "tests/gui/GuiTestSupport.h"
 
+#include "tests/gui/DisplayInput.h"
 #include <vector>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
@@ -15,7 +16,6 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
-#include <wx/uiaction.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -122,7 +122,7 @@ void DialogScript::ThenPress(int key) {
                 return;
             }
             focused.push_back(focus->GetId());
-            wxUIActionSimulator().Char(key);
+            test::DisplayInput().Char(key);
             AwaitEndedByInput(dialog, "key " + std::to_string(key));
         });
         return wxID_NONE;

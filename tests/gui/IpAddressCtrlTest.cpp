@@ -2,9 +2,9 @@
 // real typing with the dot moving on and stray characters kept out.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <wx/frame.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include "tests/gui/PumpUntil.h"
 #include "ui/IpAddressCtrl.h"
@@ -74,7 +74,7 @@ TEST_F(IpAddressCtrlTest, AnEmptyOrTooLargeFieldIsNoAddress) {
 
 TEST_F(IpAddressCtrlTest, TypingMovesOnAtDotsAndKeepsOnlyDigits) {
     ASSERT_TRUE(test::FocusControl(ip->Field(0)));
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     sim.Text("1x92.168.1.2a0");
     ASSERT_TRUE(test::PumpUntil([&] { return ip->Field(3)->GetValue() == "20"; }))
         << ip->Field(3)->GetValue();

@@ -4,11 +4,11 @@
 // and after it was resized, and while tips are shown when it moves.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <cctype>
 #include <functional>
 #include <sstream>
 #include <wx/ribbon/buttonbar.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/RibbonBar.h"
@@ -49,7 +49,7 @@ bool StandsOn(const wxRect& badge, const wxRect& element) {
 
 class KeyTipPlacementTest : public test::StartedProgramTest {
 protected:
-    wxUIActionSimulator keys;
+    test::DisplayInput keys;
 
     void SetUp() override {
         StartedProgramTest::SetUp();

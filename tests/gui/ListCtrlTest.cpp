@@ -2,6 +2,7 @@
 // marks, with the list's own selection and focus marks never left behind.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <string>
 #include <vector>
 #include <wx/button.h>
@@ -10,7 +11,6 @@
 #include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "tests/gui/GuiTestSupport.h"
@@ -54,7 +54,7 @@ protected:
     wxEventLoopActivator active{&loop};
     wxFrame* frame = nullptr;
     CQVListCtrl* list = nullptr;
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     std::vector<int> held;
 
     void SetUp() override {

@@ -3,13 +3,13 @@
 // each writing into the document as it is at that moment.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
@@ -116,7 +116,7 @@ TEST_F(MailSendPageTest, EditorStoresItsEntryIntoTheCurrentTable) {
     });
     ASSERT_TRUE(test::FocusControl(page.List));
     ASSERT_TRUE(test::ArrowToRow(page.List, 0));
-    wxUIActionSimulator().Char(WXK_RETURN);
+    test::DisplayInput().Char(WXK_RETURN);
     EXPECT_TRUE(test::PumpUntil([&] { return script.Pending() == 0; }));
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(Doc().Blocks().mailSends, before);

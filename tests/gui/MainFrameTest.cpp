@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -9,7 +10,6 @@
 #include <wx/filedlg.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
@@ -343,7 +343,7 @@ TEST_F(MainFrameTest, SaveOverAFileChangedOnDiskAsksFirst) {
     // the script answers ends inside the wait.
     const auto saveByKeyboard = [&](const std::function<bool()>& done) {
         ASSERT_TRUE(test::ActivateWindow(&Frame()));
-        wxUIActionSimulator().Char('s', wxMOD_CONTROL);
+        test::DisplayInput().Char('s', wxMOD_CONTROL);
         EXPECT_TRUE(test::PumpUntil(done));
     };
     // A second copy of the program saves its own settings over the file.
@@ -458,7 +458,7 @@ TEST_F(MainFrameTest, OpenTypedIntoTheToolkitsDialogFindsTheFileWithTheExtension
     SetFileDialogAnswer(nullptr);
     const std::string plant = SavedFile("plant.qv", 'P');
     SavedFile("plant2.qv", 'Q'); // the location field completes nothing after "plant"
-    wxUIActionSimulator keys;
+    test::DisplayInput keys;
     test::DialogScript script;
     int closedByEnter = 0;
     const auto typeIntoTheDialog = [&](const std::string& typed) {
@@ -504,6 +504,23 @@ TEST_F(MainFrameTest, OpenTypedIntoTheToolkitsDialogFindsTheFileWithTheExtension
     ASSERT_EQ(script.messages.size(), 1u);
     EXPECT_EQ(wxString::FromUTF8(script.messages[0]),
               wxString::Format(Res(kStrNoSuchSettingsFile), wxString::FromUTF8(dir + "/missing")));
+}
+
+// A name that is not there is told, and Open asks again in the folder the
+// name was typed in, not where the first dialog started.
+TEST_F(MainFrameTest, OpenAsksAgainInTheFolderOfANameThatIsNotThere) {
+    const std::string sub = dir + "/sub";
+    ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+    test::DialogScript script;
+    script.ThenEnd(wxID_OK); // told that it is not there
+    fileAnswers = {sub + "/missing.qv", ""};
+    fileDialogs.clear();
+    Frame().RunCommand(cmd::kFileOpen);
+    EXPECT_EQ(script.Pending(), 0u) << "the missing file was not told";
+    ASSERT_EQ(fileDialogs.size(), 2u) << "Open did not ask again";
+    EXPECT_EQ(fileDialogs[0].folder, wxString::FromUTF8(dir));
+    EXPECT_EQ(fileDialogs[1].folder, wxString::FromUTF8(sub))
+        << "the second dialog did not start where the name was typed";
 }
 
 TEST_F(MainFrameTest, TreeSelectsThePageAndTheView) {

@@ -3,6 +3,7 @@
 // dialog and the keys that open it, and its labels in the three languages.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +13,6 @@
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/StartUpDlg.h"
@@ -194,7 +194,7 @@ TEST_P(PowerMeterWizardMenuKeyTest, TheMenuKeysOfferTheFocusedStationsUnitType) 
     const bool shiftF10 = GetParam();
     CZuzPelmDlg wizard(app.MainFrame(), *app.Document(), 1);
     ASSERT_TRUE(test::ActivateWindow(&wizard));
-    wxUIActionSimulator input;
+    test::DisplayInput input;
     // Station 1 has the focus as the wizard opens; Tab goes on to station 2.
     ASSERT_TRUE(test::TabTo(&wizard, {wizard.Boxes[2]}));
     const wxRect window = wizard.GetScreenRect();

@@ -4,6 +4,7 @@
 // other action that writes the profile, the exit among them.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
@@ -11,7 +12,6 @@
 #include <unistd.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
@@ -110,7 +110,7 @@ bool ClickListBoxRow(wxListBox* box, int row) {
         }
     if (first < 0)
         return false;
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     sim.MouseMove(box->ClientToScreen(wxPoint(size.x / 2, (first + last) / 2)));
     sim.MouseClick();
     test::AwaitInputHandled();
@@ -119,7 +119,7 @@ bool ClickListBoxRow(wxListBox* box, int row) {
 
 // With the focus in the list box, walks its selection to the row with the arrow keys.
 bool ArrowToRow(wxListBox* box, int row) {
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     for (int guard = 0; guard < 20 && box->GetSelection() != row; ++guard) {
         const int from = box->GetSelection();
         sim.Char(from < row ? WXK_DOWN : WXK_UP);

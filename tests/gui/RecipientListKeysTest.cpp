@@ -1,9 +1,11 @@
 // Enter on the recipient lists, by keys through the display: on a row it
 // opens that recipient's editor, as a double click does; with no row
 // reached it does nothing. Neither ever closes the dialog around the list,
-// which would store what was changed elsewhere in it.
+// which would store what was changed elsewhere in it. Space on a row
+// toggles its box, and OK stores the recipient so chosen.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -12,15 +14,17 @@
 #include <wx/button.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "editors/config/ConfigErrDlg.h"
+#include "editors/config/ConfigErrModel.h"
 #include "editors/config/ConfigSetDlg.h"
 #include "editors/config/ConfigSetModel.h"
 #include "editors/config/ConfigUserDlg.h"
+#include "editors/files/FileEditorModel.h"
 #include "editors/files/FileSetDlg.h"
 #include "editors/mail/MailSendDlg.h"
+#include "editors/mail/MailSendModel.h"
 #include "editors/recipients/RecipientDlgs.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
@@ -38,7 +42,7 @@ long CurrentRow(const wxListCtrl* list) {
 
 // Moves a plain list's current row to `row` with the arrow keys.
 bool ArrowToCurrentRow(wxListCtrl* list, long row) {
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     for (int guard = 0; guard < 40 && CurrentRow(list) != row; ++guard) {
         const long from = CurrentRow(list);
         sim.Char(from < row ? WXK_DOWN : WXK_UP);
@@ -127,7 +131,7 @@ TEST_F(RecipientListKeysTest, EnterOpensTheRowsEditorAndNeverClosesTheDialog) {
                 }
                 const std::vector<wxWindow*> parts = test::ListParts(list);
                 auto enter = [&] {
-                    wxUIActionSimulator().Char(WXK_RETURN);
+                    test::DisplayInput().Char(WXK_RETURN);
                     test::AwaitInLoop([&] { return opened.size() == expected.size(); });
                     test::AwaitInputHandled();
                     stayed = stayed && outer->IsModal();
@@ -157,7 +161,7 @@ TEST_F(RecipientListKeysTest, EnterOpensTheRowsEditorAndNeverClosesTheDialog) {
                 opened.push_back(recipient ? recipient->UserIndex : -2);
                 editor->CallAfter([editor] {
                     if (test::ActivateWindow(editor))
-                        wxUIActionSimulator().Char(WXK_ESCAPE);
+                        test::DisplayInput().Char(WXK_ESCAPE);
                     if (!test::AwaitClosed(editor)) {
                         ADD_FAILURE() << "Escape did not close the recipient editor";
                         editor->EndModal(wxID_CANCEL);
@@ -173,6 +177,78 @@ TEST_F(RecipientListKeysTest, EnterOpensTheRowsEditorAndNeverClosesTheDialog) {
         EXPECT_TRUE(focusBack) << "the keys did not come back to the list";
         EXPECT_EQ(std::memcmp(before.get(), &doc.Blocks(), sizeof(ImageBlocks)), 0)
             << "the document changed";
+    }
+}
+
+TEST_F(RecipientListKeysTest, SpaceTogglesTheRowsBoxAndOkStoresTheRecipient) {
+    CQuorvelDoc& doc = *app.Document();
+    wxWindow* frame = app.MainFrame();
+    const uint32_t codePage = 932;
+    struct Case {
+        const char* what;
+        std::function<void()> run; // shows the dialog modally
+        std::function<wxListCtrl*(wxDialog*)> list;
+        std::function<uint16_t()> stored; // the recipients in the document
+    };
+    const Case cases[] = {
+        {"system settings, error notification", [&] { RunConfigSettingsDialog(frame, doc); },
+         [](wxDialog* d) { return SettingsPaneList(d, kCategoryErr); },
+         [&] { return LoadConfigErr(doc.Blocks().errorNotify).recipients; }},
+        {"log file editor",
+         [&] {
+             doc.currentItem = 1;
+             CFileSetDlg(frame, doc, false).ShowModal();
+         },
+         [](wxDialog* d) -> wxListCtrl* {
+             auto* editor = dynamic_cast<CFileSetDlg*>(d);
+             test::Hand keys(test::Road::Keyboard, editor);
+             // A file is stored only with a name.
+             if (!editor || !keys.Type(editor->NameEdit, "LOG1"))
+                 return nullptr;
+             keys.Press(editor->DetailsButton);
+             if (!test::PumpUntil([editor] { return editor->RecipientList->IsShownOnScreen(); }))
+                 return nullptr;
+             return editor->RecipientList;
+         },
+         [&] { return LoadFileEditor(doc.Blocks().files, FileRecordIndex(1), codePage).userMask; }},
+        {"mail editor", [&] { CMailSendDlg(0, doc, frame).ShowModal(); },
+         [](wxDialog* d) -> wxListCtrl* {
+             auto* editor = dynamic_cast<CMailSendDlg*>(d);
+             return editor ? editor->RecipientList : nullptr;
+         },
+         [&] { return LoadMailSendForm(doc.Blocks().mailSends[0], codePage).userMask; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint16_t before = c.stored();
+        const bool was = (before >> kRow) & 1;
+        test::DialogScript script;
+        bool toggled = false;
+        script.Then([&](wxDialog* outer) {
+            outer->CallAfter([&, outer] {
+                wxListCtrl* list = c.list(outer);
+                EXPECT_NE(list, nullptr) << "the list was not reached";
+                if (!list || !test::TabTo(outer, test::ListParts(list)) || !ReachRow(list, kRow)) {
+                    ADD_FAILURE() << "the row was not reached";
+                    outer->EndModal(wxID_CANCEL);
+                    return;
+                }
+                ASSERT_EQ(list->IsItemChecked(kRow), was);
+                test::DisplayInput().Char(WXK_SPACE);
+                test::AwaitInputHandled();
+                // An editor the key opened instead would fail the script.
+                toggled = test::AwaitInLoop([&] { return list->IsItemChecked(kRow) != was; });
+                EXPECT_TRUE(toggled) << "Space left the row's box as it was";
+                test::CloseByOk(outer, test::Road::Keyboard);
+            });
+            return wxID_NONE;
+        });
+        c.run();
+        EXPECT_EQ(script.Pending(), 0u);
+        if (toggled) {
+            EXPECT_EQ((c.stored() >> kRow) & 1, was ? 0 : 1)
+                << "OK stored the recipients as " << c.stored();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // letters run it; Escape steps back.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +15,6 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/statusbr.h>
-#include <wx/uiaction.h>
 
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
@@ -52,7 +52,7 @@ class RibbonKeyTipsTest : public ::testing::TestWithParam<int> {
 protected:
     CQuorvelApp& app = wxGetApp();
     std::string dir;
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     std::vector<std::string> fileAsked;
     int firmwareAsked = 0;
 

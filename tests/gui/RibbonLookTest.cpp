@@ -3,6 +3,7 @@
 // and the labels of the enabled ones stay readable.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
@@ -11,7 +12,6 @@
 #include <vector>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
@@ -38,7 +38,7 @@ protected:
 TEST_F(RibbonLookTest, DisabledButtonsHaveFadedIconsAndLabelsInEveryStyle) {
     CMainFrame& frame = *app.MainFrame();
     // Keep the pointer off the ribbon, so no button is drawn hovered.
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     const wxRect tree = frame.TreePane().GetScreenRect();
     sim.MouseMove(tree.GetPosition() + tree.GetSize() / 2);
     for (int look = cmd::kLookFirst; look <= cmd::kLookLast; ++look) {
@@ -77,7 +77,7 @@ TEST_F(RibbonLookTest, DisabledButtonsHaveFadedIconsAndLabelsInEveryStyle) {
 // the pointer.
 TEST_F(RibbonLookTest, LabelsKeepTheirContrastInEveryStyleAndState) {
     CMainFrame& frame = *app.MainFrame();
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     const wxRect tree = frame.TreePane().GetScreenRect();
     auto barOf = [&](int id) -> wxRibbonButtonBar* {
         for (wxRibbonButtonBar* bar : test::RibbonButtonBars(&frame.Ribbon()))
@@ -127,7 +127,7 @@ TEST_F(RibbonLookTest, LabelsKeepTheirContrastInEveryStyleAndState) {
 // other square styles shade it.
 TEST_F(RibbonLookTest, EveryStyleDrawsTheRibbonItsOwnWay) {
     CMainFrame& frame = *app.MainFrame();
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     const wxRect tree = frame.TreePane().GetScreenRect();
     sim.MouseMove(tree.GetPosition() + tree.GetSize() / 2);
     std::map<int, wxImage> drawn;

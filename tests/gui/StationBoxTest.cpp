@@ -2,12 +2,12 @@
 // menu offers up to station 99, by a right click, the menu key or Shift+F10.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <cstdlib>
 #include <gtk/gtk.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/menu.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "tests/gui/GuiTestSupport.h"
@@ -84,7 +84,7 @@ TEST_P(StationBoxMenuTest, OffersTheUnitTypeUpToStation99) {
         int number;
         bool offered;
     } rows[] = {{99, true}, {100, false}, {1, true}, {247, false}};
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     for (const auto& r : rows) {
         CQVChkBox* box = Box(r.number, 5010 + r.number);
         // A click that comes before the new box is mapped would go to the

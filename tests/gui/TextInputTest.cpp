@@ -2,11 +2,11 @@
 // go in, and a paste of nothing it takes leaves the text and its selection.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include "editors/shared/EditCharsModel.h"
 #include "tests/gui/PumpUntil.h"
@@ -34,7 +34,7 @@ TEST(TextInput, CtrlVPastesTheTakenCharactersOnly) {
         {true, L"56", "569", 0},
         {true, L"x y", "349", 1},
     };
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     for (const auto& c : cases) {
         SCOPED_TRACE(wxString(c.clipboard).utf8_string());
         refused = 0;

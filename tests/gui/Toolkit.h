@@ -16,7 +16,7 @@ void SyncToolkitDisplay();
 // A click of the first button at a point of the screen, and a key by its
 // keysym, sent through the toolkit's connection and flushed at once without
 // waiting: usable inside an operation that pumps its own wait box, where
-// wxUIActionSimulator cannot be called (it yields by itself).
+// DisplayInput cannot be called (it handles the input it sent).
 void SendClick(wxPoint at);
 void SendKey(unsigned long keysym);
 

@@ -1,8 +1,8 @@
 #include "tests/gui/ToolkitDialog.h"
 
+#include "tests/gui/DisplayInput.h"
 #include <gtk/gtk.h>
 #include <wx/stopwatch.h>
-#include <wx/uiaction.h>
 
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/UserInput.h"
@@ -51,7 +51,7 @@ bool CompletionListShown(wxDialog* dialog) {
 
 } // namespace
 
-bool EnterUntilClosed(wxDialog* dialog, wxUIActionSimulator& keys) {
+bool EnterUntilClosed(wxDialog* dialog, test::DisplayInput& keys) {
     for (int press = 0; press < 3 && dialog->IsModal(); ++press) {
         keys.Char(WXK_RETURN);
         AwaitInputHandled();

@@ -5,9 +5,9 @@
 #include <string>
 #include <wx/dialog.h>
 
-class wxUIActionSimulator;
-
 namespace qv::test {
+
+class DisplayInput;
 
 // The text of the toolkit's entry that has the focus in the dialog (the
 // file chooser's name or location field); nullopt while no entry has it.
@@ -21,6 +21,6 @@ bool ToolkitDialogActive(wxDialog* dialog);
 // entry's completion list may open under a typed name while the folder is
 // read and take an Enter to close itself, and then Enter goes again. False
 // when the dialog stayed open.
-bool EnterUntilClosed(wxDialog* dialog, wxUIActionSimulator& keys);
+bool EnterUntilClosed(wxDialog* dialog, test::DisplayInput& keys);
 
 } // namespace qv::test

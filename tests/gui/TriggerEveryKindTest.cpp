@@ -2,6 +2,7 @@
 // editor; saving and opening the file again keeps the records byte for byte.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <algorithm>
 #include <cstring>
 #include <wx/checkbox.h>
@@ -9,7 +10,6 @@
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "document/CommandIds.h"
@@ -188,7 +188,7 @@ void EnabledControls(wxWindow* parent, std::vector<wxWindow*>& out) {
 TEST_F(TriggerEveryKindTest, TabWalksTheHeaderThePageAndTheButtons) {
     CTrigSetDlg edit(app.MainFrame(), *app.Document(), 0);
     ASSERT_TRUE(test::ActivateWindow(&edit));
-    wxUIActionSimulator keys;
+    test::DisplayInput keys;
     for (int kind = kTriggerCycle; kind <= kTriggerCombination; ++kind) {
         Choose(edit.KindBox, kind);
         ASSERT_NE(edit.Page, nullptr);

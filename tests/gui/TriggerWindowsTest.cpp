@@ -2,12 +2,12 @@
 // trigger named and deleted from the ribbon, and the chooser's refusal.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <cstring>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
@@ -304,7 +304,7 @@ TEST_F(TriggerWindowsTest, EnterOnARowOpensItsEditorAndIsOkElsewhere) {
         auto* list = dynamic_cast<CTrigselDlg*>(dialog);
         EXPECT_NE(list, nullptr);
         dialog->CallAfter([&, list] {
-            wxUIActionSimulator sim;
+            test::DisplayInput sim;
             auto enterOpensEditor = [&](int editors) {
                 if (!test::FocusControl(list->List) || !list->IsModal())
                     return false;
@@ -334,7 +334,7 @@ TEST_F(TriggerWindowsTest, EnterOnARowOpensItsEditorAndIsOkElsewhere) {
                         return test::FocusedControl(edit) == edit->NameEdit;
                     }) &&
                     test::TypeOver(edit->NameEdit, name))
-                    wxUIActionSimulator().Char(key);
+                    test::DisplayInput().Char(key);
                 if (!test::AwaitClosed(edit)) {
                     ADD_FAILURE() << "the editor stayed open after key " << key;
                     edit->EndModal(wxID_CANCEL);
@@ -367,7 +367,7 @@ TEST_F(TriggerWindowsTest, EnterOnAChooserWithNoRowIsItsOk) {
         auto* list = dynamic_cast<CTrigselDlg*>(dialog);
         dialog->CallAfter([&, list] {
             ASSERT_TRUE(test::FocusControl(list->List));
-            wxUIActionSimulator().Char(WXK_RETURN);
+            test::DisplayInput().Char(WXK_RETURN);
             EXPECT_TRUE(test::PumpUntil([&] { return script.messages.size() == 1; }));
             stayed = list->IsModal();
             list->EndModal(wxID_CANCEL);

@@ -5,13 +5,13 @@
 // skip themselves before anything is sent.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <cerrno>
 #include <string>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
@@ -146,7 +146,7 @@ TEST_P(UnitSearchPickNetns, TheSecondRowIsPickedByEnterOrADoubleClick) {
             } else if (road == test::Road::Mouse) {
                 test::DoubleClickCell(list, 1, 0);
             } else if (test::TabTo(dlg, test::ListParts(list))) {
-                wxUIActionSimulator keys;
+                test::DisplayInput keys;
                 const auto selected = [list] {
                     return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
                 };

@@ -1,5 +1,6 @@
 #include "tests/gui/UserInput.h"
 
+#include "tests/gui/DisplayInput.h"
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -12,7 +13,6 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
-#include <wx/uiaction.h>
 
 #include "app/SplashWindow.h"
 #include "tests/gui/PumpUntil.h"
@@ -83,7 +83,7 @@ void ClickInto(wxWindow* control) {
     // Where the control is once its window has settled (a window that grew
     // a moment ago may not be in its new place yet).
     AwaitShown(control);
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     sim.MouseMove(Centre(control->GetScreenRect()));
     sim.MouseClick();
     AwaitInputHandled();
@@ -107,7 +107,7 @@ bool ClickChoiceItem(wxChoice* box, int item) {
         ADD_FAILURE() << "the list of the choice did not open";
         return false;
     }
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     // Held over the arrow at the end where the item lies, the list scrolls;
     // it goes on scrolling until the pointer leaves the arrow, so the item's
     // place is read again once the pointer rests inside the list. A loaded
@@ -174,7 +174,7 @@ bool TabTo(wxTopLevelWindow* top, const std::vector<wxWindow*>& controls, long l
         return false;
     }
     std::vector<wxWindow*> passed;
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     while (!reached()) {
         wxWindow* from = FocusedControl(top);
         if (std::find(passed.begin(), passed.end(), from) != passed.end()) {
@@ -196,7 +196,7 @@ bool TabTo(wxTopLevelWindow* top, const std::vector<wxWindow*>& controls, long l
 }
 
 bool ArrowTo(wxControlWithItems* box, int item) {
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     for (int guard = 0; guard < 300 && box->GetSelection() != item; ++guard) {
         const int from = box->GetSelection();
         sim.Char(from < item ? WXK_DOWN : WXK_UP);
@@ -207,7 +207,7 @@ bool ArrowTo(wxControlWithItems* box, int item) {
 }
 
 bool TypeOver(wxTextCtrl* edit, const char* text) {
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     sim.Char('a', wxMOD_CONTROL); // what the field holds goes with the first key
     sim.Text(text);
     return PumpUntil([&] { return edit->GetValue() == text; });
@@ -220,7 +220,7 @@ wxString TypedAtEnd(wxTextCtrl* edit, const wxString& before, int key, wxChar wi
     }
     edit->ChangeValue(before);
     edit->SetInsertionPointEnd();
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     // Beyond the toolkit's key codes: a character the keyboard may lack.
     constexpr int kFirstCharacterOnly = 0x1000;
     std::unique_ptr<SpareKey> spare;
@@ -238,7 +238,7 @@ wxString TypedAtEnd(wxTextCtrl* edit, const wxString& before, int key, wxChar wi
 }
 
 bool ArrowToRow(CQVListCtrl* list, long row) {
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     auto press = [&](int key) {
         const long from = list->Anchor();
         sim.Char(key);
@@ -281,7 +281,7 @@ bool Hand::TurnOn(wxWindow* button, const std::vector<wxWindow*>& group) {
         auto* radio = dynamic_cast<wxRadioButton*>(button);
         return radio && radio->GetValue();
     };
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     if (road_ == Road::Mouse) {
         ClickInto(button);
     } else if (group.empty()) {
@@ -311,7 +311,7 @@ void Hand::Press(wxWindow* button) {
     if (road_ == Road::Mouse)
         ClickInto(button);
     else if (TabTo(top_, {button}))
-        wxUIActionSimulator().Char(WXK_RETURN);
+        test::DisplayInput().Char(WXK_RETURN);
 }
 
 bool Hand::OpenRow(CQVListCtrl* list, long row) {
@@ -321,7 +321,7 @@ bool Hand::OpenRow(CQVListCtrl* list, long row) {
     }
     if (!TabTo(top_, ListParts(list)) || !ArrowToRow(list, row))
         return false;
-    wxUIActionSimulator().Char(WXK_RETURN);
+    test::DisplayInput().Char(WXK_RETURN);
     return true;
 }
 
@@ -341,7 +341,7 @@ void DoubleClickCell(wxListCtrl* list, long row, int column) {
     list->EnsureVisible(row);
     wxRect cell;
     EXPECT_TRUE(list->GetSubItemRect(row, column, cell));
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     sim.MouseMove(list->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
     sim.MouseDblClick();
 }
@@ -355,7 +355,7 @@ bool PressKeyOnSplash() {
         ADD_FAILURE() << "no splash showed to take a key";
         return false;
     }
-    wxUIActionSimulator().Char(WXK_SPACE);
+    test::DisplayInput().Char(WXK_SPACE);
     AwaitInputHandled();
     return !CSplashWnd::Showing();
 }

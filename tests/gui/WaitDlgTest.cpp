@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "tests/gui/DisplayInput.h"
 #include <functional>
 #include <wx/button.h>
 #include <wx/evtloop.h>
@@ -14,8 +15,8 @@
 #include <wx/stattext.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
@@ -49,7 +50,7 @@ wxPoint Centre(wxWindow* w) {
 class WaitDlgTest : public ::testing::Test {
 protected:
     test::ScopedGuiLanguage language;
-    wxUIActionSimulator sim;
+    test::DisplayInput sim;
     wxFrame* starter = nullptr;
     wxButton* starterButton = nullptr;
     wxFrame* other = nullptr;
@@ -118,16 +119,26 @@ TEST_F(WaitDlgTest, CancelEnterEscapeAndClosingOnlyRaiseTheFlag) {
 // A login's short probe ends and the transfer begins at once, as the
 // connection dialog's OK runs them: the transfer's box is on the screen each
 // time. A window manager may lose a window that is hidden and shown again
-// at once, and the user then never sees a box to cancel.
+// at once, and the user then never sees a box to cancel; so the transfer's
+// box is never the probe's box shown again. Whether a manager loses it
+// depends on its timing: the window itself is checked each run.
 TEST_F(WaitDlgTest, ABoxBegunRightAfterAnEndShowsEachTime) {
     CWaitProgress sink(starter);
     for (int run = 0; run < 30; ++run) {
         sink.Begin(kReading, 1);
+        const wxWeakRef<CWaitDlg> probe = sink.Dialog();
         EXPECT_FALSE(sink.PumpAndCancelled());
         sink.End();
         sink.Begin(kWriting, 100);
+        ASSERT_NE(sink.Dialog(), probe.get())
+            << "run " << run
+            << ": the transfer reused the login probe's wait box, hidden a moment "
+               "ago; a window manager may lose a window shown again at once, and the "
+               "user then has no box to cancel the transfer";
         ASSERT_TRUE(test::AwaitShown(sink.Dialog())) << "run " << run;
         sink.End();
+        EXPECT_TRUE(test::PumpUntil([&] { return !probe; }))
+            << "run " << run << ": the probe's wait box was kept after its run";
     }
 }
 

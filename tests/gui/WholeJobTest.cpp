@@ -23,6 +23,8 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "tests/gui/DisplayInput.h"
+
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
 #include "app/SettingsTree.h"
@@ -388,7 +390,8 @@ void WholeJobTest::SaveThroughTheFileDialog() {
                 keys.Text(typed.c_str());
                 EXPECT_TRUE(test::PumpUntil([&] { return FocusedEntryText(dialog) == typed; }))
                     << "the name field holds " << FocusedEntryText(dialog).value_or("nothing");
-                test::EnterUntilClosed(dialog, keys);
+                test::DisplayInput enter;
+                test::EnterUntilClosed(dialog, enter);
             } else {
                 ADD_FAILURE() << "the file dialog has no name field with the focus";
             }

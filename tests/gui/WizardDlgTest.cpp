@@ -3,6 +3,7 @@
 // document alone, and its pages in every language.
 #include <gtest/gtest.h>
 
+#include "tests/gui/DisplayInput.h"
 #include <cstdlib>
 #include <cstring>
 #include <wx/button.h>
@@ -10,7 +11,6 @@
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
@@ -251,7 +251,7 @@ TEST_F(WizardDlgTest, StartUpChooserRunsTheWizardToFinish) {
 TEST_F(WizardDlgTest, KeyboardWalkToTheSummary) {
     CWizardDlg w(Doc(), kWizardAtStartUp, app.MainFrame());
     ASSERT_TRUE(test::ActivateWindow(&w));
-    wxUIActionSimulator keys;
+    test::DisplayInput keys;
     auto typeThenEnter = [&](wxTextCtrl* edit, const char* text, const char* kept) {
         ASSERT_TRUE(test::FocusControl(edit));
         edit->Clear();

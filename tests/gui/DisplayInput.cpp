@@ -1,0 +1,230 @@
+#include "tests/gui/DisplayInput.h"
+
+#include <cctype>
+#include <gtk/gtk.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+#include "tests/gui/PumpUntil.h"
+
+// Last: Xlib's macros clash with wx and gtest.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace qv::test {
+
+namespace {
+
+// The second client: a connection of its own to the display the toolkit
+// uses, opened once.
+Display* SecondClient() {
+    static Display* display = XOpenDisplay(nullptr);
+    return display;
+}
+
+KeySym KeySymOf(int key) {
+    switch (key) {
+    case WXK_RETURN:
+        return XK_Return;
+    case WXK_NUMPAD_ENTER:
+        return XK_KP_Enter;
+    case WXK_ESCAPE:
+        return XK_Escape;
+    case WXK_TAB:
+        return XK_Tab;
+    case WXK_SPACE:
+        return XK_space;
+    case WXK_BACK:
+        return XK_BackSpace;
+    case WXK_DELETE:
+        return XK_Delete;
+    case WXK_UP:
+        return XK_Up;
+    case WXK_DOWN:
+        return XK_Down;
+    case WXK_LEFT:
+        return XK_Left;
+    case WXK_RIGHT:
+        return XK_Right;
+    case WXK_HOME:
+        return XK_Home;
+    case WXK_END:
+        return XK_End;
+    case WXK_PAGEUP:
+        return XK_Page_Up;
+    case WXK_PAGEDOWN:
+        return XK_Page_Down;
+    case WXK_ALT:
+        return XK_Alt_L;
+    case WXK_SHIFT:
+        return XK_Shift_L;
+    case WXK_CONTROL:
+        return XK_Control_L;
+    case WXK_MENU:
+        return XK_Menu;
+    default:
+        break;
+    }
+    if (key >= WXK_F1 && key <= WXK_F12)
+        return XK_F1 + static_cast<KeySym>(key - WXK_F1);
+    // Printable characters: their keysym is their code (the key, not the
+    // shifted sign on it, as with wxUIActionSimulator).
+    if (key > 0x20 && key < 0x7f)
+        return static_cast<KeySym>(key);
+    return NoSymbol;
+}
+
+bool ButtonPressed(GtkWidget* widget) {
+    if (GTK_IS_BUTTON(widget) && gtk_widget_get_mapped(widget) &&
+        (gtk_widget_get_state_flags(widget) & GTK_STATE_FLAG_ACTIVE) &&
+        !(GTK_IS_TOGGLE_BUTTON(widget) && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget))))
+        return true;
+    if (!GTK_IS_CONTAINER(widget))
+        return false;
+    bool pressed = false;
+    gtk_container_forall(
+        GTK_CONTAINER(widget),
+        [](GtkWidget* child, gpointer found) {
+            auto* flag = static_cast<bool*>(found);
+            *flag = *flag || ButtonPressed(child);
+        },
+        &pressed);
+    return pressed;
+}
+
+// A button of a shown window is held pressed (by a key whose press the
+// toolkit has not finished yet).
+bool AnyButtonPressed() {
+    GList* tops = gtk_window_list_toplevels();
+    bool pressed = false;
+    for (GList* t = tops; t && !pressed; t = t->next)
+        pressed = ButtonPressed(GTK_WIDGET(t->data));
+    g_list_free(tops);
+    return pressed;
+}
+
+// Set while the program handles input sent from here. Input sent from
+// inside that handling (a handler that answers the menu a key opened) is
+// handled by the loop already running, as wxUIActionSimulator's is.
+bool g_handling = false;
+
+// The program has the input sent so far and has handled it.
+void Handled() {
+    XSync(SecondClient(), False);
+    if (g_handling)
+        return;
+    g_handling = true;
+    AwaitInputHandled();
+    g_handling = false;
+}
+
+// After a release: a button the key pressed has been clicked, or let go.
+// The toolkit clicks it a quarter of a second after the press at the latest;
+// a button that stays pressed longer is held by something else (the menu it
+// opened), and is not waited for.
+void Settled() {
+    Handled();
+    constexpr long kKeyPressedButtonMs = 1000;
+    wxStopWatch watch;
+    while (!g_handling && AnyButtonPressed() && watch.Time() < kKeyPressedButtonMs) {
+        wxMilliSleep(2);
+        Handled();
+    }
+}
+
+// Keys and buttons held down now. As a hand does, everything held is let go
+// before the program is waited for: a press that opens a menu or a window
+// running a loop of its own must not hold its release back until that ends.
+int g_held = 0;
+
+void Sent(bool down) {
+    g_held = down ? g_held + 1 : (g_held > 0 ? g_held - 1 : 0);
+    if (g_held > 0)
+        XSync(SecondClient(), False);
+    else
+        Settled();
+}
+
+bool SendKey(int key, bool down) {
+    Display* display = SecondClient();
+    const KeySym sym = KeySymOf(key);
+    const KeyCode code = display && sym != NoSymbol ? XKeysymToKeycode(display, sym) : 0;
+    if (code == 0)
+        return false;
+    XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+    Sent(down);
+    return true;
+}
+
+void SendModifiers(int modifiers, bool down) {
+    if (modifiers & wxMOD_CONTROL)
+        SendKey(WXK_CONTROL, down);
+    if (modifiers & wxMOD_SHIFT)
+        SendKey(WXK_SHIFT, down);
+    if (modifiers & wxMOD_ALT)
+        SendKey(WXK_ALT, down);
+}
+
+bool SendButton(int button, bool down) {
+    Display* display = SecondClient();
+    const unsigned x = button == wxMOUSE_BTN_RIGHT ? 3 : button == wxMOUSE_BTN_MIDDLE ? 2 : 1;
+    if (!display)
+        return false;
+    XTestFakeButtonEvent(display, x, down ? True : False, CurrentTime);
+    Sent(down);
+    return true;
+}
+
+} // namespace
+
+bool DisplayInput::MouseMove(long x, long y) {
+    Display* display = SecondClient();
+    if (!display)
+        return false;
+    XTestFakeMotionEvent(display, -1, static_cast<int>(x), static_cast<int>(y), CurrentTime);
+    Handled();
+    return true;
+}
+
+bool DisplayInput::MouseDown(int button) {
+    return SendButton(button, true);
+}
+
+bool DisplayInput::MouseUp(int button) {
+    return SendButton(button, false);
+}
+
+bool DisplayInput::MouseClick(int button) {
+    return MouseDown(button) && MouseUp(button);
+}
+
+bool DisplayInput::MouseDblClick(int button) {
+    return MouseClick(button) && MouseClick(button);
+}
+
+bool DisplayInput::KeyDown(int keycode, int modifiers) {
+    SendModifiers(modifiers, true);
+    return SendKey(keycode, true);
+}
+
+bool DisplayInput::KeyUp(int keycode, int modifiers) {
+    const bool sent = SendKey(keycode, false);
+    SendModifiers(modifiers, false);
+    return sent;
+}
+
+bool DisplayInput::Char(int keycode, int modifiers) {
+    return KeyDown(keycode, modifiers) && KeyUp(keycode, modifiers);
+}
+
+bool DisplayInput::Text(const char* text) {
+    for (; *text; ++text) {
+        const unsigned char c = static_cast<unsigned char>(*text);
+        if (!Char(c, std::isupper(c) ? wxMOD_SHIFT : wxMOD_NONE))
+            return false;
+    }
+    return true;
+}
+
+} // namespace qv::test
