@@ -163,10 +163,10 @@ TEST_F(ReportCommandsTest, PageSetupKeepsTheMarginsTheUserConfirmed) {
     EXPECT_EQ(Frame().View().printMargins.top, 3000);
 }
 
-// The print menu, the dialog it opens and the README call the margins
-// dialog by one name.
-TEST_F(ReportCommandsTest, PageSetupHasOneNameInTheMenuTheDialogAndTheReadme) {
-    std::ifstream file(std::string(test::kFixtureDir) + "/../../README.md");
+// The print menu, the dialog it opens and the user's manual call the
+// margins dialog by one name.
+TEST_F(ReportCommandsTest, PageSetupHasOneNameInTheMenuTheDialogAndTheManual) {
+    std::ifstream file(std::string(test::kFixtureDir) + "/../../MANUAL.md");
     ASSERT_TRUE(file.good());
     const std::string readme((std::istreambuf_iterator<char>(file)),
                              std::istreambuf_iterator<char>());
@@ -179,7 +179,7 @@ TEST_F(ReportCommandsTest, PageSetupHasOneNameInTheMenuTheDialogAndTheReadme) {
         EXPECT_EQ(item->GetItemLabelText(), dialog.GetTitle()) << language;
         if (language == kLangEnglish) {
             EXPECT_NE(readme.find('"' + dialog.GetTitle().utf8_string() + '"'), std::string::npos)
-                << "README.md does not name \"" << dialog.GetTitle() << "\"";
+                << "MANUAL.md does not name \"" << dialog.GetTitle() << "\"";
         }
     }
 }
