@@ -6,17 +6,13 @@
 
 namespace qv {
 
-namespace {
-
-wxColour Mix(const wxColour& a, const wxColour& b, double share) {
+wxColour MixColours(const wxColour& a, const wxColour& b, double share) {
     auto channel = [share](unsigned char x, unsigned char y) {
         return static_cast<unsigned char>(x + (y - x) * share + 0.5);
     };
     return wxColour(channel(a.Red(), b.Red()), channel(a.Green(), b.Green()),
                     channel(a.Blue(), b.Blue()));
 }
-
-} // namespace
 
 wxColour ReadableOn(const wxColour& back, const wxColour& ink, double ratio) {
     if (ContrastRatio(ink, back) >= ratio)
@@ -25,7 +21,7 @@ wxColour ReadableOn(const wxColour& back, const wxColour& ink, double ratio) {
     const bool lighter = ContrastRatio(*wxWHITE, back) > ContrastRatio(*wxBLACK, back);
     wxColour moved = ink;
     for (int step = 0; step < 40; ++step) {
-        moved = lighter ? Mix(moved, *wxWHITE, 0.1) : Mix(moved, *wxBLACK, 0.1);
+        moved = lighter ? MixColours(moved, *wxWHITE, 0.1) : MixColours(moved, *wxBLACK, 0.1);
         if (ContrastRatio(moved, back) >= ratio)
             return moved;
     }
@@ -35,7 +31,7 @@ wxColour ReadableOn(const wxColour& back, const wxColour& ink, double ratio) {
 ColourPair TintedWindowColours(double share) {
     const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
     const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
-    const wxColour back = Mix(window, highlight, share);
+    const wxColour back = MixColours(window, highlight, share);
     return {ReadableOn(back, wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)), back};
 }
 
@@ -44,12 +40,12 @@ ColourPair CheckedRowColours() {
     wxColour back = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
     const bool darker = ContrastRatio(text, *wxWHITE) < ContrastRatio(text, *wxBLACK);
     for (int step = 0; step < 40 && ContrastRatio(text, back) < kReadableRatio; ++step)
-        back = Mix(back, darker ? *wxBLACK : *wxWHITE, 0.05);
+        back = MixColours(back, darker ? *wxBLACK : *wxWHITE, 0.05);
     return {text, back};
 }
 
 wxColour FadedOn(const wxColour& back, const wxColour& ink, double share, double ratio) {
-    return ReadableOn(back, Mix(ink, back, share), ratio);
+    return ReadableOn(back, MixColours(ink, back, share), ratio);
 }
 
 } // namespace qv

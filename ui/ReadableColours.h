@@ -14,6 +14,9 @@ struct ColourPair {
     wxColour text, back;
 };
 
+// `a` moved toward `b` by `share` (0..1), channel by channel.
+wxColour MixColours(const wxColour& a, const wxColour& b, double share);
+
 // `ink` moved in lightness away from `back`, step by step, until the two
 // stand at `ratio` (black or white when no step gets there).
 wxColour ReadableOn(const wxColour& back, const wxColour& ink, double ratio = kReadableRatio);

@@ -5,20 +5,13 @@
 #include <wx/tooltip.h>
 
 #include "ui/Accessible.h"
+#include "ui/ReadableColours.h"
 
 namespace qv {
 
 namespace {
 
 constexpr int kPadding = 4; // around the icon: room for the frames
-
-wxColour Mix(const wxColour& a, const wxColour& b, double share) {
-    auto channel = [share](unsigned char x, unsigned char y) {
-        return static_cast<unsigned char>(x + (y - x) * share + 0.5);
-    };
-    return wxColour(channel(a.Red(), b.Red()), channel(a.Green(), b.Green()),
-                    channel(a.Blue(), b.Blue()));
-}
 
 } // namespace
 
@@ -90,13 +83,13 @@ void CToolButton::OnPaint(wxPaintEvent&) {
     const bool enabled = IsEnabled();
     const bool focused = enabled && HasFocus();
     if (enabled && (hover_ || pressed_ || focused)) {
-        dc.SetBrush(wxBrush(Mix(back, highlight, pressed_ ? 0.45 : 0.18)));
+        dc.SetBrush(wxBrush(MixColours(back, highlight, pressed_ ? 0.45 : 0.18)));
         if (focused) {
             // Two pixels of the highlight colour: seen at a glance.
             dc.SetPen(wxPen(highlight, 2));
             dc.DrawRectangle(wxRect(all).Deflate(1));
         } else {
-            dc.SetPen(wxPen(Mix(back, highlight, 0.5)));
+            dc.SetPen(wxPen(MixColours(back, highlight, 0.5)));
             dc.DrawRectangle(all);
         }
     }
