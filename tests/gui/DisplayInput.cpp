@@ -200,7 +200,14 @@ bool DisplayInput::MouseClick(int button) {
 }
 
 bool DisplayInput::MouseDblClick(int button) {
-    return MouseClick(button) && MouseClick(button);
+    // A hand's second click follows the first within the double-click time,
+    // however busy the program is: nothing is waited for between the two.
+    ++g_held;
+    const bool sent = MouseClick(button) && MouseClick(button);
+    --g_held;
+    if (g_held == 0)
+        Settled();
+    return sent;
 }
 
 bool DisplayInput::KeyDown(int keycode, int modifiers) {
