@@ -78,8 +78,13 @@ public:
 
 protected:
     int Enter(wxDialog* dialog) override {
+        // A control of a window gone meanwhile (a wait box ended just now)
+        // is no place to give the keys back to.
+        const auto usable = [dialog](wxWindow* focus) {
+            return focus && !IsIn(focus, dialog) && TakesInput(wxGetTopLevelParent(focus));
+        };
         wxWindow* focus = watch_.Last();
-        if (!focus || IsIn(focus, dialog))
+        if (!usable(focus))
             focus = wxWindow::FindFocus();
         wxWindow* below = dialog->GetParent() ? wxGetTopLevelParent(dialog->GetParent()) : nullptr;
         if (!focus || IsIn(focus, dialog))

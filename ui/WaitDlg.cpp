@@ -15,6 +15,7 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include "ui/FocusReturn.h"
 #include "ui/Messages.h"
 #include "ui/StdButtons.h"
 #include "ui/WindowContext.h"
@@ -135,6 +136,8 @@ void CWaitDlg::BeginWithMessage(const wxString& message, int rangeMax) {
     CancelFlag = 0;
     ProgressBar->SetRange(std::max(rangeMax, 1));
     ProgressBar->SetValue(0);
+    if (!focusBack_)
+        focusBack_ = std::make_unique<FocusReturn>();
     Show();
     Raise();
     FindWindow(wxID_CANCEL)->SetFocus();
@@ -204,6 +207,7 @@ void CWaitDlg::End() {
             parent->Show();
         parent->Raise();
     }
+    focusBack_.reset(); // gives the keys back, the windows enabled again
     if (timerHold_)
         timerHold_->Release();
     timerHold_.reset();

@@ -17,6 +17,8 @@ class wxWindowDisabler;
 
 namespace qv {
 
+class FocusReturn;
+
 class CWaitDlg : public wxDialog, public ProgressSink {
 public:
     static constexpr int kIdProgress = 1089;
@@ -43,7 +45,8 @@ public:
     // Begin; later texts are drawn with the next pump.
     void SetDetail(const std::wstring& text) override;
     bool PumpAndCancelled() override;
-    // Hides the window and brings its parent back to the top, active.
+    // Hides the window and brings its parent back to the top, active, the
+    // keys with the control that had them at Begin.
     void End() override;
 
     uint16_t CancelFlag = 0;
@@ -57,6 +60,9 @@ private:
     void BeginWithMessage(const wxString& message, int rangeMax);
 
     wxWindow* parent_;
+    // Disabled, a window loses its focused control for good: the control
+    // that had the keys gets them back at End.
+    std::unique_ptr<FocusReturn> focusBack_;
     std::unique_ptr<wxWindowDisabler> disabler_;
     std::unique_ptr<TimerHold> timerHold_;
     // When the dialog last drew itself and took input.

@@ -1,0 +1,161 @@
+// After a box the unit file browser opened ends, one of its controls holds
+// the keys as the toolkit sees them: its caret or frame is drawn, and what
+// the user types lands in it.
+#include <gtest/gtest.h>
+
+#include "tests/gui/DisplayInput.h"
+#include <filesystem>
+#include <fstream>
+#include <gtk/gtk.h>
+#include <wx/button.h>
+#include <wx/checklst.h>
+#include <wx/textctrl.h>
+
+#include "app/MainFrame.h"
+#include "document/QuorvelDoc.h"
+#include "online/FtpClientDlg.h"
+#include "tests/gui/PumpUntil.h"
+#include "tests/gui/SimulatedUnit.h"
+#include "tests/gui/UserInput.h"
+#include "tests/link/FtpServer.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The control's own widget holds the toolkit's focus and is the one its
+// window names as focused.
+bool HoldsKeys(wxWindow* control) {
+    auto* widget = control ? control->GetHandle() : nullptr;
+    auto* top = control ? wxGetTopLevelParent(control)->GetHandle() : nullptr;
+    if (!widget || !top)
+        return false;
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top));
+    return focus && gtk_widget_has_focus(focus) &&
+           (focus == widget || gtk_widget_is_ancestor(focus, widget));
+}
+
+class FileBrowserFocusAfterBoxTest : public SimulatedUnitTest {
+protected:
+    fs::path root;
+    FakeSleeper waits;
+    DialogScript script;
+
+    void SetUp() override {
+        SimulatedUnitTest::SetUp();
+        char rootName[] = "/tmp/qv-ftp-XXXXXX";
+        root = ::mkdtemp(rootName);
+    }
+    void TearDown() override {
+        fs::remove_all(root);
+        SimulatedUnitTest::TearDown();
+    }
+};
+
+// A failed download shows the wait box first, then the box that tells it.
+TEST_F(FileBrowserFocusAfterBoxTest, AfterTheWaitBoxAndAFailedDownloadsBoxTheButtonHoldsTheKeys) {
+    StartUnit();
+    fs::create_directories(root / "SD");
+    std::ofstream(root / "SD" / "a.csv") << "1,2";
+    // Long enough a transfer for the wait box to take the keys.
+    std::ofstream(root / "SD" / "big.csv").close();
+    fs::resize_file(root / "SD" / "big.csv", 100 << 20);
+    // A folder where the file would go: the download fails also for root.
+    const fs::path local = root / "local";
+    fs::create_directories(local / "a.csv");
+    SetDownloadFolderAnswer([&local](const wxDirDialog&) { return local.string(); });
+    FtpServer server(root.string());
+    ASSERT_GT(server.Port(), 0);
+    CFtpClientDlg dlg(app.GetTopWindow());
+    dlg.Waits = &waits;
+    dlg.FtpPort = server.Port();
+    DisplayInput input;
+    bool walked = false;
+    const auto walk = [&] {
+        ASSERT_TRUE(FocusControl(dlg.PasswordText));
+        ASSERT_TRUE(TypeOver(dlg.PasswordText, "wqe"));
+        input.Char(WXK_RETURN);
+        ASSERT_TRUE(PumpUntil([&] { return dlg.Connected(); }));
+        AwaitInputHandled();
+        ASSERT_TRUE(FocusControl(dlg.FileList));
+        ASSERT_TRUE(ArrowTo(dlg.FileList, dlg.FileList->FindString("[D]SD", true)));
+        input.Char(WXK_RETURN);
+        ASSERT_TRUE(PumpUntil([&] { return dlg.FolderText->GetValue() == "/SD"; }));
+        AwaitInputHandled();
+        for (const char* name : {"a.csv", "big.csv"}) {
+            const int file = dlg.FileList->FindString(name, true);
+            ASSERT_NE(file, wxNOT_FOUND) << name;
+            ASSERT_TRUE(FocusControl(dlg.FileList));
+            ASSERT_TRUE(ArrowTo(dlg.FileList, file));
+            input.Char(WXK_SPACE);
+            ASSERT_TRUE(
+                PumpUntil([&] { return dlg.FileList->IsChecked(static_cast<unsigned>(file)); }));
+        }
+        ASSERT_TRUE(FocusControl(dlg.DownloadButton));
+        script.ThenPress(WXK_RETURN);
+        input.Char(WXK_SPACE);
+        ASSERT_TRUE(PumpUntil([&] { return script.Pending() == 0; })) << "no failure box";
+        AwaitInputHandled();
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_TRUE(PumpUntil([&] { return HoldsKeys(wxWindow::FindFocus()); }))
+            << "no control of the browser holds the keys";
+        EXPECT_EQ(wxWindow::FindFocus(), static_cast<wxWindow*>(dlg.DownloadButton));
+        walked = true;
+    };
+    script.Then([&](wxDialog* dialog) {
+        dialog->CallAfter([&] {
+            walk();
+            dlg.EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    });
+    dlg.ShowModal();
+    SetDownloadFolderAnswer(nullptr);
+    EXPECT_TRUE(walked);
+}
+
+// The whole road of the command: the connection dialog, then the browser.
+TEST_F(FileBrowserFocusAfterBoxTest, ByTheCommandAfterARefusedLoginsBoxTheFieldHoldsTheKeys) {
+    StartUnit();
+    FtpServer server(root.string());
+    ASSERT_GT(server.Port(), 0);
+    ::setenv("QV_FTP_PORT", std::to_string(server.Port()).c_str(), 1);
+    DisplayInput input;
+    bool walked = false;
+    const auto walk = [&](CFtpClientDlg* dlg) {
+        ASSERT_TRUE(TabTo(dlg, {dlg->PasswordText}));
+        ASSERT_TRUE(TypeOver(dlg->PasswordText, "wrong"));
+        script.ThenPress(WXK_RETURN);
+        input.Char(WXK_RETURN);
+        ASSERT_TRUE(PumpUntil([&] { return script.Pending() == 0; }));
+        AwaitInputHandled();
+        ASSERT_EQ(script.messages.size(), 1u) << "the refusal is told in a box";
+        wxWindow* focus = nullptr;
+        EXPECT_TRUE(PumpUntil([&] {
+            focus = wxWindow::FindFocus();
+            return HoldsKeys(focus);
+        })) << "no control of the browser holds the keys";
+        auto* field = wxDynamicCast(focus, wxTextCtrl);
+        ASSERT_NE(field, nullptr) << "the keys are in a field";
+        const wxString before = field->GetValue();
+        input.Char('k');
+        EXPECT_TRUE(PumpUntil([&] { return field->GetValue() != before; }))
+            << "a typed character lands in the focused field";
+        walked = true;
+    };
+    script.ThenPress(WXK_RETURN); // the connection dialog
+    script.Then([&](wxDialog* dialog) {
+        dialog->CallAfter([&, dialog] {
+            walk(dynamic_cast<CFtpClientDlg*>(dialog));
+            dialog->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    });
+    RunFileBrowserCommand(app.MainFrame(), *app.Document());
+    ::unsetenv("QV_FTP_PORT");
+    EXPECT_TRUE(walked);
+}
+
+} // namespace
+} // namespace qv::test
