@@ -139,9 +139,10 @@ void GiveFocus(wxWindow* control) {
     if (!TakesInput(top))
         return;
     // Raised, the window becomes the active one also where no window manager
-    // runs, or where the manager gave the keys to another window.
-    if (!top->IsActive())
-        top->Raise();
+    // runs, or where the manager gave the keys to another window. Always:
+    // the toolkit may still call it active while the display's focus went
+    // with the box that just ended.
+    top->Raise();
     if (control != top)
         control->SetFocus();
 }
