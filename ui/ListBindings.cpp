@@ -77,6 +77,13 @@ void BindSpaceTogglesCheck(wxListCtrl* list) {
     BindSpaceTogglesCheck(list, [list] { return CurrentRow(list); });
 }
 
+void EnableCheckBoxesWithSpace(wxListCtrl* list) {
+    if (list->HasCheckBoxes())
+        return;
+    list->EnableCheckBoxes(true);
+    BindSpaceTogglesCheck(list);
+}
+
 void BindColumnWidthSaver(wxWindow* page, wxListCtrl* list, std::function<void()> save) {
     list->Bind(wxEVT_LIST_COL_END_DRAG, [page, save](wxListEvent& e) {
         e.Skip();

@@ -41,6 +41,10 @@ void BindEnterOpensRow(wxListCtrl* list, std::function<void(long)> edit,
 void BindSpaceTogglesCheck(wxListCtrl* list, std::function<long()> row);
 // The same on a plain report list: its focused row, else its first selected one.
 void BindSpaceTogglesCheck(wxListCtrl* list);
+// Gives a plain report list its check boxes and the Space that toggles them,
+// once: a list filled again keeps the one binding, and a list that has its
+// boxes already (the program's own check-box list) keeps its own Space.
+void EnableCheckBoxesWithSpace(wxListCtrl* list);
 
 // After the user dragged a column's edge, `save` keeps the new widths.
 void BindColumnWidthSaver(wxWindow* page, wxListCtrl* list, std::function<void()> save);

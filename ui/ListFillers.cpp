@@ -8,6 +8,7 @@
 #include "document/ListFillers.h"
 #include "document/StringTable.h"
 #include "ui/ColumnFit.h"
+#include "ui/ListBindings.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
@@ -50,7 +51,7 @@ void FillUserList(const UserTable& users, uint16_t mask, wxListCtrl& list, uint3
                           cols[c].centred ? wxLIST_FORMAT_CENTRE : wxLIST_FORMAT_LEFT,
                           cols[c].width);
     list.SetWindowStyleFlag(list.GetWindowStyleFlag() | wxLC_HRULES | wxLC_VRULES);
-    list.EnableCheckBoxes(true);
+    EnableCheckBoxesWithSpace(&list);
 
     const std::vector<RecipientRow> rows = RecipientRows(users, mask, codePage);
     for (size_t i = 0; i < rows.size(); ++i) {

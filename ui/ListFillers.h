@@ -20,8 +20,9 @@ void FillTriggerCombo(std::vector<uint32_t>& flags, wxItemContainer& box,
 // The trigger number of an entry filled above.
 int TriggerNumberOf(const wxItemContainer& box, int entry);
 
-// Fills list with the 16 recipients, checking those whose mask bit is set; the
-// column widths saved for list number listNumber replace the defaults.
+// Fills list with the 16 recipients, checking those whose mask bit is set
+// (Space toggles the box of the row the keys reached); the column widths
+// saved for list number listNumber replace the defaults.
 void FillUserList(const UserTable& users, uint16_t mask, wxListCtrl& list, uint32_t codePage,
                   int listNumber);
 // Bit i for each checked item i.

@@ -50,7 +50,6 @@ CConfigErrDlg::CConfigErrDlg(wxWindow* parent, CQuorvelDoc& doc, ConfigCopies& c
     BindRowEditor(this, RecipientList, [this](long row) { EditRecipient(row); });
     BindEnterOpensRow(
         RecipientList, [this](long row) { EditRecipient(row); }, EnterWithoutRow::Stops);
-    BindSpaceTogglesCheck(RecipientList);
     LanButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnLanSettings(); });
 }
 

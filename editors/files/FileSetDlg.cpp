@@ -110,7 +110,7 @@ CFileSetDlg::CFileSetDlg(wxWindow* parent, CQuorvelDoc& doc, bool fromHistoryPag
     GroupsCheck = new wxCheckBox(Details, 4986, Res(kStrGroups));
     RecipientList = new wxListCtrl(Details, 4980, wxDefaultPosition, wxSize(-1, 200),
                                    wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);
-    RecipientList->EnableCheckBoxes(true);
+    EnableCheckBoxesWithSpace(RecipientList);
     // Mail and FTP side by side, and the Recipients button beside OK and
     // Cancel: expanded, the editor fits a screen 768 pixels high.
     auto* detailRow = new wxBoxSizer(wxHORIZONTAL);
@@ -170,7 +170,6 @@ CFileSetDlg::CFileSetDlg(wxWindow* parent, CQuorvelDoc& doc, bool fromHistoryPag
     });
     BindEnterOpensRow(
         RecipientList, [this](long row) { EditRecipient(row); }, EnterWithoutRow::Stops);
-    BindSpaceTogglesCheck(RecipientList);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
     NameEdit->SetFocus();

@@ -96,7 +96,6 @@ CMailSendDlg::CMailSendDlg(int recordIndex, CQuorvelDoc& doc, wxWindow* parent)
                         [this](wxListEvent& e) { EditRecipient(e.GetIndex()); });
     BindEnterOpensRow(
         RecipientList, [this](long row) { EditRecipient(row); }, EnterWithoutRow::Stops);
-    BindSpaceTogglesCheck(RecipientList);
     ShortTextEdit->SetFocus();
 }
 

@@ -26,6 +26,8 @@
 #include "editors/mail/MailSendDlg.h"
 #include "editors/mail/MailSendModel.h"
 #include "editors/recipients/RecipientDlgs.h"
+#include "editors/recipients/RecipientEditors.h"
+#include "editors/recipients/RecipientModel.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/UserInput.h"
@@ -184,6 +186,7 @@ TEST_F(RecipientListKeysTest, SpaceTogglesTheRowsBoxAndOkStoresTheRecipient) {
     CQuorvelDoc& doc = *app.Document();
     wxWindow* frame = app.MainFrame();
     const uint32_t codePage = 932;
+    GroupTable groups = doc.Blocks().groups;
     struct Case {
         const char* what;
         std::function<void()> run; // shows the dialog modally
@@ -217,6 +220,17 @@ TEST_F(RecipientListKeysTest, SpaceTogglesTheRowsBoxAndOkStoresTheRecipient) {
              return editor ? editor->RecipientList : nullptr;
          },
          [&] { return LoadMailSendForm(doc.Blocks().mailSends[0], codePage).userMask; }},
+        {"send group editor",
+         [&] { RunSendGroupEditor(frame, doc, groups, doc.Blocks().users, 0); },
+         [](wxDialog* d) -> wxListCtrl* {
+             auto* editor = dynamic_cast<CSendGroupSetDlg*>(d);
+             test::Hand keys(test::Road::Keyboard, editor);
+             // A group is stored only with a name.
+             if (!editor || !keys.Type(editor->NameEdit, "G1"))
+                 return nullptr;
+             return editor->MemberList;
+         },
+         [&] { return SendGroupModel(codePage).Load(groups, 0).members; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
