@@ -5,12 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
-#include <spawn.h>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <wx/aui/framemanager.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -27,59 +21,14 @@
 #include "editors/wizard/WizardDlg.h"
 #include "editors/wizard/WizardPages.h"
 #include "online/ConnectionDlg.h"
-#include "tests/TestPaths.h"
 #include "tests/gui/DeviceEditorFixture.h"
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/ReaderWalk.h"
 #include "ui/MessageBox.h"
 #include "ui/Messages.h"
 
-extern char** environ;
-
 namespace qv {
 namespace {
-
-struct Walk {
-    int status = -1; // the walker's exit status; -1 when it did not end
-    std::string report;
-};
-
-// Walks the shown window as the reader sees it; extra arguments go to the walker.
-Walk WalkForReader(wxTopLevelWindow* top, std::vector<std::string> extra = {}) {
-    Walk walk;
-    if (!test::AwaitShown(top))
-        return walk;
-    const std::string out = "/tmp/qv-a11y-" + std::to_string(getpid()) + ".txt";
-    std::vector<std::string> args = {test::kAccessibleWalkPython, test::kAccessibleWalkScript,
-                                     std::to_string(getpid()), top->GetTitle().utf8_string()};
-    args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t child = -1;
-    const int rc = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return walk;
-    // The program answers the reader from its event loop: keep it running.
-    int status = 0;
-    const bool ended = test::PumpUntil([&] { return waitpid(child, &status, WNOHANG) == child; });
-    if (!ended) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-    } else if (WIFEXITED(status)) {
-        walk.status = WEXITSTATUS(status);
-    }
-    std::ifstream file(out);
-    std::stringstream text;
-    text << file.rdbuf();
-    walk.report = text.str();
-    std::remove(out.c_str());
-    return walk;
-}
 
 class AccessibleWindowsTest : public test::DeviceEditorFixture,
                               public ::testing::WithParamInterface<int> {
@@ -97,7 +46,7 @@ protected:
     }
     void ExpectHeard(wxTopLevelWindow* top, const std::string& what,
                      std::vector<std::string> extra = {}) {
-        const Walk walk = WalkForReader(top, std::move(extra));
+        const test::ReaderRun walk = test::WalkForReader(top, extra);
         EXPECT_EQ(walk.status, 0) << what << " in language " << GetParam() << ":\n" << walk.report;
     }
     std::unique_ptr<test::ScopedGuiLanguage> language_;

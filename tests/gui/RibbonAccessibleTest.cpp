@@ -11,11 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
-#include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <wx/ribbon/bar.h>
 #include <wx/uiaction.h>
@@ -25,13 +21,10 @@
 #include "app/core/KeyTips.h"
 #include "app/core/RibbonLayout.h"
 #include "document/QuorvelDoc.h"
-#include "tests/TestPaths.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/ReaderWalk.h"
 #include "ui/Messages.h"
-
-extern char** environ;
-
 namespace qv {
 namespace {
 
@@ -69,41 +62,18 @@ protected:
     pid_t StartReader(const std::string& expected) {
         std::ofstream(stem + ".expected") << expected;
         std::remove((stem + ".ready").c_str());
-        std::string script = test::kAccessibleWalkScript;
-        script = script.substr(0, script.rfind('/') + 1) + "ribbon_walk.py";
-        std::vector<std::string> args = {
-            test::kAccessibleWalkPython, script,
-            std::to_string(getpid()),    Frame().GetTitle().utf8_string(),
-            stem + ".expected",          stem + ".ready"};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, (stem + ".out").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t child = -1;
-        const int rc = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        return rc == 0 ? child : -1;
+        return test::StartReaderScript(test::ReaderScript("ribbon_walk.py"),
+                                       {std::to_string(getpid()), Frame().GetTitle().utf8_string(),
+                                        stem + ".expected", stem + ".ready"},
+                                       stem + ".out");
     }
     // Keeps the program answering the reader until the reader ends; what it
     // missed, or why it did not end well.
     std::string AwaitReader(pid_t child) {
-        int status = 0;
-        const bool ended =
-            test::PumpUntil([&] { return waitpid(child, &status, WNOHANG) == child; }, 60000);
-        if (!ended) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-        }
-        std::ifstream file(stem + ".out");
-        std::stringstream text;
-        text << file.rdbuf();
-        if (ended && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        const test::ReaderRun run = test::AwaitReaderScript(child, stem + ".out");
+        if (run.status == 0)
             return std::string();
-        return text.str().empty() ? "the reader's side did not end well" : text.str();
+        return run.report.empty() ? "the reader's side did not end well" : run.report;
     }
     bool ReaderListens() {
         return test::PumpUntil([&] { return std::ifstream(stem + ".ready").good(); }, 30000);

@@ -1,0 +1,32 @@
+// The reader's side of the accessibility tests: a script that talks to the
+// running program over the accessibility bus (tests/gui/*.py), started
+// beside the test while the program's event loop keeps answering it.
+#pragma once
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+class wxTopLevelWindow;
+
+namespace qv::test {
+
+struct ReaderRun {
+    int status = -1;    // the script's exit status; -1 when it did not end
+    std::string report; // what it printed
+};
+
+// The path of a reader script kept beside accessible_walk.py.
+std::string ReaderScript(const char* name);
+// Starts `script` with `args`, its output going to `outFile`; -1 when it
+// could not start.
+pid_t StartReaderScript(const std::string& script, const std::vector<std::string>& args,
+                        const std::string& outFile);
+// Keeps the program answering until the script ends (killed after
+// `timeoutMs`); its status and output.
+ReaderRun AwaitReaderScript(pid_t child, const std::string& outFile, int timeoutMs = 60000);
+
+// Walks the shown window as the reader sees it (accessible_walk.py); extra
+// arguments go to the walker.
+ReaderRun WalkForReader(wxTopLevelWindow* top, const std::vector<std::string>& extra = {});
+
+} // namespace qv::test
