@@ -8,6 +8,7 @@ and lists what such a user would miss:
   wrong    a field named by a label other than the one beside it
 
     accessible_walk.py PID TITLE [--alert TEXT] [--expect ROLE NAME]... [--only-expect]
+                       [--list X,Y,W,H]...
 
 The window is the program's top-level window (frame, dialog or alert) named
 TITLE. With --alert the window is a message box: an alert (or dialog) that
@@ -15,6 +16,9 @@ gives TEXT as its description and shows it in a label, or it is "unread".
 With --expect the window holds a control of that role (AT-SPI's role name,
 "tree") and name, or it is "absent"; --only-expect checks nothing else (a
 window whose other parts are not yet read).
+--list gives the screen place of a report list the reader cannot read yet:
+what is absent there is marked "(list)", and the last line counts those too,
+so a window that fails only for its lists shows as such (list=absent).
 A field's own label is the nearest label (a text, or a check box or
 radio button) left of it on its row. Prints one line per finding and, last,
 "counts absent=N unnamed=N wrong=N"; exits 1 when any was found, 2 when the
@@ -39,8 +43,9 @@ NAMED = FIELDS | {
 # A leaf of these roles shows something the reader cannot tell.
 BARE = {R.PANEL, R.FILLER, R.UNKNOWN, R.DRAWING_AREA, R.CANVAS}
 # Texts the toolkit puts inside its own fields (a combo box's menu and
-# entry, a spin button's text) are parts of the field, not controls.
-PARTS_OF = {R.COMBO_BOX, R.SPIN_BUTTON, R.PAGE_TAB_LIST, R.SCROLL_BAR}
+# entry, a spin button's text) are parts of the field, not controls. A tab
+# list is not: its tabs hold their pages' controls.
+PARTS_OF = {R.COMBO_BOX, R.SPIN_BUTTON, R.SCROLL_BAR}
 
 
 def normal(text):
@@ -156,7 +161,13 @@ def names_match(name, label):
     return name == label or (name.startswith(label) and not name[len(label)].isalnum())
 
 
-def walk(window):
+def in_place(e, places):
+    x, y, w, h = e
+    return any(px <= x and py <= y and x + w <= px + pw and y + h <= py + ph
+               for px, py, pw, ph in places)
+
+
+def walk(window, lists=()):
     found = []
     objects = []
     collect(window, objects)
@@ -175,7 +186,7 @@ def walk(window):
         if not e or e[2] <= 1 or e[3] <= 1:
             continue
         if role in BARE and not children(obj):
-            found.append(("absent", describe(obj)))
+            found.append(("absent", describe(obj) + (" (list)" if in_place(e, lists) else "")))
             continue
         name = normal(obj.get_name())
         if role in FIELDS:
@@ -235,7 +246,9 @@ def main(argv):
         print("no window \"%s\" of process %d for the reader" % (title, pid))
         return 2
     options = argv[3:]
-    found = [] if "--only-expect" in options else walk(window)
+    lists = [tuple(int(v) for v in options[i + 1].split(","))
+             for i, o in enumerate(options) if o == "--list"]
+    found = [] if "--only-expect" in options else walk(window, lists)
     i = 0
     while i < len(options):
         if options[i] == "--alert":
@@ -250,8 +263,9 @@ def main(argv):
     for kind, what in found:
         counts[kind] += 1
         print("%s\t%s" % (kind, what))
-    print("counts absent=%d unnamed=%d wrong=%d unread=%d" %
-          (counts["absent"], counts["unnamed"], counts["wrong"], counts["unread"]))
+    in_lists = sum(1 for kind, what in found if what.endswith(" (list)"))
+    print("counts absent=%d unnamed=%d wrong=%d unread=%d list=%d" %
+          (counts["absent"], counts["unnamed"], counts["wrong"], counts["unread"], in_lists))
     return 1 if found else 0
 
 
