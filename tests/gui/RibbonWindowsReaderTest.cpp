@@ -20,6 +20,7 @@
 #include "editors/config/ConfigErrDlg.h"
 #include "editors/config/ConfigPortDlg.h"
 #include "editors/config/ConfigSetDlg.h"
+#include "editors/config/ConfigTimeDlg.h"
 #include "editors/config/ConfigUserDlg.h"
 #include "editors/lan/LanSetDlg.h"
 #include "editors/pmwizard/PowerMeterWizardDlg.h"
@@ -180,19 +181,23 @@ TEST_P(RibbonWindowsAccessibleWindowsTest, SystemSettingsEveryCategoryAndTheDial
             settings->OnSelchangeCategory();
             ExpectHeard(settings, "system settings, category " + std::to_string(category));
             // The dialogs its panes open: a recipient's editor from both
-            // recipient lists, the ports' advanced settings.
+            // recipient lists, the ports' advanced settings, the trigger
+            // chooser of the time pane.
             if (auto* errors = dynamic_cast<CConfigErrDlg*>(settings->Pane))
                 errors->EditRecipient(0);
             if (auto* users = dynamic_cast<CConfigUserDlg*>(settings->Pane))
                 users->EditRecipient(1);
             if (auto* port = dynamic_cast<CConfigPortDlg*>(settings->Pane))
                 test::Click(port, port->AdvancedButton->GetId());
+            if (auto* time = dynamic_cast<CConfigTimeDlg*>(settings->Pane))
+                test::Click(time, time->ChooseTriggerButton->GetId());
         }
     });
     ThenWalk([this](wxDialog* dialog) {
         ExpectHeard(dialog, "the recipient editor from the error pane");
     });
     ThenWalk([this](wxDialog* dialog) { ExpectHeard(dialog, "the advanced port settings"); });
+    ThenWalk([this](wxDialog* dialog) { ExpectHeard(dialog, "the trigger chooser"); });
     ThenWalk([this](wxDialog* dialog) {
         ExpectHeard(dialog, "the recipient editor from the recipient pane");
     });

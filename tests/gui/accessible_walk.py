@@ -4,7 +4,7 @@ and lists what such a user would miss:
 
   absent   a control a person sees that is a bare panel to the reader
            (a window that draws itself and tells the reader nothing)
-  unnamed  a control that should have a name and has none
+  unnamed  a control (or a picture) that should have a name and has none
   wrong    a field named by a label other than the one beside it
 
     accessible_walk.py PID TITLE [--alert TEXT] [--expect ROLE NAME]... [--only-expect]
@@ -38,7 +38,7 @@ FIELDS = {R.TEXT, R.ENTRY, R.PASSWORD_TEXT, R.SPIN_BUTTON, R.COMBO_BOX}
 LABELLING = {R.LABEL, R.CHECK_BOX, R.RADIO_BUTTON}
 NAMED = FIELDS | {
     R.PUSH_BUTTON, R.TOGGLE_BUTTON, R.CHECK_BOX, R.RADIO_BUTTON, R.PAGE_TAB,
-    R.TREE, R.TREE_ITEM, R.SLIDER, R.DIALOG, R.ALERT, R.FRAME,
+    R.TREE, R.TREE_ITEM, R.SLIDER, R.DIALOG, R.ALERT, R.FRAME, R.ICON, R.IMAGE,
 }
 # A leaf of these roles shows something the reader cannot tell.
 BARE = {R.PANEL, R.FILLER, R.UNKNOWN, R.DRAWING_AREA, R.CANVAS}
