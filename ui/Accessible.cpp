@@ -44,6 +44,10 @@ AtkRole AtkRoleOf(AccessibleRole role) {
         return ATK_ROLE_PAGE_TAB_LIST;
     case AccessibleRole::Panel:
         return ATK_ROLE_PANEL;
+    case AccessibleRole::Image:
+        return ATK_ROLE_IMAGE;
+    case AccessibleRole::StatusBar:
+        return ATK_ROLE_STATUSBAR;
     }
     return ATK_ROLE_UNKNOWN;
 }

@@ -30,6 +30,7 @@
 #include "tests/gui/DeviceEditorFixture.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/ReaderWalk.h"
+#include "view/ReportPreviewFrame.h"
 
 namespace qv {
 namespace {
@@ -220,6 +221,27 @@ TEST_P(RibbonWindowsAccessibleWindowsTest, NewAsksAboutUnsavedChangesAloud) {
         ExpectHeard(dialog, "the save question", {"--alert", box->GetMessage().utf8_string()});
     });
     Run(cmd::kFileNew);
+}
+
+// The application menu's own windows: the page set-up and the print preview.
+TEST_P(RibbonWindowsAccessibleWindowsTest, PageSetUp) {
+    ThenWalk([this](wxDialog* dialog) { ExpectHeard(dialog, "the page set-up"); });
+    Run(cmd::kFilePrintSetup);
+}
+
+TEST_P(RibbonWindowsAccessibleWindowsTest, PrintPreview) {
+    Run(cmd::kFilePrintPreview);
+    const auto preview = [] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* frame = dynamic_cast<CReportPreviewFrame*>(w);
+                frame && !frame->IsBeingDeleted())
+                return frame;
+        return static_cast<CReportPreviewFrame*>(nullptr);
+    };
+    ASSERT_TRUE(test::PumpUntil([&] { return preview() != nullptr; }));
+    ExpectHeard(preview(), "the print preview");
+    preview()->Close(true);
+    EXPECT_TRUE(test::PumpUntil([&] { return preview() == nullptr; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RibbonWindowsAccessibleWindowsTest,

@@ -20,7 +20,7 @@ window whose other parts are not yet read).
 what is absent there is marked "(list)", and the last line counts those too,
 so a window that fails only for its lists shows as such (list=absent).
 A field's own label is the nearest label (a text, or a check box or
-radio button) left of it on its row. Prints one line per finding and, last,
+radio button) left of it on its row, with no other control between them. Prints one line per finding and, last,
 "counts absent=N unnamed=N wrong=N"; exits 1 when any was found, 2 when the
 window cannot be found.
 """
@@ -126,7 +126,7 @@ def collect(obj, out, inside_part=False):
         collect(child, out, inside_part or role in PARTS_OF)
 
 
-def own_label(field, labels):
+def own_label(field, labels, controls=()):
     fe = extents(field)
     if not fe:
         return None
@@ -142,6 +142,12 @@ def own_label(field, labels):
             continue
         if best_gap is None or gap < best_gap:
             best, best_gap = label, gap
+    # A label with another control between it and the field is not its own.
+    if best is not None:
+        lx, _, lw, _ = extents(best)
+        for cx, cy, cw, ch in controls:
+            if lx + lw - 2 <= cx and cx + cw <= fx + 2 and cy < fy + fh and fy < cy + ch:
+                return None
     return best
 
 
@@ -179,6 +185,8 @@ def walk(window, lists=()):
             if has_words(text) and e and e[2] > 0:
                 labels.append((obj, e))
     label_texts = {normal(l.get_name()) for l, _ in labels}
+    controls = [extents(obj) for obj, role, part in objects
+                if not part and role in FIELDS | {R.PUSH_BUTTON, R.TOGGLE_BUTTON} and extents(obj)]
     for obj, role, part in objects:
         if part:
             continue
@@ -190,7 +198,7 @@ def walk(window, lists=()):
             continue
         name = normal(obj.get_name())
         if role in FIELDS:
-            label = own_label(obj, labels)
+            label = own_label(obj, labels, [c for c in controls if c != e])
             expected = normal(label.get_name()) if label else None
             by = [normal(t.get_name()) for t in labelled_by(obj) if t is not None]
             if expected is not None and not names_match(name, expected):
