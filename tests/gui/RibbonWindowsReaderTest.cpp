@@ -22,6 +22,9 @@
 #include "editors/config/ConfigSetDlg.h"
 #include "editors/config/ConfigTimeDlg.h"
 #include "editors/config/ConfigUserDlg.h"
+#include "editors/lan/LanFtpPage.h"
+#include "editors/lan/LanMailModel.h"
+#include "editors/lan/LanMailPage.h"
 #include "editors/lan/LanSetDlg.h"
 #include "editors/pmwizard/PowerMeterWizardDlg.h"
 #include "editors/pmwizard/UnitTypeDlg.h"
@@ -145,6 +148,26 @@ TEST_P(RibbonWindowsAccessibleWindowsTest, LanSettingsEveryCategory) {
             lan->CategoryList->SetSelection(category);
             lan->OnSelchangeCategory();
             ExpectHeard(lan, "LAN settings, category " + std::to_string(category));
+            // The fields a choice shows in place of others: a server by its
+            // address, the account and the POP server of an authentication.
+            // The page then goes back as it was, for the next to take over.
+            if (auto* mail = dynamic_cast<CMailSetDlg*>(lan->ShownPage())) {
+                const int before = mail->AuthList->GetSelection();
+                for (int auth = 0; auth < static_cast<int>(mail->AuthList->GetCount()); ++auth)
+                    if (MailAuthUsesAccount(auth) && MailAuthUsesPop(auth))
+                        test::Choose(mail->AuthList, auth);
+                for (wxCheckBox* box : {mail->SmtpByIp, mail->PopByIp})
+                    test::Check(box, !box->GetValue());
+                ExpectHeard(lan, "LAN settings, the mail server's other fields");
+                for (wxCheckBox* box : {mail->SmtpByIp, mail->PopByIp})
+                    test::Check(box, !box->GetValue());
+                test::Choose(mail->AuthList, before);
+            }
+            if (auto* ftp = dynamic_cast<CFTPSetDlg*>(lan->ShownPage())) {
+                test::Check(ftp->ByIp, !ftp->ByIp->GetValue());
+                ExpectHeard(lan, "LAN settings, the FTP server's other field");
+                test::Check(ftp->ByIp, !ftp->ByIp->GetValue());
+            }
         }
     });
     Run(cmd::kLanSettings);
@@ -190,8 +213,12 @@ TEST_P(RibbonWindowsAccessibleWindowsTest, SystemSettingsEveryCategoryAndTheDial
                 users->EditRecipient(1);
             if (auto* port = dynamic_cast<CConfigPortDlg*>(settings->Pane))
                 test::Click(port, port->AdvancedButton->GetId());
-            if (auto* time = dynamic_cast<CConfigTimeDlg*>(settings->Pane))
+            if (auto* time = dynamic_cast<CConfigTimeDlg*>(settings->Pane)) {
                 test::Click(time, time->ChooseTriggerButton->GetId());
+                test::Check(time->ByAddressCheck, !time->ByAddressCheck->GetValue());
+                ExpectHeard(settings, "system settings, the time server's other field");
+                test::Check(time->ByAddressCheck, !time->ByAddressCheck->GetValue());
+            }
         }
     });
     ThenWalk([this](wxDialog* dialog) {
