@@ -161,6 +161,20 @@ def labelled_by(field):
     return []
 
 
+def item_names(obj, depth=0):
+    names = set()
+    for child in children(obj):
+        names.add(normal(child.get_name()))
+        if depth < 3:
+            names |= item_names(child, depth + 1)
+    return names
+
+
+def shows_own_value(field, role, name):
+    """A combo box the toolkit names by its chosen item: it has no name."""
+    return role == R.COMBO_BOX and name in item_names(field)
+
+
 def names_match(name, label):
     name, label = normal(name), normal(label)
     # A part of a field: its label, then its place ("Address, part 2 of 4").
@@ -207,7 +221,7 @@ def walk(window, lists=()):
             elif expected is not None and by and not all(names_match(b, expected) for b in by):
                 found.append(("wrong", "%s labelled by \"%s\", its label \"%s\"" %
                               (describe(obj), by[0], expected)))
-            elif expected is None and not name:
+            elif expected is None and (not name or shows_own_value(obj, role, name)):
                 found.append(("unnamed", describe(obj)))
         else:
             if role in NAMED and not name:
