@@ -5,19 +5,25 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include "ui/Accessible.h"
+#include "ui/Messages.h"
 #include "ui/ReadableColours.h"
 
 namespace qv {
+
+namespace {
+constexpr unsigned kStrInformationIcon = 29168;
+} // namespace
 
 CCaptionBar::CCaptionBar(wxWindow* parent) : wxPanel(parent, 221) {
     // A light blue under a light theme; the text's colour goes with it.
     const ColourPair colours = TintedWindowColours(0.15);
     SetBackgroundColour(colours.back);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticBitmap(
-                 this, wxID_ANY,
-                 wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_OTHER, wxSize(16, 16))),
-             0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    auto* picture = new wxStaticBitmap(
+        this, wxID_ANY, wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_OTHER, wxSize(16, 16)));
+    SetAccessibleName(picture, Res(kStrInformationIcon));
+    row->Add(picture, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     text_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
     text_->SetFont(text_->GetFont().Bold());
     text_->SetForegroundColour(colours.text);

@@ -44,6 +44,10 @@ AtkRole AtkRoleOf(AccessibleRole role) {
         return ATK_ROLE_PAGE_TAB_LIST;
     case AccessibleRole::Panel:
         return ATK_ROLE_PANEL;
+    case AccessibleRole::Image:
+        return ATK_ROLE_IMAGE;
+    case AccessibleRole::StatusBar:
+        return ATK_ROLE_STATUSBAR;
     }
     return ATK_ROLE_UNKNOWN;
 }
@@ -96,8 +100,10 @@ void KeepPin(GtkLabel* label, GParamSpec*, gpointer) {
     if (!pin)
         return;
     GtkWidget* now = gtk_label_get_mnemonic_widget(label);
-    // A button or check box says its own text; a field another label names.
-    const bool taken = now && (GTK_IS_BUTTON(now) || g_object_get_data(G_OBJECT(now), kTiedKey));
+    // A button or check box says its own text, a group frame its title; a
+    // field another label names.
+    const bool taken = now && (GTK_IS_BUTTON(now) || GTK_IS_FRAME(now) ||
+                               g_object_get_data(G_OBJECT(now), kTiedKey));
     GtkWidget* want = pin->fixed ? pin->field : taken ? nullptr : now;
     if (want && gtk_widget_in_destruction(want))
         return;

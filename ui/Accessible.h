@@ -8,7 +8,18 @@ class wxWindow;
 
 namespace qv {
 
-enum class AccessibleRole { Alert, Tree, TreeItem, Label, PushButton, ToolTip, PageTabList, Panel };
+enum class AccessibleRole {
+    Alert,
+    Tree,
+    TreeItem,
+    Label,
+    PushButton,
+    ToolTip,
+    PageTabList,
+    Panel,
+    Image,
+    StatusBar
+};
 
 // A control made of several fields (an address of four parts) names each of
 // them from the label that names the whole.

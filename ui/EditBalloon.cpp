@@ -7,11 +7,15 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
+#include "ui/Accessible.h"
+#include "ui/Messages.h"
+
 namespace qv {
 
 namespace {
 
 constexpr int kShownMs = 5000;
+constexpr unsigned kStrErrorIcon = 29167;
 
 class Balloon : public wxPopupWindow {
 public:
@@ -25,10 +29,12 @@ public:
             t->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
         body->Wrap(field->FromDIP(320));
         auto* top = new wxBoxSizer(wxHORIZONTAL);
-        top->Add(new wxStaticBitmap(this, wxID_ANY,
-                                    wxArtProvider::GetBitmap(wxART_ERROR, wxART_MESSAGE_BOX,
-                                                             field->FromDIP(wxSize(24, 24)))),
-                 0, wxALL, 6);
+        auto* picture =
+            new wxStaticBitmap(this, wxID_ANY,
+                               wxArtProvider::GetBitmap(wxART_ERROR, wxART_MESSAGE_BOX,
+                                                        field->FromDIP(wxSize(24, 24))));
+        SetAccessibleName(picture, Res(kStrErrorIcon));
+        top->Add(picture, 0, wxALL, 6);
         auto* texts = new wxBoxSizer(wxVERTICAL);
         texts->Add(heading, 0, wxBOTTOM, 4);
         texts->Add(body, 0);

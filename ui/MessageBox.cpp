@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 
 #include "ui/Accessible.h"
+#include "ui/Messages.h"
 #include "ui/StdButtons.h"
 
 namespace qv {
@@ -15,6 +16,24 @@ namespace qv {
 wxIMPLEMENT_CLASS(CMessageBox, wxDialog);
 
 namespace {
+
+constexpr unsigned kStrIconQuestion = 29165;
+constexpr unsigned kStrIconWarning = 29166;
+constexpr unsigned kStrIconError = 29167;
+constexpr unsigned kStrIconInformation = 29168;
+
+wxString IconName(long icon) {
+    switch (icon) {
+    case wxICON_QUESTION:
+        return Res(kStrIconQuestion);
+    case wxICON_WARNING:
+        return Res(kStrIconWarning);
+    case wxICON_ERROR:
+        return Res(kStrIconError);
+    default:
+        return Res(kStrIconInformation);
+    }
+}
 
 // About fifty characters of Latin text, as the desktop's own boxes.
 constexpr int kTextWidth = 400;
@@ -115,8 +134,12 @@ void CMessageBox::Build() {
     auto* body = new wxBoxSizer(wxHORIZONTAL);
     if (GetEffectiveIcon() != wxICON_NONE) {
         const wxIcon icon = wxArtProvider::GetMessageBoxIcon(GetEffectiveIcon());
-        if (icon.IsOk())
-            body->Add(new wxStaticBitmap(this, wxID_ANY, icon), 0, wxRIGHT, FromDIP(12));
+        if (icon.IsOk()) {
+            auto* picture = new wxStaticBitmap(this, wxID_ANY, icon);
+            // The reader says what kind of box it is, as the picture shows.
+            SetAccessibleName(picture, IconName(GetEffectiveIcon()));
+            body->Add(picture, 0, wxRIGHT, FromDIP(12));
+        }
     }
     auto* text = new wxStaticText(this, wxID_ANY, wxString());
     // As written: an "&" in a message is no mnemonic.

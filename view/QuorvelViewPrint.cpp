@@ -17,6 +17,7 @@ namespace qv {
 namespace {
 
 constexpr unsigned kMsgPrintFailed = 46503;
+constexpr unsigned kStrPrintPreview = 269;
 
 } // namespace
 
@@ -59,6 +60,9 @@ void CQuorvelView::OnFilePrintPreview() {
     const auto report = MakeReport();
     const wxString title = DocumentFileName(doc_);
     wxPrintDialogData dialogData(PrintDataOf(printData_));
+    // A title of its own: the main window's would leave a screen reader's
+    // user unsure which of the two is in front.
+    const wxString frameTitle = title + " - " + Res(kStrPrintPreview);
     auto* preview = new wxPrintPreview(new ReportPrintout(title, report),
                                        new ReportPrintout(title, report), &dialogData);
     if (!preview->IsOk()) {
@@ -68,8 +72,8 @@ void CQuorvelView::OnFilePrintPreview() {
     }
     host_.BeginPreview();
     wxTopLevelWindow& window = host_.HostWindow();
-    auto* previewFrame = new CReportPreviewFrame(preview, &window, window.GetTitle(),
-                                                 window.GetPosition(), window.GetSize());
+    auto* previewFrame = new CReportPreviewFrame(preview, &window, frameTitle, window.GetPosition(),
+                                                 window.GetSize());
     ViewHost* host = &host_;
     previewFrame->Bind(wxEVT_CLOSE_WINDOW, [host](wxCloseEvent& event) {
         host->EndPreview();

@@ -1,7 +1,11 @@
 #include "view/ReportPreviewFrame.h"
 
 #include <wx/button.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
 
+#include "ui/Accessible.h"
 #include "ui/FocusReturn.h"
 #include "ui/Messages.h"
 #include "view/report/ReportText.h"
@@ -12,6 +16,8 @@ namespace {
 
 constexpr unsigned kStrClose = 271;
 constexpr unsigned kStrPageOf = 46521;
+constexpr unsigned kStrPageNumber = 46529;
+constexpr unsigned kStrZoom = 46530;
 
 // The bar's picture buttons and the tips they get.
 constexpr std::pair<int, unsigned> kTips[] = {
@@ -27,9 +33,22 @@ public:
         wxPreviewControlBar::CreateButtons();
         if (m_closeButton)
             m_closeButton->SetLabel(Res(kStrClose));
+        // A picture button's name for a screen reader is its tip.
         for (const auto& [id, tip] : kTips)
-            if (wxWindow* button = FindWindow(id))
+            if (wxWindow* button = FindWindow(id)) {
                 button->SetToolTip(Res(tip));
+                SetAccessibleName(button, Res(tip));
+            }
+        // The page field and the zoom have no label of their own on the bar.
+        // The page count after the field names no button.
+        for (wxWindow* child : GetChildren()) {
+            if (wxDynamicCast(child, wxTextCtrl))
+                SetAccessibleName(child, Res(kStrPageNumber));
+            else if (wxDynamicCast(child, wxStaticText))
+                LabelsNothing(child);
+        }
+        if (m_zoomControl)
+            SetAccessibleName(m_zoomControl, Res(kStrZoom));
         Layout();
     }
 };
@@ -69,8 +88,19 @@ void CReportPreviewFrame::SetStatusText(const wxString& text, int number) {
         wxPreviewFrame::SetStatusText(text, number);
         return;
     }
-    wxPreviewFrame::SetStatusText(
-        report::ResFormat(kStrPageOf, {preview->GetCurrentPage(), preview->GetMaxPage()}), number);
+    const wxString line =
+        report::ResFormat(kStrPageOf, {preview->GetCurrentPage(), preview->GetMaxPage()});
+    wxPreviewFrame::SetStatusText(line, number);
+    // The page and the line draw themselves: a screen reader is told what
+    // they show.
+    if (m_previewCanvas) {
+        SetAccessibleRole(m_previewCanvas, AccessibleRole::Image);
+        SetAccessibleName(m_previewCanvas, line);
+    }
+    if (wxStatusBar* bar = GetStatusBar()) {
+        SetAccessibleRole(bar, AccessibleRole::StatusBar);
+        SetAccessibleName(bar, line);
+    }
 }
 
 void CReportPreviewFrame::CreateControlBar() {

@@ -5,6 +5,7 @@
 #include <wx/stattext.h>
 
 #include "document/ResText.h"
+#include "ui/Accessible.h"
 #include "ui/Messages.h"
 
 namespace qv {
@@ -14,6 +15,7 @@ constexpr unsigned kStrChannelsOn = 46410;
 constexpr unsigned kStrChannel = 46411;
 constexpr unsigned kStrFirstValue = 46412;
 constexpr unsigned kStrSecondValue = 46413;
+constexpr unsigned kStrChannelValue = 46415;
 } // namespace
 
 CKestrandDlg::CKestrandDlg(wxWindow* parent, UnitTypeRecord& record)
@@ -27,7 +29,8 @@ CKestrandDlg::CKestrandDlg(wxWindow* parent, UnitTypeRecord& record)
 
     auto* grid = new wxFlexGridSizer(3, wxSize(12, 2));
     grid->AddSpacer(0);
-    for (unsigned heading : {kStrFirstValue, kStrSecondValue}) {
+    const unsigned headings[] = {kStrFirstValue, kStrSecondValue};
+    for (unsigned heading : headings) {
         auto* label = new wxStaticText(this, wxID_ANY, Res(heading));
         valueLabels_.push_back(label);
         grid->Add(label, 0, wxALIGN_CENTER_HORIZONTAL);
@@ -41,6 +44,10 @@ CKestrandDlg::CKestrandDlg(wxWindow* parent, UnitTypeRecord& record)
         for (int half = 0; half < 2; ++half) {
             const int k = half * kChannelCount + c;
             auto* box = new wxCheckBox(this, wxID_ANY, wxString());
+            // Its name is its row's and column's, as a reader cannot see the grid.
+            SetAccessibleName(box, wxString(FormatResText(kStrChannelValue,
+                                                          {std::to_wstring(c + 1),
+                                                           Res(headings[half]).ToStdWstring()})));
             box->SetValue(record_.channelFlags[k] != 0);
             box->Bind(wxEVT_CHECKBOX, [this, box, k](wxCommandEvent&) {
                 record_.channelFlags[k] = box->GetValue() ? 1 : 0;

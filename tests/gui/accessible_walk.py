@@ -4,10 +4,11 @@ and lists what such a user would miss:
 
   absent   a control a person sees that is a bare panel to the reader
            (a window that draws itself and tells the reader nothing)
-  unnamed  a control that should have a name and has none
+  unnamed  a control (or a picture) that should have a name and has none
   wrong    a field named by a label other than the one beside it
 
     accessible_walk.py PID TITLE [--alert TEXT] [--expect ROLE NAME]... [--only-expect]
+                       [--list X,Y,W,H]...
 
 The window is the program's top-level window (frame, dialog or alert) named
 TITLE. With --alert the window is a message box: an alert (or dialog) that
@@ -15,8 +16,11 @@ gives TEXT as its description and shows it in a label, or it is "unread".
 With --expect the window holds a control of that role (AT-SPI's role name,
 "tree") and name, or it is "absent"; --only-expect checks nothing else (a
 window whose other parts are not yet read).
+--list gives the screen place of a report list the reader cannot read yet:
+what is absent there is marked "(list)", and the last line counts those too,
+so a window that fails only for its lists shows as such (list=absent).
 A field's own label is the nearest label (a text, or a check box or
-radio button) left of it on its row. Prints one line per finding and, last,
+radio button) left of it on its row, with no other control between them. Prints one line per finding and, last,
 "counts absent=N unnamed=N wrong=N"; exits 1 when any was found, 2 when the
 window cannot be found.
 """
@@ -34,13 +38,14 @@ FIELDS = {R.TEXT, R.ENTRY, R.PASSWORD_TEXT, R.SPIN_BUTTON, R.COMBO_BOX}
 LABELLING = {R.LABEL, R.CHECK_BOX, R.RADIO_BUTTON}
 NAMED = FIELDS | {
     R.PUSH_BUTTON, R.TOGGLE_BUTTON, R.CHECK_BOX, R.RADIO_BUTTON, R.PAGE_TAB,
-    R.TREE, R.TREE_ITEM, R.SLIDER, R.DIALOG, R.ALERT, R.FRAME,
+    R.TREE, R.TREE_ITEM, R.SLIDER, R.DIALOG, R.ALERT, R.FRAME, R.ICON, R.IMAGE,
 }
 # A leaf of these roles shows something the reader cannot tell.
 BARE = {R.PANEL, R.FILLER, R.UNKNOWN, R.DRAWING_AREA, R.CANVAS}
 # Texts the toolkit puts inside its own fields (a combo box's menu and
-# entry, a spin button's text) are parts of the field, not controls.
-PARTS_OF = {R.COMBO_BOX, R.SPIN_BUTTON, R.PAGE_TAB_LIST, R.SCROLL_BAR}
+# entry, a spin button's text) are parts of the field, not controls. A tab
+# list is not: its tabs hold their pages' controls.
+PARTS_OF = {R.COMBO_BOX, R.SPIN_BUTTON, R.SCROLL_BAR}
 
 
 def normal(text):
@@ -121,7 +126,7 @@ def collect(obj, out, inside_part=False):
         collect(child, out, inside_part or role in PARTS_OF)
 
 
-def own_label(field, labels):
+def own_label(field, labels, controls=()):
     fe = extents(field)
     if not fe:
         return None
@@ -137,6 +142,12 @@ def own_label(field, labels):
             continue
         if best_gap is None or gap < best_gap:
             best, best_gap = label, gap
+    # A label with another control between it and the field is not its own.
+    if best is not None:
+        lx, _, lw, _ = extents(best)
+        for cx, cy, cw, ch in controls:
+            if lx + lw - 2 <= cx and cx + cw <= fx + 2 and cy < fy + fh and fy < cy + ch:
+                return None
     return best
 
 
@@ -150,13 +161,33 @@ def labelled_by(field):
     return []
 
 
+def item_names(obj, depth=0):
+    names = set()
+    for child in children(obj):
+        names.add(normal(child.get_name()))
+        if depth < 3:
+            names |= item_names(child, depth + 1)
+    return names
+
+
+def shows_own_value(field, role, name):
+    """A combo box the toolkit names by its chosen item: it has no name."""
+    return role == R.COMBO_BOX and name in item_names(field)
+
+
 def names_match(name, label):
     name, label = normal(name), normal(label)
     # A part of a field: its label, then its place ("Address, part 2 of 4").
     return name == label or (name.startswith(label) and not name[len(label)].isalnum())
 
 
-def walk(window):
+def in_place(e, places):
+    x, y, w, h = e
+    return any(px <= x and py <= y and x + w <= px + pw and y + h <= py + ph
+               for px, py, pw, ph in places)
+
+
+def walk(window, lists=()):
     found = []
     objects = []
     collect(window, objects)
@@ -168,6 +199,8 @@ def walk(window):
             if has_words(text) and e and e[2] > 0:
                 labels.append((obj, e))
     label_texts = {normal(l.get_name()) for l, _ in labels}
+    controls = [extents(obj) for obj, role, part in objects
+                if not part and role in FIELDS | {R.PUSH_BUTTON, R.TOGGLE_BUTTON} and extents(obj)]
     for obj, role, part in objects:
         if part:
             continue
@@ -175,11 +208,11 @@ def walk(window):
         if not e or e[2] <= 1 or e[3] <= 1:
             continue
         if role in BARE and not children(obj):
-            found.append(("absent", describe(obj)))
+            found.append(("absent", describe(obj) + (" (list)" if in_place(e, lists) else "")))
             continue
         name = normal(obj.get_name())
         if role in FIELDS:
-            label = own_label(obj, labels)
+            label = own_label(obj, labels, [c for c in controls if c != e])
             expected = normal(label.get_name()) if label else None
             by = [normal(t.get_name()) for t in labelled_by(obj) if t is not None]
             if expected is not None and not names_match(name, expected):
@@ -188,7 +221,7 @@ def walk(window):
             elif expected is not None and by and not all(names_match(b, expected) for b in by):
                 found.append(("wrong", "%s labelled by \"%s\", its label \"%s\"" %
                               (describe(obj), by[0], expected)))
-            elif expected is None and not name:
+            elif expected is None and (not name or shows_own_value(obj, role, name)):
                 found.append(("unnamed", describe(obj)))
         else:
             if role in NAMED and not name:
@@ -235,7 +268,9 @@ def main(argv):
         print("no window \"%s\" of process %d for the reader" % (title, pid))
         return 2
     options = argv[3:]
-    found = [] if "--only-expect" in options else walk(window)
+    lists = [tuple(int(v) for v in options[i + 1].split(","))
+             for i, o in enumerate(options) if o == "--list"]
+    found = [] if "--only-expect" in options else walk(window, lists)
     i = 0
     while i < len(options):
         if options[i] == "--alert":
@@ -250,8 +285,9 @@ def main(argv):
     for kind, what in found:
         counts[kind] += 1
         print("%s\t%s" % (kind, what))
-    print("counts absent=%d unnamed=%d wrong=%d unread=%d" %
-          (counts["absent"], counts["unnamed"], counts["wrong"], counts["unread"]))
+    in_lists = sum(1 for kind, what in found if what.endswith(" (list)"))
+    print("counts absent=%d unnamed=%d wrong=%d unread=%d list=%d" %
+          (counts["absent"], counts["unnamed"], counts["wrong"], counts["unread"], in_lists))
     return 1 if found else 0
 
 
