@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <wx/button.h>
 #include <wx/checklst.h>
+#include <wx/dirdlg.h>
 #include <wx/eventfilter.h>
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
@@ -141,6 +142,7 @@ protected:
     }
     void TearDown() override {
         SetFirmwareFileAnswer(nullptr);
+        SetDownloadFolderAnswer(nullptr);
         language_.reset();
         if (!std::getenv("QV_ACCESSIBILITY_BUS"))
             return;
@@ -207,6 +209,7 @@ protected:
             return wxID_NONE;
         });
     }
+    void DownloadAndAskToDelete(CFtpClientDlg* browser, test::DialogScript& script);
     static Act EndWith(int id) {
         return [id](wxDialog* dialog) { dialog->EndModal(id); };
     }
@@ -395,6 +398,39 @@ TEST_P(OnlineWindowsAccessibleWindowsTest, Monitor) {
     Run(cmd::kMonitor, script);
 }
 
+// What a download and a delete show (the same on either road): the
+// toolkit's folder chooser, the wait box, then the delete question.
+void OnlineWindowsAccessibleWindowsTest::DownloadAndAskToDelete(CFtpClientDlg* browser,
+                                                                test::DialogScript& script) {
+    browser->FileList->SetSelection(browser->FileList->FindString("[D]SD", true));
+    browser->OpenCurrentItem();
+    const auto checkFile = [browser] {
+        const int row = browser->FileList->FindString("a.csv", true);
+        ASSERT_NE(row, wxNOT_FOUND);
+        browser->FileList->Check(static_cast<unsigned>(row));
+    };
+    checkFile();
+    const fs::path local = fs::path(dir) / "local";
+    fs::create_directories(local);
+    SetDownloadFolderAnswer([this, local](const wxDirDialog& chooser) {
+        // Shown as the browser would show it, then answered.
+        auto& shown = const_cast<wxDirDialog&>(chooser);
+        shown.Show();
+        ExpectToolkitDialogHeard(&shown, chooser.GetMessage(), "the unit files' folder chooser");
+        shown.Hide();
+        return local.string();
+    });
+    WaitBoxWalk wait([this](CWaitDlg* box) {
+        ExpectHeard(box, "the wait box of a download", BarNamedByItsMessage(box));
+    });
+    browser->DownloadChecked();
+    EXPECT_TRUE(wait.walked);
+    EXPECT_TRUE(fs::exists(local / "a.csv"));
+    checkFile();
+    ThenWalk(script, "the delete question", EndWith(wxID_NO));
+    browser->DeleteChecked();
+}
+
 // The unit files before and after the login, by FTP against a server on
 // loopback and by the unit's file commands over the serial link.
 TEST_P(OnlineWindowsAccessibleWindowsTest, UnitFilesByFtpAndBySerialLink) {
@@ -433,6 +469,8 @@ TEST_P(OnlineWindowsAccessibleWindowsTest, UnitFilesByFtpAndBySerialLink) {
                 EXPECT_TRUE(browser->Connected());
                 EXPECT_GT(browser->FileList->GetCount(), 0u);
                 ExpectHeard(browser, "the unit files" + road + ", a folder listed", list);
+                if (!serial)
+                    DownloadAndAskToDelete(browser, script);
                 browser->Disconnect();
                 browser->EndModal(wxID_OK);
             });
