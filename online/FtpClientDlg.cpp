@@ -23,7 +23,9 @@
 #include "online/ConnectionDlg.h"
 #include "online/FileBrowserModel.h"
 #include "online/UnitSearchDlg.h"
+#include "ui/Accessible.h"
 #include "ui/DlgBase.h"
+#include "ui/FormRows.h"
 #include "ui/IpAddressCtrl.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
@@ -49,6 +51,7 @@ constexpr unsigned kStrDownload = 46809;
 constexpr unsigned kStrDelete = 46810;
 constexpr unsigned kStrClose = 46811;
 constexpr unsigned kStrChooseFolder = 46812;
+constexpr unsigned kStrFolderFiles = 46814;
 constexpr unsigned kMsgDeleteChecked = 20400;
 constexpr unsigned kMsgFirmwareTooOld = 20321;
 constexpr unsigned kStrUserTooLong = 63106;
@@ -131,6 +134,8 @@ CFtpClientDlg::CFtpClientDlg(wxWindow* parent)
     column->Add(grid, 0, wxEXPAND | wxALL, 10);
 
     FileList = new wxCheckListBox(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(420, 260)));
+    // No label stands over the list: the reader is told what it holds.
+    SetAccessibleName(FileList, Res(kStrFolderFiles));
     column->Add(FileList, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -143,6 +148,8 @@ CFtpClientDlg::CFtpClientDlg(wxWindow* parent)
     buttons->Add(CloseButton);
     column->Add(buttons, 0, wxEXPAND | wxALL, 10);
     SetSizer(column);
+    // Each field is named by the label on its row, the address's parts too.
+    TieFormLabels(this);
 
     SearchButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSearch(); });
     ConnectButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Connect(); });

@@ -7,7 +7,9 @@
 #include <wx/stattext.h>
 
 #include "online/ConnectionDlg.h"
+#include "online/DrawnPicture.h"
 #include "online/GaugeView.h"
+#include "ui/Accessible.h"
 #include "ui/FrameBox.h"
 #include "ui/Messages.h"
 #include "ui/WindowContext.h"
@@ -40,10 +42,11 @@ constexpr unsigned kStrClose = 271;
 
 constexpr int kAckButtonId = 3;
 
-// A colour square beside a gauge's legend.
-wxWindow* Swatch(wxWindow* parent, uint32_t colour) {
+// A colour square beside a gauge's legend, named by its legend.
+wxWindow* Swatch(wxWindow* parent, uint32_t colour, const wxString& legend) {
     auto* w = new wxWindow(parent, wxID_ANY, wxDefaultPosition, parent->FromDIP(wxSize(12, 12)));
     w->SetBackgroundColour(GaugeColour(colour));
+    NameDrawnPicture(w, legend);
     return w;
 }
 
@@ -55,9 +58,11 @@ CStatusWnd::CStatusWnd(wxWindow* parent, CQuorvelDoc* doc)
     const int gap = FromDIP(6);
     // Value fields start wide enough for their usual texts.
     const int valueWidth = GetTextExtent("2088/88/88 88:88:88  ").x;
+    // A value names nothing: the reader hears it after its label.
     auto value = [&](wxWindow* parent) {
         auto* t = new wxStaticText(parent, wxID_ANY, wxEmptyString);
         t->SetMinSize(wxSize(valueWidth, -1));
+        LabelsNothing(t);
         return t;
     };
     auto grid = [&](wxStaticBoxSizer* box,
@@ -105,15 +110,18 @@ CStatusWnd::CStatusWnd(wxWindow* parent, CQuorvelDoc* doc)
         auto* box = NewFrameSizer(wxHORIZONTAL, this, Res(kStrStorage1 + i));
         wxWindow* sb = box->GetStaticBox();
         Gauges[i] = new CGaugeView(sb);
+        NameDrawnPicture(Gauges[i], LabelName(*sb));
         box->Add(Gauges[i], 0, wxALL, gap / 2);
         auto* legend = new wxFlexGridSizer(3, gap / 2, gap);
         const uint32_t colours[3] = {kGaugeFree, kGaugeUsed, 0};
         for (int k = 0; k < 3; ++k) {
-            legend->Add(colours[k] ? Swatch(sb, colours[k]) : new wxWindow(sb, wxID_ANY), 0,
-                        wxALIGN_CENTER_VERTICAL);
-            legend->Add(new wxStaticText(sb, wxID_ANY, Res(kStrFree + k)), 0,
-                        wxALIGN_CENTER_VERTICAL);
+            auto* label = new wxStaticText(sb, wxID_ANY, Res(kStrFree + k));
+            legend->Add(colours[k] ? Swatch(sb, colours[k], LabelName(*label))
+                                   : new wxWindow(sb, wxID_ANY),
+                        0, wxALIGN_CENTER_VERTICAL);
+            legend->Add(label, 0, wxALIGN_CENTER_VERTICAL);
             GaugeTexts[i][k] = new wxStaticText(sb, wxID_ANY, wxEmptyString);
+            LabelsNothing(GaugeTexts[i][k]);
             GaugeTexts[i][k]->SetMinSize(wxSize(GetTextExtent("8,888,888,888,888 ").x, -1));
             legend->Add(GaugeTexts[i][k], 0, wxALIGN_CENTER_VERTICAL);
         }
@@ -173,8 +181,14 @@ void CStatusWnd::RefreshStatus() {
     const bool redraw = poll_.Refresh();
     ShowTexts(poll_.Texts());
     if (redraw)
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < 2; ++i) {
             Gauges[i]->SetGauge(poll_.DrawnGauge(i));
+            // The shares the picture shows, as its legend tells them.
+            wxString shares;
+            for (int k = 0; k < 2; ++k)
+                shares += Res(kStrFree + k) + " " + GaugeTexts[i][k]->GetLabelText() + "\n";
+            SetAccessibleDescription(Gauges[i], shares.Trim());
+        }
 }
 
 void CStatusWnd::SetValue(wxStaticText* text, const std::wstring& value) {

@@ -15,6 +15,7 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include "ui/Accessible.h"
 #include "ui/FocusReturn.h"
 #include "ui/Messages.h"
 #include "ui/StdButtons.h"
@@ -128,6 +129,9 @@ void CWaitDlg::BeginWithMessage(const wxString& message, int rangeMax) {
         return;
     SetTitle(kProductName);
     FindWindow(kIdMessage)->SetLabel(message);
+    // A screen reader tells what is under way as the box opens, and on the bar.
+    SetAccessibleDescription(this, message);
+    SetAccessibleName(ProgressBar, message);
     detail_.clear();
     FindWindow(kIdDetail)->SetLabel(wxString());
     FindWindow(kIdDetail)->Hide();
