@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -14,6 +13,7 @@
 #include "ui/ListBindings.h"
 #include "ui/ListFillers.h"
 #include "ui/Messages.h"
+#include "ui/ReportList.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
@@ -35,7 +35,7 @@ CConfigErrDlg::CConfigErrDlg(wxWindow* parent, CQuorvelDoc& doc, ConfigCopies& c
     }
     switches->Add(grid, 0, wxALL, 3);
 
-    RecipientList = new wxListCtrl(this, 1108, wxDefaultPosition, wxSize(-1, 260), wxLC_REPORT);
+    RecipientList = new ReportList(this, 1108, wxDefaultPosition, wxSize(-1, 260));
     FillUserList(UserCopy, form.recipients, *RecipientList, ContextOf(this).codePage,
                  kErrRecipientSlot);
     LanButton = new wxButton(this, 4967, Res(kStrMailServer));

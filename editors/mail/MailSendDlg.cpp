@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -18,6 +17,7 @@
 #include "ui/ListBindings.h"
 #include "ui/ListFillers.h"
 #include "ui/Messages.h"
+#include "ui/ReportList.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
@@ -71,8 +71,8 @@ CMailSendDlg::CMailSendDlg(int recordIndex, CQuorvelDoc& doc, wxWindow* parent)
     ChoiceBox->Enable(form.choiceOn);
     ChoiceBox->SetSelection(form.choiceIndex >= 0 ? form.choiceIndex : wxNOT_FOUND);
 
-    RecipientList = new wxListCtrl(this, kIdRecipients, wxDefaultPosition, wxSize(420, 200),
-                                   wxLC_REPORT | wxLC_SINGLE_SEL);
+    RecipientList =
+        new ReportList(this, kIdRecipients, wxDefaultPosition, wxSize(420, 200), wxLC_SINGLE_SEL);
     FillUserList(UserCopy, form.userMask, *RecipientList, CodePage, kMailRecipientSlot);
 
     FillTriggers();
