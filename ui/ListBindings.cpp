@@ -1,6 +1,8 @@
 #include "ui/ListBindings.h"
 
 #include <utility>
+#include <wx/button.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include "ui/QVListCtrl.h"
@@ -18,12 +20,30 @@ void BindRowEditor(wxWindow* page, ReportList* list, std::function<void(long)> e
     });
 }
 
+namespace {
+
+// The native list keeps Enter for its own rows; a key it has no row for goes
+// to the window's default button, as it would from any other control.
+bool PressDefaultButton(wxWindow* from) {
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(from));
+    auto* button = top ? dynamic_cast<wxButton*>(top->GetDefaultItem()) : nullptr;
+    if (!button || !button->IsEnabled() || !button->IsShownOnScreen())
+        return false;
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+    return true;
+}
+
+} // namespace
+
 void BindEnterKey(wxWindow* list, std::function<bool()> act) {
     // Taken before the list's own Enter, which would report its keyboard row
     // as activated: in a check-box list the checks choose the row.
-    list->Bind(wxEVT_KEY_DOWN, [act](wxKeyEvent& e) {
+    list->Bind(wxEVT_KEY_DOWN, [list, act](wxKeyEvent& e) {
         const int key = e.GetKeyCode();
-        if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !e.HasAnyModifiers() && act())
+        if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !e.HasAnyModifiers() &&
+            (act() || PressDefaultButton(list)))
             return;
         e.Skip();
     });

@@ -116,7 +116,8 @@ ReportList::ReportList(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     model_->DecRef();
     ConnectPlatform();
     Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, [this](wxDataViewEvent& e) {
-        if (e.GetItem().IsOk())
+        // A list whose checks are its selection reports its own activations.
+        if (e.GetItem().IsOk() && !checksAreSelection_)
             SendListEvent(wxEVT_LIST_ITEM_ACTIVATED, model_->GetRow(e.GetItem()));
     });
     Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent&) {
@@ -142,6 +143,7 @@ void ReportList::ConnectPlatform() {
 }
 
 void ReportList::HideOwnSelection() {
+    checksAreSelection_ = true;
     gtk_tree_selection_set_mode(gtk_tree_view_get_selection(GTK_TREE_VIEW(GtkGetTreeView())),
                                 GTK_SELECTION_NONE);
 }

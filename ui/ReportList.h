@@ -129,6 +129,7 @@ private:
     std::vector<int> widthsBeforeDrag_;
     bool headerPressed_ = false;
     bool selecting_ = false;
+    bool checksAreSelection_ = false;
 };
 
 } // namespace qv

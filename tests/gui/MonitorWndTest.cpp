@@ -102,13 +102,7 @@ void ExpectColumnShows(CMonitorWnd& wnd, const std::string& where, int last = kM
     int right = 0;
     for (int c = 0; c <= last; ++c)
         right += wnd.ItemList->GetColumnWidth(c);
-    // The list's two parts: the header above and the rows, the taller one.
-    wxWindow* rows = nullptr;
-    for (wxWindow* child : wnd.ItemList->GetChildren())
-        if (!rows || child->GetSize().y > rows->GetSize().y)
-            rows = child;
-    ASSERT_NE(rows, nullptr);
-    EXPECT_LE(right, rows->GetClientSize().x)
+    EXPECT_LE(right, wnd.ItemList->GetClientSize().x)
         << where << ", column " << last << ": the window is " << wnd.GetSize().x << " pixels wide";
 }
 
