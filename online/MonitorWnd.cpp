@@ -9,6 +9,7 @@
 #include "app/core/WindowPlacement.h"
 #include "document/QuorvelDoc.h"
 #include "online/ConnectionDlg.h"
+#include "ui/Accessible.h"
 #include "ui/ColumnFit.h"
 #include "ui/Messages.h"
 #include "ui/OnScreen.h"
@@ -65,6 +66,7 @@ CMonitorWnd::CMonitorWnd(wxWindow* parent, CQuorvelDoc& doc)
     const int gap = FromDIP(6);
     GroupList = new ReportList(this, wxID_ANY);
     GroupList->AppendColumn(Res(kStrGroupHeading), wxLIST_FORMAT_CENTRE, FromDIP(131));
+    SetAccessibleName(GroupList, Res(kStrGroupHeading));
     for (int g = 0; g < kMonitorFileGroups; ++g)
         GroupList->InsertItem(g, wxString::Format(Res(kStrFileGroup), g + 1));
     GroupList->InsertItem(kMonitorSystemGroup, Res(kStrSystemGroup));

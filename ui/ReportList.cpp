@@ -1,4 +1,5 @@
 #include "ui/ReportList.h"
+#include "ui/Accessible.h"
 
 #include <algorithm>
 #include <gtk/gtk.h>
@@ -115,6 +116,9 @@ ReportList::ReportList(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     AssociateModel(model_);
     model_->DecRef();
     ConnectPlatform();
+    // Named by its window until its host names it by a label of its own.
+    if (wxWindow* top = wxGetTopLevelParent(this))
+        SetAccessibleName(this, top->GetLabel());
     Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, [this](wxDataViewEvent& e) {
         // A list whose checks are its selection reports its own activations.
         if (e.GetItem().IsOk() && !checksAreSelection_)

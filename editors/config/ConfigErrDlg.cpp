@@ -9,6 +9,7 @@
 #include "editors/config/RecipientPaneList.h"
 #include "editors/lan/LanSetDlg.h"
 #include "resources/SystemSettingsTexts.h"
+#include "ui/Accessible.h"
 #include "ui/FrameBox.h"
 #include "ui/ListBindings.h"
 #include "ui/ListFillers.h"
@@ -42,7 +43,9 @@ CConfigErrDlg::CConfigErrDlg(wxWindow* parent, CQuorvelDoc& doc, ConfigCopies& c
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(switches, 0, wxEXPAND | wxBOTTOM, 8);
-    sizer->Add(new wxStaticText(this, wxID_ANY, Res(systemtext::kRecipients)), 0, wxBOTTOM, 3);
+    auto* recipientsLabel = new wxStaticText(this, wxID_ANY, Res(systemtext::kRecipients));
+    TieLabel(recipientsLabel, RecipientList);
+    sizer->Add(recipientsLabel, 0, wxBOTTOM, 3);
     sizer->Add(RecipientList, 1, wxEXPAND | wxBOTTOM, 5);
     sizer->Add(LanButton, 0, wxALIGN_RIGHT);
     SetSizer(sizer);

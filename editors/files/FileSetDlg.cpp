@@ -16,6 +16,7 @@
 #include "editors/recipients/RecipientEditors.h"
 #include "editors/shared/FileNameEdit.h"
 #include "editors/triggers/TriggerListDlg.h"
+#include "ui/Accessible.h"
 #include "ui/ColumnFit.h"
 #include "ui/EditBalloon.h"
 #include "ui/ListBindings.h"
@@ -111,6 +112,7 @@ CFileSetDlg::CFileSetDlg(wxWindow* parent, CQuorvelDoc& doc, bool fromHistoryPag
     RecipientList = new ReportList(Details, 4980, wxDefaultPosition, wxSize(-1, 200),
                                    wxLC_HRULES | wxLC_VRULES);
     EnableCheckBoxesWithSpace(RecipientList);
+    SetAccessibleName(RecipientList, Res(kStrRecipients));
     // Mail and FTP side by side, and the Recipients button beside OK and
     // Cancel: expanded, the editor fits a screen 768 pixels high.
     auto* detailRow = new wxBoxSizer(wxHORIZONTAL);

@@ -13,6 +13,7 @@
 #include "editors/mail/MailSendModel.h"
 #include "editors/recipients/RecipientEditors.h"
 #include "editors/triggers/TriggerListDlg.h"
+#include "ui/Accessible.h"
 #include "ui/FormRows.h"
 #include "ui/ListBindings.h"
 #include "ui/ListFillers.h"
@@ -81,7 +82,9 @@ CMailSendDlg::CMailSendDlg(int recordIndex, CQuorvelDoc& doc, wxWindow* parent)
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(grid, 0, wxEXPAND | wxALL, 10);
-    column->Add(new wxStaticText(this, wxID_ANY, Res(kStrRecipients)), 0, wxLEFT | wxRIGHT, 10);
+    auto* recipientsLabel = new wxStaticText(this, wxID_ANY, Res(kStrRecipients));
+    TieLabel(recipientsLabel, RecipientList);
+    column->Add(recipientsLabel, 0, wxLEFT | wxRIGHT, 10);
     column->Add(RecipientList, 1, wxEXPAND | wxALL, 10);
     column->Add(CreateButtons(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
     SetSizer(column);

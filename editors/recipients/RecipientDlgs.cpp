@@ -5,6 +5,7 @@
 #include <wx/textctrl.h>
 
 #include "editors/recipients/RecipientEditors.h"
+#include "ui/Accessible.h"
 #include "ui/ListFillers.h"
 #include "ui/Messages.h"
 #include "ui/ReportList.h"
@@ -104,6 +105,7 @@ CSendGroupSetDlg::CSendGroupSetDlg(wxWindow* parent, CQuorvelDoc& doc, const Gro
     MemberList =
         new ReportList(this, wxID_ANY, wxDefaultPosition, wxSize(FromDIP(460), FromDIP(300)));
     FillUserList(users, form.members, *MemberList, CodePage, kGroupMemberListKind);
+    TieLabel(membersLabel, MemberList);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(grid, 0, wxALL | wxEXPAND, 10);
