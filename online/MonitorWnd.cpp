@@ -9,11 +9,13 @@
 #include "app/core/WindowPlacement.h"
 #include "document/QuorvelDoc.h"
 #include "online/ConnectionDlg.h"
+#include "ui/Accessible.h"
 #include "ui/ColumnFit.h"
 #include "ui/Messages.h"
 #include "ui/OnScreen.h"
 #include "ui/ProfileMessage.h"
 #include "ui/ReadableColours.h"
+#include "ui/ReportList.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
@@ -32,11 +34,13 @@ const wxColour kValueOff(23, 100, 255);
 } // namespace
 
 CMonitorItemList::CMonitorItemList(wxWindow* parent, const MonitorModel& model)
-    : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                 wxLC_REPORT | wxLC_VIRTUAL | wxLC_HRULES | wxLC_VRULES),
-      model_(model) {}
+    : ReportList(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_HRULES | wxLC_VRULES),
+      model_(model) {
+    SetRowSource([this](long row, int column) { return CellText(row, column); },
+                 [this](long row, int column) { return CellColour(row, column); });
+}
 
-wxString CMonitorItemList::OnGetItemText(long item, long column) const {
+wxString CMonitorItemList::CellText(long item, long column) const {
     const auto& rows = model_.Rows();
     if (item < 0 || static_cast<size_t>(item) >= rows.size() || column < 0 ||
         column >= kMonitorColumns)
@@ -44,17 +48,13 @@ wxString CMonitorItemList::OnGetItemText(long item, long column) const {
     return wxString(rows[static_cast<size_t>(item)].cells[column]);
 }
 
-wxItemAttr* CMonitorItemList::OnGetItemColumnAttr(long item, long column) const {
+wxColour CMonitorItemList::CellColour(long item, long column) const {
     const auto& rows = model_.Rows();
-    if (item < 0 || static_cast<size_t>(item) >= rows.size())
-        return nullptr;
+    if (item < 0 || static_cast<size_t>(item) >= rows.size() || column != kMonitorValueColumn)
+        return wxColour();
     // On the list's own background: the values' hues made readable on it.
     const wxColour back = GetBackgroundColour();
-    attr_.SetBackgroundColour(back);
-    attr_.SetTextColour(column != kMonitorValueColumn        ? GetForegroundColour()
-                        : rows[static_cast<size_t>(item)].on ? ReadableOn(back, kValueOn)
-                                                             : ReadableOn(back, kValueOff));
-    return &attr_;
+    return ReadableOn(back, rows[static_cast<size_t>(item)].on ? kValueOn : kValueOff);
 }
 
 CMonitorWnd::CMonitorWnd(wxWindow* parent, CQuorvelDoc& doc)
@@ -64,9 +64,9 @@ CMonitorWnd::CMonitorWnd(wxWindow* parent, CQuorvelDoc& doc)
       link_(ContextOf(this).Profile(), ContextOf(this).codePage, nullptr, nullptr, SystemSleeper()),
       monitorLink_(link_) {
     const int gap = FromDIP(6);
-    GroupList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxLC_REPORT | wxLC_SINGLE_SEL);
+    GroupList = new ReportList(this, wxID_ANY);
     GroupList->AppendColumn(Res(kStrGroupHeading), wxLIST_FORMAT_CENTRE, FromDIP(131));
+    SetAccessibleName(GroupList, Res(kStrGroupHeading));
     for (int g = 0; g < kMonitorFileGroups; ++g)
         GroupList->InsertItem(g, wxString::Format(Res(kStrFileGroup), g + 1));
     GroupList->InsertItem(kMonitorSystemGroup, Res(kStrSystemGroup));

@@ -2,12 +2,12 @@
 // system registers, read once a second over the window's own session.
 #pragma once
 #include <vector>
-#include <wx/listctrl.h>
 #include <wx/timer.h>
 
 #include "link/UnitSession.h"
 #include "online/MonitorModel.h"
 #include "ui/DlgBase.h"
+#include "ui/ReportList.h"
 
 class wxButton;
 
@@ -17,15 +17,16 @@ constexpr unsigned kDlgMonitor = 335;
 constexpr int kMonitorPollMs = 1000;
 
 // The item list: its rows are the model's, drawn on demand.
-class CMonitorItemList : public wxListCtrl {
+class CMonitorItemList : public ReportList {
 public:
     CMonitorItemList(wxWindow* parent, const MonitorModel& model);
-    wxString OnGetItemText(long item, long column) const override;
-    wxItemAttr* OnGetItemColumnAttr(long item, long column) const override;
+    wxString CellText(long item, long column) const;
+    // The text colour of a cell: a value's ON or OFF hue made readable on the
+    // list's background; invalid for the list's own colour.
+    wxColour CellColour(long item, long column) const;
 
 private:
     const MonitorModel& model_;
-    mutable wxItemAttr attr_;
 };
 
 class CMonitorWnd : public wxDialog {
@@ -41,7 +42,7 @@ public:
     CUnitSession& Link() { return link_; }
     int ColumnMode() const { return columnMode_; }
 
-    wxListCtrl* GroupList;
+    ReportList* GroupList;
     CMonitorItemList* ItemList;
     wxButton* CloseButton;
 

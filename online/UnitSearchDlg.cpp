@@ -1,6 +1,5 @@
 #include "online/UnitSearchDlg.h"
 
-#include <wx/listctrl.h>
 #include <wx/sizer.h>
 
 #include "app/core/WindowPlacement.h"
@@ -12,6 +11,7 @@
 #include "ui/ListBindings.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
+#include "ui/ReportList.h"
 #include "ui/WaitDlg.h"
 #include "ui/WindowContext.h"
 
@@ -26,8 +26,8 @@ int CIPSearchDlg::SearchWindowMs = kSearchWindowMs;
 CIPSearchDlg::CIPSearchDlg(wxWindow* parent)
     : CDlgBase(kDlgUnitSearch, nullptr, parent, Res(kStrTitle),
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
-    UnitList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                              wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    UnitList =
+        new ReportList(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_HRULES | wxLC_VRULES);
     ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
     LoadListState(ContextOf(this).Profile(), widths, kUnitSearchList);
     // Each column shows its heading and the widest text it can hold, whatever

@@ -8,9 +8,9 @@
 #include "online/UnitSearchModel.h"
 #include "ui/DlgBase.h"
 
-class wxListCtrl;
-
 namespace qv {
+
+class ReportList;
 
 class CIPSearchDlg : public CDlgBase {
 public:
@@ -26,7 +26,7 @@ public:
     static int SearchWindowMs;
 
     std::vector<UnitData> Units;
-    wxListCtrl* UnitList;
+    ReportList* UnitList;
 
 private:
     long Selected() const;

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <wx/dcclient.h>
-#include <wx/listctrl.h>
 #include <wx/renderer.h>
+
+#include "ui/ReportList.h"
 
 namespace qv {
 
@@ -14,7 +15,7 @@ constexpr int kCellMargin = 12;
 constexpr int kHeaderMargin = 16;
 } // namespace
 
-int FitColumnWidth(const wxListCtrl& list, int width, const wxString& heading,
+int FitColumnWidth(const ReportList& list, int width, const wxString& heading,
                    const std::vector<std::wstring>& texts, int lead) {
     if (!heading.empty())
         width = std::max(width, list.GetTextExtent(heading).x + kHeaderMargin);
@@ -25,28 +26,25 @@ int FitColumnWidth(const wxListCtrl& list, int width, const wxString& heading,
     return width;
 }
 
-int FirstColumnWidth(const wxListCtrl& list, int stored, int width, const wxString& heading,
+int FirstColumnWidth(const ReportList& list, int stored, int width, const wxString& heading,
                      const std::vector<std::wstring>& texts) {
     return FitColumnWidth(list, stored >= 0 ? stored : width, heading, texts);
 }
 
-int CheckBoxLead(const wxListCtrl& list) {
+int CheckBoxLead(const ReportList& list) {
     // The box with a margin either side of it (the list's own).
     constexpr int kBoxMargin = 5;
-    return wxRendererNative::Get().GetCheckBoxSize(const_cast<wxListCtrl*>(&list)).x +
+    return wxRendererNative::Get().GetCheckBoxSize(const_cast<ReportList*>(&list)).x +
            2 * kBoxMargin;
 }
 
-void WidenColumnsToFit(wxListCtrl& list) {
+void WidenColumnsToFit(ReportList& list) {
     wxClientDC dc(&list);
     dc.SetFont(list.GetFont());
-    for (int c = 0; c < list.GetColumnCount(); ++c) {
+    for (int c = 0; c < static_cast<int>(list.GetColumnCount()); ++c) {
         const int width = list.GetColumnWidth(c);
         if (width <= 0)
             continue;
-        wxListItem column;
-        column.SetMask(wxLIST_MASK_TEXT);
-        list.GetColumn(c, column);
         // One device context for the column: a list of hundreds of rows is
         // measured at every refresh.
         const int lead = c == 0 && list.HasCheckBoxes() ? CheckBoxLead(list) : 0;
@@ -56,7 +54,7 @@ void WidenColumnsToFit(wxListCtrl& list) {
             if (!text.empty())
                 widest = std::max(widest, dc.GetTextExtent(text).x);
         }
-        int fitted = FitColumnWidth(list, width, column.GetText(), {}, lead);
+        int fitted = FitColumnWidth(list, width, list.ColumnHeading(c), {}, lead);
         if (widest > 0)
             fitted = std::max(fitted, lead + widest + kCellMargin);
         if (fitted > width)

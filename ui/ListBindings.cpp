@@ -1,14 +1,16 @@
 #include "ui/ListBindings.h"
 
 #include <utility>
-#include <wx/listctrl.h>
+#include <wx/button.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include "ui/QVListCtrl.h"
+#include "ui/ReportList.h"
 
 namespace qv {
 
-void BindRowEditor(wxWindow* page, wxListCtrl* list, std::function<void(long)> edit) {
+void BindRowEditor(wxWindow* page, ReportList* list, std::function<void(long)> edit) {
     list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [page, list, edit](wxListEvent& e) {
         const long row = e.GetIndex();
         const wxPoint at = list->ScreenToClient(wxGetMousePosition());
@@ -18,12 +20,30 @@ void BindRowEditor(wxWindow* page, wxListCtrl* list, std::function<void(long)> e
     });
 }
 
+namespace {
+
+// The native list keeps Enter for its own rows; a key it has no row for goes
+// to the window's default button, as it would from any other control.
+bool PressDefaultButton(wxWindow* from) {
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(from));
+    auto* button = top ? dynamic_cast<wxButton*>(top->GetDefaultItem()) : nullptr;
+    if (!button || !button->IsEnabled() || !button->IsShownOnScreen())
+        return false;
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+    return true;
+}
+
+} // namespace
+
 void BindEnterKey(wxWindow* list, std::function<bool()> act) {
-    // The list's own Enter only reports its current row, which it never has:
-    // the check marks took its place.
-    list->Bind(wxEVT_KEY_DOWN, [act](wxKeyEvent& e) {
+    // Taken before the list's own Enter, which would report its keyboard row
+    // as activated: in a check-box list the checks choose the row.
+    list->Bind(wxEVT_KEY_DOWN, [list, act](wxKeyEvent& e) {
         const int key = e.GetKeyCode();
-        if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !e.HasAnyModifiers() && act())
+        if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !e.HasAnyModifiers() &&
+            (act() || PressDefaultButton(list)))
             return;
         e.Skip();
     });
@@ -31,9 +51,9 @@ void BindEnterKey(wxWindow* list, std::function<bool()> act) {
 
 namespace {
 
-long CurrentRow(const wxListCtrl* list) {
-    const long focused = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-    return focused >= 0 ? focused : list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+long RowReached(const ReportList* list) {
+    const long focused = list->CurrentRow();
+    return focused >= 0 ? focused : list->SelectedRow();
 }
 
 void BindEnterOpens(wxWindow* list, std::function<long()> row, std::function<void(long)> edit,
@@ -54,12 +74,12 @@ void BindEnterOpensRow(CQVListCtrl* list, std::function<void(long)> edit, EnterW
         list, [list] { return list->RowToOpen(); }, std::move(edit), without);
 }
 
-void BindEnterOpensRow(wxListCtrl* list, std::function<void(long)> edit, EnterWithoutRow without) {
+void BindEnterOpensRow(ReportList* list, std::function<void(long)> edit, EnterWithoutRow without) {
     BindEnterOpens(
-        list, [list] { return CurrentRow(list); }, std::move(edit), without);
+        list, [list] { return RowReached(list); }, std::move(edit), without);
 }
 
-void BindSpaceTogglesCheck(wxListCtrl* list, std::function<long()> row) {
+void BindSpaceTogglesCheck(ReportList* list, std::function<long()> row) {
     list->Bind(wxEVT_KEY_DOWN, [list, row](wxKeyEvent& e) {
         if (e.GetKeyCode() != WXK_SPACE || e.HasAnyModifiers() || !list->HasCheckBoxes()) {
             e.Skip();
@@ -73,18 +93,18 @@ void BindSpaceTogglesCheck(wxListCtrl* list, std::function<long()> row) {
     });
 }
 
-void BindSpaceTogglesCheck(wxListCtrl* list) {
-    BindSpaceTogglesCheck(list, [list] { return CurrentRow(list); });
+void BindSpaceTogglesCheck(ReportList* list) {
+    BindSpaceTogglesCheck(list, [list] { return RowReached(list); });
 }
 
-void EnableCheckBoxesWithSpace(wxListCtrl* list) {
+void EnableCheckBoxesWithSpace(ReportList* list) {
     if (list->HasCheckBoxes())
         return;
     list->EnableCheckBoxes(true);
     BindSpaceTogglesCheck(list);
 }
 
-void BindColumnWidthSaver(wxWindow* page, wxListCtrl* list, std::function<void()> save) {
+void BindColumnWidthSaver(wxWindow* page, ReportList* list, std::function<void()> save) {
     list->Bind(wxEVT_LIST_COL_END_DRAG, [page, save](wxListEvent& e) {
         e.Skip();
         page->CallAfter([save] { save(); });

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <wx/arrstr.h>
 #include <wx/ctrlsub.h>
-#include <wx/listctrl.h>
 
 #include "document/ListFillers.h"
 #include "document/StringTable.h"
 #include "ui/ColumnFit.h"
 #include "ui/ListBindings.h"
+#include "ui/ReportList.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
@@ -38,7 +38,7 @@ int TriggerNumberOf(const wxItemContainer& box, int entry) {
     return static_cast<int>(reinterpret_cast<intptr_t>(box.GetClientData(entry)));
 }
 
-void FillUserList(const UserTable& users, uint16_t mask, wxListCtrl& list, uint32_t codePage,
+void FillUserList(const UserTable& users, uint16_t mask, ReportList& list, uint32_t codePage,
                   int listNumber) {
     list.ClearAll();
     std::vector<int32_t> saved;
@@ -50,7 +50,7 @@ void FillUserList(const UserTable& users, uint16_t mask, wxListCtrl& list, uint3
         list.AppendColumn(wxString(ResString(kStrRecipientColumns[c])),
                           cols[c].centred ? wxLIST_FORMAT_CENTRE : wxLIST_FORMAT_LEFT,
                           cols[c].width);
-    list.SetWindowStyleFlag(list.GetWindowStyleFlag() | wxLC_HRULES | wxLC_VRULES);
+    list.ShowGridLines();
     EnableCheckBoxesWithSpace(&list);
 
     const std::vector<RecipientRow> rows = RecipientRows(users, mask, codePage);
@@ -65,7 +65,7 @@ void FillUserList(const UserTable& users, uint16_t mask, wxListCtrl& list, uint3
     WidenColumnsToFit(list);
 }
 
-uint16_t GetCheckedMask(const wxListCtrl& list) {
+uint16_t GetCheckedMask(const ReportList& list) {
     std::vector<bool> checked;
     for (long i = 0; i < list.GetItemCount(); ++i)
         checked.push_back(list.IsItemChecked(i));

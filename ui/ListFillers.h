@@ -7,9 +7,10 @@
 #include "document/SettingsImage.h"
 
 class wxItemContainer;
-class wxListCtrl;
 
 namespace qv {
+
+class ReportList;
 
 // Fills box (and second, when given) with the 128 triggers, after a "no
 // trigger" entry when leadingNone is set; each entry's client data is its
@@ -23,9 +24,9 @@ int TriggerNumberOf(const wxItemContainer& box, int entry);
 // Fills list with the 16 recipients, checking those whose mask bit is set
 // (Space toggles the box of the row the keys reached); the column widths
 // saved for list number listNumber replace the defaults.
-void FillUserList(const UserTable& users, uint16_t mask, wxListCtrl& list, uint32_t codePage,
+void FillUserList(const UserTable& users, uint16_t mask, ReportList& list, uint32_t codePage,
                   int listNumber);
 // Bit i for each checked item i.
-uint16_t GetCheckedMask(const wxListCtrl& list);
+uint16_t GetCheckedMask(const ReportList& list);
 
 } // namespace qv

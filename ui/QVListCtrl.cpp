@@ -1,8 +1,6 @@
 #include "ui/QVListCtrl.h"
 
 #include <algorithm>
-#include <wx/settings.h>
-#include <wx/utils.h>
 
 #include "ui/ListBindings.h"
 #include "ui/ReadableColours.h"
@@ -11,30 +9,26 @@ namespace qv {
 
 CQVListCtrl::CQVListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                          long style)
-    // Single selection: the list's own box toggling then ignores Ctrl and Shift.
-    : wxListCtrl(parent, id, pos, size, wxLC_REPORT | wxLC_SINGLE_SEL | style) {
+    : ReportList(parent, id, pos, size, style) {
     EnableCheckBoxes(true);
-    Bind(wxEVT_LEFT_DOWN, &CQVListCtrl::OnLeftDown, this);
-    Bind(wxEVT_LEFT_DCLICK, &CQVListCtrl::OnLeftDown, this);
+    HideOwnSelection();
     Bind(wxEVT_KEY_DOWN, &CQVListCtrl::OnKeyDown, this);
     BindSpaceTogglesCheck(this, [this] { return anchor_ < GetItemCount() ? anchor_ : -1; });
-    // The list itself would announce a right click twice; the host's menu
-    // comes once, from here.
-    Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent&) {
-        wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, GetId(), wxGetMousePosition());
-        menu.SetEventObject(this);
-        ProcessWindowEvent(menu);
-    });
     Bind(wxEVT_LIST_ITEM_CHECKED, &CQVListCtrl::OnCheckChanged, this);
     Bind(wxEVT_LIST_ITEM_UNCHECKED, &CQVListCtrl::OnCheckChanged, this);
-    Bind(wxEVT_LIST_ITEM_SELECTED, &CQVListCtrl::OnOwnMark, this);
-    Bind(wxEVT_LIST_ITEM_FOCUSED, &CQVListCtrl::OnOwnMark, this);
     auto forgetAnchor = [this](wxListEvent& event) {
         anchor_ = -1;
         event.Skip();
     };
     Bind(wxEVT_LIST_DELETE_ITEM, forgetAnchor);
     Bind(wxEVT_LIST_DELETE_ALL_ITEMS, forgetAnchor);
+    // Arriving by keys, the reader hears the row Enter would open.
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        const long row = RowToOpen();
+        if (anchor_ < 0 && row >= 0)
+            SetCurrentRow(row);
+    });
 }
 
 void CQVListCtrl::UncheckAll() {
@@ -55,27 +49,30 @@ void CQVListCtrl::CheckAll() {
             CheckItem(i, true);
 }
 
-void CQVListCtrl::OnLeftDown(wxMouseEvent& event) {
-    event.Skip();
+bool CQVListCtrl::RowsPressed(const wxMouseEvent& event) {
     SetFocus();
     int flags = 0;
     long column = -1;
     const long item = HitTest(event.GetPosition(), flags, &column);
-    if (item >= 0 && column < 0)
-        column = ColumnAt(event.GetX());
+    if (event.GetEventType() == wxEVT_LEFT_DCLICK) {
+        // A double click on a box only toggled it, by its two clicks.
+        if (item >= 0 && column > 0 && !(RowSetAside && RowSetAside(item)))
+            SendListEvent(wxEVT_LIST_ITEM_ACTIVATED, item, static_cast<int>(column));
+        return true;
+    }
+    if (event.GetEventType() != wxEVT_LEFT_DOWN)
+        return false;
+    if (item >= 0 && column == 0 && HasCheckBoxes() && !(RowSetAside && RowSetAside(item))) {
+        anchor_ = -1;
+        CheckItem(item, !IsItemChecked(item));
+        SetCurrentRow(item);
+        return true;
+    }
     // The modifiers are those of this click, not of some earlier key press.
-    if (event.GetEventType() == wxEVT_LEFT_DOWN)
-        Click(item, column, event.ShiftDown(), event.ControlDown());
-    if (item < 0)
-        return;
-    // The list itself now toggles a hit box or reports a double click; its
-    // marks go once it is done, as taking them mid-way would pull its current
-    // row from under it.
-    listClicking_ = true;
-    CallAfter([this] {
-        listClicking_ = false;
-        RemoveOwnMarks();
-    });
+    Click(item, column, event.ShiftDown(), event.ControlDown());
+    if (anchor_ >= 0)
+        SetCurrentRow(anchor_);
+    return true;
 }
 
 void CQVListCtrl::Click(long item, long column, bool shift, bool ctrl) {
@@ -105,9 +102,9 @@ void CQVListCtrl::OnKeyDown(wxKeyEvent& event) {
     const long count = GetItemCount();
     if (anchor_ >= count)
         anchor_ = -1;
-    // Up and Down end here: the list has no current row of its own (its
-    // marks are taken away), and the toolkit would move the focus out of
-    // the list instead.
+    const long page = std::max(1, GetCountPerPage() - 1);
+    // The keys that move the keyboard's row move the single check mark with
+    // it, from the last click or move.
     switch (event.GetKeyCode()) {
     case WXK_UP:
     case WXK_NUMPAD_UP:
@@ -118,6 +115,26 @@ void CQVListCtrl::OnKeyDown(wxKeyEvent& event) {
     case WXK_NUMPAD_DOWN:
         if (anchor_ < count - 1)
             MoveCheck(anchor_ + 1);
+        break;
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME:
+        if (count > 0)
+            MoveCheck(0);
+        break;
+    case WXK_END:
+    case WXK_NUMPAD_END:
+        if (count > 0)
+            MoveCheck(count - 1);
+        break;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP:
+        if (count > 0)
+            MoveCheck(std::max(0L, anchor_ - page));
+        break;
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN:
+        if (count > 0)
+            MoveCheck(std::min(count - 1, std::max(anchor_, 0L) + page));
         break;
     default:
         event.Skip();
@@ -130,6 +147,7 @@ void CQVListCtrl::MoveCheck(long item) {
     anchor_ = item;
     if (HasCheckBoxes())
         CheckItem(item, true);
+    SetCurrentRow(item);
     EnsureVisible(item);
 }
 
@@ -142,56 +160,14 @@ void CQVListCtrl::OnCheckChanged(wxListEvent& event) {
 void CQVListCtrl::PaintRow(long item, bool checked) {
     if (RowSetAside && RowSetAside(item)) {
         // Greyed, yet still readable on the theme's background.
-        SetItemBackgroundColour(item, GetBackgroundColour());
+        SetItemBackgroundColour(item, wxNullColour);
         SetItemTextColour(item, FadedOn(GetBackgroundColour(), GetForegroundColour(), 0.5));
         return;
     }
-    // Colours are set, never reset to "none": the list keeps a colour once given.
+    // Unchecked rows keep the theme's own colours.
     const ColourPair highlight = CheckedRowColours();
-    SetItemBackgroundColour(item, checked ? highlight.back : GetBackgroundColour());
-    SetItemTextColour(item, checked ? highlight.text : GetForegroundColour());
-}
-
-void CQVListCtrl::OnOwnMark(wxListEvent& event) {
-    event.Skip();
-    if (listClicking_ || event.GetIndex() < 0 || marksPending_)
-        return;
-    // The list announces its new current row from inside its own key handling
-    // and goes on using it: taking it away at once leaves the list drawing a
-    // row that is not there.
-    marksPending_ = true;
-    CallAfter([this] {
-        marksPending_ = false;
-        RemoveOwnMarks();
-    });
-}
-
-void CQVListCtrl::RemoveOwnMarks() {
-    if (removingMarks_)
-        return;
-    removingMarks_ = true;
-    long item = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    if (item < 0)
-        item = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-    if (item >= 0) {
-        // A single-selection list drops the selection only of its current row,
-        // so the selection goes before the focus.
-        SetItemState(item, 0, wxLIST_STATE_SELECTED);
-        SetItemState(item, 0, wxLIST_STATE_FOCUSED);
-    }
-    removingMarks_ = false;
-}
-
-long CQVListCtrl::ColumnAt(int x) const {
-    int unscrolledX = x;
-    CalcUnscrolledPosition(x, 0, &unscrolledX, nullptr);
-    int right = 0;
-    for (int c = 0; c < GetColumnCount(); ++c) {
-        right += GetColumnWidth(c);
-        if (unscrolledX < right)
-            return c;
-    }
-    return -1;
+    SetItemBackgroundColour(item, checked ? highlight.back : wxNullColour);
+    SetItemTextColour(item, checked ? highlight.text : wxNullColour);
 }
 
 std::vector<int> CQVListCtrl::CheckedRows() const {

@@ -1,18 +1,20 @@
 // The report list whose item check boxes are the selection: a click checks a
 // row, Ctrl+click toggles one, Shift+click checks a range, Up and Down move a
-// single check mark. Checked rows show the highlight colours; the list's own
-// selection and focus marks are taken away, so the check marks are the only
-// selection the user sees.
+// single check mark, and a click on a box toggles that box alone. Checked
+// rows show the highlight colours; the list shows no selection of its own,
+// so the check marks are the only selection the user sees, while the
+// keyboard's row follows the last click or move for a screen reader.
 #pragma once
 #include <functional>
 #include <vector>
-#include <wx/listctrl.h>
+
+#include "ui/ReportList.h"
 
 namespace qv {
 
-class CQVListCtrl : public wxListCtrl {
+class CQVListCtrl : public ReportList {
 public:
-    // style is added to the report style.
+    // style as the report list takes it.
     CQVListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
                 const wxSize& size = wxDefaultSize, long style = 0);
 
@@ -32,22 +34,17 @@ public:
     // drawn grey. None when unset.
     std::function<bool(long)> RowSetAside;
 
+protected:
+    bool RowsPressed(const wxMouseEvent& event) override;
+
 private:
-    void OnLeftDown(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnCheckChanged(wxListEvent& event);
-    void OnOwnMark(wxListEvent& event);
     void Click(long item, long column, bool shift, bool ctrl);
     void MoveCheck(long item);
     void PaintRow(long item, bool checked);
-    void RemoveOwnMarks();
-    long ColumnAt(int x) const;
 
     long anchor_ = -1;
-    // Set while the list itself handles a click; its marks go afterwards.
-    bool listClicking_ = false;
-    bool removingMarks_ = false;
-    bool marksPending_ = false;
 };
 
 } // namespace qv

@@ -1,4 +1,5 @@
 #include "view/QuorvelView.h"
+#include "ui/Accessible.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "platform/Utf8.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
+#include "ui/ReportList.h"
 #include "view/ViewHost.h"
 #include "view/ViewPage.h"
 
@@ -141,6 +143,7 @@ void CQuorvelView::ShowPage(int mode) {
         // through it and the notebook, and a screen reader would say each.
         pageMode_ = mode;
         tabs_->SetPageText(0, Res(shown->tab));
+        NameListsForReader();
         caption_ = Res(shown->caption);
         host_.SetCaptionText(caption_);
         return;
@@ -155,12 +158,29 @@ void CQuorvelView::ShowPage(int mode) {
     if (const ModeRow* row = FindMode(mode)) {
         wxWindow* page = Page(static_cast<size_t>(row->slot));
         tabs_->InsertPage(0, page, Res(row->tab), true);
+        NameListsForReader();
         page->Show();
         caption_ = Res(row->caption);
     }
     host_.SetCaptionText(caption_);
     if (focus && wxWindow::FindFocus() != focus)
         focus->SetFocus();
+}
+
+void CQuorvelView::NameListsForReader() {
+    // The page's lists are named as its tab is: "Devices", "File 3".
+    if (!tabs_->GetPageCount())
+        return;
+    const wxString name = tabs_->GetPageText(0);
+    std::vector<wxWindow*> open{tabs_->GetPage(0)};
+    while (!open.empty()) {
+        wxWindow* window = open.back();
+        open.pop_back();
+        if (dynamic_cast<ReportList*>(window))
+            SetAccessibleName(window, name);
+        for (wxWindow* child : window->GetChildren())
+            open.push_back(child);
+    }
 }
 
 void CQuorvelView::SelectTreeItem(int itemData) {
@@ -185,6 +205,7 @@ void CQuorvelView::SelectDevicePage(int itemData) {
     // The tab names the file whose devices the page shows.
     if (tabs_->GetPageCount())
         tabs_->SetPageText(0, wxString::Format(Res(kStrFileTab), static_cast<int>(file)));
+    NameListsForReader();
     RefreshPage(file);
 }
 

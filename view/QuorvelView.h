@@ -50,6 +50,8 @@ public:
     // Reloads the shown page from the document, for this item.
     void RefreshPage(uint32_t item);
     void ShowPage(int mode);
+    // A screen reader hears the shown page's lists by its tab's name.
+    void NameListsForReader();
 
     int PageMode() const { return pageMode_; }
     wxWindow* ShownPage() const;

@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -10,10 +9,12 @@
 #include "editors/config/RecipientPaneList.h"
 #include "editors/lan/LanSetDlg.h"
 #include "resources/SystemSettingsTexts.h"
+#include "ui/Accessible.h"
 #include "ui/FrameBox.h"
 #include "ui/ListBindings.h"
 #include "ui/ListFillers.h"
 #include "ui/Messages.h"
+#include "ui/ReportList.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
@@ -35,14 +36,16 @@ CConfigErrDlg::CConfigErrDlg(wxWindow* parent, CQuorvelDoc& doc, ConfigCopies& c
     }
     switches->Add(grid, 0, wxALL, 3);
 
-    RecipientList = new wxListCtrl(this, 1108, wxDefaultPosition, wxSize(-1, 260), wxLC_REPORT);
+    RecipientList = new ReportList(this, 1108, wxDefaultPosition, wxSize(-1, 260));
     FillUserList(UserCopy, form.recipients, *RecipientList, ContextOf(this).codePage,
                  kErrRecipientSlot);
     LanButton = new wxButton(this, 4967, Res(kStrMailServer));
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(switches, 0, wxEXPAND | wxBOTTOM, 8);
-    sizer->Add(new wxStaticText(this, wxID_ANY, Res(systemtext::kRecipients)), 0, wxBOTTOM, 3);
+    auto* recipientsLabel = new wxStaticText(this, wxID_ANY, Res(systemtext::kRecipients));
+    TieLabel(recipientsLabel, RecipientList);
+    sizer->Add(recipientsLabel, 0, wxBOTTOM, 3);
     sizer->Add(RecipientList, 1, wxEXPAND | wxBOTTOM, 5);
     sizer->Add(LanButton, 0, wxALIGN_RIGHT);
     SetSizer(sizer);

@@ -8,9 +8,10 @@
 
 class wxButton;
 class wxCheckBox;
-class wxListCtrl;
 
 namespace qv {
+
+class ReportList;
 
 constexpr int kErrRecipientSlot = 8; // the list's column widths
 
@@ -28,7 +29,7 @@ public:
     ErrorNotifyBlock ErrorCopy;
 
     std::array<wxCheckBox*, kErrorSwitchCount> SwitchChecks;
-    wxListCtrl* RecipientList;
+    ReportList* RecipientList;
     wxButton* LanButton;
 };
 

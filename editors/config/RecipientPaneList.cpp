@@ -1,15 +1,14 @@
 #include "editors/config/RecipientPaneList.h"
 
-#include <wx/listctrl.h>
-
 #include "app/core/WindowPlacement.h"
 #include "editors/recipients/RecipientEditors.h"
 #include "ui/ListFillers.h"
+#include "ui/ReportList.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
 
-void KeepRecipientColumnWidths(const wxListCtrl& list, int slot) {
+void KeepRecipientColumnWidths(const ReportList& list, int slot) {
     ColumnWidthTable& widths = ContextOf(&list).ColumnWidths();
     if (slot < 0 || slot >= kListCount)
         return;
@@ -17,7 +16,7 @@ void KeepRecipientColumnWidths(const wxListCtrl& list, int slot) {
         widths[slot][c] = list.GetColumnWidth(c);
 }
 
-bool EditRecipientRow(wxWindow* pane, CQuorvelDoc& doc, UserTable& users, wxListCtrl& list,
+bool EditRecipientRow(wxWindow* pane, CQuorvelDoc& doc, UserTable& users, ReportList& list,
                       long row, uint16_t mask, int slot) {
     if (row < 0 || row >= static_cast<long>(UserTable::kCount))
         return false;

@@ -5,19 +5,20 @@
 
 #include "document/SettingsImage.h"
 
-class wxListCtrl;
 class wxWindow;
 
 namespace qv {
 
+class ReportList;
+
 class CQuorvelDoc;
 
 // Keeps the list's column widths in the application's table as list `slot`.
-void KeepRecipientColumnWidths(const wxListCtrl& list, int slot);
+void KeepRecipientColumnWidths(const ReportList& list, int slot);
 
 // Edits recipient `row` of `users`; on OK fills the list again, with the
 // check marks `mask` gives, and returns true.
-bool EditRecipientRow(wxWindow* pane, CQuorvelDoc& doc, UserTable& users, wxListCtrl& list,
+bool EditRecipientRow(wxWindow* pane, CQuorvelDoc& doc, UserTable& users, ReportList& list,
                       long row, uint16_t mask, int slot);
 
 } // namespace qv

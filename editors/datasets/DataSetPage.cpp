@@ -44,7 +44,7 @@ CDataSetPage::CDataSetPage(wxWindow* parent, CQuorvelDoc& doc)
     : CPageBase(&doc, parent), doc_(doc) {
     ActionButton->SetLabel(Res(kStrDelete));
     ActionButton->SetSize(ActionButton->GetBestSize());
-    List->SetWindowStyleFlag(List->GetWindowStyleFlag() | wxLC_HRULES | wxLC_VRULES);
+    List->ShowGridLines();
     ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
     LoadListState(ContextOf(this).Profile(), widths, kDataSetListSlot);
     const std::vector<DataSetRowText> typical = TypicalDataSetRows(doc.Blocks().unit, CodePage);

@@ -93,12 +93,7 @@ CDeviceSetPage::CDeviceSetPage(wxWindow* parent, CQuorvelDoc& doc, int& copiedRo
 
     DeleteButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteRows(); });
     // The index column stays hidden whatever the user drags.
-    List->Bind(wxEVT_LIST_COL_BEGIN_DRAG, [](wxListEvent& e) {
-        if (e.GetColumn() == kIndexColumn)
-            e.Veto();
-        else
-            e.Skip();
-    });
+    List->FixColumnWidth(kIndexColumn);
     BindColumnWidthSaver(this, List, [this] { SaveColumnWidths(); });
     List->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
         int flags = 0;

@@ -1,12 +1,12 @@
 #include "editors/devices/DeviceOverviewPage.h"
 
-#include <wx/listctrl.h>
 #include <wx/sizer.h>
 
 #include "app/core/WindowPlacement.h"
 #include "document/QuorvelDoc.h"
 #include "editors/devices/DeviceOverviewModel.h"
 #include "ui/Messages.h"
+#include "ui/ReportList.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
@@ -32,8 +32,8 @@ wxColour ShadeColour(OverviewShade shade) {
 
 CDeviceInfoPage::CDeviceInfoPage(wxWindow* parent, CQuorvelDoc& doc, CQuorvelView&)
     : wxPanel(parent, wxID_ANY), doc_(doc), codePage_(ContextOf(this).codePage) {
-    List = new wxListCtrl(this, kIdList, wxDefaultPosition, wxDefaultSize,
-                          wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    List =
+        new ReportList(this, kIdList, wxDefaultPosition, wxDefaultSize, wxLC_HRULES | wxLC_VRULES);
 
     // The widths are read, never written back: the overview keeps what was stored.
     ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
@@ -52,7 +52,8 @@ CDeviceInfoPage::CDeviceInfoPage(wxWindow* parent, CQuorvelDoc& doc, CQuorvelVie
             List->SetItemTextColour(r, *wxBLACK);
         }
     }
-    List->Bind(wxEVT_LIST_COL_BEGIN_DRAG, &CDeviceInfoPage::OnColumnDrag, this);
+    // The first column carries no text of its own and stays hidden.
+    List->FixColumnWidth(0);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(List, 1, wxEXPAND | wxTOP, 5);
@@ -79,14 +80,6 @@ void CDeviceInfoPage::ResizeList() {
 
 void CDeviceInfoPage::Reload(uint32_t) {
     FillFileCounts();
-}
-
-void CDeviceInfoPage::OnColumnDrag(wxListEvent& event) {
-    // The first column carries no text of its own and stays hidden.
-    if (event.GetColumn() == 0)
-        event.Veto();
-    else
-        event.Skip();
 }
 
 } // namespace qv

@@ -6,10 +6,9 @@
 
 #include "view/ViewPage.h"
 
-class wxListCtrl;
-class wxListEvent;
-
 namespace qv {
+
+class ReportList;
 
 class CDeviceInfoPage : public wxPanel, public ViewPage {
 public:
@@ -22,11 +21,9 @@ public:
     void ResizeList();
     void Reload(uint32_t item) override;
 
-    wxListCtrl* List;
+    ReportList* List;
 
 private:
-    void OnColumnDrag(wxListEvent& event);
-
     CQuorvelDoc& doc_;
     uint32_t codePage_;
 };

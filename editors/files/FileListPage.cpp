@@ -75,7 +75,7 @@ wxWindow* CreateHistoryFilePage(wxWindow* parent, CQuorvelDoc& doc, int mode, in
 CFileSetPage::CFileSetPage(wxWindow* parent, CQuorvelDoc& doc) : CPageBase(&doc, parent) {
     ActionButton->SetLabel(Res(kStrResetFiles));
     ActionButton->SetSize(ActionButton->GetBestSize());
-    List->SetWindowStyleFlag(List->GetWindowStyleFlag() | wxLC_HRULES | wxLC_VRULES);
+    List->ShowGridLines();
     AddColumns(List, kFileColumns, kFileCells, kFileListSlot, 0);
     for (long r = 0; r < 16; ++r)
         List->InsertItem(r, wxString());
@@ -141,7 +141,7 @@ CHistoryFileSetPage::CHistoryFileSetPage(wxWindow* parent, CQuorvelDoc& doc, int
     : CPageBase(&doc, parent), PageMode(mode), RecordIndex(recordIndex) {
     ActionButton->Hide();
     List->EnableCheckBoxes(false);
-    List->SetWindowStyleFlag(List->GetWindowStyleFlag() | wxLC_HRULES | wxLC_VRULES);
+    List->ShowGridLines();
     const bool system = recordIndex == static_cast<int>(file::kSystemHistoryIndex);
     AddColumns(List, kHistoryColumns, kHistoryCells,
                system ? kSystemHistorySlot : kTriggerHistorySlot,

@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/listctrl.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -17,11 +16,13 @@
 #include "editors/recipients/RecipientEditors.h"
 #include "editors/shared/FileNameEdit.h"
 #include "editors/triggers/TriggerListDlg.h"
+#include "ui/Accessible.h"
 #include "ui/ColumnFit.h"
 #include "ui/EditBalloon.h"
 #include "ui/ListBindings.h"
 #include "ui/ListFillers.h"
 #include "ui/Messages.h"
+#include "ui/ReportList.h"
 #include "ui/StdButtons.h"
 
 namespace qv {
@@ -108,9 +109,10 @@ CFileSetDlg::CFileSetDlg(wxWindow* parent, CQuorvelDoc& doc, bool fromHistoryPag
     FtpButton->Bind(wxEVT_BUTTON,
                     [this](wxCommandEvent&) { RunLanSettingsDialog(this, doc_, kLanPageFtp); });
     GroupsCheck = new wxCheckBox(Details, 4986, Res(kStrGroups));
-    RecipientList = new wxListCtrl(Details, 4980, wxDefaultPosition, wxSize(-1, 200),
-                                   wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);
+    RecipientList = new ReportList(Details, 4980, wxDefaultPosition, wxSize(-1, 200),
+                                   wxLC_HRULES | wxLC_VRULES);
     EnableCheckBoxesWithSpace(RecipientList);
+    SetAccessibleName(RecipientList, Res(kStrRecipients));
     // Mail and FTP side by side, and the Recipients button beside OK and
     // Cancel: expanded, the editor fits a screen 768 pixels high.
     auto* detailRow = new wxBoxSizer(wxHORIZONTAL);

@@ -10,13 +10,14 @@
 class wxButton;
 class wxCheckBox;
 class wxChoice;
-class wxListCtrl;
 class wxPanel;
 class wxRadioButton;
 class wxStaticText;
 class wxTextCtrl;
 
 namespace qv {
+
+class ReportList;
 
 constexpr unsigned kDlgFileEditor = 342;
 constexpr int kFileRecipientSlot = 5; // the recipient list's column widths
@@ -62,7 +63,7 @@ public:
     wxCheckBox* FtpCheck;
     wxButton* FtpButton;
     wxCheckBox* GroupsCheck;
-    wxListCtrl* RecipientList;
+    ReportList* RecipientList;
 
 private:
     void FillTriggerBoxes();

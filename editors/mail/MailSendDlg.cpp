@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -14,10 +13,12 @@
 #include "editors/mail/MailSendModel.h"
 #include "editors/recipients/RecipientEditors.h"
 #include "editors/triggers/TriggerListDlg.h"
+#include "ui/Accessible.h"
 #include "ui/FormRows.h"
 #include "ui/ListBindings.h"
 #include "ui/ListFillers.h"
 #include "ui/Messages.h"
+#include "ui/ReportList.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
@@ -71,8 +72,8 @@ CMailSendDlg::CMailSendDlg(int recordIndex, CQuorvelDoc& doc, wxWindow* parent)
     ChoiceBox->Enable(form.choiceOn);
     ChoiceBox->SetSelection(form.choiceIndex >= 0 ? form.choiceIndex : wxNOT_FOUND);
 
-    RecipientList = new wxListCtrl(this, kIdRecipients, wxDefaultPosition, wxSize(420, 200),
-                                   wxLC_REPORT | wxLC_SINGLE_SEL);
+    RecipientList =
+        new ReportList(this, kIdRecipients, wxDefaultPosition, wxSize(420, 200), wxLC_SINGLE_SEL);
     FillUserList(UserCopy, form.userMask, *RecipientList, CodePage, kMailRecipientSlot);
 
     FillTriggers();
@@ -81,7 +82,9 @@ CMailSendDlg::CMailSendDlg(int recordIndex, CQuorvelDoc& doc, wxWindow* parent)
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(grid, 0, wxEXPAND | wxALL, 10);
-    column->Add(new wxStaticText(this, wxID_ANY, Res(kStrRecipients)), 0, wxLEFT | wxRIGHT, 10);
+    auto* recipientsLabel = new wxStaticText(this, wxID_ANY, Res(kStrRecipients));
+    TieLabel(recipientsLabel, RecipientList);
+    column->Add(recipientsLabel, 0, wxLEFT | wxRIGHT, 10);
     column->Add(RecipientList, 1, wxEXPAND | wxALL, 10);
     column->Add(CreateButtons(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
     SetSizer(column);

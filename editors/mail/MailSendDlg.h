@@ -11,11 +11,12 @@
 class wxButton;
 class wxCheckBox;
 class wxChoice;
-class wxListCtrl;
 class wxStaticText;
 class wxTextCtrl;
 
 namespace qv {
+
+class ReportList;
 
 constexpr unsigned kDlgMailSend = 361;
 constexpr int kMailRecipientSlot = 6; // the recipient list's column widths in the profile
@@ -49,7 +50,7 @@ public:
     wxStaticText* Number = nullptr;
     wxChoice* TriggerBox = nullptr;
     wxButton* ChooseTriggerButton = nullptr;
-    wxListCtrl* RecipientList = nullptr;
+    ReportList* RecipientList = nullptr;
     wxTextCtrl* ShortTextEdit = nullptr;
     wxTextCtrl* LongTextEdit = nullptr;
     wxCheckBox* ChoiceCheck = nullptr;

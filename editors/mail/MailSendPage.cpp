@@ -47,7 +47,7 @@ CMailSendPage::CMailSendPage(wxWindow* parent, CQuorvelDoc& doc)
 
     ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
     LoadListState(ContextOf(this).Profile(), widths, kMailSendListSlot);
-    List->SetWindowStyleFlag(List->GetWindowStyleFlag() | wxLC_HRULES | wxLC_VRULES);
+    List->ShowGridLines();
     const std::vector<MailSendRowText> typical = TypicalMailSendRows(CodePage);
     for (int c = 0; c < kColumnCount; ++c) {
         const wxString heading = Res(kColumns[c].heading);

@@ -1,13 +1,14 @@
 #include "editors/recipients/RecipientDlgs.h"
 
-#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "editors/recipients/RecipientEditors.h"
+#include "ui/Accessible.h"
 #include "ui/ListFillers.h"
 #include "ui/Messages.h"
+#include "ui/ReportList.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
@@ -101,9 +102,10 @@ CSendGroupSetDlg::CSendGroupSetDlg(wxWindow* parent, CQuorvelDoc& doc, const Gro
     grid->Add(NameEdit, 0, wxALIGN_CENTER_VERTICAL | wxEXPAND);
 
     auto* membersLabel = new wxStaticText(this, wxID_ANY, Res(kStrMembers));
-    MemberList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition,
-                                wxSize(FromDIP(460), FromDIP(300)), wxLC_REPORT);
+    MemberList =
+        new ReportList(this, wxID_ANY, wxDefaultPosition, wxSize(FromDIP(460), FromDIP(300)));
     FillUserList(users, form.members, *MemberList, CodePage, kGroupMemberListKind);
+    TieLabel(membersLabel, MemberList);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(grid, 0, wxALL | wxEXPAND, 10);

@@ -4,11 +4,12 @@
 #include "editors/recipients/RecipientModel.h"
 #include "ui/DlgBase.h"
 
-class wxListCtrl;
 class wxStaticText;
 class wxTextCtrl;
 
 namespace qv {
+
+class ReportList;
 
 constexpr unsigned kDlgSendUser = 339;
 constexpr unsigned kDlgSendGroup = 340;
@@ -41,7 +42,7 @@ public:
     // Public for the tests.
     wxStaticText* NumberText = nullptr;
     wxTextCtrl* NameEdit = nullptr;
-    wxListCtrl* MemberList = nullptr;
+    ReportList* MemberList = nullptr;
 
 private:
     void OnOk();

@@ -26,6 +26,7 @@
 #include "tests/gui/ReaderWalk.h"
 #include "ui/MessageBox.h"
 #include "ui/Messages.h"
+#include "view/QuorvelView.h"
 
 namespace qv {
 namespace {
@@ -107,9 +108,6 @@ TEST_P(AccessibleWindowsTest, SystemSettingsEveryCategory) {
     CConfigSetDlg dlg(app.MainFrame(), Doc());
     dlg.Show();
     for (int category = kCategoryFile; category < kCategoryCount; ++category) {
-        // The error and recipient panes hold lists that draw themselves.
-        if (category == kCategoryErr || category == kCategoryUser)
-            continue;
         dlg.CategoryList->SetSelection(category);
         dlg.OnSelchangeCategory();
         ExpectHeard(&dlg, "system settings, category " + std::to_string(category));
@@ -134,6 +132,20 @@ TEST_P(AccessibleWindowsTest, SettingsTreeIsATreeNamedByItsPane) {
     const wxString caption = panes->GetPane(&frame.TreePane()).caption;
     ExpectHeard(&frame, "the main window's settings tree",
                 {"--only-expect", "--expect", "tree", caption.utf8_string()});
+}
+
+// The main window with each page the settings tree shows, most of them a
+// list: named, with its header, rows and check boxes.
+TEST_P(AccessibleWindowsTest, MainWindowWithEveryPage) {
+    CMainFrame& frame = *app.MainFrame();
+    const int pages[] = {kPageUnitName,       kPageLogFiles,       kPageSystemHistory,
+                         kPageTriggerHistory, kPageDeviceOverview, kPageDeviceList + 1,
+                         kPageDataSets,       kPageMailSend};
+    for (int page : pages) {
+        frame.View().SelectTreeItem(page);
+        test::RunPendingEvents();
+        ExpectHeard(&frame, "the main window, page " + std::to_string(page));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AccessibleWindowsTest, ::testing::ValuesIn(test::kGuiLanguages),

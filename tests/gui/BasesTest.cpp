@@ -211,7 +211,7 @@ TEST_F(PageBaseTest, RightClickMenuHasOnlySelectAllAndItsCommandComesToThePage) 
         EXPECT_EQ(o.ids, std::set<int>{MenuItemId(cmd::kEditSelectAll)});
         EXPECT_EQ(o.label, wxStripMenuCodes(Res(29153)));
     }
-    EXPECT_EQ(page->List->GetSelectedItemCount(), 0);
+    EXPECT_EQ(page->List->GetSelectedItemsCount(), 0);
 }
 
 TEST_F(PageBaseTest, ButtonNumbersRepeatedAcrossPagesStopAtThePage) {

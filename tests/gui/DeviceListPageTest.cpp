@@ -433,10 +433,12 @@ TEST_P(DeviceListDeleteTest, EscapeEnterAndTheCloseBoxDeleteNothing) {
     ASSERT_TRUE(test::FocusControl(&list));
     // Scrolled down to them, as the user does.
     ASSERT_TRUE(test::PumpUntil([&] {
-        list.EnsureVisible(24);
-        wxRect last;
-        return list.GetItemRect(24, last) && last.y > 0 &&
-               last.GetBottom() < list.GetClientSize().y;
+        wxRect first, last;
+        const bool shown = list.GetItemRect(19, first) && list.GetItemRect(24, last) &&
+                           first.y > 0 && last.GetBottom() < list.GetClientSize().y;
+        if (!shown)
+            list.EnsureVisible(first.IsEmpty() ? 19 : 24);
+        return shown;
     }));
     auto cell = [&](int row) {
         wxRect r;

@@ -5,7 +5,6 @@
 
 #include "tests/gui/DisplayInput.h"
 #include <wx/frame.h>
-#include <wx/listctrl.h>
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
@@ -15,6 +14,7 @@
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "ui/Messages.h"
+#include "ui/ReportList.h"
 #include "view/QuorvelView.h"
 
 namespace qv {
@@ -38,7 +38,7 @@ protected:
         test::RunPendingEvents();
         return dynamic_cast<CDeviceInfoPage*>(app.MainFrame()->View().ShownPage());
     }
-    static wxString Cell(wxListCtrl* list, long row, int column) {
+    static wxString Cell(ReportList* list, long row, int column) {
         return list->GetItemText(row, column);
     }
 };
@@ -51,7 +51,7 @@ TEST_F(DeviceOverviewPageTest, TreeShowsTheDocumentsCountsAndEveryRefreshRereads
     CDeviceInfoPage* page = ShowOverview();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->IsShown());
-    wxListCtrl* list = page->List;
+    ReportList* list = page->List;
     ASSERT_EQ(list->GetItemCount(), 17);
     ASSERT_EQ(list->GetColumnCount(), 4);
     EXPECT_EQ(list->GetColumnWidth(0), 0);
@@ -75,7 +75,7 @@ TEST_F(DeviceOverviewPageTest, TreeShowsTheDocumentsCountsAndEveryRefreshRereads
 TEST_F(DeviceOverviewPageTest, KeyboardMovesThroughTheRowsAndEnterChangesNothing) {
     CDeviceInfoPage* page = ShowOverview();
     ASSERT_NE(page, nullptr);
-    wxListCtrl* list = page->List;
+    ReportList* list = page->List;
     ASSERT_TRUE(test::FocusControl(list));
     auto focused = [&] { return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED); };
     const long before = focused();
@@ -104,16 +104,14 @@ TEST_P(DeviceOverviewLanguageTest, HeadingsFitAndTheFirstColumnStaysHidden) {
     frame->SetClientSize(500, 500);
     frame->Show();
     ASSERT_TRUE(test::AwaitShown(frame));
-    wxListCtrl* list = page->List;
+    ReportList* list = page->List;
     EXPECT_EQ(list->GetColumnWidth(0), 0);
     // Sideways the header adds its own margins; keep a few pixels for them.
     constexpr int kMargin = 8;
     for (int c = 1; c < 4; ++c) {
-        wxListItem heading;
-        heading.SetMask(wxLIST_MASK_TEXT);
-        ASSERT_TRUE(list->GetColumn(c, heading));
-        EXPECT_FALSE(heading.GetText().empty()) << c;
-        EXPECT_LE(list->GetTextExtent(heading.GetText()).x + kMargin, list->GetColumnWidth(c))
+        const wxString heading = list->ColumnHeading(c);
+        EXPECT_FALSE(heading.empty()) << c;
+        EXPECT_LE(list->GetTextExtent(heading).x + kMargin, list->GetColumnWidth(c))
             << "column " << c << " language " << language;
     }
     EXPECT_LE(list->GetTextExtent(Cell(list, 16, 1)).x + kMargin, list->GetColumnWidth(1));

@@ -80,10 +80,7 @@ TEST_F(FileListPagesTest, RowsAndHistoryPagesShowTheirRecords) {
     auto& trigger = Show<CHistoryFileSetPage>(kPageTriggerHistory);
     EXPECT_EQ(trigger.RecordIndex, 32);
     EXPECT_EQ(trigger.List->GetItemText(0, 1), "Trigger");
-    wxListItem heading;
-    heading.SetMask(wxLIST_MASK_TEXT);
-    trigger.List->GetColumn(1, heading);
-    EXPECT_EQ(heading.GetText(), Res(4086));
+    EXPECT_EQ(trigger.List->ColumnHeading(1), Res(4086));
     trigger.OnSelectAll(); // no check boxes: only the focus moves
 }
 

@@ -8,7 +8,6 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/evtloop.h>
-#include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/renderer.h>
 #include <wx/statbox.h>
@@ -29,6 +28,7 @@
 #include "document/StringTable.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/UserInput.h"
+#include "ui/ReportList.h"
 #include "ui/StdButtons.h"
 #include "ui/WxProfileStore.h"
 
@@ -306,28 +306,26 @@ void ExpectLabelsFit(wxWindow* top, const std::string& where) {
     });
 }
 
-void ExpectColumnsShowTheirTexts(wxListCtrl* list, const std::string& where) {
+void ExpectColumnsShowTheirTexts(ReportList* list, const std::string& where) {
     // The list draws a cell's text 6 pixels in from either side of its
     // column, and a heading inside its header button's margins.
     constexpr int kCellMargin = 12;
     constexpr int kHeaderMargin = 16;
     int columns = 0;
     for (int c = 0; c < list->GetColumnCount(); ++c) {
-        wxListItem column;
-        column.SetMask(wxLIST_MASK_TEXT);
-        list->GetColumn(c, column);
+        const wxString heading = list->ColumnHeading(c);
         const int width = list->GetColumnWidth(c);
         // The first column of a list with check boxes draws its box, with
         // 5 pixels either side, before its text.
         const int box = c == 0 && list->HasCheckBoxes()
                             ? wxRendererNative::Get().GetCheckBoxSize(list).x + 10
                             : 0;
-        if (width <= 0 || (column.GetText().empty() && !box))
+        if (width <= 0 || (heading.empty() && !box))
             continue;
         ++columns;
-        const std::string name = column.GetText().utf8_string();
-        if (!column.GetText().empty()) {
-            EXPECT_GE(width, list->GetTextExtent(column.GetText()).x + kHeaderMargin)
+        const std::string name = heading.utf8_string();
+        if (!heading.empty()) {
+            EXPECT_GE(width, list->GetTextExtent(heading).x + kHeaderMargin)
                 << where << ": column \"" << name << "\" cuts its heading";
         }
         EXPECT_GE(width, box) << where << ": column \"" << name << "\" cuts its check box";

@@ -10,12 +10,12 @@
 #include <string>
 #include <wx/app.h>
 #include <wx/dialog.h>
-#include <wx/listctrl.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
 #include "app/QuorvelApp.h"
 #include "resources/ResourceModule.h"
+#include "ui/ReportList.h"
 
 namespace qv::test {
 
@@ -112,7 +112,7 @@ void ExpectLabelsFit(wxWindow* top, const std::string& where);
 // Every column of the report list that the user sees (wider than nothing,
 // with a heading) is wide enough for its heading in the header and for the
 // text of each of its cells, so neither is cut short.
-void ExpectColumnsShowTheirTexts(wxListCtrl* list, const std::string& where);
+void ExpectColumnsShowTheirTexts(ReportList* list, const std::string& where);
 
 // No button under the window carries an English stock label (OK, Cancel,
 // Yes, No, ...) in Japanese or Chinese, and each standard button (wxID_OK,

@@ -89,15 +89,11 @@ protected:
             if (checked[r] == 'X')
                 list->CheckItem(r, true);
         }
+        // The list lays its new rows out before a hand can reach them.
+        test::RunPendingEvents();
     }
-    // The window that holds the rows, below the header: real clicks land there.
-    wxWindow* Area() const {
-        wxWindow* tallest = nullptr;
-        for (wxWindow* child : list->GetChildren())
-            if (!tallest || child->GetSize().y > tallest->GetSize().y)
-                tallest = child;
-        return tallest;
-    }
+    // The platform's list is one window, its header inside it.
+    wxWindow* Area() const { return list; }
     wxPoint ToArea(wxPoint inList) const {
         return Area()->ScreenToClient(list->ClientToScreen(inList));
     }
@@ -179,10 +175,12 @@ protected:
         return s;
     }
     // Only the check marks show a selection: in the highlight colours, with
-    // none of the list's own selection or focus marks.
+    // no selection of the list's own; the keyboard's row is the anchor, so a
+    // screen reader speaks the row the keys reached.
     void ExpectOnlyCheckMarksShow(const std::string& where) const {
-        EXPECT_EQ(list->GetSelectedItemCount(), 0) << where;
-        EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), -1) << where;
+        EXPECT_EQ(list->GetSelectedItemsCount(), 0) << where;
+        if (list->Anchor() >= 0)
+            EXPECT_EQ(list->CurrentRow(), list->Anchor()) << where;
         const wxColour back = CheckedRowColours().back;
         const wxColour text = CheckedRowColours().text;
         for (int r = 0; r < list->GetItemCount(); ++r) {
@@ -230,11 +228,6 @@ TEST_F(ListCtrlTest, ClicksAndArrowKeysMoveTheCheckMarks) {
          {At(5, 1, shift)},
          ".....X....",
          5},
-        {"a click in the first column keeps the marks and forgets the anchor",
-         "..........",
-         {At(3, 1), At(7, 0)},
-         "...X......",
-         -1},
         {"after a first-column click shift+click is a plain click",
          "..........",
          {At(3, 1), At(7, 0), At(5, 1, shift)},

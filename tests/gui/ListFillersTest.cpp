@@ -85,10 +85,7 @@ TEST_F(ListFillersTest, RecipientListShowsTheMaskAndReadsItBack) {
     const char* headers[] = {"To", "No.", "Name", "Mail address"};
     const int widths[] = {22, 35, 135, 199};
     for (int c = 0; c < 4; ++c) {
-        wxListItem column;
-        column.SetMask(wxLIST_MASK_TEXT);
-        list->GetColumn(c, column);
-        EXPECT_EQ(column.GetText(), headers[c]);
+        EXPECT_EQ(list->ColumnHeading(c), headers[c]);
         EXPECT_GE(list->GetColumnWidth(c), widths[c]) << c;
     }
     EXPECT_EQ(list->GetColumnWidth(2), 135);

@@ -61,16 +61,14 @@ TEST_F(MonitorWndTest, DevicesOfTheChosenFileAndTheSystemRegisters) {
     EXPECT_EQ(Value(wnd, 1), "ON");
     // ON orange, OFF blue, both readable on the list's background.
     const wxColour back = wnd.ItemList->GetBackgroundColour();
-    const wxColour on = wnd.ItemList->OnGetItemColumnAttr(1, kMonitorValueColumn)->GetTextColour();
-    const wxColour off = wnd.ItemList->OnGetItemColumnAttr(0, kMonitorValueColumn)->GetTextColour();
+    const wxColour on = wnd.ItemList->CellColour(1, kMonitorValueColumn);
+    const wxColour off = wnd.ItemList->CellColour(0, kMonitorValueColumn);
     EXPECT_GT(on.Red(), on.Blue());
     EXPECT_GT(off.Blue(), off.Red());
     for (const wxColour& value : {on, off})
         EXPECT_GE(ContrastRatio(value, back), kReadableRatio);
-    EXPECT_EQ(wnd.ItemList->OnGetItemColumnAttr(1, kMonitorValueColumn)->GetBackgroundColour(),
-              back);
-    EXPECT_EQ(wnd.ItemList->OnGetItemColumnAttr(1, 1)->GetTextColour(),
-              wnd.ItemList->GetForegroundColour());
+    // Other cells keep the theme's colour.
+    EXPECT_FALSE(wnd.ItemList->CellColour(1, 1).IsOk());
     sim.SetDataRegister(1001, 0);
     ASSERT_TRUE(test::PumpUntil([&] { return Value(wnd, 0) == "22136"; }, 5000));
 
@@ -104,13 +102,7 @@ void ExpectColumnShows(CMonitorWnd& wnd, const std::string& where, int last = kM
     int right = 0;
     for (int c = 0; c <= last; ++c)
         right += wnd.ItemList->GetColumnWidth(c);
-    // The list's two parts: the header above and the rows, the taller one.
-    wxWindow* rows = nullptr;
-    for (wxWindow* child : wnd.ItemList->GetChildren())
-        if (!rows || child->GetSize().y > rows->GetSize().y)
-            rows = child;
-    ASSERT_NE(rows, nullptr);
-    EXPECT_LE(right, rows->GetClientSize().x)
+    EXPECT_LE(right, wnd.ItemList->GetClientSize().x)
         << where << ", column " << last << ": the window is " << wnd.GetSize().x << " pixels wide";
 }
 

@@ -13,7 +13,6 @@
 #include <vector>
 #include <wx/button.h>
 #include <wx/listbox.h>
-#include <wx/listctrl.h>
 
 #include "app/MainFrame.h"
 #include "editors/config/ConfigErrDlg.h"
@@ -32,18 +31,19 @@
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/UserInput.h"
 #include "ui/QVListCtrl.h"
+#include "ui/ReportList.h"
 
 namespace qv {
 namespace {
 
 constexpr long kRow = 2;
 
-long CurrentRow(const wxListCtrl* list) {
+long CurrentRow(const ReportList* list) {
     return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
 }
 
 // Moves a plain list's current row to `row` with the arrow keys.
-bool ArrowToCurrentRow(wxListCtrl* list, long row) {
+bool ArrowToCurrentRow(ReportList* list, long row) {
     test::DisplayInput sim;
     for (int guard = 0; guard < 40 && CurrentRow(list) != row; ++guard) {
         const long from = CurrentRow(list);
@@ -54,14 +54,14 @@ bool ArrowToCurrentRow(wxListCtrl* list, long row) {
     return CurrentRow(list) == row;
 }
 
-bool ReachRow(wxListCtrl* list, long row) {
+bool ReachRow(ReportList* list, long row) {
     if (auto* checks = dynamic_cast<CQVListCtrl*>(list))
         return test::ArrowToRow(checks, row);
     return ArrowToCurrentRow(list, row);
 }
 
 // The System settings' category, chosen with the arrow keys in its list.
-wxListCtrl* SettingsPaneList(wxDialog* dialog, int category) {
+ReportList* SettingsPaneList(wxDialog* dialog, int category) {
     auto* dlg = dynamic_cast<CConfigSetDlg*>(dialog);
     if (!dlg || !test::TabTo(dlg, {dlg->CategoryList}) ||
         !test::ArrowTo(dlg->CategoryList, category))
@@ -89,7 +89,7 @@ TEST_F(RecipientListKeysTest, EnterOpensTheRowsEditorAndNeverClosesTheDialog) {
         const char* what;
         std::function<int()> run; // shows the dialog modally
         // Walks by keys to the list in the shown dialog and returns it.
-        std::function<wxListCtrl*(wxDialog*)> list;
+        std::function<ReportList*(wxDialog*)> list;
     };
     const Case cases[] = {
         {"system settings, recipients", [&] { return RunConfigSettingsDialog(frame, doc) ? 1 : 0; },
@@ -102,7 +102,7 @@ TEST_F(RecipientListKeysTest, EnterOpensTheRowsEditorAndNeverClosesTheDialog) {
              doc.currentItem = 1;
              return CFileSetDlg(frame, doc, false).ShowModal() == wxID_OK ? 1 : 0;
          },
-         [](wxDialog* d) -> wxListCtrl* {
+         [](wxDialog* d) -> ReportList* {
              auto* editor = dynamic_cast<CFileSetDlg*>(d);
              if (!editor)
                  return nullptr;
@@ -112,7 +112,7 @@ TEST_F(RecipientListKeysTest, EnterOpensTheRowsEditorAndNeverClosesTheDialog) {
              return editor->RecipientList;
          }},
         {"mail editor", [&] { return CMailSendDlg(0, doc, frame).ShowModal() == wxID_OK ? 1 : 0; },
-         [](wxDialog* d) -> wxListCtrl* {
+         [](wxDialog* d) -> ReportList* {
              auto* editor = dynamic_cast<CMailSendDlg*>(d);
              return editor ? editor->RecipientList : nullptr;
          }},
@@ -125,7 +125,7 @@ TEST_F(RecipientListKeysTest, EnterOpensTheRowsEditorAndNeverClosesTheDialog) {
         bool stayed = true, focusBack = false;
         script.Then([&](wxDialog* outer) {
             outer->CallAfter([&, outer] {
-                wxListCtrl* list = c.list(outer);
+                ReportList* list = c.list(outer);
                 EXPECT_NE(list, nullptr) << "the list was not reached";
                 if (!list || !test::TabTo(outer, test::ListParts(list))) {
                     outer->EndModal(wxID_CANCEL);
@@ -190,7 +190,7 @@ TEST_F(RecipientListKeysTest, SpaceTogglesTheRowsBoxAndOkStoresTheRecipient) {
     struct Case {
         const char* what;
         std::function<void()> run; // shows the dialog modally
-        std::function<wxListCtrl*(wxDialog*)> list;
+        std::function<ReportList*(wxDialog*)> list;
         std::function<uint16_t()> stored; // the recipients in the document
     };
     const Case cases[] = {
@@ -202,7 +202,7 @@ TEST_F(RecipientListKeysTest, SpaceTogglesTheRowsBoxAndOkStoresTheRecipient) {
              doc.currentItem = 1;
              CFileSetDlg(frame, doc, false).ShowModal();
          },
-         [](wxDialog* d) -> wxListCtrl* {
+         [](wxDialog* d) -> ReportList* {
              auto* editor = dynamic_cast<CFileSetDlg*>(d);
              test::Hand keys(test::Road::Keyboard, editor);
              // A file is stored only with a name.
@@ -215,14 +215,14 @@ TEST_F(RecipientListKeysTest, SpaceTogglesTheRowsBoxAndOkStoresTheRecipient) {
          },
          [&] { return LoadFileEditor(doc.Blocks().files, FileRecordIndex(1), codePage).userMask; }},
         {"mail editor", [&] { CMailSendDlg(0, doc, frame).ShowModal(); },
-         [](wxDialog* d) -> wxListCtrl* {
+         [](wxDialog* d) -> ReportList* {
              auto* editor = dynamic_cast<CMailSendDlg*>(d);
              return editor ? editor->RecipientList : nullptr;
          },
          [&] { return LoadMailSendForm(doc.Blocks().mailSends[0], codePage).userMask; }},
         {"send group editor",
          [&] { RunSendGroupEditor(frame, doc, groups, doc.Blocks().users, 0); },
-         [](wxDialog* d) -> wxListCtrl* {
+         [](wxDialog* d) -> ReportList* {
              auto* editor = dynamic_cast<CSendGroupSetDlg*>(d);
              test::Hand keys(test::Road::Keyboard, editor);
              // A group is stored only with a name.
@@ -240,7 +240,7 @@ TEST_F(RecipientListKeysTest, SpaceTogglesTheRowsBoxAndOkStoresTheRecipient) {
         bool toggled = false;
         script.Then([&](wxDialog* outer) {
             outer->CallAfter([&, outer] {
-                wxListCtrl* list = c.list(outer);
+                ReportList* list = c.list(outer);
                 EXPECT_NE(list, nullptr) << "the list was not reached";
                 if (!list || !test::TabTo(outer, test::ListParts(list)) || !ReachRow(list, kRow)) {
                     ADD_FAILURE() << "the row was not reached";

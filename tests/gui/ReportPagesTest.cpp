@@ -13,7 +13,6 @@
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
-#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/print.h>
 #include <wx/spinctrl.h>
@@ -30,6 +29,7 @@
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "ui/Messages.h"
+#include "ui/ReportList.h"
 #include "view/QuorvelView.h"
 #include "view/ReportMarginsDlg.h"
 #include "view/ReportPainter.h"
@@ -228,12 +228,9 @@ wxString Bare(wxString label) {
 // and group titles of its panes, and the headings of its lists.
 void CollectLabels(wxWindow* window, std::set<wxString>& labels) {
     for (wxWindow* child : window->GetChildren()) {
-        if (auto* list = dynamic_cast<wxListCtrl*>(child)) {
+        if (auto* list = dynamic_cast<ReportList*>(child)) {
             for (int c = 0; c < list->GetColumnCount(); ++c) {
-                wxListItem column;
-                column.SetMask(wxLIST_MASK_TEXT);
-                list->GetColumn(c, column);
-                labels.insert(Bare(column.GetText()));
+                labels.insert(Bare(list->ColumnHeading(c)));
             }
         } else if (auto* control = dynamic_cast<wxControl*>(child)) {
             labels.insert(Bare(control->GetLabelText()));

@@ -33,23 +33,10 @@ void Click(wxWindow* dialog, int id) {
     button->GetEventHandler()->ProcessEvent(click);
 }
 
-// A double click on a row, as the list's row area receives it.
+// A double click on a row, through the display once the list has shown it.
 void DoubleClickRow(CQVListCtrl* list, long row) {
-    wxWindow* area = list;
-    for (wxWindow* child : list->GetChildren())
-        if (child->GetSize().y > area->GetSize().y / 2)
-            area = child;
-    wxRect cell;
-    ASSERT_TRUE(list->GetSubItemRect(row, 2, cell));
-    const wxPoint p = area->ScreenToClient(
-        list->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2)));
-    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP}) {
-        wxMouseEvent event(type);
-        event.SetPosition(p);
-        event.SetLeftDown(type != wxEVT_LEFT_UP);
-        event.SetEventObject(area);
-        area->GetEventHandler()->ProcessEvent(event);
-    }
+    ASSERT_TRUE(test::AwaitShown(list));
+    test::DoubleClickCell(list, row, 2);
 }
 
 std::string NameOf(const TriggerRecord& r) {

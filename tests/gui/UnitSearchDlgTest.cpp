@@ -10,7 +10,6 @@
 #include <string>
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
 #include "app/MainFrame.h"
@@ -27,6 +26,7 @@
 #include "tests/link/UnitNetns.h"
 #include "tools/unitsim/UnitSimulator.h"
 #include "ui/Messages.h"
+#include "ui/ReportList.h"
 
 namespace qv {
 namespace {
@@ -46,7 +46,7 @@ void Click(wxWindow* button) {
     button->GetEventHandler()->ProcessEvent(click);
 }
 
-void SelectRow(wxListCtrl* list, long row) {
+void SelectRow(ReportList* list, long row) {
     list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                        wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
 }
@@ -140,7 +140,7 @@ TEST_P(UnitSearchPickNetns, TheSecondRowIsPickedByEnterOrADoubleClick) {
         auto* dlg = dynamic_cast<CIPSearchDlg*>(dialog);
         EXPECT_NE(dlg, nullptr);
         dialog->CallAfter([&, dlg] {
-            wxListCtrl* list = dlg->UnitList;
+            ReportList* list = dlg->UnitList;
             if (!test::ActivateWindow(dlg) || list->GetItemCount() != 2) {
                 ADD_FAILURE() << "the dialog never showed both units";
             } else if (road == test::Road::Mouse) {

@@ -9,7 +9,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
-#include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
@@ -18,6 +17,7 @@
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/Toolkit.h"
 #include "ui/QVListCtrl.h"
+#include "ui/ReportList.h"
 
 namespace qv::test {
 
@@ -255,7 +255,7 @@ bool ArrowToRow(CQVListCtrl* list, long row) {
     return list->Anchor() == row && marked();
 }
 
-std::vector<wxWindow*> ListParts(wxListCtrl* list) {
+std::vector<wxWindow*> ListParts(ReportList* list) {
     std::vector<wxWindow*> parts{list};
     for (wxWindow* child : list->GetChildren())
         parts.push_back(child);
@@ -337,7 +337,7 @@ void CloseByOk(wxDialog* dialog, Road road) {
     }
 }
 
-void DoubleClickCell(wxListCtrl* list, long row, int column) {
+void DoubleClickCell(ReportList* list, long row, int column) {
     list->EnsureVisible(row);
     wxRect cell;
     EXPECT_TRUE(list->GetSubItemRect(row, column, cell));

@@ -9,12 +9,12 @@
 #include <wx/string.h>
 
 #include "tests/gui/PumpUntil.h"
+#include "ui/ReportList.h"
 
 class wxCheckBox;
 class wxChoice;
 class wxControlWithItems;
 class wxDialog;
-class wxListCtrl;
 class wxTextCtrl;
 class wxTopLevelWindow;
 class wxWindow;
@@ -55,7 +55,7 @@ wxString TypedAtEnd(wxTextCtrl* edit, const wxString& before, int key, wxChar wi
 // anchor) to the row with the Up and Down keys.
 bool ArrowToRow(CQVListCtrl* list, long row);
 // The list and the windows inside it, one of which holds its focus.
-std::vector<wxWindow*> ListParts(wxListCtrl* list);
+std::vector<wxWindow*> ListParts(ReportList* list);
 
 // A user's hand on a window: each action by mouse, or by keyboard alone.
 enum class Road { Mouse, Keyboard };
@@ -101,6 +101,6 @@ void CloseByOk(wxDialog* dialog, Road road);
 
 // Double-clicks the middle of a list row's cell: the way into a row's editor
 // where the list has no key for it.
-void DoubleClickCell(wxListCtrl* list, long row, int column);
+void DoubleClickCell(ReportList* list, long row, int column);
 
 } // namespace qv::test

@@ -42,6 +42,8 @@ NAMED = FIELDS | {
 }
 # A leaf of these roles shows something the reader cannot tell.
 BARE = {R.PANEL, R.FILLER, R.UNKNOWN, R.DRAWING_AREA, R.CANVAS}
+# A list: checked on its own (list_findings), never walked cell by cell.
+LISTS = {R.TABLE, R.TREE_TABLE}
 # Texts the toolkit puts inside its own fields (a combo box's menu and
 # entry, a spin button's text) are parts of the field, not controls. A tab
 # list is not: its tabs hold their pages' controls.
@@ -123,7 +125,8 @@ def collect(obj, out, inside_part=False):
             continue
         role = child.get_role()
         out.append((child, role, inside_part))
-        collect(child, out, inside_part or role in PARTS_OF)
+        if role not in LISTS:
+            collect(child, out, inside_part or role in PARTS_OF)
 
 
 def own_label(field, labels, controls=()):
@@ -210,6 +213,9 @@ def walk(window, lists=()):
         if role in BARE and not children(obj):
             found.append(("absent", describe(obj) + (" (list)" if in_place(e, lists) else "")))
             continue
+        if role in LISTS:
+            found += list_findings(obj)
+            continue
         name = normal(obj.get_name())
         if role in FIELDS:
             label = own_label(obj, labels, [c for c in controls if c != e])
@@ -230,6 +236,34 @@ def walk(window, lists=()):
             by = [normal(t.get_name()) for t in labelled_by(obj) if t is not None]
             if name and by and not all(b == name for b in by):
                 found.append(("wrong", "%s labelled by \"%s\"" % (describe(obj), by[0])))
+    return found
+
+
+def list_findings(table, sample=3):
+    """A list as the reader meets it: a name, a named header over each column
+    that shows text, and rows whose cells are there, a box as a check box."""
+    found = []
+    if not normal(table.get_name()):
+        found.append(("unnamed", describe(table)))
+    try:
+        rows, columns = Atspi.Table.get_n_rows(table), Atspi.Table.get_n_columns(table)
+    except Exception:
+        return found + [("absent", "%s tells no rows or columns" % describe(table))]
+    for c in range(columns):
+        header = Atspi.Table.get_column_header(table, c)
+        heading = normal(header.get_name()) if header is not None else ""
+        cells = [Atspi.Table.get_accessible_at(table, r, c) for r in range(min(rows, sample))]
+        if any(cell is None for cell in cells):
+            found.append(("absent", "%s: row of column %d not there" % (describe(table), c)))
+            continue
+        boxes = [cell.get_state_set().contains(Atspi.StateType.CHECKABLE) for cell in cells]
+        if cells and any(boxes) != all(boxes):
+            found.append(("absent", "%s: column %d is boxes in some rows only" %
+                          (describe(table), c)))
+        # A column without a heading is the boxes' column; a list that
+        # shows no header names its columns nowhere.
+        if header is not None and shown(header) and not heading and cells and not all(boxes):
+            found.append(("unnamed", "%s: header of column %d" % (describe(table), c)))
     return found
 
 
