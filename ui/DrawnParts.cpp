@@ -20,6 +20,7 @@ struct Parts {
     std::vector<AtkObject*> objects;
     int focused = -1;
     std::string description;
+    bool refreshing = false;
     ~Parts() {
         for (AtkObject* object : objects)
             g_object_unref(object);
@@ -50,6 +51,8 @@ PartObject* AsPart(gpointer object) {
     return G_TYPE_CHECK_INSTANCE_CAST(object, PartObjectType(), PartObject);
 }
 
+void RefreshPartsOf(GtkWidget* widget);
+
 AtkStateSet* PartStates(AtkObject* object) {
     PartObject* part = AsPart(object);
     AtkStateSet* set = atk_state_set_new();
@@ -57,6 +60,7 @@ AtkStateSet* PartStates(AtkObject* object) {
         atk_state_set_add_state(set, ATK_STATE_DEFUNCT);
         return set;
     }
+    RefreshPartsOf(part->host); // as drawn now (a command enabled since)
     atk_state_set_add_state(set, ATK_STATE_VISIBLE);
     if (gtk_widget_get_mapped(part->host))
         atk_state_set_add_state(set, ATK_STATE_SHOWING);
@@ -208,7 +212,12 @@ AtkRole RoleOf(DrawnRole role) {
 // The parts as drawn now, each object told what it shows; with `tell`, the
 // reader hears what changed (a page shown, a toggle pressed in).
 void Refresh(Parts& parts, GtkWidget* widget, AtkObject* host, bool tell) {
-    const std::vector<DrawnPart> now = parts.now ? parts.now() : std::vector<DrawnPart>();
+    // A window on its way out (or its parent) may no longer answer; and the
+    // reader, told of a change, asks again before this has ended.
+    if (!parts.now || parts.window->IsBeingDeleted() || parts.refreshing)
+        return;
+    parts.refreshing = true;
+    const std::vector<DrawnPart> now = parts.now();
     while (parts.objects.size() > now.size()) {
         g_object_unref(parts.objects.back());
         parts.objects.pop_back();
@@ -222,6 +231,14 @@ void Refresh(Parts& parts, GtkWidget* widget, AtkObject* host, bool tell) {
         atk_object_set_parent(object, host);
         parts.objects.push_back(object);
     }
+    // Each object knows what it shows before the reader hears of a change:
+    // the reader asks again while it is told.
+    struct Change {
+        AtkObject* object;
+        AtkStateType state;
+        bool on;
+    };
+    std::vector<Change> changes;
     for (size_t i = 0; i < now.size(); ++i) {
         AtkObject* object = parts.objects[i];
         PartObject* part = AsPart(object);
@@ -235,18 +252,21 @@ void Refresh(Parts& parts, GtkWidget* widget, AtkObject* host, bool tell) {
         part->rect = {d.rect.x, d.rect.y, d.rect.width, d.rect.height};
         part->tab = d.role == DrawnRole::PageTab;
         part->toggle = d.role == DrawnRole::ToggleButton;
-        if (tell && part->tab && part->selected != d.selected)
-            atk_object_notify_state_change(object, ATK_STATE_SELECTED, d.selected);
-        if (tell && part->toggle && part->checked != d.checked)
-            atk_object_notify_state_change(object, ATK_STATE_CHECKED, d.checked);
-        part->selected = d.selected;
-        part->checked = d.checked;
         part->focused = static_cast<int>(i) == parts.focused;
+        if (tell && part->tab && part->selected != d.selected)
+            changes.push_back({object, ATK_STATE_SELECTED, d.selected});
+        if (tell && part->toggle && part->checked != d.checked)
+            changes.push_back({object, ATK_STATE_CHECKED, d.checked});
         // A change the reader should hear of while the part has its focus.
         if (part->enabled != d.enabled && part->focused)
-            atk_object_notify_state_change(object, ATK_STATE_ENABLED, d.enabled);
+            changes.push_back({object, ATK_STATE_ENABLED, d.enabled});
+        part->selected = d.selected;
+        part->checked = d.checked;
         part->enabled = d.enabled;
     }
+    parts.refreshing = false;
+    for (const Change& c : changes)
+        atk_object_notify_state_change(c.object, c.state, c.on);
 }
 
 // A window's own accessible, with the parts it draws before its child windows.
@@ -337,6 +357,12 @@ AtkObject* HostAccessible(GtkWidget* widget) {
     return host && G_TYPE_CHECK_INSTANCE_TYPE(host, HostType(GTK_TYPE_CONTAINER_ACCESSIBLE))
                ? host
                : nullptr;
+}
+
+void RefreshPartsOf(GtkWidget* widget) {
+    Parts* parts = PartsOf(widget);
+    if (AtkObject* host = parts ? HostAccessible(widget) : nullptr)
+        Refresh(*parts, widget, host, false);
 }
 
 // The press runs once the reader's request is answered: a command may open
