@@ -132,7 +132,7 @@ void PartClassInit(gpointer klass, gpointer) {
 }
 
 // Defined below, with the window's accessible.
-void Refresh(Parts& parts, GtkWidget* widget, AtkObject* host, bool tell);
+void Refresh(Parts& parts, GtkWidget* widget, AtkObject* host);
 AtkObject* HostAccessible(GtkWidget* widget);
 void PressLater(wxWindow* window, int index);
 
@@ -145,7 +145,7 @@ Parts* PressableParts(PartObject* part) {
     AtkObject* host = parts && parts->press ? HostAccessible(widget) : nullptr;
     if (!host)
         return nullptr;
-    Refresh(*parts, widget, host, false);
+    Refresh(*parts, widget, host);
     const size_t index = static_cast<size_t>(part->index);
     if (index >= parts->objects.size() || parts->objects[index] != ATK_OBJECT(part))
         return nullptr; // no longer drawn
@@ -209,9 +209,8 @@ AtkRole RoleOf(DrawnRole role) {
     return ATK_ROLE_UNKNOWN;
 }
 
-// The parts as drawn now, each object told what it shows; with `tell`, the
-// reader hears what changed (a page shown, a toggle pressed in).
-void Refresh(Parts& parts, GtkWidget* widget, AtkObject* host, bool tell) {
+// The parts as drawn now, each object told what it shows.
+void Refresh(Parts& parts, GtkWidget* widget, AtkObject* host) {
     // A window on its way out (or its parent) may no longer answer; and the
     // reader, told of a change, asks again before this has ended.
     if (!parts.now || parts.window->IsBeingDeleted() || parts.refreshing)
@@ -233,12 +232,7 @@ void Refresh(Parts& parts, GtkWidget* widget, AtkObject* host, bool tell) {
     }
     // Each object knows what it shows before the reader hears of a change:
     // the reader asks again while it is told.
-    struct Change {
-        AtkObject* object;
-        AtkStateType state;
-        bool on;
-    };
-    std::vector<Change> changes;
+    std::vector<AtkObject*> enabledChanged;
     for (size_t i = 0; i < now.size(); ++i) {
         AtkObject* object = parts.objects[i];
         PartObject* part = AsPart(object);
@@ -253,20 +247,16 @@ void Refresh(Parts& parts, GtkWidget* widget, AtkObject* host, bool tell) {
         part->tab = d.role == DrawnRole::PageTab;
         part->toggle = d.role == DrawnRole::ToggleButton;
         part->focused = static_cast<int>(i) == parts.focused;
-        if (tell && part->tab && part->selected != d.selected)
-            changes.push_back({object, ATK_STATE_SELECTED, d.selected});
-        if (tell && part->toggle && part->checked != d.checked)
-            changes.push_back({object, ATK_STATE_CHECKED, d.checked});
         // A change the reader should hear of while the part has its focus.
         if (part->enabled != d.enabled && part->focused)
-            changes.push_back({object, ATK_STATE_ENABLED, d.enabled});
+            enabledChanged.push_back(object);
         part->selected = d.selected;
         part->checked = d.checked;
         part->enabled = d.enabled;
     }
     parts.refreshing = false;
-    for (const Change& c : changes)
-        atk_object_notify_state_change(c.object, c.state, c.on);
+    for (AtkObject* object : enabledChanged)
+        atk_object_notify_state_change(object, ATK_STATE_ENABLED, AsPart(object)->enabled);
 }
 
 // A window's own accessible, with the parts it draws before its child windows.
@@ -278,7 +268,7 @@ gint HostChildCount(AtkObject* host) {
     Parts* parts = PartsOf(widget);
     if (!parts)
         return own;
-    Refresh(*parts, widget, host, false);
+    Refresh(*parts, widget, host);
     return own + static_cast<gint>(parts->objects.size());
 }
 
@@ -287,7 +277,7 @@ AtkObject* HostChild(AtkObject* host, gint i) {
     Parts* parts = PartsOf(widget);
     if (!parts)
         return ATK_OBJECT_CLASS(hostParent)->ref_child(host, i);
-    Refresh(*parts, widget, host, false);
+    Refresh(*parts, widget, host);
     const gint drawn = static_cast<gint>(parts->objects.size());
     if (i < 0)
         return nullptr;
@@ -362,7 +352,7 @@ AtkObject* HostAccessible(GtkWidget* widget) {
 void RefreshPartsOf(GtkWidget* widget) {
     Parts* parts = PartsOf(widget);
     if (AtkObject* host = parts ? HostAccessible(widget) : nullptr)
-        Refresh(*parts, widget, host, false);
+        Refresh(*parts, widget, host);
 }
 
 // The press runs once the reader's request is answered: a command may open
@@ -377,16 +367,34 @@ void PressLater(wxWindow* window, int index) {
                 parts->pressWindow();
             return;
         }
-        if (!parts->press)
+        AtkObject* host = parts->press ? HostAccessible(window->GetHandle()) : nullptr;
+        if (!host)
             return;
+        // The reader hears what the press changed: a page shown, a toggle
+        // pressed in or out.
+        struct Shown {
+            bool selected, checked;
+        };
+        auto shown = [&] {
+            Refresh(*parts, window->GetHandle(), host);
+            std::vector<Shown> all;
+            for (AtkObject* object : parts->objects)
+                all.push_back({AsPart(object)->selected, AsPart(object)->checked});
+            return all;
+        };
+        const std::vector<Shown> before = shown();
         const wxWeakRef<wxWindow> alive(window);
         parts->press(static_cast<size_t>(index));
-        // The reader hears what the press changed.
-        GtkWidget* widget = alive ? window->GetHandle() : nullptr;
-        parts = PartsOf(widget);
-        AtkObject* host = widget ? HostAccessible(widget) : nullptr;
-        if (parts && host)
-            Refresh(*parts, widget, host, true);
+        if (!alive || PartsOf(window->GetHandle()) != parts)
+            return;
+        const std::vector<Shown> after = shown();
+        for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+            AtkObject* object = parts->objects[i];
+            if (before[i].selected != after[i].selected)
+                atk_object_notify_state_change(object, ATK_STATE_SELECTED, after[i].selected);
+            if (before[i].checked != after[i].checked)
+                atk_object_notify_state_change(object, ATK_STATE_CHECKED, after[i].checked);
+        }
     });
 }
 
@@ -430,7 +438,7 @@ void FocusDrawnPart(wxWindow* window, int index, const wxString& description) {
     AtkObject* host = widget ? HostAccessible(widget) : nullptr;
     if (!parts || !host)
         return;
-    Refresh(*parts, widget, host, false);
+    Refresh(*parts, widget, host);
     if (index >= static_cast<int>(parts->objects.size()))
         index = -1;
     const std::string text(description.utf8_str());

@@ -19,7 +19,7 @@ name(s) split by tabs:
                             to READY.window, and the reader waits until it
                             has gone
   await    STATE NAME       the page tab or button NAME becomes selected,
-                            checked or unchecked
+                            checked or unchecked, and the reader hears so
   record   STOP             after READY is written, each focus the reader
                             hears goes out at once as "focus ROLE NAME
                             DESCRIPTION WINDOW", each window activated as
@@ -144,11 +144,15 @@ def top_window(obj):
 
 
 def wait_for(test, limit=20.0):
+    """Polls test, the reader's events heard in between."""
+    context = GLib.MainContext.default()
     end = time.monotonic() + limit
     while time.monotonic() < end:
+        while context.pending():
+            context.iteration(False)
         if test():
             return True
-        time.sleep(0.05)
+        time.sleep(0.02)
     return False
 
 
@@ -202,14 +206,29 @@ def await_window(pid, title, ready):
     return []
 
 
+# The state changes the reader hears, as (state, on, name).
+changes = []
+
+
+def on_change(event):
+    try:
+        state = event.type.split(":")[-1]
+        changes.append((state, event.detail1 == 1, event.source.get_name() or ""))
+    except Exception:
+        pass
+
+
 def await_state(window, state, name):
+    """The part shows the state, and the reader heard it change to it."""
     kind, on = STATES[state]
+    told = ("checked" if kind == Atspi.StateType.CHECKED else "selected", on, name)
 
     def reached():
         part = shown_part(window, name)
         s = aw.states(part) if part is not None else None
-        return s is not None and s.contains(kind) == on
-    return [] if wait_for(reached) else ["unheard\t\"%s\" never became %s" % (name, state)]
+        return s is not None and s.contains(kind) == on and told in changes
+    return [] if wait_for(reached) else ["unheard\t\"%s\" never became %s; heard %s" %
+                                         (name, state, changes)]
 
 
 def alive(pid):
@@ -265,6 +284,9 @@ def record(pid, stop, ready):
 
 def step_findings(pid, title, window, expected, ready):
     found = []
+    listener = Atspi.EventListener.new(on_change)
+    for event in ("object:state-changed:checked", "object:state-changed:selected"):
+        listener.register(event)
     if any(e[0] == "press" for e in expected):
         with open(ready, "w") as f:
             f.write("pressing\n")
