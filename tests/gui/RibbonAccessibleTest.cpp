@@ -14,15 +14,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <unistd.h>
-#include <wx/ribbon/bar.h>
-#include <wx/uiaction.h>
-
 #include <functional>
 #include <sstream>
+#include <stdexcept>
+#include <unistd.h>
 #include <vector>
 #include <wx/dialog.h>
+#include <wx/ribbon/bar.h>
 #include <wx/statusbr.h>
+#include <wx/uiaction.h>
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
