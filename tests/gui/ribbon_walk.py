@@ -194,15 +194,20 @@ def program_windows(pid, title):
 
 
 def await_window(pid, title, ready):
-    found = []
-    if not wait_for(lambda: found.extend(program_windows(pid, title)) or found):
+    shown = []
+
+    def appeared():
+        shown[:] = program_windows(pid, title)
+        return bool(shown)
+    if not wait_for(appeared):
         return ["unheard\tno window of the program showed"]
+    name = shown[0].get_name() or ""
     # Whole when it appears.
     with open(ready + ".window.part", "w", encoding="utf-8") as f:
-        f.write((found[0].get_name() or "") + "\n")
+        f.write(name + "\n")
     os.rename(ready + ".window.part", ready + ".window")
     if not wait_for(lambda: not program_windows(pid, title), limit=40.0):
-        return ["unheard\tthe window \"%s\" never went" % (found[0].get_name() or "")]
+        return ["unheard\tthe window \"%s\" never went" % name]
     return []
 
 
@@ -284,10 +289,10 @@ def record(pid, stop, ready):
 
 def step_findings(pid, title, window, expected, ready):
     found = []
-    listener = Atspi.EventListener.new(on_change)
-    for event in ("object:state-changed:checked", "object:state-changed:selected"):
-        listener.register(event)
     if any(e[0] == "press" for e in expected):
+        listener = Atspi.EventListener.new(on_change)
+        for event in ("object:state-changed:checked", "object:state-changed:selected"):
+            listener.register(event)
         with open(ready, "w") as f:
             f.write("pressing\n")
     for kind, *rest in expected:
