@@ -193,7 +193,11 @@ void CMainFrame::BuildToolStrip(wxPanel* strip) {
         const int id = tool.id;
         auto* b = new CToolButton(strip, wxID_ANY, Art(ArtOf(id), 16));
         b->SetToolTip(Res(tool.label));
-        b->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { RunCommand(id); });
+        // Pressed by a screen reader too, with no click to put the key tips away.
+        b->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) {
+            PutKeyTipsAway();
+            RunCommand(id);
+        });
         b->Bind(wxEVT_UPDATE_UI, [this, id](wxUpdateUIEvent& e) { e.Enable(StateOf(id).enabled); });
         row->Add(b, 0, wxALL, 2);
         tools_[id] = b;

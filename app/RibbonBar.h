@@ -1,7 +1,8 @@
 // The ribbon bar of the main window: it tells where its tabs and its help
 // (About) button lie, so key tips can be put on them, and it is no stop of
 // the Tab key, which would give it a focus it cannot show or use: the
-// keyboard reaches the ribbon by its key tips.
+// keyboard reaches the ribbon by its key tips, each step of which a screen
+// reader hears.
 #pragma once
 #include <wx/ribbon/bar.h>
 

@@ -5,6 +5,7 @@
 #include <wx/tooltip.h>
 
 #include "ui/Accessible.h"
+#include "ui/DrawnParts.h"
 #include "ui/ReadableColours.h"
 
 namespace qv {
@@ -20,6 +21,8 @@ CToolButton::CToolButton(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap
       disabled_(bitmap.ConvertToDisabled()) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetInitialSize();
+    // A screen reader's click presses it as the mouse does.
+    SetPressAction(this, [this] { Press(); });
     SetAccessibleRole(this, AccessibleRole::PushButton);
     Bind(wxEVT_PAINT, &CToolButton::OnPaint, this);
     Bind(wxEVT_KEY_DOWN, &CToolButton::OnKeyDown, this);

@@ -1,7 +1,8 @@
 // A flat tool button with an icon, for the quick-access tools: it shows a
 // light frame under the pointer, a darker one while pressed, a clear frame
 // in the highlight colour while it has the keyboard focus, and a faded icon
-// while disabled. Space or Enter presses it; a press sends wxEVT_BUTTON.
+// while disabled. Space or Enter presses it, and so does a screen reader's
+// click; a press sends wxEVT_BUTTON.
 #pragma once
 #include <wx/bitmap.h>
 #include <wx/control.h>
