@@ -16,6 +16,7 @@
 #include "document/QuorvelDoc.h"
 #include "ui/FocusReturn.h"
 #include "ui/Messages.h"
+#include "ui/StatusBarForReader.h"
 #include "view/QuorvelView.h"
 
 namespace qv {
@@ -256,6 +257,13 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     wxGetApp().StoreWindowState(CurrentPlacement());
     wxGetApp().MainFrameClosed();
     Destroy();
+}
+
+wxStatusBar* CMainFrame::OnCreateStatusBar(int number, long style, wxWindowID id,
+                                           const wxString& name) {
+    auto* bar = new CStatusBarForReader(this, id, style, name);
+    bar->SetFieldsCount(number);
+    return bar;
 }
 
 } // namespace qv

@@ -65,6 +65,9 @@ public:
     void RestoreTreePane();
     // Print preview hides the tree pane and gives it back when it ends.
     void BeginPreview() override;
+    // The status bar a screen reader reads.
+    wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id,
+                                   const wxString& name) override;
     void EndPreview() override;
     std::string NewestRecentFile() const override;
     // Every key of this window passes here first: the accelerators and the

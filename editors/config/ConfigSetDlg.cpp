@@ -13,6 +13,7 @@
 #include "editors/config/LanguageDlg.h"
 #include "editors/config/LanguageModel.h"
 #include "resources/SystemSettingsTexts.h"
+#include "ui/Accessible.h"
 #include "ui/FormRows.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
@@ -21,6 +22,8 @@
 namespace qv {
 
 namespace {
+// The name a screen reader gives the list of categories.
+constexpr unsigned kStrCategoryList = 47480;
 constexpr unsigned kStrCategories[kCategoryCount] = {
     systemtext::kLogFileOptions, systemtext::kErrorNotification, 5237, 5238, 5239, 3};
 } // namespace
@@ -35,6 +38,7 @@ CConfigSetDlg::CConfigSetDlg(wxWindow* parent, CQuorvelDoc& doc)
     for (unsigned id : kStrCategories)
         CategoryList->Append(Res(id));
     CategoryList->SetSelection(kCategoryFile);
+    SetAccessibleName(CategoryList, Res(kStrCategoryList));
 
     // The pane area takes the size of the largest pane, so the dialog keeps
     // its size while the categories change.

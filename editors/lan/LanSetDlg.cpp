@@ -8,12 +8,15 @@
 #include "editors/lan/LanFtpPage.h"
 #include "editors/lan/LanIpPage.h"
 #include "editors/lan/LanMailPage.h"
+#include "ui/Accessible.h"
 #include "ui/Messages.h"
 
 namespace qv {
 
 namespace {
 constexpr unsigned kStrTitle = 46200;
+// The name a screen reader gives the list of categories.
+constexpr unsigned kStrCategoryList = 47480;
 constexpr unsigned kStrCategory[] = {5241, 5242, 5243};
 constexpr int kCategoryCount = 3;
 } // namespace
@@ -24,6 +27,7 @@ CLANSetDlg::CLANSetDlg(wxWindow* parent, int firstCategory, CQuorvelDoc& doc)
     CategoryList = new wxListBox(this, 1108);
     for (unsigned id : kStrCategory)
         CategoryList->Append(Res(id));
+    SetAccessibleName(CategoryList, Res(kStrCategoryList));
     Pages = new wxSimplebook(this, wxID_ANY);
     Pages->AddPage(new CIPSetDlg(Pages, Copies, CodePage), {});
     Pages->AddPage(new CMailSetDlg(Pages, Copies, CodePage), {});

@@ -10,6 +10,7 @@
 #include "document/QuorvelDoc.h"
 #include "editors/unitname/UnitNameDlg.h"
 #include "editors/unitname/UnitNameModel.h"
+#include "ui/Accessible.h"
 #include "ui/Messages.h"
 #include "ui/ReadOnlyText.h"
 
@@ -26,13 +27,17 @@ CMainSetDlg::CMainSetDlg(wxWindow* parent, CQuorvelDoc& doc)
     : wxPanel(parent, wxID_ANY), doc_(doc) {
     auto* grid = new wxFlexGridSizer(3, wxSize(10, 8));
     grid->AddGrowableCol(1);
-    grid->Add(new wxStaticText(this, wxID_ANY, Res(kStrName)), 0, wxALIGN_CENTER_VERTICAL);
+    auto* nameLabel = new wxStaticText(this, wxID_ANY, Res(kStrName));
+    grid->Add(nameLabel, 0, wxALIGN_CENTER_VERTICAL);
     NameText = NewReadOnlyText(this, kUnitNameField, {}, wxSize(FromDIP(260), -1));
+    TieLabel(nameLabel, NameText);
     grid->Add(NameText, 0, wxALIGN_CENTER_VERTICAL | wxEXPAND);
     NameButton = new wxButton(this, kNameButton, Res(kStrChange));
     grid->Add(NameButton, 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(new wxStaticText(this, wxID_ANY, Res(kStrOption)), 0, wxALIGN_CENTER_VERTICAL);
+    auto* optionLabel = new wxStaticText(this, wxID_ANY, Res(kStrOption));
+    grid->Add(optionLabel, 0, wxALIGN_CENTER_VERTICAL);
     OptionList = new wxChoice(this, kUnitOptionField);
+    TieLabel(optionLabel, OptionList);
     OptionList->Append(wxString(GetUnitOptionName(0)));
     OptionList->Append(wxString(GetUnitOptionName(1)));
     grid->Add(OptionList, 0, wxALIGN_CENTER_VERTICAL);

@@ -13,9 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
-#include <regex>
-#include <set>
 #include <sstream>
 #include <unistd.h>
 #include <wx/button.h>
@@ -23,7 +20,6 @@
 #include <wx/dirdlg.h>
 #include <wx/eventfilter.h>
 #include <wx/filedlg.h>
-#include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
@@ -59,50 +55,6 @@ constexpr unsigned kStrUsed = 46721;
 std::vector<std::string> BarNamedByItsMessage(CWaitDlg* box) {
     return {"--expect", "progress bar",
             box->FindWindow(CWaitDlg::kIdMessage)->GetLabel().utf8_string()};
-}
-
-// The windows whose walk found nothing but the parts of a list still drawn
-// by wxWidgets itself (a wxListCtrl, which the reader sees as bare panels).
-std::set<std::string>& ListOnlyWindows() {
-    static std::set<std::string> windows;
-    return windows;
-}
-
-// The report lines whose place lies inside one of the rectangles.
-std::vector<std::string> FindingsOutside(const std::string& report,
-                                         const std::vector<wxRect>& inside, bool& setAside) {
-    static const std::regex finding(
-        R"(^(absent|unnamed|wrong)\t\S+ ".*" at (-?\d+),(-?\d+) (\d+)x(\d+))");
-    std::vector<std::string> left;
-    setAside = false;
-    std::istringstream lines(report);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("counts ", 0) == 0 || line.empty())
-            continue;
-        std::smatch m;
-        bool within = false;
-        if (std::regex_search(line, m, finding)) {
-            const wxPoint centre(std::stoi(m[2]) + std::stoi(m[4]) / 2,
-                                 std::stoi(m[3]) + std::stoi(m[5]) / 2);
-            for (const wxRect& r : inside)
-                within = within || r.Contains(centre);
-        }
-        if (within)
-            setAside = true;
-        else
-            left.push_back(line);
-    }
-    return left;
-}
-
-void ListsUnder(wxWindow* window, std::vector<wxRect>& rects) {
-    for (wxWindow* child : window->GetChildren()) {
-        if (child->IsTopLevel())
-            continue;
-        if (wxDynamicCast(child, wxListCtrl) && child->IsShownOnScreen())
-            rects.push_back(child->GetScreenRect());
-        ListsUnder(child, rects);
-    }
 }
 
 // Walks the wait box of the first transfer as it shows, before the transfer
@@ -150,49 +102,32 @@ protected:
             app.Document()->TakeSnapshot(kSnapshotSaved); // leave without the save question
         test::SimulatedUnitTest::TearDown();
     }
-    static void TearDownTestSuite() {
-        for (const std::string& window : ListOnlyWindows())
-            std::cout << "heard but for its wxListCtrl lists: " << window << "\n";
-        ListOnlyWindows().clear();
-    }
 
     std::string Where(const std::string& what) const {
         return what + " in " + test::GuiLanguageName({GetParam(), 0});
     }
-    // The walk finds nothing, but for the parts of a wxListCtrl (a list that
-    // becomes a native one on its own road): those are noted apart.
     void ExpectHeard(wxTopLevelWindow* top, const std::string& what,
                      std::vector<std::string> extra = {}) {
         Judge(top, what, test::WalkForReader(top, extra));
     }
-    // A dialog of the toolkit's own, which keeps its title to itself.
+    // A dialog of the toolkit's own, which keeps its title to itself; its
+    // own look (pictures beside named rows, a filter box) is not ours.
     void ExpectToolkitDialogHeard(wxTopLevelWindow* top, const wxString& title,
                                   const std::string& what) {
         ASSERT_TRUE(test::AwaitShown(top)) << Where(what);
         const std::string out = "/tmp/qv-a11y-" + std::to_string(::getpid()) + ".txt";
         Judge(top, what,
               test::AwaitReaderScript(
-                  test::StartReaderScript(test::ReaderScript("accessible_walk.py"),
-                                          {std::to_string(::getpid()), title.utf8_string()}, out),
+                  test::StartReaderScript(
+                      test::ReaderScript("accessible_walk.py"),
+                      {std::to_string(::getpid()), title.utf8_string(), "--toolkit"}, out),
                   out));
     }
-    void Judge(wxTopLevelWindow* top, const std::string& what, const test::ReaderRun& walk) {
+    void Judge(wxTopLevelWindow*, const std::string& what, const test::ReaderRun& walk) {
         ASSERT_NE(walk.report.find("counts "), std::string::npos)
             << Where(what) << ": the walk did not end:\n"
             << walk.report;
-        std::vector<wxRect> lists;
-        ListsUnder(top, lists);
-        bool setAside = false;
-        const std::vector<std::string> left = FindingsOutside(walk.report, lists, setAside);
-        std::string found;
-        for (const std::string& line : left)
-            found += line + "\n";
-        EXPECT_TRUE(left.empty()) << Where(what) << ":\n" << found;
-        if (walk.status != 0 && left.empty()) {
-            EXPECT_TRUE(setAside) << walk.report;
-        }
-        if (setAside)
-            ListOnlyWindows().insert(what);
+        EXPECT_EQ(walk.status, 0) << Where(what) << ":\n" << walk.report;
     }
     // The next dialog the command opens: walked as it shows (a message box
     // as an alert with its text), then `act` goes on in it.

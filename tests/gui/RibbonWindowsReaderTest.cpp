@@ -11,7 +11,6 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
-#include <wx/listctrl.h>
 #include <wx/notebook.h>
 
 #include "app/MainFrame.h"
@@ -38,35 +37,6 @@
 namespace qv {
 namespace {
 
-// Where the report lists the toolkit does not read yet stand on the screen,
-// for the walker to say which of its findings are theirs.
-void AddListPlaces(wxWindow* window, std::vector<std::string>& args) {
-    for (wxWindow* child : window->GetChildren()) {
-        if (child->IsTopLevel() || !child->IsShownOnScreen())
-            continue;
-        if (wxDynamicCast(child, wxListCtrl)) {
-            const wxRect r = child->GetScreenRect();
-            args.insert(
-                args.end(),
-                {"--list",
-                 wxString::Format("%d,%d,%d,%d", r.x, r.y, r.width, r.height).utf8_string()});
-            continue;
-        }
-        AddListPlaces(child, args);
-    }
-}
-
-// The walk found nothing but the lists' parts.
-bool OnlyLists(const std::string& report) {
-    const size_t at = report.rfind("counts ");
-    int absent = 0, unnamed = 0, wrong = 0, unread = 0, lists = 0;
-    return at != std::string::npos &&
-           std::sscanf(report.c_str() + at,
-                       "counts absent=%d unnamed=%d wrong=%d unread=%d list=%d", &absent, &unnamed,
-                       &wrong, &unread, &lists) == 5 &&
-           absent == lists && lists > 0 && unnamed + wrong + unread == 0;
-}
-
 class RibbonWindowsAccessibleWindowsTest : public test::DeviceEditorFixture,
                                            public ::testing::WithParamInterface<int> {
 protected:
@@ -92,11 +62,8 @@ protected:
         for (wxWindow* other : wxTopLevelWindows)
             if (other != top && other->IsShown())
                 EXPECT_NE(other->GetLabel(), top->GetTitle()) << what;
-        AddListPlaces(top, extra);
         const test::ReaderRun walk = test::WalkForReader(top, extra);
-        EXPECT_EQ(walk.status, 0) << what << " in language " << GetParam()
-                                  << (OnlyLists(walk.report) ? " (only its lists)" : "") << ":\n"
-                                  << walk.report;
+        EXPECT_EQ(walk.status, 0) << what << " in language " << GetParam() << ":\n" << walk.report;
     }
 
     // The next dialog that opens shows; `step` runs in it, then it closes as

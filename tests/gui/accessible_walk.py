@@ -8,7 +8,7 @@ and lists what such a user would miss:
   wrong    a field named by a label other than the one beside it
 
     accessible_walk.py PID TITLE [--alert TEXT] [--expect ROLE NAME]... [--only-expect]
-                       [--list X,Y,W,H]...
+                       [--toolkit]
 
 The window is the program's top-level window (frame, dialog or alert) named
 TITLE. With --alert the window is a message box: an alert (or dialog) that
@@ -16,9 +16,11 @@ gives TEXT as its description and shows it in a label, or it is "unread".
 With --expect the window holds a control of that role (AT-SPI's role name,
 "tree") and name, or it is "absent"; --only-expect checks nothing else (a
 window whose other parts are not yet read).
---list gives the screen place of a report list the reader cannot read yet:
-what is absent there is marked "(list)", and the last line counts those too,
-so a window that fails only for its lists shows as such (list=absent).
+With --toolkit the window is one of the toolkit's own (a file chooser): its
+pictures beside named rows and a filter box named by its choice are the
+toolkit's look, not counted.
+A list (a table) is named, each column that shows a heading has it in its
+header, and its first rows' cells are there, a box as a check box.
 A field's own label is the nearest label (a text, or a check box or
 radio button) left of it on its row, with no other control between them. Prints one line per finding and, last,
 "counts absent=N unnamed=N wrong=N"; exits 1 when any was found, 2 when the
@@ -184,13 +186,7 @@ def names_match(name, label):
     return name == label or (name.startswith(label) and not name[len(label)].isalnum())
 
 
-def in_place(e, places):
-    x, y, w, h = e
-    return any(px <= x and py <= y and x + w <= px + pw and y + h <= py + ph
-               for px, py, pw, ph in places)
-
-
-def walk(window, lists=()):
+def walk(window, toolkit=False):
     found = []
     objects = []
     collect(window, objects)
@@ -211,7 +207,7 @@ def walk(window, lists=()):
         if not e or e[2] <= 1 or e[3] <= 1:
             continue
         if role in BARE and not children(obj):
-            found.append(("absent", describe(obj) + (" (list)" if in_place(e, lists) else "")))
+            found.append(("absent", describe(obj)))
             continue
         if role in LISTS:
             found += list_findings(obj)
@@ -227,16 +223,28 @@ def walk(window, lists=()):
             elif expected is not None and by and not all(names_match(b, expected) for b in by):
                 found.append(("wrong", "%s labelled by \"%s\", its label \"%s\"" %
                               (describe(obj), by[0], expected)))
-            elif expected is None and (not name or shows_own_value(obj, role, name)):
+            elif expected is None and (not name or
+                                       (not toolkit and shows_own_value(obj, role, name))):
                 found.append(("unnamed", describe(obj)))
         else:
-            if role in NAMED and not name:
+            if role in NAMED and not name and not (toolkit and role in (R.ICON, R.IMAGE)):
                 found.append(("unnamed", describe(obj)))
             # A group frame or a button is labelled by its own title only.
             by = [normal(t.get_name()) for t in labelled_by(obj) if t is not None]
             if name and by and not all(b == name for b in by):
                 found.append(("wrong", "%s labelled by \"%s\"" % (describe(obj), by[0])))
     return found
+
+
+def is_box(cell):
+    """A cell the reader speaks as a check box: it toggles, or says it can."""
+    try:
+        if cell.get_state_set().contains(Atspi.StateType.CHECKABLE):
+            return True
+        return any(Atspi.Action.get_action_name(cell, i) == "toggle"
+                   for i in range(Atspi.Action.get_n_actions(cell)))
+    except Exception:
+        return False
 
 
 def list_findings(table, sample=3):
@@ -256,7 +264,7 @@ def list_findings(table, sample=3):
         if any(cell is None for cell in cells):
             found.append(("absent", "%s: row of column %d not there" % (describe(table), c)))
             continue
-        boxes = [cell.get_state_set().contains(Atspi.StateType.CHECKABLE) for cell in cells]
+        boxes = [is_box(cell) for cell in cells]
         if cells and any(boxes) != all(boxes):
             found.append(("absent", "%s: column %d is boxes in some rows only" %
                           (describe(table), c)))
@@ -302,9 +310,7 @@ def main(argv):
         print("no window \"%s\" of process %d for the reader" % (title, pid))
         return 2
     options = argv[3:]
-    lists = [tuple(int(v) for v in options[i + 1].split(","))
-             for i, o in enumerate(options) if o == "--list"]
-    found = [] if "--only-expect" in options else walk(window, lists)
+    found = [] if "--only-expect" in options else walk(window, "--toolkit" in options)
     i = 0
     while i < len(options):
         if options[i] == "--alert":
@@ -319,9 +325,8 @@ def main(argv):
     for kind, what in found:
         counts[kind] += 1
         print("%s\t%s" % (kind, what))
-    in_lists = sum(1 for kind, what in found if what.endswith(" (list)"))
-    print("counts absent=%d unnamed=%d wrong=%d unread=%d list=%d" %
-          (counts["absent"], counts["unnamed"], counts["wrong"], counts["unread"], in_lists))
+    print("counts absent=%d unnamed=%d wrong=%d unread=%d" %
+          (counts["absent"], counts["unnamed"], counts["wrong"], counts["unread"]))
     return 1 if found else 0
 
 
