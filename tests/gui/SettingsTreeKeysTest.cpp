@@ -45,7 +45,7 @@ TEST_F(SettingsTreeKeysTest, DownThroughTheFilesKeepsTheFocusInTheTree) {
         keys.Char(WXK_DOWN);
         test::AwaitInputHandled();
         ASSERT_TRUE(test::PumpUntil([&] {
-            return CQVTreeCtrl::ItemMode(tree, tree.GetSelection()) == 31 + file;
+            return tree.ItemMode(tree.GetSelection()) == 31 + file;
         })) << "file "
             << file;
         EXPECT_EQ(view.TabText(), wxString::Format(Res(3006), file));

@@ -7,14 +7,17 @@ and lists what such a user would miss:
   unnamed  a control that should have a name and has none
   wrong    a field named by a label other than the one beside it
 
-    accessible_walk.py PID TITLE [--alert TEXT] [--expect ROLE NAME]... [--only-expect]
+    accessible_walk.py PID TITLE [--alert TEXT] [--expect ROLE NAME]...
+                       [--expect-items ROLE NAME ITEMS]... [--only-expect]
 
 The window is the program's top-level window (frame, dialog or alert) named
 TITLE. With --alert the window is a message box: an alert (or dialog) that
 gives TEXT as its description and shows it in a label, or it is "unread".
 With --expect the window holds a control of that role (AT-SPI's role name,
-"tree") and name, or it is "absent"; --only-expect checks nothing else (a
-window whose other parts are not yet read).
+"tree") and name, or it is "absent"; with --expect-items that control's shown
+items (tree items, table cells, list items inside its frame) are named, in order, by ITEMS (one
+argument, the names split by tabs), or it is "absent"; --only-expect checks
+nothing else (a window whose other parts are not yet read).
 A field's own label is the nearest label (a text, or a check box or
 radio button) left of it on its row. Prints one line per finding and, last,
 "counts absent=N unnamed=N wrong=N"; exits 1 when any was found, 2 when the
@@ -41,6 +44,8 @@ BARE = {R.PANEL, R.FILLER, R.UNKNOWN, R.DRAWING_AREA, R.CANVAS}
 # Texts the toolkit puts inside its own fields (a combo box's menu and
 # entry, a spin button's text) are parts of the field, not controls.
 PARTS_OF = {R.COMBO_BOX, R.SPIN_BUTTON, R.PAGE_TAB_LIST, R.SCROLL_BAR}
+# What a tree or a list holds, one row (or cell) each.
+ITEMS = {R.TREE_ITEM, R.TABLE_CELL, R.LIST_ITEM}
 
 
 def normal(text):
@@ -228,6 +233,31 @@ def expect_findings(window, role, name):
     return [("absent", "no %s \"%s\"" % (role, name))]
 
 
+def overlaps(obj, box):
+    e = extents(obj)
+    return (e is not None and e[2] > 0 and e[3] > 0 and e[0] < box[0] + box[2] and
+            box[0] < e[0] + e[2] and e[1] < box[1] + box[3] and box[1] < e[1] + e[3])
+
+
+def item_findings(window, role, name, items):
+    objects = []
+    collect(window, objects)
+    wanted = [normal(i) for i in items.split("\t")]
+    for obj, _, _ in objects:
+        if obj.get_role_name() != role or normal(obj.get_name()) != normal(name):
+            continue
+        inside = []
+        collect(obj, inside)
+        # A row scrolled out of the control's frame is no row a person sees,
+        # whatever the toolkit's state says.
+        box = extents(obj) or (0, 0, 0, 0)
+        heard = [normal(o.get_name()) for o, r, _ in inside if r in ITEMS and overlaps(o, box)]
+        if heard == wanted:
+            return []
+        return [("absent", "%s \"%s\" holds the items %s, not %s" % (role, name, heard, wanted))]
+    return [("absent", "no %s \"%s\"" % (role, name))]
+
+
 def main(argv):
     pid, title = int(argv[1]), argv[2]
     window = find_window(pid, title)
@@ -244,6 +274,9 @@ def main(argv):
         elif options[i] == "--expect":
             found += expect_findings(window, options[i + 1], options[i + 2])
             i += 3
+        elif options[i] == "--expect-items":
+            found += item_findings(window, options[i + 1], options[i + 2], options[i + 3])
+            i += 4
         else:
             i += 1
     counts = {"absent": 0, "unnamed": 0, "wrong": 0, "unread": 0}
