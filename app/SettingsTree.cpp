@@ -81,7 +81,6 @@ CQVTreeCtrl::CQVTreeCtrl(wxWindow* parent)
     // One text column: each item is then a cell the reader names by its text.
     wxDataViewColumn* column = AppendTextColumn(wxString(), 0, wxDATAVIEW_CELL_INERT, -1);
     SetExpanderColumn(column);
-    HoldFocusedItemForReader(this);
     Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &CQVTreeCtrl::OnSelChanged, this);
     Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &CQVTreeCtrl::OnContextMenu, this);
     Bind(wxEVT_KEY_DOWN, &CQVTreeCtrl::OnKeyDown, this);

@@ -132,46 +132,6 @@ GtkWidget* LabelWidgetOf(wxWindow* window) {
 
 } // namespace
 
-namespace {
-
-constexpr char kHeldItemsKey[] = "qv-held-items";
-// A reader asks after the event, and the keys may have moved on by then.
-constexpr size_t kItemsHeld = 8;
-
-struct HeldItems {
-    std::vector<GObject*> items;
-    ~HeldItems() {
-        for (GObject* item : items)
-            g_object_unref(item);
-    }
-};
-
-void FreeHeldItems(gpointer data) {
-    delete static_cast<HeldItems*>(data);
-}
-
-void HoldItem(AtkObject* view, gpointer item, gpointer) {
-    if (!item || !ATK_IS_OBJECT(item))
-        return;
-    auto* held = static_cast<HeldItems*>(g_object_get_data(G_OBJECT(view), kHeldItemsKey));
-    if (!held) {
-        held = new HeldItems;
-        g_object_set_data_full(G_OBJECT(view), kHeldItemsKey, held, FreeHeldItems);
-    }
-    held->items.push_back(G_OBJECT(g_object_ref(item)));
-    if (held->items.size() > kItemsHeld) {
-        g_object_unref(held->items.front());
-        held->items.erase(held->items.begin());
-    }
-}
-
-} // namespace
-
-void HoldFocusedItemForReader(wxWindow* view) {
-    if (AtkObject* object = AccessibleOf(view))
-        g_signal_connect(object, "active-descendant-changed", G_CALLBACK(HoldItem), nullptr);
-}
-
 bool HasLabel(wxWindow* field) {
     GtkWidget* widget = field ? field->GetHandle() : nullptr;
     return widget && g_object_get_data(G_OBJECT(widget), kTiedKey);

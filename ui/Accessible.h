@@ -36,11 +36,6 @@ void GuardLabel(wxWindow* text);
 // The text a label shows, as a name: without mnemonic marks and the closing colon.
 wxString LabelName(const wxWindow& label);
 
-// The toolkit's tree and list views tell the reader which item the keys
-// reached and let go of that item at once; the last few items told are held
-// here, so that the reader can still ask them their names.
-void HoldFocusedItemForReader(wxWindow* view);
-
 void SetAccessibleName(wxWindow* window, const wxString& name);
 void SetAccessibleDescription(wxWindow* window, const wxString& description);
 void SetAccessibleRole(wxWindow* window, AccessibleRole role);
