@@ -24,12 +24,35 @@
 namespace qv {
 namespace {
 
+// The items the reader was told of in its lines, a repeat told once.
+std::vector<std::string> ItemsHeard(const std::string& lines) {
+    std::vector<std::string> heard;
+    std::istringstream text(lines);
+    for (std::string line; std::getline(text, line);) {
+        const size_t tab = line.find('\t');
+        const std::string role = line.substr(0, tab);
+        if (tab == std::string::npos || (role != "table cell" && role != "tree item"))
+            continue;
+        if (heard.empty() || heard.back() != line.substr(tab + 1))
+            heard.push_back(line.substr(tab + 1));
+    }
+    return heard;
+}
+
+std::string Listed(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names)
+        text += "\n  " + name;
+    return text;
+}
+
 // The name of the test's fixture puts it in the run beside the bus.
 class SettingsTreeAccessibleWindowsTest : public ::testing::TestWithParam<int> {
 protected:
     CQuorvelApp& app = wxGetApp();
     std::string dir;
     std::string stem = "/tmp/qv-tree-reader-" + std::to_string(getpid());
+    pid_t reader = -1; // focus_walk.py, while it listens
 
     void SetUp() override {
         if (!std::getenv("QV_ACCESSIBILITY_BUS"))
@@ -42,6 +65,8 @@ protected:
     void TearDown() override {
         if (!std::getenv("QV_ACCESSIBILITY_BUS"))
             return;
+        if (reader > 0) // a test that stopped early
+            StopReader();
         if (app.MainFrame()) {
             app.Document()->TakeSnapshot(kSnapshotSaved);
             app.MainFrame()->Close(true);
@@ -53,6 +78,18 @@ protected:
             std::remove((stem + end).c_str());
     }
     CQVTreeCtrl& Tree() { return *app.MainFrame()->TreePane().Tree(); }
+    test::ReaderRun StopReader() {
+        std::ofstream(stem + ".stop") << "stop\n";
+        const test::ReaderRun run = test::AwaitReaderScript(reader, stem + ".out");
+        reader = -1;
+        return run;
+    }
+    // The items the reader was told of so far, as focus_walk.py writes them.
+    std::vector<std::string> HeardSoFar() {
+        std::stringstream text;
+        text << std::ifstream(stem + ".out").rdbuf();
+        return ItemsHeard(text.str());
+    }
     wxString Caption() {
         CFileView& pane = app.MainFrame()->TreePane();
         return wxAuiManager::GetManager(&pane)->GetPane(&pane).caption;
@@ -76,28 +113,6 @@ protected:
     }
 };
 
-// The items the reader was told of in its lines, a repeat told once.
-std::vector<std::string> ItemsHeard(const std::string& lines) {
-    std::vector<std::string> heard;
-    std::istringstream text(lines);
-    for (std::string line; std::getline(text, line);) {
-        const size_t tab = line.find('\t');
-        const std::string role = line.substr(0, tab);
-        if (tab == std::string::npos || (role != "table cell" && role != "tree item"))
-            continue;
-        if (heard.empty() || heard.back() != line.substr(tab + 1))
-            heard.push_back(line.substr(tab + 1));
-    }
-    return heard;
-}
-
-std::string Listed(const std::vector<std::string>& names) {
-    std::string text;
-    for (const std::string& name : names)
-        text += "\n  " + name;
-    return text;
-}
-
 TEST_P(SettingsTreeAccessibleWindowsTest, EachItemInViewIsNamedByItsText) {
     std::string items;
     const std::vector<wxDataViewItem> shown = ShownItems();
@@ -120,12 +135,12 @@ TEST_P(SettingsTreeAccessibleWindowsTest, EachMoveByTheArrowKeysIsHeard) {
                  {WXK_DOWN, 21}, {WXK_DOWN, 22}, {WXK_DOWN, 30}, {WXK_RIGHT, 32}, {WXK_DOWN, 33},
                  {WXK_LEFT, 30}, {WXK_LEFT, 30}, {WXK_DOWN, 50}, {WXK_RIGHT, 51}};
     std::remove((stem + ".stop").c_str());
-    const pid_t reader = test::StartReaderScript(
-        test::ReaderScript("focus_walk.py"),
-        {std::to_string(getpid()), stem + ".ready", stem + ".stop"}, stem + ".out");
+    reader = test::StartReaderScript(test::ReaderScript("focus_walk.py"),
+                                     {std::to_string(getpid()), stem + ".ready", stem + ".stop"},
+                                     stem + ".out");
     ASSERT_GT(reader, 0);
     ASSERT_TRUE(test::PumpUntil([&] { return std::ifstream(stem + ".ready").good(); }, 30000))
-        << test::AwaitReaderScript(reader, stem + ".out", 1000).report;
+        << StopReader().report;
 
     // The keys go to the tree as a person gives them: a click on its top item.
     test::DisplayInput input;
@@ -150,18 +165,11 @@ TEST_P(SettingsTreeAccessibleWindowsTest, EachMoveByTheArrowKeysIsHeard) {
             continue;
         expected.push_back(tree.ItemText(item).utf8_string());
         // A person listens to the item before the next key.
-        EXPECT_TRUE(test::PumpUntil(
-            [&] {
-                std::stringstream text;
-                text << std::ifstream(stem + ".out").rdbuf();
-                const std::vector<std::string> heard = ItemsHeard(text.str());
-                return !heard.empty() && heard.back() == expected.back();
-            },
-            5000))
-            << "\"" << expected.back() << "\" unheard";
+        ASSERT_TRUE(test::PumpUntil(
+            [&] { return !HeardSoFar().empty() && HeardSoFar().back() == expected.back(); }, 5000))
+            << "\"" << expected.back() << "\" unheard; heard:" << Listed(HeardSoFar());
     }
-    std::ofstream(stem + ".stop") << "stop\n";
-    const test::ReaderRun run = test::AwaitReaderScript(reader, stem + ".out");
+    const test::ReaderRun run = StopReader();
     EXPECT_EQ(run.status, 0) << run.report;
     std::vector<std::string> heard = ItemsHeard(run.report);
     // What came before the first key (the click's) is not counted.
