@@ -81,8 +81,9 @@ CQVTreeCtrl::CQVTreeCtrl(wxWindow* parent)
     // One text column: each item is then a cell the reader names by its text.
     wxDataViewColumn* column = AppendTextColumn(wxString(), 0, wxDATAVIEW_CELL_INERT, -1);
     SetExpanderColumn(column);
+    // A right click chooses the item under the pointer, as the toolkit's
+    // tree view does by itself; no menu.
     Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &CQVTreeCtrl::OnSelChanged, this);
-    Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &CQVTreeCtrl::OnContextMenu, this);
     Bind(wxEVT_KEY_DOWN, &CQVTreeCtrl::OnKeyDown, this);
     // The toolkit marks the keys' row only once a key was pressed in the
     // window; the tree takes the focus at start-up and after commands, and
@@ -167,13 +168,6 @@ void CQVTreeCtrl::ShowItem(const wxDataViewItem& item) {
 void CQVTreeCtrl::OnSelChanged(wxDataViewEvent& event) {
     ShowItem(GetSelection());
     event.Skip();
-}
-
-void CQVTreeCtrl::OnContextMenu(wxDataViewEvent& event) {
-    // A right click chooses the item under the pointer; no menu.
-    if (event.GetItem().IsOk())
-        SelectItem(event.GetItem());
-    SetFocus();
 }
 
 void CQVTreeCtrl::OnKeyDown(wxKeyEvent& event) {

@@ -29,7 +29,6 @@ private:
     wxSize DoGetBestSize() const override;
     void ShowItem(const wxDataViewItem& item);
     void OnSelChanged(wxDataViewEvent& event);
-    void OnContextMenu(wxDataViewEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     CategoryModel* model_; // owned by the control
     wxDataViewItem shown_;
