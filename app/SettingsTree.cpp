@@ -143,8 +143,9 @@ void CQVTreeCtrl::SelectItem(const wxDataViewItem& item) {
     if (!item.IsOk())
         return;
     // The keys' place moves with the choice (the toolkit's cursor, which
-    // chooses its row too); the toolkit tells no one of a choice made in
-    // code, so the page is shown here.
+    // chooses its row too); the page is shown once, whether or not the
+    // toolkit tells of the choice, even when the item was chosen already.
+    shown_ = wxDataViewItem();
     GtkTreePath* path = gtk_tree_path_new();
     for (const CategoryModel::Node* node = CategoryModel::Of(item); node; node = node->parent) {
         const auto& row = node->parent ? node->parent->children : model_->Top();
