@@ -1,10 +1,9 @@
 #include "app/SettingsTree.h"
 
 #include <algorithm>
-#include <wx/artprov.h>
-#include <wx/image.h>
-#include <wx/imaglist.h>
-#include <wx/settings.h>
+#include <gtk/gtk.h>
+#include <memory>
+#include <vector>
 #include <wx/sizer.h>
 
 #include "app/QuorvelApp.h"
@@ -13,72 +12,88 @@
 
 namespace qv {
 
-namespace {
-
-// Images: 0 leaf, 1 open folder, 2 selected leaf, 3 closed folder.
-enum { kImgLeaf, kImgOpen, kImgLeafSelected, kImgClosed };
-
-class ModeData : public wxTreeItemData {
+// The categories, each item a node of this model: a label and a page mode.
+class CategoryModel : public wxDataViewModel {
 public:
-    explicit ModeData(int mode) : mode(mode) {}
-    int mode;
+    struct Node {
+        wxString label;
+        int mode = 0;
+        Node* parent = nullptr;
+        std::vector<Node*> children;
+    };
+
+    Node* Add(Node* parent, const wxString& label, int mode) {
+        nodes_.push_back(std::make_unique<Node>(Node{label, mode, parent, {}}));
+        Node* node = nodes_.back().get();
+        (parent ? parent->children : top_).push_back(node);
+        return node;
+    }
+    void Clear() {
+        top_.clear();
+        nodes_.clear();
+    }
+    static Node* Of(const wxDataViewItem& item) { return static_cast<Node*>(item.GetID()); }
+    static wxDataViewItem ItemOf(const Node* node) {
+        return wxDataViewItem(const_cast<Node*>(node));
+    }
+    wxDataViewItem First() const { return top_.empty() ? wxDataViewItem() : ItemOf(top_.front()); }
+    const std::vector<Node*>& Top() const { return top_; }
+    const std::vector<std::unique_ptr<Node>>& Nodes() const { return nodes_; }
+
+    unsigned int GetColumnCount() const override { return 1; }
+    wxString GetColumnType(unsigned int) const override { return "string"; }
+    void GetValue(wxVariant& value, const wxDataViewItem& item, unsigned int) const override {
+        value = item.IsOk() ? Of(item)->label : wxString();
+    }
+    bool SetValue(const wxVariant&, const wxDataViewItem&, unsigned int) override { return false; }
+    wxDataViewItem GetParent(const wxDataViewItem& item) const override {
+        return item.IsOk() ? ItemOf(Of(item)->parent) : wxDataViewItem();
+    }
+    bool IsContainer(const wxDataViewItem& item) const override {
+        return !item.IsOk() || !Of(item)->children.empty();
+    }
+    unsigned int GetChildren(const wxDataViewItem& item,
+                             wxDataViewItemArray& children) const override {
+        for (const Node* child : item.IsOk() ? Of(item)->children : top_)
+            children.push_back(ItemOf(child));
+        return static_cast<unsigned int>(children.size());
+    }
+    // The top item stands out, as the unit's own.
+    bool GetAttr(const wxDataViewItem& item, unsigned int,
+                 wxDataViewItemAttr& attr) const override {
+        if (!item.IsOk() || Of(item)->parent)
+            return false;
+        attr.SetBold(true);
+        return true;
+    }
+
+private:
+    std::vector<std::unique_ptr<Node>> nodes_;
+    std::vector<Node*> top_;
 };
 
-// The expander buttons, drawn here: the theme's own are scalable pictures
-// whose loader would be read in at start-up only for them. A triangle on a
-// 16-unit square, 12 wide and 6 deep as the theme draws it, pointing right
-// (closed) or down (open), in the text colour a little softened; its edges
-// smoothed by 4x4 sampling.
-wxBitmap ExpanderButton(int size, bool open, const wxColour& ink) {
-    wxImage image(size, size);
-    image.InitAlpha();
-    image.SetRGB(wxRect(0, 0, size, size), ink.Red(), ink.Green(), ink.Blue());
-    const double unit = size / 16.0;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            int inside = 0;
-            for (int sy = 0; sy < 4; ++sy)
-                for (int sx = 0; sx < 4; ++sx) {
-                    // The sample in the square's own units.
-                    const double u = (x + (sx + 0.5) / 4) / unit;
-                    const double v = (y + (sy + 0.5) / 4) / unit;
-                    const double along = open ? v - 5 : u - 5; // 0..6 from the base
-                    const double across = open ? std::abs(u - 8) : std::abs(v - 8);
-                    inside += along >= 0 && across <= 6 - along;
-                }
-            image.SetAlpha(x, y, static_cast<unsigned char>(inside * 255 / 16));
-        }
-    return wxBitmap(image);
-}
-
-} // namespace
-
 CQVTreeCtrl::CQVTreeCtrl(wxWindow* parent)
-    : wxTreeCtrl(parent, 4, wxDefaultPosition, wxDefaultSize,
-                 wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE | wxBORDER_NONE) {
-    auto* images = new wxImageList(16, 16, true);
-    images->Add(wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_OTHER, wxSize(16, 16)));
-    images->Add(wxArtProvider::GetBitmap(wxART_FOLDER_OPEN, wxART_OTHER, wxSize(16, 16)));
-    images->Add(wxArtProvider::GetBitmap(wxART_GO_FORWARD, wxART_OTHER, wxSize(16, 16)));
-    images->Add(wxArtProvider::GetBitmap(wxART_FOLDER, wxART_OTHER, wxSize(16, 16)));
-    AssignImageList(images);
-    const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
-    const wxColour back = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
-    const wxColour ink((text.Red() * 4 + back.Red()) / 5, (text.Green() * 4 + back.Green()) / 5,
-                       (text.Blue() * 4 + back.Blue()) / 5);
-    const int size = FromDIP(16);
-    // Closed, closed and chosen, open, open and chosen.
-    auto* buttons = new wxImageList(size, size, false);
-    for (const bool open : {false, false, true, true})
-        buttons->Add(ExpanderButton(size, open, ink));
-    AssignButtonsImageList(buttons);
-    Bind(wxEVT_TREE_SEL_CHANGED, &CQVTreeCtrl::OnSelChanged, this);
-    Bind(wxEVT_TREE_ITEM_EXPANDED, &CQVTreeCtrl::OnExpanded, this);
-    Bind(wxEVT_TREE_ITEM_COLLAPSED, &CQVTreeCtrl::OnExpanded, this);
-    Bind(wxEVT_RIGHT_DOWN, &CQVTreeCtrl::OnRightDown, this);
-    // The toolkit's reader sees a window that draws itself as a bare panel:
-    // it is told the tree's role, and the chosen item as its description.
-    SetAccessibleRole(this, AccessibleRole::Tree);
+    : wxDataViewCtrl(parent, 4, wxDefaultPosition, wxDefaultSize,
+                     wxDV_SINGLE | wxDV_NO_HEADER | wxBORDER_NONE),
+      model_(new CategoryModel) {
+    AssociateModel(model_);
+    model_->DecRef();
+    // One text column: each item is then a cell the reader names by its text.
+    wxDataViewColumn* column = AppendTextColumn(wxString(), 0, wxDATAVIEW_CELL_INERT, -1);
+    SetExpanderColumn(column);
+    // A right click chooses the item under the pointer, as the toolkit's
+    // tree view does by itself; no menu.
+    Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &CQVTreeCtrl::OnSelChanged, this);
+    Bind(wxEVT_KEY_DOWN, &CQVTreeCtrl::OnKeyDown, this);
+    // The toolkit marks the keys' row only once a key was pressed in the
+    // window; the tree takes the focus at start-up and after commands, and
+    // should show at once that it has it.
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        GtkWidget* top = gtk_widget_get_toplevel(GtkGetTreeView());
+        if (GTK_IS_WINDOW(top))
+            gtk_window_set_focus_visible(GTK_WINDOW(top), TRUE);
+        event.Skip();
+    });
 }
 
 void CQVTreeCtrl::NameForReader(const wxString& name) {
@@ -86,72 +101,135 @@ void CQVTreeCtrl::NameForReader(const wxString& name) {
 }
 
 void CQVTreeCtrl::FillCategoryTree() {
-    DeleteAllItems();
-    auto add = [this](const wxTreeItemId& parent, const wxString& label, int mode, bool folder) {
-        const int image = folder ? kImgClosed : kImgLeaf;
-        const int selected = folder ? kImgOpen : kImgLeafSelected;
-        if (!parent.IsOk())
-            return AddRoot(label, image, selected, new ModeData(mode));
-        return AppendItem(parent, label, image, selected, new ModeData(mode));
-    };
-    root_ = add(wxTreeItemId(), Res(3000), 10, true);
-    add(root_, Res(3001), 20, false);
-    add(root_, Res(3002), 21, false);
-    add(root_, Res(3003), 22, false);
-    const wxTreeItemId devices = add(root_, Res(3004), 30, true);
+    using Node = CategoryModel::Node;
+    model_->Clear();
+    shown_ = wxDataViewItem();
+    Node* root = model_->Add(nullptr, Res(3000), 10);
+    model_->Add(root, Res(3001), 20);
+    model_->Add(root, Res(3002), 21);
+    model_->Add(root, Res(3003), 22);
+    Node* devices = model_->Add(root, Res(3004), 30);
     for (int n = 1; n <= 16; ++n)
-        add(devices, wxString::Format(Res(3006), n), 31 + n, false);
-    const wxTreeItemId dataSets = add(root_, Res(3007), 50, true);
-    add(dataSets, Res(3008), 51, false);
-    add(dataSets, Res(3009), 52, false);
-    SetItemBold(root_);
-    Expand(root_);
-    Expand(devices);
-    Expand(dataSets);
+        model_->Add(devices, wxString::Format(Res(3006), n), 31 + n);
+    Node* dataSets = model_->Add(root, Res(3007), 50);
+    model_->Add(dataSets, Res(3008), 51);
+    model_->Add(dataSets, Res(3009), 52);
+    model_->Cleared();
+    InvalidateBestSize();
+    for (const Node* folder : {root, devices, dataSets})
+        Expand(CategoryModel::ItemOf(folder));
 }
 
-int CQVTreeCtrl::ItemMode(const wxTreeCtrl& tree, const wxTreeItemId& item) {
-    auto* data = item.IsOk() ? dynamic_cast<ModeData*>(tree.GetItemData(item)) : nullptr;
-    return data ? data->mode : 0;
+wxDataViewItem CQVTreeCtrl::RootItem() const {
+    return model_->First();
 }
 
-wxTreeItemId CQVTreeCtrl::FindItemByMode(int mode) const {
-    std::vector<wxTreeItemId> todo{root_};
-    while (!todo.empty()) {
-        const wxTreeItemId item = todo.back();
-        todo.pop_back();
-        if (!item.IsOk())
-            continue;
-        if (ItemMode(*this, item) == mode)
-            return item;
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId c = GetFirstChild(item, cookie); c.IsOk(); c = GetNextChild(item, cookie))
-            todo.push_back(c);
+int CQVTreeCtrl::ItemMode(const wxDataViewItem& item) const {
+    return item.IsOk() ? CategoryModel::Of(item)->mode : 0;
+}
+
+wxString CQVTreeCtrl::ItemText(const wxDataViewItem& item) const {
+    return item.IsOk() ? CategoryModel::Of(item)->label : wxString();
+}
+
+wxDataViewItem CQVTreeCtrl::FindItemByMode(int mode) const {
+    for (const auto& node : model_->Nodes())
+        if (node->mode == mode)
+            return CategoryModel::ItemOf(node.get());
+    return wxDataViewItem();
+}
+
+void CQVTreeCtrl::SelectItem(const wxDataViewItem& item) {
+    if (!item.IsOk())
+        return;
+    // The keys' place moves with the choice (the toolkit's cursor, which
+    // chooses its row too); the page is shown once, whether or not the
+    // toolkit tells of the choice, even when the item was chosen already.
+    shown_ = wxDataViewItem();
+    GtkTreePath* path = gtk_tree_path_new();
+    for (const CategoryModel::Node* node = CategoryModel::Of(item); node; node = node->parent) {
+        const auto& row = node->parent ? node->parent->children : model_->Top();
+        gtk_tree_path_prepend_index(
+            path, static_cast<int>(std::find(row.begin(), row.end(), node) - row.begin()));
     }
-    return wxTreeItemId();
+    gtk_tree_view_set_cursor(GTK_TREE_VIEW(GtkGetTreeView()), path, nullptr, FALSE);
+    gtk_tree_path_free(path);
+    ShowItem(item);
 }
 
-void CQVTreeCtrl::OnSelChanged(wxTreeEvent& event) {
-    if (event.GetItem().IsOk())
-        SetAccessibleDescription(this, GetItemText(event.GetItem()));
-    const int mode = ItemMode(*this, event.GetItem());
+void CQVTreeCtrl::ShowItem(const wxDataViewItem& item) {
+    if (!item.IsOk() || item == shown_)
+        return;
+    shown_ = item;
+    const int mode = ItemMode(item);
     if (mode >= 1)
         wxGetApp().SelectSettingsPage(mode);
 }
 
-void CQVTreeCtrl::OnExpanded(wxTreeEvent& event) {
-    const bool open = event.GetEventType() == wxEVT_TREE_ITEM_EXPANDED;
-    SetItemImage(event.GetItem(), open ? kImgOpen : kImgClosed, wxTreeItemIcon_Normal);
-    SetItemImage(event.GetItem(), kImgOpen, wxTreeItemIcon_Selected);
+void CQVTreeCtrl::OnSelChanged(wxDataViewEvent& event) {
+    ShowItem(GetSelection());
+    event.Skip();
 }
 
-void CQVTreeCtrl::OnRightDown(wxMouseEvent& event) {
-    // A right click selects the item under the pointer; no menu.
-    int flags = 0;
-    const wxTreeItemId item = HitTest(event.GetPosition(), flags);
-    if (item.IsOk())
-        SelectItem(item);
-    SetFocus();
+void CQVTreeCtrl::OnKeyDown(wxKeyEvent& event) {
+    // Right opens a folder or steps into it; Left closes it or steps out to
+    // the folder above.
+    const wxDataViewItem item = GetCurrentItem();
+    const int key = event.GetKeyCode();
+    if (!item.IsOk() || event.HasAnyModifiers() || (key != WXK_RIGHT && key != WXK_LEFT)) {
+        event.Skip();
+        return;
+    }
+    const CategoryModel::Node* node = CategoryModel::Of(item);
+    if (key == WXK_RIGHT && !node->children.empty()) {
+        if (!IsExpanded(item))
+            Expand(item);
+        else
+            SelectItem(CategoryModel::ItemOf(node->children.front()));
+    } else if (key == WXK_LEFT) {
+        if (!node->children.empty() && IsExpanded(item))
+            Collapse(item);
+        else if (node->parent)
+            SelectItem(CategoryModel::ItemOf(node->parent));
+    }
+}
+
+wxRect CQVTreeCtrl::ItemTextRect(const wxDataViewItem& item) const {
+    const wxRect cell = GetItemRect(item, GetColumn(0));
+    if (cell.IsEmpty())
+        return cell;
+    wxFont font = GetFont();
+    if (!CategoryModel::Of(item)->parent)
+        font.MakeBold();
+    int xpad = 0;
+    gtk_cell_renderer_get_padding(GetColumn(0)->GetRenderer()->GetGtkHandle(), &xpad, nullptr);
+    int width = 0, height = 0;
+    GetTextExtent(ItemText(item), &width, &height, nullptr, nullptr, &font);
+    return wxRect(cell.x + xpad, cell.y, width, cell.height);
+}
+
+wxSize CQVTreeCtrl::DoGetBestSize() const {
+    // The widest label where the tree view puts it: past one expander's
+    // room per level (the top item's own included), with the cell's padding.
+    GtkWidget* view = const_cast<CQVTreeCtrl*>(this)->GtkGetTreeView();
+    int expander = 0, separator = 0, xpad = 0;
+    gtk_widget_style_get(view, "expander-size", &expander, "horizontal-separator", &separator,
+                         nullptr);
+    gtk_cell_renderer_get_padding(GetColumn(0)->GetRenderer()->GetGtkHandle(), &xpad, nullptr);
+    const int step = expander + 4; // the toolkit's room round each expander
+    int widest = 0;
+    for (const auto& node : model_->Nodes()) {
+        int depth = 1;
+        for (const CategoryModel::Node* up = node->parent; up; up = up->parent)
+            ++depth;
+        wxFont font = GetFont();
+        if (!node->parent)
+            font.MakeBold();
+        int width = 0, height = 0;
+        GetTextExtent(node->label, &width, &height, nullptr, nullptr, &font);
+        widest = std::max(widest, depth * step + separator + 2 * xpad + width);
+    }
+    return wxSize(widest, wxDataViewCtrl::DoGetBestSize().y);
 }
 
 CFileView::CFileView(wxWindow* parent) : wxPanel(parent, 133) {

@@ -1,27 +1,37 @@
 // The docked pane with the fixed tree of settings categories; each item
-// carries the page mode the view shows for it.
+// carries the page mode the view shows for it. A native tree view, so that a
+// screen reader hears each item and each move of the keys.
 #pragma once
+#include <wx/dataview.h>
 #include <wx/panel.h>
-#include <wx/treectrl.h>
 
 namespace qv {
 
-class CQVTreeCtrl : public wxTreeCtrl {
+class CategoryModel;
+
+class CQVTreeCtrl : public wxDataViewCtrl {
 public:
     explicit CQVTreeCtrl(wxWindow* parent);
     void FillCategoryTree();
-    wxTreeItemId RootItem() const { return root_; }
-    // The item that carries this page mode, or an invalid id.
-    wxTreeItemId FindItemByMode(int mode) const;
-    static int ItemMode(const wxTreeCtrl& tree, const wxTreeItemId& item);
+    wxDataViewItem RootItem() const;
+    // The item that carries this page mode, or an invalid item.
+    wxDataViewItem FindItemByMode(int mode) const;
+    int ItemMode(const wxDataViewItem& item) const;
+    wxString ItemText(const wxDataViewItem& item) const;
+    // Chooses the item, puts the keys' place on it and shows its page.
+    void SelectItem(const wxDataViewItem& item);
+    // Where the item's label is drawn, in the tree's client coordinates.
+    wxRect ItemTextRect(const wxDataViewItem& item) const;
     // The name a screen reader gives the tree: its pane's caption.
     void NameForReader(const wxString& name);
 
 private:
-    void OnSelChanged(wxTreeEvent& event);
-    void OnExpanded(wxTreeEvent& event);
-    void OnRightDown(wxMouseEvent& event);
-    wxTreeItemId root_;
+    wxSize DoGetBestSize() const override;
+    void ShowItem(const wxDataViewItem& item);
+    void OnSelChanged(wxDataViewEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    CategoryModel* model_; // owned by the control
+    wxDataViewItem shown_;
 };
 
 class CFileView : public wxPanel {

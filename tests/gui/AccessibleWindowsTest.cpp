@@ -123,7 +123,7 @@ TEST_P(AccessibleWindowsTest, MessageBoxIsReadAsAnAlertWithItsQuestion) {
     box->Hide();
 }
 
-// The settings tree draws itself: the reader is told it is a tree and its name.
+// The settings tree is the toolkit's own tree view, named by its pane.
 TEST_P(AccessibleWindowsTest, SettingsTreeIsATreeNamedByItsPane) {
     CMainFrame& frame = *app.MainFrame();
     // The caption the pane shows, in the language the window was made in.
@@ -131,7 +131,7 @@ TEST_P(AccessibleWindowsTest, SettingsTreeIsATreeNamedByItsPane) {
     ASSERT_NE(panes, nullptr);
     const wxString caption = panes->GetPane(&frame.TreePane()).caption;
     ExpectHeard(&frame, "the main window's settings tree",
-                {"--only-expect", "--expect", "tree", caption.utf8_string()});
+                {"--only-expect", "--expect", "tree table", caption.utf8_string()});
 }
 
 // The main window with each page the settings tree shows, most of them a

@@ -228,19 +228,20 @@ TEST_P(LabelsFitTest, MainWindow) {
 
     // Every label of the settings tree shows whole in its pane.
     CQVTreeCtrl& tree = *frame.TreePane().Tree();
-    std::vector<wxTreeItemId> items{tree.GetRootItem()};
+    wxDataViewItemArray items;
+    items.push_back(tree.RootItem());
     while (!items.empty()) {
-        const wxTreeItemId item = items.back();
+        const wxDataViewItem item = items.back();
         items.pop_back();
-        wxRect text;
-        ASSERT_TRUE(tree.GetBoundingRect(item, text, true));
+        // The toolkit measures a row once it comes into view.
+        tree.EnsureVisible(item);
+        ASSERT_TRUE(test::PumpUntil([&] { return !tree.ItemTextRect(item).IsEmpty(); }))
+            << Where("the settings tree") << ": \"" << tree.ItemText(item) << "\" is not shown";
+        const wxRect text = tree.ItemTextRect(item);
         EXPECT_LT(text.GetRight(), tree.GetClientSize().x)
-            << Where("the settings tree") << ": \"" << tree.GetItemText(item)
+            << Where("the settings tree") << ": \"" << tree.ItemText(item)
             << "\" reaches past the pane";
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId c = tree.GetFirstChild(item, cookie); c.IsOk();
-             c = tree.GetNextChild(item, cookie))
-            items.push_back(c);
+        tree.GetModel()->GetChildren(item, items);
     }
 
     app.Document()->TakeSnapshot(kSnapshotSaved);

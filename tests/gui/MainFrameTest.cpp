@@ -542,7 +542,7 @@ TEST_F(MainFrameTest, TreeSelectsThePageAndTheView) {
         {52, kPageMailSend, 3009, 3017, 1},       {10, kPageUnitName, 3005, 3011, 1},
     };
     for (const auto& r : rows) {
-        const wxTreeItemId item = tree.FindItemByMode(r.data);
+        const wxDataViewItem item = tree.FindItemByMode(r.data);
         ASSERT_TRUE(item.IsOk()) << r.data;
         tree.SelectItem(item);
         test::RunPendingEvents();
@@ -558,8 +558,8 @@ TEST_F(MainFrameTest, TreeSelectsThePageAndTheView) {
         EXPECT_TRUE(view.ShownPage()->IsShown());
     }
     // The item of file 5 is the fifth child of the devices item.
-    EXPECT_EQ(CQVTreeCtrl::ItemMode(tree, tree.FindItemByMode(36)), 36);
-    EXPECT_EQ(tree.GetItemText(tree.FindItemByMode(36)), wxString::Format(Res(3006), 5));
+    EXPECT_EQ(tree.ItemMode(tree.FindItemByMode(36)), 36);
+    EXPECT_EQ(tree.ItemText(tree.FindItemByMode(36)), wxString::Format(Res(3006), 5));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "app/MainFrame.h"
 #include "app/SettingsTree.h"
+#include "tests/gui/DisplayInput.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "ui/Messages.h"
@@ -45,7 +46,7 @@ TEST_F(SettingsTreeKeysTest, DownThroughTheFilesKeepsTheFocusInTheTree) {
         keys.Char(WXK_DOWN);
         test::AwaitInputHandled();
         ASSERT_TRUE(test::PumpUntil([&] {
-            return CQVTreeCtrl::ItemMode(tree, tree.GetSelection()) == 31 + file;
+            return tree.ItemMode(tree.GetSelection()) == 31 + file;
         })) << "file "
             << file;
         EXPECT_EQ(view.TabText(), wxString::Format(Res(3006), file));
@@ -54,6 +55,24 @@ TEST_F(SettingsTreeKeysTest, DownThroughTheFilesKeepsTheFocusInTheTree) {
         EXPECT_EQ(window, &tree) << "the focus passed to a "
                                  << window->GetClassInfo()->GetClassName() << " \""
                                  << window->GetLabel() << "\"";
+    EXPECT_EQ(wxWindow::FindFocus(), &tree);
+}
+
+// A right click chooses the item under the pointer, shows its page and gives
+// the tree the keys; no menu opens.
+TEST_F(SettingsTreeKeysTest, ARightClickChoosesTheItemUnderThePointer) {
+    CQVTreeCtrl& tree = *app.MainFrame()->TreePane().Tree();
+    CQuorvelView& view = app.MainFrame()->View();
+    ASSERT_TRUE(test::AwaitShown(app.MainFrame()));
+    // An item near the top, in view in every window size.
+    const wxDataViewItem item = tree.FindItemByMode(22);
+    const wxRect text = tree.ItemTextRect(item);
+    test::DisplayInput input;
+    input.MouseMove(tree.ClientToScreen(text.GetPosition() + text.GetSize() / 2));
+    input.MouseClick(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(test::PumpUntil([&] { return tree.GetSelection() == item; }));
+    EXPECT_EQ(tree.GetCurrentItem(), item);
+    EXPECT_EQ(view.PageMode(), kPageTriggerHistory);
     EXPECT_EQ(wxWindow::FindFocus(), &tree);
 }
 

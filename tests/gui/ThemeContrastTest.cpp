@@ -141,14 +141,13 @@ TEST_F(ThemeContrastTest, TreeLabelsAndDeviceSummaryChips) {
             << "row " << row << " of the device list" << (row ? "" : ", checked");
     }
     // The items as they rest (the chosen one has the theme's own selection).
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId item : {tree.GetRootItem(), tree.GetFirstChild(tree.GetRootItem(), cookie)}) {
+    for (wxDataViewItem item : {tree.RootItem(), tree.FindItemByMode(20)}) {
         ASSERT_TRUE(item.IsOk());
         ASSERT_FALSE(tree.IsSelected(item));
-        wxRect text;
-        ASSERT_TRUE(tree.GetBoundingRect(item, text, true));
+        const wxRect text = tree.ItemTextRect(item);
+        ASSERT_FALSE(text.IsEmpty());
         EXPECT_GE(Contrast(&tree, text), kReadableRatio)
-            << "the tree item \"" << tree.GetItemText(item) << "\"";
+            << "the tree item \"" << tree.ItemText(item) << "\"";
     }
 }
 

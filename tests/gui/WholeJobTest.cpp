@@ -189,8 +189,8 @@ protected:
             return Frame().View().PageMode() == pageMode && Doc().currentItem == item;
         };
         for (int step = 0; step < 20 && !there(); ++step) {
-            const wxTreeItemId from = Tree().GetSelection();
-            const int fromMode = CQVTreeCtrl::ItemMode(Tree(), from);
+            const wxDataViewItem from = Tree().GetSelection();
+            const int fromMode = Tree().ItemMode(from);
             const int wanted = pageMode == kPageDeviceList ? 31 + static_cast<int>(item) : pageMode;
             keys.Char(fromMode < wanted ? WXK_DOWN : WXK_UP);
             test::AwaitInputHandled();

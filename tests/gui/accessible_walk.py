@@ -7,15 +7,18 @@ and lists what such a user would miss:
   unnamed  a control (or a picture) that should have a name and has none
   wrong    a field named by a label other than the one beside it
 
-    accessible_walk.py PID TITLE [--alert TEXT] [--expect ROLE NAME]... [--only-expect]
-                       [--toolkit]
+    accessible_walk.py PID TITLE [--alert TEXT] [--expect ROLE NAME]...
+                       [--expect-items ROLE NAME ITEMS]... [--only-expect] [--toolkit]
 
 The window is the program's top-level window (frame, dialog or alert) named
 TITLE. With --alert the window is a message box: an alert (or dialog) that
 gives TEXT as its description and shows it in a label, or it is "unread".
 With --expect the window holds a control of that role (AT-SPI's role name,
-"tree") and name, or it is "absent"; --only-expect checks nothing else (a
-window whose other parts are not yet read).
+"tree") and name, or it is "absent"; with --expect-items that control's shown
+items (tree items, table cells, list items inside its frame) are named, in
+order, by ITEMS (one argument, the names split by tabs), or it is "absent";
+--only-expect checks nothing else (a window whose other parts are not yet
+read).
 With --toolkit the window is one of the toolkit's own (a file chooser): its
 pictures beside named rows and a filter box named by its choice are the
 toolkit's look, not counted.
@@ -50,6 +53,8 @@ LISTS = {R.TABLE, R.TREE_TABLE}
 # entry, a spin button's text) are parts of the field, not controls. A tab
 # list is not: its tabs hold their pages' controls.
 PARTS_OF = {R.COMBO_BOX, R.SPIN_BUTTON, R.SCROLL_BAR}
+# What a tree or a list holds, one row (or cell) each.
+ITEMS = {R.TREE_ITEM, R.TABLE_CELL, R.LIST_ITEM}
 
 
 def normal(text):
@@ -303,6 +308,31 @@ def expect_findings(window, role, name):
     return [("absent", "no %s \"%s\"" % (role, name))]
 
 
+def overlaps(obj, box):
+    e = extents(obj)
+    return (e is not None and e[2] > 0 and e[3] > 0 and e[0] < box[0] + box[2] and
+            box[0] < e[0] + e[2] and e[1] < box[1] + box[3] and box[1] < e[1] + e[3])
+
+
+def item_findings(window, role, name, items):
+    objects = []
+    collect(window, objects)
+    wanted = [normal(i) for i in items.split("\t")]
+    for obj, _, _ in objects:
+        if obj.get_role_name() != role or normal(obj.get_name()) != normal(name):
+            continue
+        inside = []
+        collect(obj, inside)
+        # A row scrolled out of the control's frame is no row a person sees,
+        # whatever the toolkit's state says.
+        box = extents(obj) or (0, 0, 0, 0)
+        heard = [normal(o.get_name()) for o, r, _ in inside if r in ITEMS and overlaps(o, box)]
+        if heard == wanted:
+            return []
+        return [("absent", "%s \"%s\" holds the items %s, not %s" % (role, name, heard, wanted))]
+    return [("absent", "no %s \"%s\"" % (role, name))]
+
+
 def main(argv):
     pid, title = int(argv[1]), argv[2]
     window = find_window(pid, title)
@@ -319,6 +349,9 @@ def main(argv):
         elif options[i] == "--expect":
             found += expect_findings(window, options[i + 1], options[i + 2])
             i += 3
+        elif options[i] == "--expect-items":
+            found += item_findings(window, options[i + 1], options[i + 2], options[i + 3])
+            i += 4
         else:
             i += 1
     counts = {"absent": 0, "unnamed": 0, "wrong": 0, "unread": 0}
