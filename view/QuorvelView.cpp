@@ -157,7 +157,9 @@ void CQuorvelView::ShowPage(int mode) {
     caption_.clear();
     if (const ModeRow* row = FindMode(mode)) {
         wxWindow* page = Page(static_cast<size_t>(row->slot));
-        tabs_->InsertPage(0, page, Res(row->tab), true);
+        // Not selected by the call: the notebook would give the page the focus,
+        // which a screen reader would announce; a lone page shows anyway.
+        tabs_->InsertPage(0, page, Res(row->tab), false);
         NameListsForReader();
         page->Show();
         caption_ = Res(row->caption);
