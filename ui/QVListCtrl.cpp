@@ -143,12 +143,17 @@ void CQVListCtrl::OnKeyDown(wxKeyEvent& event) {
 }
 
 void CQVListCtrl::MoveCheck(long item) {
-    UncheckAll();
+    // The row reached is checked before the keyboard's row moves there, and
+    // the others lose their marks after: a screen reader hears the row once,
+    // with its box as it stays.
     anchor_ = item;
     if (HasCheckBoxes())
         CheckItem(item, true);
     SetCurrentRow(item);
     EnsureVisible(item);
+    for (long r = 0; r < GetItemCount(); ++r)
+        if (r != item && IsItemChecked(r))
+            CheckItem(r, false);
 }
 
 void CQVListCtrl::OnCheckChanged(wxListEvent& event) {

@@ -32,11 +32,15 @@ window cannot be found.
 import re
 import sys
 import time
+import warnings
 
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
+
+# The toolkit's older name for an action is the one every version has.
+warnings.simplefilter("ignore", DeprecationWarning)
 
 R = Atspi.Role
 FIELDS = {R.TEXT, R.ENTRY, R.PASSWORD_TEXT, R.SPIN_BUTTON, R.COMBO_BOX}

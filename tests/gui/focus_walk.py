@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Records what a screen reader hears as the focus moves in a running program.
 
-    focus_walk.py PID READY STOP [SECONDS]
+    focus_walk.py PID READY STOP [SECONDS] [--rows] [--mark FILE]
 
 Finds the application of process PID on the accessibility bus and listens
 for the events a screen reader speaks from: object:state-changed:focused
@@ -9,17 +9,26 @@ for the events a screen reader speaks from: object:state-changed:focused
 place inside a tree, table or list moving; the new place is reported). Writes
 the file READY once it listens, then prints one line per event,
 ROLE<TAB>NAME (AT-SPI's role name and the object's name), until the file STOP
-appears or SECONDS (30 unless given) have passed. Exits 2 when the program
-is not found on the bus.
+appears or SECONDS (30 unless given) have passed. With --rows a cell of a
+table also gives its row and whether it is checked:
+ROLE<TAB>NAME<TAB>row N<TAB>checked|unchecked|-. With --mark, each time
+FILE holds a new word W the line mark<TAB>W follows once every event the
+program sent before has been printed: a caller waits for it before its next
+key, so what is read of a place is read before the next key changes it.
+Exits 2 when the program is not found on the bus.
 """
 import os
 import sys
 import time
+import warnings
 
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
+
+# The toolkit's older name for an action is the one every version has.
+warnings.simplefilter("ignore", DeprecationWarning)
 
 
 def find_application(pid, limit=20.0):
@@ -37,7 +46,31 @@ def find_application(pid, limit=20.0):
     return None
 
 
+def place_in_table(cell):
+    """The row of a table's cell, and its box's state (- for no box)."""
+    try:
+        table = cell.get_parent()
+        if table is None or table.get_role() not in (Atspi.Role.TABLE, Atspi.Role.TREE_TABLE):
+            return ""
+        row = Atspi.Table.get_row_at_index(table, cell.get_index_in_parent())
+        box = "-"
+        if any(Atspi.Action.get_action_name(cell, i) == "toggle"
+               for i in range(Atspi.Action.get_n_actions(cell))):
+            checked = cell.get_state_set().contains(Atspi.StateType.CHECKED)
+            box = "checked" if checked else "unchecked"
+        return "\trow %d\t%s" % (row, box)
+    except Exception:
+        return ""
+
+
 def main(argv):
+    rows = "--rows" in argv
+    argv = [a for a in argv if a != "--rows"]
+    mark_file = None
+    if "--mark" in argv:
+        at = argv.index("--mark")
+        mark_file = argv[at + 1]
+        del argv[at:at + 2]
     pid, ready, stop = int(argv[1]), argv[2], argv[3]
     limit = float(argv[4]) if len(argv) > 4 else 30.0
     app = find_application(pid)
@@ -49,7 +82,10 @@ def main(argv):
         try:
             if obj is None or obj.get_process_id() != pid:
                 return
-            print("%s\t%s" % (obj.get_role_name(), obj.get_name() or ""), flush=True)
+            line = "%s\t%s" % (obj.get_role_name(), obj.get_name() or "")
+            if rows:
+                line += place_in_table(obj)
+            print(line, flush=True)
         except Exception:
             pass
 
@@ -73,10 +109,29 @@ def main(argv):
     loop = GLib.MainLoop()
     end = time.monotonic() + limit
 
+    last_mark = [None]
+
+    def answer_mark(word):
+        print("mark\t%s" % word, flush=True)
+        return False
+
     def check():
         if os.path.exists(stop) or time.monotonic() > end:
             loop.quit()
             return False
+        if mark_file:
+            try:
+                with open(mark_file) as f:
+                    word = f.read().strip()
+            except OSError:
+                word = None
+            if word and word != last_mark[0]:
+                last_mark[0] = word
+                # A call to the program: its reply comes after every event it
+                # sent before, and those are handled before an idle call.
+                app.clear_cache()
+                app.get_child_count()
+                GLib.idle_add(answer_mark, word)
         return True
 
     GLib.timeout_add(20, check)

@@ -1,0 +1,164 @@
+// A check-box list as a screen reader hears it: each move of the keys,
+// pressed on the display, makes the reader say the row reached, its box
+// checked as the single check mark moves with it. Runs beside an
+// accessibility bus of its own (tests/gui/with_at_bus.sh); the reader's side
+// is tests/gui/focus_walk.py.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include "tests/gui/DisplayInput.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/PumpUntil.h"
+#include "tests/gui/ReaderWalk.h"
+#include "ui/QVListCtrl.h"
+
+namespace qv {
+namespace {
+
+constexpr int kRows = 6;
+
+struct Heard {
+    long row;
+    std::string box; // "checked", "unchecked" or "-"
+};
+
+// The rows the reader was told of, in order, a repeat told once.
+std::vector<Heard> RowsHeard(const std::string& lines) {
+    std::vector<Heard> heard;
+    std::istringstream text(lines);
+    for (std::string line; std::getline(text, line);) {
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '\t');)
+            fields.push_back(field);
+        if (fields.size() < 4 || fields[2].rfind("row ", 0) != 0)
+            continue;
+        const Heard h{std::stol(fields[2].substr(4)), fields[3]};
+        if (heard.empty() || heard.back().row != h.row)
+            heard.push_back(h);
+        else
+            heard.back() = h;
+    }
+    return heard;
+}
+
+// The fixture's name puts it in the run beside the bus.
+class ReportListAccessibleWindowsTest : public ::testing::Test {
+protected:
+    wxFrame* frame = nullptr;
+    CQVListCtrl* list = nullptr;
+    std::string stem = "/tmp/qv-list-reader-" + std::to_string(getpid());
+    pid_t reader = -1;
+
+    void SetUp() override {
+        if (!std::getenv("QV_ACCESSIBILITY_BUS"))
+            GTEST_SKIP() << "runs beside an accessibility bus (tests/gui/with_at_bus.sh)";
+        frame = new wxFrame(nullptr, wxID_ANY, "list reader", wxPoint(0, 0), wxSize(480, 360));
+        auto* button = new wxButton(frame, wxID_ANY, "Action");
+        list = new CQVListCtrl(frame, wxID_ANY);
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        column->Add(button);
+        column->Add(list, 1, wxEXPAND);
+        frame->SetSizer(column);
+        list->AppendColumn(wxString(), wxLIST_FORMAT_CENTRE, 30);
+        list->AppendColumn("Name", wxLIST_FORMAT_LEFT, 150);
+        list->AppendColumn("Place", wxLIST_FORMAT_LEFT, 150);
+        for (int r = 0; r < kRows; ++r) {
+            list->InsertItem(r, wxString());
+            list->SetItem(r, 1, wxString::Format("Meter %d", r + 1));
+            list->SetItem(r, 2, wxString::Format("Hall %c", 'A' + r));
+        }
+        frame->Show();
+        ASSERT_TRUE(test::ActivateWindow(frame));
+        ASSERT_TRUE(test::AwaitShown(list));
+        test::RunPendingEvents();
+    }
+    void TearDown() override {
+        if (reader > 0)
+            StopReader();
+        if (frame)
+            frame->Destroy();
+        test::RunPendingEvents();
+        for (const char* end : {".ready", ".stop", ".out", ".mark"})
+            std::remove((stem + end).c_str());
+    }
+    test::ReaderRun StopReader() {
+        std::ofstream(stem + ".stop") << "stop\n";
+        const test::ReaderRun run = test::AwaitReaderScript(reader, stem + ".out");
+        reader = -1;
+        return run;
+    }
+    std::string Output() const {
+        std::stringstream text;
+        text << std::ifstream(stem + ".out").rdbuf();
+        return text.str();
+    }
+    bool OutputHas(const std::string& line) const {
+        return Output().find(line + "\n") != std::string::npos;
+    }
+    std::vector<Heard> HeardSoFar() const { return RowsHeard(Output()); }
+};
+
+TEST_F(ReportListAccessibleWindowsTest, EachMoveByTheKeysIsHeardWithTheRowsBox) {
+    std::remove((stem + ".stop").c_str());
+    reader = test::StartReaderScript(test::ReaderScript("focus_walk.py"),
+                                     {std::to_string(getpid()), stem + ".ready", stem + ".stop",
+                                      "--rows", "--mark", stem + ".mark"},
+                                     stem + ".out");
+    ASSERT_GT(reader, 0);
+    ASSERT_TRUE(test::PumpUntil([&] { return std::ifstream(stem + ".ready").good(); }, 30000))
+        << StopReader().report;
+
+    // The keys go to the list as a person gives them: a click on a row.
+    test::DisplayInput input;
+    wxRect cell;
+    ASSERT_TRUE(list->GetSubItemRect(1, 1, cell));
+    input.MouseMove(list->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
+    input.MouseClick();
+    ASSERT_TRUE(test::PumpUntil([&] { return list->Anchor() == 1 && list->IsItemChecked(1); }));
+
+    const struct {
+        int key;
+        long row;
+    } steps[] = {{WXK_DOWN, 2}, {WXK_DOWN, 3}, {WXK_UP, 2}, {WXK_END, kRows - 1}, {WXK_HOME, 0}};
+    std::vector<long> expected;
+    for (const auto& step : steps) {
+        input.Char(step.key);
+        ASSERT_TRUE(test::PumpUntil([&] { return list->Anchor() == step.row; }))
+            << "key " << step.key;
+        expected.push_back(step.row);
+        // A person listens to the row before the next key: the reader has
+        // read all the move told it once it answers the mark.
+        const std::string word = "key" + std::to_string(expected.size());
+        std::ofstream(stem + ".mark") << word << "\n";
+        ASSERT_TRUE(test::PumpUntil([&] { return OutputHas("mark\t" + word); }, 10000))
+            << StopReader().report;
+        const std::vector<Heard> heard = HeardSoFar();
+        EXPECT_TRUE(!heard.empty() && heard.back().row == step.row)
+            << "row " << step.row << " unheard after key " << step.key;
+    }
+    const test::ReaderRun run = StopReader();
+    EXPECT_EQ(run.status, 0) << run.report;
+    std::vector<Heard> heard = RowsHeard(run.report);
+    // What came before the first key (the click's) is not counted.
+    if (heard.size() > expected.size())
+        heard.erase(heard.begin(), heard.end() - static_cast<long>(expected.size()));
+    std::vector<long> rows;
+    for (const Heard& h : heard)
+        rows.push_back(h.row);
+    EXPECT_EQ(rows, expected) << run.report;
+    // The reader hears the row's box as what it is: the check mark moved there.
+    for (const Heard& h : heard)
+        EXPECT_NE(h.box, "unchecked") << "row " << h.row << "\n" << run.report;
+}
+
+} // namespace
+} // namespace qv
