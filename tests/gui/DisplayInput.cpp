@@ -1,5 +1,6 @@
 #include "tests/gui/DisplayInput.h"
 
+#include <algorithm>
 #include <cctype>
 #include <gtk/gtk.h>
 #include <wx/stopwatch.h>
@@ -9,8 +10,10 @@
 
 // Last: Xlib's macros clash with wx and gtest.
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <gdk/gdkx.h>
 
 namespace qv::test {
 
@@ -104,6 +107,36 @@ bool AnyButtonPressed() {
     return pressed;
 }
 
+// Button releases sent from here, and those the program has received. A
+// window manager holds a press on a window (its click to focus) and lets it
+// through a moment later, while keys go straight on: until the release has
+// arrived, a key sent next can overtake the click, and the click can carry
+// a modifier key's state from after its own time.
+int g_releasesSent = 0;
+int g_releasesSeen = 0;
+
+GdkFilterReturn CountRelease(GdkXEvent* native, GdkEvent*, gpointer opcode) {
+    const auto* event = static_cast<XEvent*>(native);
+    if (event->type == ButtonRelease ||
+        (event->type == GenericEvent && event->xcookie.extension == GPOINTER_TO_INT(opcode) &&
+         event->xcookie.evtype == XI_ButtonRelease))
+        ++g_releasesSeen;
+    return GDK_FILTER_CONTINUE;
+}
+
+void CountReleases() {
+    static bool counting = false;
+    GdkDisplay* display = gdk_display_get_default();
+    if (counting || !display || !GDK_IS_X11_DISPLAY(display))
+        return;
+    int opcode = -1, firstEvent = 0, firstError = 0;
+    if (!XQueryExtension(GDK_DISPLAY_XDISPLAY(display), "XInputExtension", &opcode, &firstEvent,
+                         &firstError))
+        opcode = -1;
+    gdk_window_add_filter(nullptr, CountRelease, GINT_TO_POINTER(opcode));
+    counting = true;
+}
+
 // Set while the program handles input sent from here. Input sent from
 // inside that handling (a handler that answers the menu a key opened) is
 // handled by the loop already running, as wxUIActionSimulator's is.
@@ -119,12 +152,27 @@ void Handled() {
     g_handling = false;
 }
 
+// The program has received every release sent. Bounded: a release on a
+// window of another program never arrives here.
+void AwaitReleases(long limitMs) {
+    wxStopWatch held;
+    while (!g_handling && g_releasesSeen < g_releasesSent) {
+        if (held.Time() > limitMs) {
+            g_releasesSeen = g_releasesSent;
+            return;
+        }
+        wxMilliSleep(2);
+        Handled();
+    }
+}
+
 // After a release: a button the key pressed has been clicked, or let go.
 // The toolkit clicks it a quarter of a second after the press at the latest;
 // a button that stays pressed longer is held by something else (the menu it
 // opened), and is not waited for.
 void Settled() {
     Handled();
+    AwaitReleases(1000);
     constexpr long kKeyPressedButtonMs = 1000;
     wxStopWatch watch;
     while (!g_handling && AnyButtonPressed() && watch.Time() < kKeyPressedButtonMs) {
@@ -171,6 +219,9 @@ bool SendButton(int button, bool down) {
     const unsigned x = button == wxMOUSE_BTN_RIGHT ? 3 : button == wxMOUSE_BTN_MIDDLE ? 2 : 1;
     if (!display)
         return false;
+    CountReleases();
+    if (!down)
+        g_releasesSent = std::max(g_releasesSent, g_releasesSeen) + 1;
     XTestFakeButtonEvent(display, x, down ? True : False, CurrentTime);
     Sent(down);
     return true;
@@ -202,8 +253,12 @@ bool DisplayInput::MouseClick(int button) {
 bool DisplayInput::MouseDblClick(int button) {
     // A hand's second click follows the first within the double-click time,
     // however busy the program is: nothing is waited for between the two.
+    // Only the window manager's hold on the first press is waited out: the
+    // second press sent while it holds the first would be lost to it.
     ++g_held;
-    const bool sent = MouseClick(button) && MouseClick(button);
+    bool sent = MouseClick(button);
+    AwaitReleases(250);
+    sent = sent && MouseClick(button);
     --g_held;
     if (g_held == 0)
         Settled();

@@ -2,7 +2,8 @@
 // display through XTest, as a separate program (xdotool) would, so that the
 // display server, the window manager and the toolkit route them as they
 // route a person's. Once nothing is held down any more, the program has
-// handled the input, and a button a key pressed has ended its press (the
+// received and handled the input (a click too, which a window manager may
+// hold back a moment), and a button a key pressed has ended its press (the
 // toolkit clicks a button pressed by a key on the key's release, or a
 // moment later) before a call returns. Unlike wxUIActionSimulator, nothing here moves the keyboard
 // focus to a window first: a key goes where the display sends it.
