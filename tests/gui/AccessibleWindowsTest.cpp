@@ -21,8 +21,8 @@
 #include "editors/wizard/WizardDlg.h"
 #include "editors/wizard/WizardPages.h"
 #include "online/ConnectionDlg.h"
-#include "tests/gui/DeviceEditorFixture.h"
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/ReaderFixture.h"
 #include "tests/gui/ReaderWalk.h"
 #include "ui/MessageBox.h"
 #include "ui/Messages.h"
@@ -31,26 +31,13 @@
 namespace qv {
 namespace {
 
-class AccessibleWindowsTest : public test::DeviceEditorFixture,
-                              public ::testing::WithParamInterface<int> {
+class AccessibleWindowsTest : public test::ReaderFixture {
 protected:
-    void SetUp() override {
-        if (!std::getenv("QV_ACCESSIBILITY_BUS"))
-            GTEST_SKIP() << "runs beside an accessibility bus (tests/gui/with_at_bus.sh)";
-        test::DeviceEditorFixture::SetUp();
-        language_ = std::make_unique<test::ScopedGuiLanguage>(GetParam());
-    }
-    void TearDown() override {
-        language_.reset();
-        if (std::getenv("QV_ACCESSIBILITY_BUS"))
-            test::DeviceEditorFixture::TearDown();
-    }
     void ExpectHeard(wxTopLevelWindow* top, const std::string& what,
                      std::vector<std::string> extra = {}) {
         const test::ReaderRun walk = test::WalkForReader(top, extra);
         EXPECT_EQ(walk.status, 0) << what << " in language " << GetParam() << ":\n" << walk.report;
     }
-    std::unique_ptr<test::ScopedGuiLanguage> language_;
 };
 
 TEST_P(AccessibleWindowsTest, TriggerEditorOfEveryKind) {

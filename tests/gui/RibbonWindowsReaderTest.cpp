@@ -29,30 +29,17 @@
 #include "editors/pmwizard/UnitTypeDlg.h"
 #include "editors/pmwizard/UnitTypeModel.h"
 #include "editors/triggers/TriggerListDlg.h"
-#include "tests/gui/DeviceEditorFixture.h"
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/ReaderFixture.h"
 #include "tests/gui/ReaderWalk.h"
 #include "view/ReportPreviewFrame.h"
 
 namespace qv {
 namespace {
 
-class RibbonWindowsAccessibleWindowsTest : public test::DeviceEditorFixture,
-                                           public ::testing::WithParamInterface<int> {
+class RibbonWindowsAccessibleWindowsTest : public test::ReaderFixture {
 protected:
     using Step = std::function<void(wxDialog*)>;
-
-    void SetUp() override {
-        if (!std::getenv("QV_ACCESSIBILITY_BUS"))
-            GTEST_SKIP() << "runs beside an accessibility bus (tests/gui/with_at_bus.sh)";
-        test::DeviceEditorFixture::SetUp();
-        language_ = std::make_unique<test::ScopedGuiLanguage>(GetParam());
-    }
-    void TearDown() override {
-        language_.reset();
-        if (std::getenv("QV_ACCESSIBILITY_BUS"))
-            test::DeviceEditorFixture::TearDown();
-    }
 
     void ExpectHeard(wxTopLevelWindow* top, const std::string& what,
                      std::vector<std::string> extra = {}) {
@@ -84,7 +71,6 @@ protected:
     }
 
     test::DialogScript script_;
-    std::unique_ptr<test::ScopedGuiLanguage> language_;
 };
 
 TEST_P(RibbonWindowsAccessibleWindowsTest, PowerMeterWizardAndItsUnitTypes) {

@@ -1,0 +1,32 @@
+// A window test in one of the three languages (its parameter), run only
+// beside an accessibility bus of its own (tests/gui/with_at_bus.sh).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "tests/gui/DeviceEditorFixture.h"
+#include "tests/gui/GuiTestSupport.h"
+
+namespace qv::test {
+
+class ReaderFixture : public DeviceEditorFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        if (!std::getenv("QV_ACCESSIBILITY_BUS"))
+            GTEST_SKIP() << "runs beside an accessibility bus (tests/gui/with_at_bus.sh)";
+        DeviceEditorFixture::SetUp();
+        language_ = std::make_unique<ScopedGuiLanguage>(GetParam());
+    }
+    void TearDown() override {
+        language_.reset();
+        if (std::getenv("QV_ACCESSIBILITY_BUS"))
+            DeviceEditorFixture::TearDown();
+    }
+
+private:
+    std::unique_ptr<ScopedGuiLanguage> language_;
+};
+
+} // namespace qv::test
