@@ -11,7 +11,9 @@
 #include <unistd.h>
 #include <vector>
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/init.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 #include "app/MainFrame.h"
@@ -79,6 +81,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto& app = static_cast<qv::CQuorvelApp&>(*wxTheApp);
+    // As the program's own start does; a log box would wait for a click.
+    wxInitAllImageHandlers();
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     if (!app.StartUp({dir + "/bench.qv"})) {
         std::fprintf(stderr, "the program did not start\n");
         return 1;

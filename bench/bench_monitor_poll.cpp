@@ -15,7 +15,9 @@
 #include <vector>
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/image.h>
 #include <wx/init.h>
+#include <wx/log.h>
 #include <wx/timer.h>
 
 #include "app/MainFrame.h"
@@ -106,6 +108,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no display: run it under xvfb-run\n");
         return 1;
     }
+    // As the program's own start does; a log box would wait for a click.
+    wxInitAllImageHandlers();
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     auto& app = static_cast<qv::CQuorvelApp&>(*wxTheApp);
     if (!app.StartUp({dir + "/bench.qv"})) {
         std::fprintf(stderr, "the program did not start\n");
