@@ -79,31 +79,6 @@ void BindEnterOpensRow(ReportList* list, std::function<void(long)> edit, EnterWi
         list, [list] { return RowReached(list); }, std::move(edit), without);
 }
 
-void BindSpaceTogglesCheck(ReportList* list, std::function<long()> row) {
-    list->Bind(wxEVT_KEY_DOWN, [list, row](wxKeyEvent& e) {
-        if (e.GetKeyCode() != WXK_SPACE || e.HasAnyModifiers() || !list->HasCheckBoxes()) {
-            e.Skip();
-            return;
-        }
-        // Taken here also without a row: the list's own Space must not
-        // report a row as activated.
-        const long r = row();
-        if (r >= 0 && r < list->GetItemCount())
-            list->CheckItem(r, !list->IsItemChecked(r));
-    });
-}
-
-void BindSpaceTogglesCheck(ReportList* list) {
-    BindSpaceTogglesCheck(list, [list] { return RowReached(list); });
-}
-
-void EnableCheckBoxesWithSpace(ReportList* list) {
-    if (list->HasCheckBoxes())
-        return;
-    list->EnableCheckBoxes(true);
-    BindSpaceTogglesCheck(list);
-}
-
 void BindColumnWidthSaver(wxWindow* page, ReportList* list, std::function<void()> save) {
     list->Bind(wxEVT_LIST_COL_END_DRAG, [page, save](wxListEvent& e) {
         e.Skip();

@@ -1,6 +1,6 @@
 // The common bindings of the check-box lists: a double click or Enter that
-// opens a row's editor, Space that toggles a row's box, and column widths
-// kept after a drag.
+// opens a row's editor, and column widths kept after a drag. Space on a
+// row's box comes with the boxes themselves (ReportList).
 #pragma once
 #include <functional>
 
@@ -33,18 +33,6 @@ void BindEnterOpensRow(CQVListCtrl* list, std::function<void(long)> edit,
 // first selected one.
 void BindEnterOpensRow(ReportList* list, std::function<void(long)> edit,
                        EnterWithoutRow without = EnterWithoutRow::GoesOn);
-
-// Space on the list toggles the check box of the row the keys reached
-// (`row`; -1 for none), as the platform's lists with check boxes do. The
-// list's own Space would only select the row again, or report it as
-// activated, which opens a row's editor.
-void BindSpaceTogglesCheck(ReportList* list, std::function<long()> row);
-// The same on a plain report list: its focused row, else its first selected one.
-void BindSpaceTogglesCheck(ReportList* list);
-// Gives a plain report list its check boxes and the Space that toggles them,
-// once: a list filled again keeps the one binding, and a list that has its
-// boxes already (the program's own check-box list) keeps its own Space.
-void EnableCheckBoxesWithSpace(ReportList* list);
 
 // After the user dragged a column's edge, `save` keeps the new widths.
 void BindColumnWidthSaver(wxWindow* page, ReportList* list, std::function<void()> save);

@@ -7,7 +7,6 @@
 #include "document/ListFillers.h"
 #include "document/StringTable.h"
 #include "ui/ColumnFit.h"
-#include "ui/ListBindings.h"
 #include "ui/ReportList.h"
 #include "ui/WindowContext.h"
 
@@ -51,7 +50,7 @@ void FillUserList(const UserTable& users, uint16_t mask, ReportList& list, uint3
                           cols[c].centred ? wxLIST_FORMAT_CENTRE : wxLIST_FORMAT_LEFT,
                           cols[c].width);
     list.ShowGridLines();
-    EnableCheckBoxesWithSpace(&list);
+    list.EnableCheckBoxes(true);
 
     const std::vector<RecipientRow> rows = RecipientRows(users, mask, codePage);
     for (size_t i = 0; i < rows.size(); ++i) {

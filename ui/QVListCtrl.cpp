@@ -13,7 +13,6 @@ CQVListCtrl::CQVListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     EnableCheckBoxes(true);
     HideOwnSelection();
     Bind(wxEVT_KEY_DOWN, &CQVListCtrl::OnKeyDown, this);
-    BindSpaceTogglesCheck(this, [this] { return anchor_ < GetItemCount() ? anchor_ : -1; });
     Bind(wxEVT_LIST_ITEM_CHECKED, &CQVListCtrl::OnCheckChanged, this);
     Bind(wxEVT_LIST_ITEM_UNCHECKED, &CQVListCtrl::OnCheckChanged, this);
     auto forgetAnchor = [this](wxListEvent& event) {

@@ -36,6 +36,8 @@ public:
 
 protected:
     bool RowsPressed(const wxMouseEvent& event) override;
+    // Space toggles the box of the row the last click or move reached.
+    long RowForSpace() const override { return anchor_ < GetItemCount() ? anchor_ : -1; }
 
 private:
     void OnKeyDown(wxKeyEvent& event);

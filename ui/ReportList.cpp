@@ -124,6 +124,17 @@ ReportList::ReportList(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
         if (e.GetItem().IsOk() && !checksAreSelection_)
             SendListEvent(wxEVT_LIST_ITEM_ACTIVATED, model_->GetRow(e.GetItem()));
     });
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() != WXK_SPACE || e.HasAnyModifiers() || !checkBoxes_) {
+            e.Skip();
+            return;
+        }
+        // Taken also without a row: the toolkit's Space must not report a
+        // row as activated, which opens a row's editor.
+        const long row = RowForSpace();
+        if (ValidRow(row))
+            CheckItem(row, !IsItemChecked(row));
+    });
     Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent&) {
         const long row = SelectedRow();
         if (selecting_)
@@ -319,6 +330,11 @@ void ReportList::SetItemCount(long count) {
         return;
     virtualCount_ = std::max(0L, count);
     model_->Reset(static_cast<unsigned>(virtualCount_));
+}
+
+long ReportList::RowForSpace() const {
+    const long current = CurrentRow();
+    return current >= 0 ? current : SelectedRow();
 }
 
 bool ReportList::EnableCheckBoxes(bool enable) {

@@ -55,7 +55,9 @@ public:
     // Lines between the rows and the columns.
     void ShowGridLines();
 
-    // Check boxes: column 0 shows the row's box instead of a text.
+    // Check boxes: column 0 shows the row's box instead of a text, and Space
+    // toggles the box of the row the keys reached (GTK's list has no key of
+    // its own for it; its Space would report the row as activated).
     bool EnableCheckBoxes(bool enable = true);
     bool HasCheckBoxes() const { return checkBoxes_; }
     void CheckItem(long row, bool check);
@@ -87,6 +89,9 @@ protected:
     // A press of the pointer on the rows, before the list handles it; true
     // takes it from the list. The derived list decides the clicks' meaning.
     virtual bool RowsPressed(const wxMouseEvent&) { return false; }
+    // The row whose box Space toggles, -1 for none: the keyboard's row, else
+    // the first selected one.
+    virtual long RowForSpace() const;
     // A row's box was toggled by the user, on the box itself.
     void ToggledByUser(long row);
     void SendListEvent(wxEventType type, long row, int column = -1);

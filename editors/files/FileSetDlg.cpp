@@ -111,7 +111,7 @@ CFileSetDlg::CFileSetDlg(wxWindow* parent, CQuorvelDoc& doc, bool fromHistoryPag
     GroupsCheck = new wxCheckBox(Details, 4986, Res(kStrGroups));
     RecipientList = new ReportList(Details, 4980, wxDefaultPosition, wxSize(-1, 200),
                                    wxLC_HRULES | wxLC_VRULES);
-    EnableCheckBoxesWithSpace(RecipientList);
+    RecipientList->EnableCheckBoxes(true);
     SetAccessibleName(RecipientList, Res(kStrRecipients));
     // Mail and FTP side by side, and the Recipients button beside OK and
     // Cancel: expanded, the editor fits a screen 768 pixels high.
