@@ -61,9 +61,10 @@ CIPSearchDlg::CIPSearchDlg(wxWindow* parent)
         OnOk();
         return true;
     });
-    // Unlike Enter, a double click takes the unit's address alone and keeps
-    // the port the link settings hold. Enter never gets here: the binding
-    // above takes it first.
+    // A double click opens no row's editor either: it picks the unit by its
+    // address alone and keeps the port the link settings hold, where Enter
+    // (OK) takes the unit's port too. A keyboard user picks the unit by Enter
+    // and misses nothing; Enter never gets here, the binding above takes it.
     UnitList->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnDoubleClick(); });
 
     // Sized by its contents' client size: a minimum taken from the outer size
