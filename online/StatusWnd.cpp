@@ -5,13 +5,15 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include "online/ConnectionDlg.h"
-#include "online/DrawnPicture.h"
 #include "online/GaugeView.h"
 #include "ui/Accessible.h"
+#include "ui/DrawnPicture.h"
 #include "ui/FrameBox.h"
 #include "ui/Messages.h"
+#include "ui/ReadOnlyText.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
@@ -39,16 +41,24 @@ constexpr unsigned kStrAcknowledge = 46725;
 constexpr unsigned kStrUnit = 46726;
 constexpr unsigned kStrNetwork = 46727;
 constexpr unsigned kStrClose = 271;
+constexpr unsigned kStrFreeColour = 47960;
+constexpr unsigned kStrUsedColour = 47961;
 
 constexpr int kAckButtonId = 3;
 
-// A colour square beside a gauge's legend, named by its legend.
-wxWindow* Swatch(wxWindow* parent, uint32_t colour, const wxString& legend) {
-    auto* w = new wxWindow(parent, wxID_ANY, wxDefaultPosition, parent->FromDIP(wxSize(12, 12)));
-    w->SetBackgroundColour(GaugeColour(colour));
-    NameDrawnPicture(w, legend);
-    return w;
-}
+// A colour square beside a gauge's legend: a picture a reader finds in the
+// window and is told what it stands for, but no stop for the Tab key, since
+// nothing shows it focused.
+class Swatch : public wxWindow {
+public:
+    Swatch(wxWindow* parent, uint32_t colour, const wxString& meaning)
+        : wxWindow(parent, wxID_ANY, wxDefaultPosition, parent->FromDIP(wxSize(12, 12))) {
+        SetBackgroundColour(GaugeColour(colour));
+        NameDrawnPicture(this, meaning);
+    }
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+};
 
 } // namespace
 
@@ -58,23 +68,28 @@ CStatusWnd::CStatusWnd(wxWindow* parent, CQuorvelDoc* doc)
     const int gap = FromDIP(6);
     // Value fields start wide enough for their usual texts.
     const int valueWidth = GetTextExtent("2088/88/88 88:88:88  ").x;
-    // A value names nothing: the reader hears it after its label.
+    // A message row names nothing: the reader hears it in its frame.
     auto value = [&](wxWindow* parent) {
         auto* t = new wxStaticText(parent, wxID_ANY, wxEmptyString);
         t->SetMinSize(wxSize(valueWidth, -1));
         LabelsNothing(t);
         return t;
     };
+    // A labelled value is a read-only field: a stop for the Tab key, heard
+    // with its label, its text selectable to copy.
     auto grid = [&](wxStaticBoxSizer* box,
-                    std::initializer_list<std::pair<unsigned, wxStaticText**>> rows) {
+                    std::initializer_list<std::pair<unsigned, wxTextCtrl**>> rows) {
         auto* g = new wxFlexGridSizer(2, gap / 2, gap * 2);
         for (const auto& [label, field] : rows) {
-            g->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, Res(label)), 0,
-                   wxALIGN_CENTER_VERTICAL);
-            *field = value(box->GetStaticBox());
-            g->Add(*field, 0, wxALIGN_CENTER_VERTICAL);
+            auto* name = new wxStaticText(box->GetStaticBox(), wxID_ANY, Res(label));
+            g->Add(name, 0, wxALIGN_CENTER_VERTICAL);
+            *field = NewReadOnlyText(box->GetStaticBox(), wxID_ANY, wxEmptyString,
+                                     wxSize(valueWidth, -1));
+            TieLabel(name, *field);
+            g->Add(*field, 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
         }
-        box->Add(g, 0, wxALL, gap);
+        g->AddGrowableCol(1);
+        box->Add(g, 0, wxEXPAND | wxALL, gap);
     };
 
     auto* unitBox = NewFrameSizer(wxVERTICAL, this, Res(kStrUnit));
@@ -113,12 +128,16 @@ CStatusWnd::CStatusWnd(wxWindow* parent, CQuorvelDoc* doc)
         NameDrawnPicture(Gauges[i], LabelName(*sb));
         box->Add(Gauges[i], 0, wxALL, gap / 2);
         auto* legend = new wxFlexGridSizer(3, gap / 2, gap);
-        const uint32_t colours[3] = {kGaugeFree, kGaugeUsed, 0};
+        const uint32_t colours[2] = {kGaugeFree, kGaugeUsed};
+        const unsigned meanings[2] = {kStrFreeColour, kStrUsedColour};
+        const wxSize square = FromDIP(wxSize(12, 12));
         for (int k = 0; k < 3; ++k) {
             auto* label = new wxStaticText(sb, wxID_ANY, Res(kStrFree + k));
-            legend->Add(colours[k] ? Swatch(sb, colours[k], LabelName(*label))
-                                   : new wxWindow(sb, wxID_ANY),
-                        0, wxALIGN_CENTER_VERTICAL);
+            if (k < 2)
+                legend->Add(new Swatch(sb, colours[k], Res(meanings[k])), 0,
+                            wxALIGN_CENTER_VERTICAL);
+            else // the capacity has no colour of its own
+                legend->Add(square.x, square.y);
             legend->Add(label, 0, wxALIGN_CENTER_VERTICAL);
             GaugeTexts[i][k] = new wxStaticText(sb, wxID_ANY, wxEmptyString);
             LabelsNothing(GaugeTexts[i][k]);
@@ -196,9 +215,22 @@ void CStatusWnd::SetValue(wxStaticText* text, const std::wstring& value) {
     if (text->GetLabelText() == label)
         return;
     text->SetLabelText(label);
-    const int width = text->GetBestSize().x;
-    if (width > text->GetMinSize().x) {
-        text->SetMinSize(wxSize(width, -1));
+    Grow(text, text->GetBestSize().x);
+}
+
+void CStatusWnd::SetValue(wxTextCtrl* text, const std::wstring& value) {
+    const wxString shown(value);
+    if (text->GetValue() == shown)
+        return;
+    text->ChangeValue(shown);
+    // A field's best size does not follow its text: the text's width and the
+    // field's own frame.
+    Grow(text, text->GetTextExtent(shown).x + text->GetSizeFromTextSize(0).x);
+}
+
+void CStatusWnd::Grow(wxWindow* value, int width) {
+    if (width > value->GetMinSize().x) {
+        value->SetMinSize(wxSize(width, -1));
         grown_ = true;
     }
 }

@@ -10,6 +10,7 @@
 
 class wxButton;
 class wxStaticText;
+class wxTextCtrl;
 
 namespace qv {
 
@@ -30,11 +31,12 @@ public:
     // 0 no timer, 1 running, 2 stopped for a poll.
     int TimerState() const { return timerState_; }
 
-    wxStaticText *ErrorText, *ClockText, *ModeText, *VersionText, *NameText, *WriteDateText,
+    // The labelled values: read-only fields the Tab key reaches.
+    wxTextCtrl *ErrorText, *ClockText, *ModeText, *VersionText, *NameText, *WriteDateText,
         *WriteUserText, *MacText;
-    wxStaticText* AddressTexts[5];
+    wxTextCtrl* AddressTexts[5];
+    wxTextCtrl* CounterTexts[3];
     wxStaticText* RowTexts[5];
-    wxStaticText* CounterTexts[3];
     wxStaticText* GaugeTexts[2][3]; // free, used, capacity
     CGaugeView* Gauges[2];
     wxButton *RefreshButton, *AckButton, *CloseButton;
@@ -42,6 +44,8 @@ public:
 private:
     void ShowTexts(const StatusTexts& t);
     void SetValue(wxStaticText* text, const std::wstring& value);
+    void SetValue(wxTextCtrl* text, const std::wstring& value);
+    void Grow(wxWindow* value, int width);
     void OnTimer();
 
     CUnitSession link_;

@@ -8,6 +8,7 @@
 #include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
@@ -71,6 +72,7 @@ protected:
         port = static_cast<uint16_t>(*app.Profile().ReadNumber(kCommSection, "TCP Port"));
     }
     static wxString Text(wxStaticText* t) { return t->GetLabelText(); }
+    static wxString Text(wxTextCtrl* t) { return t->GetValue(); }
 };
 
 TEST_F(StatusWndTest, ShowsTheUnitAndPollsEverySecondOverOneLink) {
@@ -115,7 +117,7 @@ TEST_F(StatusWndTest, FailureLatchesUntilReopenedAndClosingDisconnects) {
         EXPECT_EQ(Text(wnd.VersionText), "-.--");
         EXPECT_EQ(Text(wnd.AddressTexts[0]), "   .   .   .   ");
         EXPECT_EQ(Text(wnd.GaugeTexts[1][2]), wxString(ResString(9030)));
-        for (wxStaticText* counter : wnd.CounterTexts)
+        for (wxTextCtrl* counter : wnd.CounterTexts)
             EXPECT_EQ(Text(counter), "---"); // no longer the unit's
         EXPECT_EQ(wnd.Gauges[0]->GetGauge().sectors[0].colour, kGaugeFailed);
 
@@ -162,7 +164,7 @@ TEST_F(StatusWndTest, RibbonCommandOpensItAfterTheConnectionDialog) {
         EXPECT_NE(wnd, nullptr);
         if (!wnd)
             return wxID_CANCEL;
-        version = wnd->VersionText->GetLabelText();
+        version = wnd->VersionText->GetValue();
         wnd->CallAfter([wnd] {
             wxCommandEvent close(wxEVT_BUTTON, wxID_CLOSE);
             wnd->CloseButton->Command(close);

@@ -1,6 +1,5 @@
-#include "online/DrawnPicture.h"
+#include "ui/DrawnPicture.h"
 
-#include <gtk/gtk.h>
 #include <wx/window.h>
 
 #include "ui/Accessible.h"
@@ -8,11 +7,10 @@
 namespace qv {
 
 void NameDrawnPicture(wxWindow* picture, const wxString& name) {
-    GtkWidget* widget = picture ? picture->GetHandle() : nullptr;
-    if (!widget)
+    if (!picture)
         return;
     // The toolkit's own roles stop at panels; an image is what it shows.
-    atk_object_set_role(gtk_widget_get_accessible(widget), ATK_ROLE_IMAGE);
+    SetAccessibleRole(picture, AccessibleRole::Image);
     SetAccessibleName(picture, name);
 }
 
