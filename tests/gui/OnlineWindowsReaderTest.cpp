@@ -48,8 +48,9 @@ namespace fs = std::filesystem;
 
 constexpr unsigned kStrFolderFiles = 46814;
 constexpr unsigned kStrStorage1 = 46718; // and 46719
-constexpr unsigned kStrFree = 46720;
-constexpr unsigned kStrUsed = 46721;
+// What the colour squares of the gauges' legends stand for.
+constexpr unsigned kStrFreeColour = 47960;
+constexpr unsigned kStrUsedColour = 47961;
 
 // The wait box's bar is named by what is under way.
 std::vector<std::string> BarNamedByItsMessage(CWaitDlg* box) {
@@ -299,7 +300,7 @@ TEST_P(OnlineWindowsAccessibleWindowsTest, UnitStatus) {
     // The gauges and the colours of their legends are pictures with names.
     std::vector<std::string> pictures;
     for (const wxString& name :
-         {Res(kStrStorage1), Res(kStrStorage1 + 1), Res(kStrFree), Res(kStrUsed)})
+         {Res(kStrStorage1), Res(kStrStorage1 + 1), Res(kStrFreeColour), Res(kStrUsedColour)})
         pictures.insert(pictures.end(), {"--expect", "image", name.utf8_string()});
     script.Then([this, pictures](wxDialog* dialog) {
         dialog->CallAfter([this, pictures, dialog] {
