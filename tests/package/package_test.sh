@@ -69,10 +69,6 @@ icon_at_every_size() { # NAME CONTEXT WHAT
     [ -f "$hicolor/scalable/$2/$1.svg" ] || fail "$3 $1 has no scalable picture"
 }
 
-TMPDIR=$work "$here/lintian_check.sh" "$deb" || fail "lintian"
-changelog=$(zcat "$root/usr/share/doc/quorvelis/changelog.gz" | dpkg-parsechangelog -l - -S Version)
-[ "$changelog" = "$version" ] || fail "the changelog's last entry is $changelog, not the package's version $version"
-
 desktop=$root/usr/share/applications/$id.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 # The menu and a file manager hand a double-clicked file over by Exec's field code.
@@ -118,6 +114,11 @@ got=$(xdg query filetype "$work/notes" || true)
 [ "$got" != "$type" ] || fail "a text that begins with the product name is taken for $type"
 got=$(xdg query default "$type" || true)
 [ "$got" = "$id.desktop" ] || fail "xdg-mime opens $type with '$got', not $id.desktop"
+
+# Debian's own checks last: the ones above name a fault more plainly.
+TMPDIR=$work "$here/lintian_check.sh" "$deb" || fail "lintian"
+changelog=$(zcat "$root/usr/share/doc/quorvelis/changelog.gz" | dpkg-parsechangelog -l - -S Version)
+[ "$changelog" = "$version" ] || fail "the changelog's last entry is $changelog, not the package's version $version"
 
 # The program itself, from the unpacked files.
 QV_PACKAGE_ROOT=$root "$on_display" "$pool" bare "$gui_tests" --gtest_filter='*InstalledPackageTest*'
