@@ -88,8 +88,14 @@ grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$id.metainfo.x
     fail "the metadata's release is not the package's version $version"
 
 # The file type, by name and by content, and the program that opens it, seen
-# from the unpacked share folder alone (no user's or system's choices).
+# from the unpacked share folder alone (no user's or system's choices) and
+# the common types of the system's database, rebuilt in the test's folder so
+# that a copy of the package installed on this machine hides no fault.
 XDG_DATA_DIRS=$root/usr/share update-mime-database "$root/usr/share/mime"
+base=$work/base/share
+mkdir -p "$base/mime/packages"
+cp /usr/share/mime/packages/freedesktop.org.xml "$base/mime/packages/"
+XDG_DATA_DIRS=$base update-mime-database "$base/mime"
 # A file manager draws the type with the icon its definition names, else
 # the one named after the type itself.
 named=$(sed -n "s,^$type:,,p" "$root/usr/share/mime/icons" 2>/dev/null || true)
@@ -104,7 +110,7 @@ printf 'Plant 3\n' >"$work/named.qv"
 xdg() {
     env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_DATA_HOME="$work/home" \
         XDG_CONFIG_HOME="$work/home" XDG_CONFIG_DIRS="$work/home" \
-        XDG_DATA_DIRS="$root/usr/share:/usr/share" xdg-mime "$@"
+        XDG_DATA_DIRS="$root/usr/share:$base" xdg-mime "$@"
 }
 for file in plant.qv named.qv settings; do
     got=$(xdg query filetype "$work/$file" || true)
