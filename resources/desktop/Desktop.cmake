@@ -1,7 +1,8 @@
 # How the desktop shows the program and where it is installed: its icon
 # (drawn once as SVG, rendered to the sizes the hicolor theme uses, and built
-# into the program for its windows), its menu entry, its file type and its
-# software-centre metadata. Included by the top folder's CMakeLists.txt.
+# into the program for its windows), its menu entry, its file type and that
+# type's icon, its software-centre metadata, and the copyright, changelog and
+# manual page. Included by the top folder's CMakeLists.txt.
 find_program(QV_RSVG_CONVERT rsvg-convert REQUIRED)
 set(QV_APP_ID com.zorvekcontrol.quorvelis)
 set(QV_DESKTOP_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -78,16 +79,13 @@ install(FILES ${QV_DESKTOP_DIR}/${QV_FILE_ICON}.svg DESTINATION share/icons/hico
 find_program(QV_GZIP gzip REQUIRED)
 set(QV_DEBIAN_DIR ${CMAKE_BINARY_DIR}/debian-files)
 set(QV_DEBIAN_FILES)
-foreach(pair changelog:changelog.gz quorvelis.1:quorvelis.1.gz)
-    string(REPLACE ":" ";" pair ${pair})
-    list(GET pair 0 source)
-    list(GET pair 1 packed)
-    add_custom_command(OUTPUT ${QV_DEBIAN_DIR}/${packed}
+foreach(name changelog quorvelis.1)
+    add_custom_command(OUTPUT ${QV_DEBIAN_DIR}/${name}.gz
         COMMAND ${CMAKE_COMMAND} -E make_directory ${QV_DEBIAN_DIR}
-        COMMAND ${QV_GZIP} -9n -c ${QV_DESKTOP_DIR}/${source} > ${QV_DEBIAN_DIR}/${packed}
-        DEPENDS ${QV_DESKTOP_DIR}/${source}
-        COMMENT "Compressing ${source}")
-    list(APPEND QV_DEBIAN_FILES ${QV_DEBIAN_DIR}/${packed})
+        COMMAND ${QV_GZIP} -9n -c ${QV_DESKTOP_DIR}/${name} > ${QV_DEBIAN_DIR}/${name}.gz
+        DEPENDS ${QV_DESKTOP_DIR}/${name}
+        COMMENT "Compressing ${name}")
+    list(APPEND QV_DEBIAN_FILES ${QV_DEBIAN_DIR}/${name}.gz)
 endforeach()
 add_custom_target(qv_debian_files ALL DEPENDS ${QV_DEBIAN_FILES})
 install(FILES ${QV_DESKTOP_DIR}/copyright ${QV_DEBIAN_DIR}/changelog.gz
