@@ -1,21 +1,30 @@
 # How the desktop shows the program and where it is installed: its icon
 # (drawn once as SVG, rendered to the sizes the hicolor theme uses, and built
-# into the program for its windows), its menu entry, its file type and its
-# software-centre metadata. Included by the top folder's CMakeLists.txt.
+# into the program for its windows), its menu entry, its file type and that
+# type's icon, its software-centre metadata, and the copyright, changelog and
+# manual page. Included by the top folder's CMakeLists.txt.
 find_program(QV_RSVG_CONVERT rsvg-convert REQUIRED)
 set(QV_APP_ID com.zorvekcontrol.quorvelis)
 set(QV_DESKTOP_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(QV_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(QV_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
+# The settings file's icon, for file managers, is named after its MIME type.
+set(QV_FILE_ICON application-x-quorvelis-settings)
 set(QV_ICON_PNGS)
 foreach(size ${QV_ICON_SIZES})
-    set(png ${QV_ICON_DIR}/${size}.png)
-    add_custom_command(OUTPUT ${png}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${QV_ICON_DIR}
-        COMMAND ${QV_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${QV_DESKTOP_DIR}/${QV_APP_ID}.svg
-        DEPENDS ${QV_DESKTOP_DIR}/${QV_APP_ID}.svg
-        COMMENT "Drawing the program's icon at ${size} px")
-    list(APPEND QV_ICON_PNGS ${png})
+    foreach(icon ${QV_APP_ID} ${QV_FILE_ICON})
+        if(icon STREQUAL QV_APP_ID)
+            set(png ${QV_ICON_DIR}/${size}.png)
+        else()
+            set(png ${QV_ICON_DIR}/${icon}-${size}.png)
+        endif()
+        add_custom_command(OUTPUT ${png}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${QV_ICON_DIR}
+            COMMAND ${QV_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${QV_DESKTOP_DIR}/${icon}.svg
+            DEPENDS ${QV_DESKTOP_DIR}/${icon}.svg
+            COMMENT "Drawing the icon ${icon} at ${size} px")
+        list(APPEND QV_ICON_PNGS ${png})
+    endforeach()
 endforeach()
 add_custom_target(qv_theme_icons ALL DEPENDS ${QV_ICON_PNGS})
 
@@ -56,5 +65,33 @@ foreach(size ${QV_ICON_SIZES})
         RENAME ${QV_APP_ID}.png)
 endforeach()
 install(FILES ${QV_DESKTOP_DIR}/${QV_APP_ID}.svg DESTINATION share/icons/hicolor/scalable/apps)
+foreach(size ${QV_ICON_SIZES})
+    install(FILES ${QV_ICON_DIR}/${QV_FILE_ICON}-${size}.png
+        DESTINATION share/icons/hicolor/${size}x${size}/mimetypes RENAME ${QV_FILE_ICON}.png)
+endforeach()
+install(FILES ${QV_DESKTOP_DIR}/${QV_FILE_ICON}.svg DESTINATION share/icons/hicolor/scalable/mimetypes)
+
+# What Debian asks of every package: the copyright, the changelog (named as a
+# native package's: the package is built from this checkout, not from
+# someone else's release) and the manual page, compressed as dpkg expects
+# (-n: no name or time, so the same text gives the same bytes), and
+# lintian's overrides with their reasons.
+find_program(QV_GZIP gzip REQUIRED)
+set(QV_DEBIAN_DIR ${CMAKE_BINARY_DIR}/debian-files)
+set(QV_DEBIAN_FILES)
+foreach(name changelog quorvelis.1)
+    add_custom_command(OUTPUT ${QV_DEBIAN_DIR}/${name}.gz
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${QV_DEBIAN_DIR}
+        COMMAND ${QV_GZIP} -9n -c ${QV_DESKTOP_DIR}/${name} > ${QV_DEBIAN_DIR}/${name}.gz
+        DEPENDS ${QV_DESKTOP_DIR}/${name}
+        COMMENT "Compressing ${name}")
+    list(APPEND QV_DEBIAN_FILES ${QV_DEBIAN_DIR}/${name}.gz)
+endforeach()
+add_custom_target(qv_debian_files ALL DEPENDS ${QV_DEBIAN_FILES})
+install(FILES ${QV_DESKTOP_DIR}/copyright ${QV_DEBIAN_DIR}/changelog.gz
+    DESTINATION share/doc/quorvelis)
+install(FILES ${QV_DEBIAN_DIR}/quorvelis.1.gz DESTINATION share/man/man1)
+install(FILES ${QV_DESKTOP_DIR}/lintian-overrides DESTINATION share/lintian/overrides
+    RENAME quorvelis)
 
 include(${QV_DESKTOP_DIR}/Package.cmake)

@@ -19,9 +19,17 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # The libraries the program and its modules link, named as Debian's packages
 # by dpkg-shlibdeps, and libcurl, which the program loads for its first FTP
-# transfer; the Japanese and Chinese interface need CJK glyphs.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# transfer; the Japanese and Chinese interface need CJK glyphs. CPack's own
+# dpkg-shlibdeps run (CPACK_DEBIAN_PACKAGE_SHLIBDEPS) would also add ldconfig
+# maintainer scripts for any module below /usr/lib, and these are in a
+# folder of the program's own that the linker never searches.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS libcurl4)
+set(CPACK_QV_BINARY_DIR ${CMAKE_BINARY_DIR})
+set(CPACK_QV_LINKED_FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/quorvelis)
+foreach(module QvResEnu QvResJpn QvResChs)
+    list(APPEND CPACK_QV_LINKED_FILES ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/${module}.so)
+endforeach()
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageDepends.cmake)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-noto-cjk)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
