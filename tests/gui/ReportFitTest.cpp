@@ -6,6 +6,7 @@
 // smaller or broken onto more lines of its row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -118,8 +119,9 @@ TEST_P(ReportFitTest, FullLengthTextsStayInTheirColumns) {
                     // No cell's text is cut, at full length too. One text
                     // is longer than its row can hold even broken in the
                     // smallest size: a mail sending's list of sixteen
-                    // recipients at their longest, some 280 characters.
-                    const bool allRecipients = d.record.text.size() > 200;
+                    // recipients at their longest.
+                    const bool allRecipients =
+                        std::count(d.record.text.begin(), d.record.text.end(), L',') == 15;
                     if (d.record.kind == PrintRecord::Kind::Cell && !allRecipients) {
                         EXPECT_FALSE(d.where.Cut())
                             << Where(variant, p, d.record) << " is cut at " << dpi << " dpi";
