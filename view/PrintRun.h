@@ -1,7 +1,8 @@
 // A print job run on GTK's print operation itself. wxWidgets' GTK printer
-// hands the operation only the count of the first page range and prints
-// only that range; the operation alone knows every range the user typed in
-// its dialog and asks for each of those pages, once and in order.
+// keeps only the first page range the user typed in the dialog and tells the
+// operation too few pages, so it prints part of that range alone; given the
+// whole report, the operation asks for every page of every range itself,
+// once each and in order.
 #pragma once
 #include <memory>
 #include <wx/dcprint.h>
