@@ -37,23 +37,13 @@ static wxPrintData& PrintDataOf(std::shared_ptr<wxPrintData>& data) {
 
 void CQuorvelView::OnFilePrint(bool withDialog) {
     const auto report = MakeReport();
-    wxPrintDialogData dialogData(PrintDataOf(printData_));
-    dialogData.SetMinPage(1);
-    dialogData.SetMaxPage(report->TotalPages());
-    dialogData.SetFromPage(1);
-    dialogData.SetToPage(report->TotalPages());
-    wxPrinter printer(&dialogData);
-    ReportPrintout printout(DocumentFileName(doc_), report);
+    wxPrintData& data = PrintDataOf(printData_);
     // Straight to the printer chosen earlier in this session; before one was
     // chosen the toolkit would wait for a default printer that may never
     // answer, so the print dialog asks.
-    const bool prompt = withDialog || printData_->GetPrinterName().empty();
-    if (printer.Print(&host_.HostWindow(), &printout, prompt)) {
-        *printData_ = printer.GetPrintDialogData().GetPrintData();
-        UseA4Portrait(*printData_);
-    } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
-        ShowMessageId(kMsgPrintFailed);
-    }
+    const bool prompt = withDialog || data.GetPrinterName().empty();
+    if (PrintReport(&host_.HostWindow(), DocumentFileName(doc_), report, data, prompt))
+        UseA4Portrait(data);
 }
 
 void CQuorvelView::OnFilePrintPreview() {

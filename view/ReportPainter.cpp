@@ -70,16 +70,18 @@ ReportPainter::Placement ReportPainter::Place(const report::ReportPage& page,
         const int pad = std::max(1, static_cast<int>(std::lround(kCellPad * k_)));
         at.clip = wxRect(cell.x + pad, cell.y, std::max(0, cell.width - 2 * pad), cell.height);
         at.room = at.clip.width;
-        const ReportTextFits::Fit& fit = fits_.Find(text_, r.text, at.room);
+        const ReportTextFits::Fit& fit = fits_.Find(text_, r.text, at.room, cell.height);
         at.size = fit.size;
         at.extent = fit.fitted.extent;
+        if (!fit.lines.empty())
+            at.lines = &fit.lines;
         int x = at.clip.x;
         if (r.align == report::Align::Right)
             x = at.clip.GetRight() + 1 - at.extent.x;
         else if (r.align == report::Align::Centre)
             x = at.clip.x + (at.clip.width - at.extent.x) / 2;
         // Centred in the cell, so no part of a tall font's text falls outside.
-        at.pos = wxPoint(x, cell.y + (cell.height - at.extent.y) / 2);
+        at.pos = wxPoint(x, cell.y + (cell.height - at.extent.y * fit.Lines()) / 2);
         return at;
     }
     // A text on a line, or the heading: its top at the line, its column from
@@ -91,9 +93,15 @@ ReportPainter::Placement ReportPainter::Place(const report::ReportPage& page,
     at.clip =
         wxRect(wxPoint(X(r.left), top), wxSize(std::max(0, X(r.right) - X(r.left)), X(lh) - X(0)));
     at.room = X(r.right) - left;
-    const ReportTextFits::Fit& fit = fits_.Find(text_, r.text, at.room);
+    const ReportTextFits::Fit& fit = fits_.Find(text_, r.text, at.room, at.clip.height);
     at.size = fit.size;
     at.extent = fit.fitted.extent;
+    if (!fit.lines.empty()) {
+        // Broken lines fill the line from its top.
+        at.lines = &fit.lines;
+        at.pos = wxPoint(left, top + (at.clip.height - at.extent.y * fit.Lines()) / 2);
+        return at;
+    }
     // A smaller text keeps the line's baseline.
     const int fullAscent = fit.full.extent.y - fit.full.descent;
     at.pos = wxPoint(left, top + fullAscent - (fit.fitted.extent.y - fit.fitted.descent));
@@ -102,26 +110,63 @@ ReportPainter::Placement ReportPainter::Place(const report::ReportPage& page,
 
 wxRect ReportPainter::TextRect(const report::ReportPage& page, const PrintRecord& r) {
     const Placement at = Place(page, r);
-    return wxRect(at.pos, at.extent).Intersect(at.clip);
+    const int lines = at.lines ? static_cast<int>(at.lines->size()) : 1;
+    return wxRect(at.pos, wxSize(at.extent.x, at.extent.y * lines)).Intersect(at.clip);
 }
 
 void ReportPainter::DrawPlaced(const PrintRecord& r, const Placement& at, const wxColour& colour,
                                const wxColour* background) {
-    text_.Draw(r.text, at.size, wxRect(at.pos, at.extent), at.clip, colour, background);
+    if (!at.lines) {
+        text_.Draw(r.text, at.size, wxRect(at.pos, at.extent), at.clip, colour, background);
+    } else {
+        // Each line keeps the place's alignment.
+        const wxRect block(at.pos,
+                           wxSize(at.extent.x, at.extent.y * static_cast<int>(at.lines->size())));
+        if (background)
+            text_.Fill(block, at.clip, *background);
+        int y = at.pos.y;
+        for (const std::wstring& line : *at.lines) {
+            const wxSize extent = text_.Measure(line, at.size).extent;
+            int x = at.pos.x;
+            if (r.kind == PrintRecord::Kind::Cell && r.align == report::Align::Right)
+                x = at.clip.GetRight() + 1 - extent.x;
+            else if (r.kind == PrintRecord::Kind::Cell && r.align == report::Align::Centre)
+                x = at.clip.x + (at.clip.width - extent.x) / 2;
+            text_.Draw(line, at.size, wxRect(wxPoint(x, y), extent), at.clip, colour, nullptr);
+            y += at.extent.y;
+        }
+    }
     if (observer_) {
         // Measured apart from the fit, in the font the text was drawn in.
-        wxSize extent;
-        dc_.GetTextExtent(r.text, &extent.x, &extent.y, nullptr, nullptr, &text_.Font(at.size));
-        const wxRect fitted(at.pos, extent);
-        observer_(r, DrawnText{fitted, wxRect(fitted).Intersect(at.clip), at.size, at.room});
+        const wxFont& font = text_.Font(at.size);
+        wxRect fitted;
+        if (!at.lines) {
+            wxSize extent;
+            dc_.GetTextExtent(r.text, &extent.x, &extent.y, nullptr, nullptr, &font);
+            fitted = wxRect(at.pos, extent);
+        } else {
+            wxSize widest;
+            for (const std::wstring& line : *at.lines) {
+                wxSize extent;
+                dc_.GetTextExtent(line, &extent.x, &extent.y, nullptr, nullptr, &font);
+                widest.x = std::max(widest.x, extent.x);
+                widest.y += extent.y;
+            }
+            const int x =
+                r.kind == PrintRecord::Kind::Cell && r.align != report::Align::Left
+                    ? at.clip.x + (r.align == report::Align::Right ? at.clip.width - widest.x
+                                                                   : (at.clip.width - widest.x) / 2)
+                    : at.pos.x;
+            fitted = wxRect(wxPoint(x, at.pos.y), widest);
+        }
+        const int lines = at.lines ? static_cast<int>(at.lines->size()) : 1;
+        observer_(r, DrawnText{fitted, wxRect(fitted).Intersect(at.clip), at.size, at.room, lines});
     }
 }
 
 void ReportPainter::DrawCell(const report::ReportPage& page, const PrintRecord& r) {
     const wxRect cell = CellRect(page, r);
-    dc_.SetPen(*wxTRANSPARENT_PEN);
-    dc_.SetBrush(wxBrush(Colour(r.background)));
-    dc_.DrawRectangle(cell);
+    text_.Fill(cell, cell, Colour(r.background));
     DrawPlaced(r, Place(page, r), Colour(r.colour), nullptr);
     if (r.border) {
         dc_.SetPen(wxPen(*wxBLACK, std::max(1, static_cast<int>(std::lround(kBorderWidth * k_)))));

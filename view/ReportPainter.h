@@ -20,10 +20,11 @@ wxFont ReportFont(double unitsPerTwip, double fontPpi);
 
 // Where one text of a page went (logical units).
 struct DrawnText {
-    wxRect fitted; // the whole text in the size it was drawn in
+    wxRect fitted; // the whole text in the size it was drawn in (all its lines)
     wxRect drawn;  // what of it reached the page: cut at its column's end
     int size;      // of the report font's sizes (ReportTextDevice)
     int room;      // the width the text was fitted into
+    int lines;     // it was drawn on
     bool Cut() const { return drawn != fitted; }
 };
 
@@ -43,11 +44,12 @@ public:
 
 private:
     struct Placement {
-        int size = 0; // of the report font's sizes
-        int room = 0; // the width the text is fitted into
-        wxPoint pos;
-        wxSize extent;
-        wxRect clip; // the text's column, one line high
+        int size = 0;                                     // of the report font's sizes
+        int room = 0;                                     // the width the text is fitted into
+        wxPoint pos;                                      // of the first line
+        wxSize extent;                                    // of one line (the widest, when broken)
+        wxRect clip;                                      // the text's column, one line high
+        const std::vector<std::wstring>* lines = nullptr; // when broken
     };
 
     int X(int twips) const;

@@ -25,4 +25,11 @@ private:
 // Every report prints on A4 portrait, whatever the printer offered.
 void UseA4Portrait(wxPrintData& data);
 
+// Prints the report on the printer `data` names, through the print dialog
+// when `prompt`; on success `data` keeps the settings printed with. A
+// failure is told in one message box with the toolkit's reason.
+bool PrintReport(wxWindow* parent, const wxString& title,
+                 const std::shared_ptr<const report::Report>& report, wxPrintData& data,
+                 bool prompt);
+
 } // namespace qv

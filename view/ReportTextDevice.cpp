@@ -65,12 +65,8 @@ void ReportTextDevice::Draw(const std::wstring& text, int size, const wxRect& pl
                             const wxColour* background) {
     // The box is a rectangle of its own and the text goes on it with no
     // background: GTK's printer device loses a text drawn on a solid one.
-    if (background) {
-        wxDCClipper cut(dc_, clip);
-        dc_.SetPen(*wxTRANSPARENT_PEN);
-        dc_.SetBrush(wxBrush(*background));
-        dc_.DrawRectangle(place);
-    }
+    if (background)
+        Fill(place, clip, *background);
     if (!gc_) {
         dc_.SetFont(Font(size));
         dc_.SetTextForeground(colour);
@@ -84,6 +80,13 @@ void ReportTextDevice::Draw(const std::wstring& text, int size, const wxRect& pl
     gc_->SetFont(DrawingFont(size, colour));
     gc_->DrawText(text, place.x, place.y);
     gc_->PopState();
+}
+
+void ReportTextDevice::Fill(const wxRect& place, const wxRect& clip, const wxColour& colour) {
+    wxDCClipper cut(dc_, clip);
+    dc_.SetPen(*wxTRANSPARENT_PEN);
+    dc_.SetBrush(wxBrush(colour));
+    dc_.DrawRectangle(place);
 }
 
 } // namespace qv

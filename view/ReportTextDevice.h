@@ -16,11 +16,14 @@
 
 namespace qv {
 
-// The smaller sizes, as parts of the report font; below seven tenths a
-// text would be hard to read.
-inline constexpr double kSmallerScales[] = {0.95, 0.9, 0.85, 0.8, 0.75, 0.7};
+// The smaller sizes, as parts of the report font. Down to seven tenths a
+// text that is too wide stays on one line; below that it may take two or
+// three lines of its row, whichever keeps the larger size.
+inline constexpr double kSmallerScales[] = {0.95, 0.9, 0.85, 0.8, 0.75, 0.7, 0.65, 0.6, 0.55, 0.5};
 // Size 0 is the report font, size i the report font times kSmallerScales[i - 1].
 inline constexpr int kFontSizes = 1 + static_cast<int>(std::size(kSmallerScales));
+// The smallest size a text stays on one line in before it is broken.
+inline constexpr int kSmallestOneLineSize = 6;
 
 // A text's extent in one font and how far it reaches below its baseline.
 struct TextSize {
@@ -41,6 +44,9 @@ public:
     // a box of `background` filling `place` when one is given.
     void Draw(const std::wstring& text, int size, const wxRect& place, const wxRect& clip,
               const wxColour& colour, const wxColour* background);
+    // A box of `colour` filling `place`, cut to `clip`: a cell's fill, the
+    // box behind a text.
+    void Fill(const wxRect& place, const wxRect& clip, const wxColour& colour);
 
 private:
     const wxGraphicsFont& DrawingFont(int size, const wxColour& colour);

@@ -1,125 +1,36 @@
-// The printed report on paper: GTK's print operation draws the report on its
-// printer device into a PDF file, and each page of the file holds the texts
-// the preview draws on that page, in the order drawn, read back with
-// pdftotext.
+// The printed report on paper: the print command's job on GTK's print
+// operation, its dialog answered as a user answers it, prints through GTK's
+// file printer into a PDF file, read back with poppler's tools. Each page of
+// the file holds the texts the preview draws on that page, in the order
+// drawn; the pages are those asked for in the dialog; a shaded cell is
+// shaded on paper; a landscape sheet has the page in its middle.
 #include <gtest/gtest.h>
 
-#include <gtk/gtk.h>
-
+#include <cmath>
 #include <cstdlib>
-#include <cwctype>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 #include <wx/dcmemory.h>
-#include <wx/dcprint.h>
-#include <wx/gtk/print.h>
-#include <wx/print.h>
+#include <wx/geometry.h>
 
 #include "app/core/LanguageProfile.h"
 #include "document/QuorvelDoc.h"
+#include "document/StringTable.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/core/ReportFixtures.h"
 #include "tests/core/ReportTableRichImage.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/PaperPrint.h"
 #include "view/ReportPainter.h"
-#include "view/ReportPrintout.h"
+#include "view/report/ReportText.h"
 
 namespace qv {
 namespace {
 
 using report::PrintRecord;
-
-// A print job as wxPrinter runs it on GTK's print operation: the printout on
-// a printer DC made on the operation's context, page by page. wxPrinter
-// prints only to a printer GTK finds by name, and GTK never finds its own
-// file printer that way; the operation's export writes the same PDF.
-struct PaperJob {
-    wxPrintout* printout;
-    wxPrintData data;
-    std::unique_ptr<wxPrinterDC> dc;
-    int pages = 0;
-};
-
-void BeginJob(GtkPrintOperation* operation, GtkPrintContext* context, gpointer p) {
-    PaperJob& job = *static_cast<PaperJob*>(p);
-    static_cast<wxGtkPrintNativeData*>(job.data.GetNativeData())->SetPrintContext(context);
-    job.dc = std::make_unique<wxPrinterDC>(job.data);
-    wxPrintout& out = *job.printout;
-    out.SetPPIScreen(wxGetDisplayPPI());
-    out.SetPPIPrinter(job.dc->GetResolution(), job.dc->GetResolution());
-    out.SetDC(job.dc.get());
-    const wxSize size = job.dc->GetSize(), mm = job.dc->GetSizeMM();
-    out.SetPageSizePixels(size.x, size.y);
-    out.SetPaperRectPixels(wxRect(size));
-    out.SetPageSizeMM(mm.x, mm.y);
-    out.OnPreparePrinting();
-    int minPage = 0, maxPage = 0, from = 0, to = 0;
-    out.GetPageInfo(&minPage, &maxPage, &from, &to);
-    job.pages = maxPage;
-    out.OnBeginPrinting();
-    gtk_print_operation_set_n_pages(operation, job.pages);
-}
-
-void DrawJobPage(GtkPrintOperation*, GtkPrintContext*, gint index, gpointer p) {
-    PaperJob& job = *static_cast<PaperJob*>(p);
-    const int page = index + 1;
-    if (page == 1)
-        job.printout->OnBeginDocument(1, job.pages);
-    job.dc->StartPage();
-    job.printout->OnPrintPage(page);
-    job.dc->EndPage();
-    if (page == job.pages)
-        job.printout->OnEndDocument();
-}
-
-// The report printed as the print command prints it, on A4, into the PDF file.
-bool PrintToFile(const std::shared_ptr<const report::Report>& report, const std::string& pdf) {
-    ReportPrintout printout("Settings.qv", report);
-    PaperJob job{&printout, wxPrintData(), nullptr};
-    UseA4Portrait(job.data);
-    job.data.ConvertToNative();
-    GtkPrintSettings* settings =
-        static_cast<wxGtkPrintNativeData*>(job.data.GetNativeData())->GetPrintConfig();
-    GtkPrintOperation* operation = gtk_print_operation_new();
-    gtk_print_operation_set_print_settings(operation, settings);
-    GtkPageSetup* setup = gtk_page_setup_new();
-    GtkPaperSize* paper = gtk_print_settings_get_paper_size(settings);
-    gtk_page_setup_set_paper_size_and_default_margins(setup, paper);
-    gtk_paper_size_free(paper);
-    gtk_page_setup_set_orientation(setup, gtk_print_settings_get_orientation(settings));
-    gtk_print_operation_set_default_page_setup(operation, setup);
-    g_object_unref(setup);
-    gtk_print_operation_set_export_filename(operation, pdf.c_str());
-    g_signal_connect(operation, "begin-print", G_CALLBACK(BeginJob), &job);
-    g_signal_connect(operation, "draw-page", G_CALLBACK(DrawJobPage), &job);
-    GError* error = nullptr;
-    const GtkPrintOperationResult result =
-        gtk_print_operation_run(operation, GTK_PRINT_OPERATION_ACTION_EXPORT, nullptr, &error);
-    if (error) {
-        ADD_FAILURE() << error->message;
-        g_error_free(error);
-    }
-    g_object_unref(operation);
-    printout.OnEndPrinting();
-    return result == GTK_PRINT_OPERATION_RESULT_APPLY;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-// The text with no blanks: pdftotext puts its own between and inside texts.
-std::wstring Squeezed(const std::wstring& text) {
-    std::wstring out;
-    for (wchar_t c : text)
-        if (!iswspace(static_cast<wint_t>(c)) && c != L'\x3000' && c != L'\xA0')
-            out += c;
-    return out;
-}
+using test::PaperRequest;
+using test::Squeezed;
 
 // The texts the painter draws on the page, as the preview draws them.
 std::vector<PrintRecord> DrawnRecords(const report::Report& report, int page) {
@@ -134,6 +45,35 @@ std::vector<PrintRecord> DrawnRecords(const report::Report& report, int page) {
     return drawn;
 }
 
+// Every text of the page, in the order drawn, without blanks.
+std::wstring PageText(const report::Report& report, int page) {
+    std::wstring all;
+    for (const PrintRecord& r : DrawnRecords(report, page))
+        all += Squeezed(r.text);
+    return all;
+}
+
+std::shared_ptr<const report::Report> RichReport(uint32_t codePage) {
+    CQuorvelDoc doc(codePage);
+    // Every kind of page: pages 1 to 3 filled, and each table section.
+    test::FillSettingsPages(doc.Blocks());
+    test::tablepages::FillRichReport(doc.Blocks());
+    return std::make_shared<const report::Report>(doc.Blocks(), codePage, L"Settings.qv");
+}
+
+// The first page with a cell that shows this text, or 0.
+int PageWithCell(const report::Report& report, const std::wstring& text, PrintRecord* cell) {
+    for (int p = 1; p <= report.TotalPages(); ++p) {
+        const report::ReportPage page = report.BuildPage(p);
+        for (const PrintRecord& r : page.Records())
+            if (r.kind == PrintRecord::Kind::Cell && r.text.find(text) != std::wstring::npos) {
+                *cell = r;
+                return p;
+            }
+    }
+    return 0;
+}
+
 class ReportPaperTest : public ::testing::TestWithParam<int> {
 protected:
     test::ScopedGuiLanguage language{GetParam()};
@@ -141,29 +81,20 @@ protected:
 
 TEST_P(ReportPaperTest, EveryPageOnPaperHoldsTheTextsThePreviewDraws) {
     const uint32_t codePage = GetParam() == kLangChinese ? kCodePageChinese : kCodePageJapanese;
-    CQuorvelDoc doc(codePage);
-    // Every kind of page: pages 1 to 3 filled, and each table section.
-    test::FillSettingsPages(doc.Blocks());
-    test::tablepages::FillRichReport(doc.Blocks());
-    const auto report =
-        std::make_shared<const report::Report>(doc.Blocks(), codePage, L"Settings.qv");
+    const auto report = RichReport(codePage);
     // QV_REPORT_PDF_DIR keeps the files for a look.
     const char* keep = std::getenv("QV_REPORT_PDF_DIR");
     test::TempDir temp;
-    const std::string stem =
-        (keep ? std::string(keep) : temp.path()) + "/report-" + LanguageRegistryName(GetParam());
-    const std::string pdf = stem + ".pdf", text = stem + ".txt";
-    ASSERT_TRUE(PrintToFile(report, pdf));
-    ASSERT_EQ(std::system(("pdftotext -raw -enc UTF-8 '" + pdf + "' '" + text + "'").c_str()), 0);
-    // pdftotext ends each page with a form feed.
-    const wxString all = wxString::FromUTF8(ReadFile(text));
-    const wxArrayString pages = wxSplit(all, '\f', '\0');
-    ASSERT_EQ(pages.size(), static_cast<size_t>(report->TotalPages()) + 1);
+    const std::string pdf = (keep ? std::string(keep) : temp.path()) + "/report-" +
+                            LanguageRegistryName(GetParam()) + ".pdf";
+    ASSERT_TRUE(test::PrintOnPaper(report, {pdf}));
+    const std::vector<std::wstring> pages = test::PaperPages(pdf);
+    ASSERT_EQ(pages.size(), static_cast<size_t>(report->TotalPages()));
 
     int lines = 0;
     for (int p = 1; p <= report->TotalPages(); ++p) {
         const int linesBefore = lines;
-        const std::wstring paper = Squeezed(pages[static_cast<size_t>(p - 1)].ToStdWstring());
+        const std::wstring paper = Squeezed(pages[static_cast<size_t>(p - 1)]);
         size_t at = 0;
         for (const PrintRecord& r : DrawnRecords(*report, p)) {
             const std::wstring drawn = Squeezed(r.text);
@@ -189,6 +120,147 @@ TEST_P(ReportPaperTest, EveryPageOnPaperHoldsTheTextsThePreviewDraws) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, ReportPaperTest, ::testing::ValuesIn(test::kGuiLanguages),
                          test::GuiLanguageName);
+
+class ReportPaperPagesTest : public ::testing::Test {
+protected:
+    test::ScopedGuiLanguage language;
+    test::TempDir temp;
+};
+
+// A report of exactly `pages` pages: the rich report with the top margin
+// that gives it that many.
+std::shared_ptr<const report::Report> ReportOfPages(int pages) {
+    CQuorvelDoc doc(kCodePageJapanese);
+    if (pages == 4)
+        return std::make_shared<const report::Report>(doc.Blocks(), kCodePageJapanese,
+                                                      L"Settings.qv");
+    test::FillSettingsPages(doc.Blocks());
+    test::tablepages::FillRichReport(doc.Blocks());
+    for (int top = 1000; top <= 25000; top += 50) {
+        report::Margins margins;
+        margins.top = top;
+        auto report = std::make_shared<const report::Report>(doc.Blocks(), kCodePageJapanese,
+                                                             L"Settings.qv", margins);
+        if (report->TotalPages() == pages)
+            return report;
+    }
+    return nullptr;
+}
+
+// The pages asked for in GTK's print dialog, and only those, each once and
+// in order, whatever ranges the dialog takes.
+TEST_F(ReportPaperPagesTest, TheDialogsPageRangesGiveExactlyThosePages) {
+    const struct {
+        int total;
+        std::string pages;
+        std::vector<int> printed;
+    } cases[] = {
+        {4, "2-3", {2, 3}},
+        {4, "1,3", {1, 3}},
+        {4, "2-4", {2, 3, 4}},
+        {12, "3-4,12", {3, 4, 12}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("pages " + c.pages + " of " + std::to_string(c.total));
+        const auto report = ReportOfPages(c.total);
+        ASSERT_TRUE(report);
+        ASSERT_EQ(report->TotalPages(), c.total);
+        const std::string pdf = temp.File("pages-" + c.pages + ".pdf");
+        ASSERT_TRUE(test::PrintOnPaper(report, {pdf, c.pages}));
+        const std::vector<std::wstring> paper = test::PaperPages(pdf);
+        ASSERT_EQ(paper.size(), c.printed.size());
+        for (size_t i = 0; i < paper.size(); ++i)
+            EXPECT_EQ(Squeezed(paper[i]), PageText(*report, c.printed[i]))
+                << "sheet " << i + 1 << " is not page " << c.printed[i];
+    }
+}
+
+// A cell's fill reaches paper: inside a shaded heading cell the sheet has
+// the shade, a run of it wider than any edge of a letter.
+TEST_F(ReportPaperPagesTest, AShadedCellIsShadedOnPaper) {
+    const auto report = RichReport(kCodePageJapanese);
+    int page = 0;
+    for (int p = 1; p <= report->TotalPages() && !page; ++p) {
+        const report::ReportPage records = report->BuildPage(p);
+        for (const PrintRecord& r : records.Records())
+            if (r.kind == PrintRecord::Kind::Cell && r.background == report::kHeadingFill)
+                page = p;
+    }
+    ASSERT_GT(page, 0);
+    const std::string pdf = temp.File("shaded.pdf");
+    ASSERT_TRUE(test::PrintOnPaper(report, {pdf, std::to_string(page)}));
+    const int dpi = 100;
+    const test::PaperPixels sheet = test::PaperRaster(pdf, 1, dpi);
+    ASSERT_GT(sheet.width, 0);
+    const auto shaded = [](const unsigned char* px) {
+        return std::abs(px[0] - 232) <= 3 && std::abs(px[1] - 232) <= 3 &&
+               std::abs(px[2] - 232) <= 3;
+    };
+    int longest = 0;
+    for (int y = 0; y < sheet.height; ++y)
+        for (int x = 0, run = 0; x < sheet.width; ++x) {
+            run = shaded(sheet.At(x, y)) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    // Five millimetres of shade.
+    EXPECT_GT(longest, 5 * dpi / 25) << "no shaded cell on page " << page;
+}
+
+// On an A4 landscape sheet the A4 page is scaled to the sheet's height and
+// stands in its middle: each word where it is on a portrait sheet, scaled,
+// moved right by half of what the sheet has to spare.
+TEST_F(ReportPaperPagesTest, ALandscapeSheetHasThePageInItsMiddle) {
+    const auto report = ReportOfPages(4);
+    ASSERT_TRUE(report);
+    const std::string portrait = temp.File("portrait.pdf"), landscape = temp.File("landscape.pdf");
+    ASSERT_TRUE(test::PrintOnPaper(report, {portrait, "1"}));
+    ASSERT_TRUE(test::PrintOnPaper(report, {landscape, "1", true}));
+    const test::PaperSheet tall = test::PaperWords(portrait, 1);
+    const test::PaperSheet wide = test::PaperWords(landscape, 1);
+    ASSERT_GT(wide.width, wide.height) << "the sheet is not landscape";
+    ASSERT_GT(tall.words.size(), 5u);
+    // The words' box: a text may measure a pixel wider or narrower at the
+    // smaller scale, so words are not compared one by one, nor where they end.
+    const auto box = [](const test::PaperSheet& sheet) {
+        wxRect2DDouble all(sheet.words[0].xMin, sheet.words[0].yMin, 0, 0);
+        for (const test::PaperWord& w : sheet.words)
+            all.Union(wxRect2DDouble(w.xMin, w.yMin, w.xMax - w.xMin, w.yMax - w.yMin));
+        return all;
+    };
+    const wxRect2DDouble a = box(tall), b = box(wide);
+    const double k = wide.height / tall.height;
+    const double spareX = (wide.width - tall.width * k) / 2;
+    EXPECT_NEAR(b.GetLeft(), spareX + a.GetLeft() * k, 2.0);
+    EXPECT_NEAR(b.GetTop(), a.GetTop() * k, 2.0);
+    EXPECT_GT(b.GetRight(), wide.width / 2);
+    EXPECT_LT(b.GetRight(), wide.width - spareX) << "past the page's right edge";
+}
+
+// The trigger table's "Combination (AND/OR)" stands whole in its cell on
+// paper: its last word ends inside the cell.
+TEST_F(ReportPaperPagesTest, ALongCellTextIsWholeInItsCellOnPaper) {
+    const auto report = RichReport(kCodePageJapanese);
+    PrintRecord cell;
+    const int page = PageWithCell(*report, ResString(4025), &cell);
+    ASSERT_GT(page, 0);
+    const std::string pdf = temp.File("combination.pdf");
+    ASSERT_TRUE(test::PrintOnPaper(report, {pdf, std::to_string(page)}));
+    const test::PaperSheet sheet = test::PaperWords(pdf, 1);
+    // On A4 portrait a point is 20 twips; the text runs from the left margin.
+    const double left = report::HundredthsMmToTwips(report->PageMargins().left) / 20.0;
+    const double cellLeft = left + cell.left / 20.0, cellRight = left + cell.right / 20.0;
+    std::wstring inCell;
+    for (const test::PaperWord& w : sheet.words)
+        if (w.xMin >= cellLeft && w.xMin < cellRight) {
+            if (w.text.find(L"Combination") == std::wstring::npos && inCell.empty())
+                continue;
+            inCell += w.text;
+            EXPECT_LE(w.xMax, cellRight) << "\"" << w.text << "\" runs out of its cell";
+            if (w.text.find(L')') != std::wstring::npos)
+                break;
+        }
+    EXPECT_EQ(inCell, Squeezed(ResString(4025)));
+}
 
 } // namespace
 } // namespace qv
