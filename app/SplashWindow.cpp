@@ -8,6 +8,7 @@
 #include <wx/image.h>
 
 #include "app/core/SplashBitmap.h"
+#include "ui/Accessible.h"
 #include "ui/Messages.h"
 
 namespace qv {
@@ -130,6 +131,14 @@ CSplashWnd* CSplashWnd::Show(const std::string& folder, const wxString& owner,
     wxBitmap bitmap(image);
     DrawOwnerLines(bitmap, owner, organization);
     auto* splash = new CSplashWnd(bitmap, milliseconds);
+    // The picture is read as one, with the names it shows.
+    wxWindow* shown = splash->GetSplashWindow();
+    SetAccessibleRole(shown, AccessibleRole::Image);
+    SetAccessibleName(shown, kProductName);
+    wxString names = owner;
+    if (!organization.empty())
+        names += (names.empty() ? "" : "\n") + organization;
+    SetAccessibleDescription(shown, names);
     splash->Update();
     return splash;
 }
