@@ -273,12 +273,14 @@ TEST_F(RecoveryPlacesKeep, AStateFolderOrCopyOfSomeoneElsesIsNeverUsed) {
         EXPECT_EQ(chown(path.c_str(), owner, owner), 0);
         EXPECT_EQ(chmod(path.c_str(), mode), 0);
     };
-    // Someone else's state folder that anyone may write to, with their copy.
+    // Someone else's state folder that anyone may write to, with their copy
+    // and one of the user's, which its owner could have swapped for another.
     const std::string theirs = dir.File("theirs");
     ASSERT_EQ(mkdir(theirs.c_str(), 0777), 0);
     ASSERT_EQ(chmod(theirs.c_str(), 0777), 0);
     ASSERT_EQ(chown(theirs.c_str(), test::kOtherUserId, test::kOtherUserId), 0);
     plant(theirs, "recovery-1-planted.qvr", test::kOtherUserId, 0644);
+    plant(theirs, "recovery-5-swapped.qvr", test::kUserId, 0600);
     // The user's own state folder, with a copy someone else owns, one that
     // others may write and one of the user's that others may read.
     const std::string mine = dir.File("mine");
@@ -306,7 +308,8 @@ TEST_F(RecoveryPlacesKeep, AStateFolderOrCopyOfSomeoneElsesIsNeverUsed) {
         const KeptRecovery kept = KeepRecoveryCopy(doc, {theirs, spare});
         if (kept.error != 0 || kept.path != spare + "/" + OwnRecoveryCopyName())
             return 4;
-        if (test::FolderEntries(theirs) != std::vector<std::string>{"recovery-1-planted.qvr"})
+        if (test::FolderEntries(theirs) !=
+            std::vector<std::string>{"recovery-1-planted.qvr", "recovery-5-swapped.qvr"})
             return 5;
         struct stat st {};
         if (stat(kept.path.c_str(), &st) != 0 || (st.st_mode & 077) != 0)
