@@ -20,12 +20,14 @@
 #include "app/SettingsTree.h"
 #include "app/SplashWindow.h"
 #include "app/StartUpDlg.h"
+#include "app/core/CommandLine.h"
 #include "app/core/LanguageProfile.h"
 #include "app/core/ProgramFolder.h"
 #include "app/core/RecoveryNotice.h"
 #include "app/core/RegisteredInfo.h"
 #include "app/core/ToolkitLanguage.h"
 #include "document/MessageType.h"
+#include "document/ResText.h"
 #include "document/StringTable.h"
 #include "platform/Utf8.h"
 #include "ui/Messages.h"
@@ -122,14 +124,6 @@ std::vector<std::string> ArgumentsAsGiven(const std::vector<std::string>& conver
     return args;
 }
 
-// The first argument that is no option names the file to open.
-std::string FileNamedIn(const std::vector<std::string>& args) {
-    for (const std::string& a : args)
-        if (!a.empty() && a[0] != '-')
-            return a;
-    return {};
-}
-
 } // namespace
 
 wxBitmap ResourceBitmap(unsigned id) {
@@ -202,7 +196,11 @@ bool CQuorvelApp::StartUp(const std::vector<std::string>& args) {
     // Settings kept when the last session ended without the user are offered
     // first; taken, they open instead of a file named here or the chooser.
     const std::unique_ptr<RecoveredSettings> recovered = OfferRecovered();
-    const std::string file = FileNamedIn(args);
+    const CommandLine line = ReadCommandLine(args);
+    for (const std::string& option : line.unknown)
+        ShowMessage(kMbOk | kMbIconExclamation,
+                    wxString(FormatResText(kMsgUnknownOption, {Utf8ToWide(option)})));
+    const std::string& file = line.file;
     TakeRegisteredInfo();
     if (file.empty() && !recovered) {
         CSplashWnd::Show(ProgramFolder(), ownerText, organizationText);
@@ -251,7 +249,10 @@ std::unique_ptr<RecoveredSettings> CQuorvelApp::OfferRecovered() {
         if (!notice.empty())
             ShowMessage(kMbOk | kMbIconExclamation, wxString(notice));
     BoxRecoveryQuestions questions;
-    return OfferRecoveryCopies(recoveryPlaces_, questions);
+    std::unique_ptr<RecoveredSettings> recovered = OfferRecoveryCopies(recoveryPlaces_, questions);
+    // Made now, while there is room: the end of the session may find none.
+    ReserveLostCopyNote(recoveryPlaces_);
+    return recovered;
 }
 
 void CQuorvelApp::TakeRegisteredInfo() {
@@ -386,6 +387,7 @@ int CQuorvelApp::FilterEvent(wxEvent& event) {
 }
 
 void CQuorvelApp::Reset() {
+    DropLostCopyNote(recoveryPlaces_);
     if (frame_)
         frame_->Destroy();
     frame_ = nullptr;
@@ -413,16 +415,21 @@ void CQuorvelApp::StoreExitState() {
 }
 
 int CQuorvelApp::OnExit() {
+    DropLostCopyNote(recoveryPlaces_);
     StoreExitState();
     SetActiveStringTable(nullptr);
     return wxApp::OnExit();
 }
 
 int CQuorvelApp::KeepForRecovery() {
-    if (!doc_)
+    if (!doc_) {
+        DropLostCopyNote(recoveryPlaces_);
         return 0;
+    }
     const KeptRecovery kept = KeepRecoveryCopy(*doc_, recoveryPlaces_);
-    if (kept.error != 0)
+    if (kept.error == 0)
+        DropLostCopyNote(recoveryPlaces_);
+    else
         std::fprintf(stderr,
                      "quorvelis: the unsaved settings could not be kept in %s nor in %s: %s\n",
                      recoveryPlaces_.folder.c_str(), recoveryPlaces_.spare.c_str(),

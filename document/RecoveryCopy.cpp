@@ -206,7 +206,12 @@ int WriteCopyBytes(const std::vector<uint8_t>& bytes, const std::string& folder,
                    ReplaceOptions options) {
     const std::string name = OwnRecoveryCopyName();
     options.temporaryName = RecoveryTemporaryName(name);
-    return ReplaceFileContents(folder + "/" + name, bytes.data(), bytes.size(), options).error;
+    // Private from its first byte: a start offers only a private copy.
+    const mode_t before = ::umask(077);
+    const int error =
+        ReplaceFileContents(folder + "/" + name, bytes.data(), bytes.size(), options).error;
+    ::umask(before);
+    return error;
 }
 
 } // namespace
@@ -219,6 +224,9 @@ int WriteRecoveryCopy(const CQuorvelDoc& doc, const std::string& folder,
     const HeldSignals held;
     if (int err = MakeRecoveryFolders(folder))
         return err;
+    // Never in a folder someone else owns or may write to.
+    if (int err = OwnFolderRefusal(folder))
+        return err;
     return WriteCopyBytes(bytes, folder, options);
 }
 
@@ -228,13 +236,17 @@ KeptRecovery KeepRecoveryCopy(const CQuorvelDoc& doc, const RecoveryPlaces& plac
         return {};
     const HeldSignals held;
     int err = WriteRecoveryCopy(doc, places.folder, options);
-    if (err == 0)
-        return {0, places.folder + "/" + OwnRecoveryCopyName()};
-    err = MakePrivateFolder(places.spare);
-    if (err == 0)
-        err = WriteCopyBytes(CopyBytes(doc), places.spare, options);
-    if (err == 0)
-        return {0, places.spare + "/" + OwnRecoveryCopyName()};
+    std::string kept = places.folder + "/" + OwnRecoveryCopyName();
+    if (err != 0) {
+        err = MakePrivateFolder(places.spare);
+        if (err == 0)
+            err = WriteCopyBytes(CopyBytes(doc), places.spare, options);
+        kept = places.spare + "/" + OwnRecoveryCopyName();
+    }
+    if (err == 0) {
+        PointToCopy(places, kept);
+        return {0, kept};
+    }
     NoteLostCopy(places, err);
     return {err, {}};
 }
@@ -265,8 +277,19 @@ std::vector<std::string> RecoveryCopiesIn(const std::string& folder) {
 
 RecoveryRead ReadRecoveryCopy(const std::string& path, RecoveredSettings& out) {
     RegularFile file(path);
+    if (file.Status() == RegularFileStatus::CannotOpen && file.Error() == EACCES)
+        return RecoveryRead::NotOwn; // someone else's, kept from the user
     if (file.Status() == RegularFileStatus::CannotOpen)
         return file.Error() == ENOENT ? RecoveryRead::None : RecoveryRead::Damaged;
+    // Only the user's own copy, one nobody else could have written; one
+    // others may read (an older start's) is made private first.
+    struct stat st {};
+    if (file.Status() == RegularFileStatus::Ok) {
+        if (::fstat(file.Fd(), &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 022) != 0)
+            return RecoveryRead::NotOwn;
+        if ((st.st_mode & 077) != 0 && ::fchmod(file.Fd(), st.st_mode & 0700) != 0)
+            return RecoveryRead::NotOwn;
+    }
     if (file.Status() != RegularFileStatus::Ok || file.Size() < 0 ||
         static_cast<size_t>(file.Size()) < kSizeWithoutPath ||
         static_cast<size_t>(file.Size()) > kSizeWithoutPath + kMaxPathLength + sizeof(StampMore))
@@ -277,14 +300,17 @@ RecoveryRead ReadRecoveryCopy(const std::string& path, RecoveredSettings& out) {
     return RecoveryRead::Ok;
 }
 
-std::unique_ptr<RecoveredSettings> OfferRecoveryCopies(const RecoveryPlaces& places,
-                                                       RecoveryQuestions& ask) {
+namespace {
+
+std::unique_ptr<RecoveredSettings> OfferEachCopy(const RecoveryPlaces& places,
+                                                 RecoveryQuestions& ask) {
     for (const std::string& folder : RecoveryPlacesToRead(places)) {
         RemoveLeftTemporaries(folder);
         for (const std::string& path : RecoveryCopiesIn(folder)) {
             auto kept = std::make_unique<RecoveredSettings>();
             switch (ReadRecoveryCopy(path, *kept)) {
-            case RecoveryRead::None: // taken meanwhile by another start
+            case RecoveryRead::None:   // taken meanwhile by another start
+            case RecoveryRead::NotOwn: // not the user's: left where it is
                 continue;
             case RecoveryRead::Damaged: {
                 // Kept for whoever wants to look at it, never offered again.
@@ -304,6 +330,15 @@ std::unique_ptr<RecoveredSettings> OfferRecoveryCopies(const RecoveryPlaces& pla
         }
     }
     return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<RecoveredSettings> OfferRecoveryCopies(const RecoveryPlaces& places,
+                                                       RecoveryQuestions& ask) {
+    std::unique_ptr<RecoveredSettings> opened = OfferEachCopy(places, ask);
+    RemoveSpentPointers(places);
+    return opened;
 }
 
 } // namespace qv

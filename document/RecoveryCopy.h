@@ -42,11 +42,12 @@ struct KeptRecovery {
     int error = 0;    // 0, or the system error of the last place tried
     std::string path; // where the copy went; empty when nothing was written
 };
-// The end of a session: the copy goes to the state folder, else to the
-// spare folder, made private to the user where it is missing and refused
-// when it is not the user's alone. Where neither takes it, an empty note
-// that names the error is left in the first place that takes one (a full
-// disk still takes an empty file), for the next start to tell.
+// The end of a session: the copy goes to the state folder while it is the
+// user's and nobody else may write there, else to the spare folder, made
+// private to the user where it is missing and refused when it is not the
+// user's alone. A copy outside the usual state folder leaves a pointer to
+// its folder there. Where neither takes it, a note that names the error is
+// left for the next start to tell (NoteLostCopy).
 KeptRecovery KeepRecoveryCopy(const CQuorvelDoc& doc, const RecoveryPlaces& places,
                               const ReplaceOptions& options = {});
 
@@ -64,9 +65,11 @@ struct RecoveredSettings {
 // no such name yet.
 std::vector<std::string> RecoveryCopiesIn(const std::string& folder);
 
-enum class RecoveryRead { None, Ok, Damaged };
+enum class RecoveryRead { None, Ok, Damaged, NotOwn };
 // Reads the copy at path; None where there is none, Damaged for one that is
-// cut short, too long, altered or no copy at all.
+// cut short, too long, altered or no copy at all, NotOwn for one someone
+// else owns or may write to (never offered, never touched). A copy of the
+// user's that others may read is made private.
 RecoveryRead ReadRecoveryCopy(const std::string& path, RecoveredSettings& out);
 
 // Start-up asks through this.
@@ -81,14 +84,15 @@ public:
     virtual void TellRecoveryDamaged(const std::string& keptAs) = 0;
 };
 
-// Start-up: the copies of every place (a spare one only while it is the
-// user's alone) are offered one after another, the state folder's first,
+// Start-up: the copies of every place (RecoveryPlacesToRead) are offered
+// one after another, the state folder's first,
 // each oldest first. Each leaves as soon as the user has answered. No goes
 // on to the next; Yes ends the questions, and the copies not yet offered
 // stay for the next start, since one program holds one set of settings. A
 // damaged copy is said so, set aside under a name that replaces nothing,
 // and the questions go on. The temporary files of writers that are gone
-// are removed. Returns the settings to open, or null.
+// are removed, and so are the pointers to copies that are gone. Returns the
+// settings to open, or null.
 std::unique_ptr<RecoveredSettings> OfferRecoveryCopies(const RecoveryPlaces& places,
                                                        RecoveryQuestions& ask);
 

@@ -26,6 +26,14 @@ constexpr const char* kTemporarySuffix = ".qvr.tmp";
 // no room on a full disk.
 constexpr const char* kLostPrefix = "recovery-lost-";
 constexpr const char* kLostSuffix = ".note";
+// A program's reserved note, named for its process like a temporary.
+constexpr const char* kReservedPrefix = ".recovery-note-";
+constexpr const char* kReservedSuffix = ".reserved";
+// "recovery-PID-UNIQUE.qvr.where" in the usual state folder: the folder of
+// that copy, kept elsewhere.
+constexpr const char* kPointerSuffix = ".where";
+// A pointer holds one path.
+constexpr size_t kMostPointerBytes = 4096;
 
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
@@ -47,17 +55,72 @@ std::string PasswordDatabaseHome() {
     return found->pw_dir;
 }
 
-// A temporary left by a writer that was killed midway; one whose writer
-// still runs is being written now and stays.
-bool LeftByAGoneWriter(const std::string& name) {
-    if (!StartsWith(name, kTemporaryPrefix) || !EndsWith(name, kTemporarySuffix))
+// A temporary or a reserved note left by a program that was killed midway;
+// one whose program still runs stays.
+bool LeftByAGoneWriter(const std::string& name, const char* prefix, const char* suffix) {
+    if (!StartsWith(name, prefix) || !EndsWith(name, suffix))
         return false;
-    const char* digits = name.c_str() + std::strlen(kTemporaryPrefix);
+    const char* digits = name.c_str() + std::strlen(prefix);
     char* end = nullptr;
     const long pid = std::strtol(digits, &end, 10);
     if (end == digits || *end != '-' || pid <= 0)
         return false;
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsPointerName(const std::string& name) {
+    return StartsWith(name, "recovery-") && EndsWith(name, std::string(".qvr") + kPointerSuffix);
+}
+
+// The folder a pointer names: only from a regular file of the user's own,
+// read without waiting and only this far.
+std::string ReadPointer(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat st {};
+    std::string text(kMostPointerBytes, '\0');
+    ssize_t got = -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+        got = ::read(fd, &text[0], text.size());
+    ::close(fd);
+    if (got <= 0)
+        return {};
+    text.resize(static_cast<size_t>(got));
+    if (text.back() == '\n')
+        text.pop_back();
+    if (text.empty() || text[0] != '/' || text.find('\0') != std::string::npos ||
+        text.find('\n') != std::string::npos)
+        return {};
+    return text;
+}
+
+// The folders the pointers in the usual state folder name.
+std::vector<std::string> PointedFolders(const std::string& usual) {
+    std::vector<std::string> folders;
+    for (const std::string& name : FolderNames(usual))
+        if (IsPointerName(name)) {
+            const std::string folder = ReadPointer(usual + "/" + name);
+            if (!folder.empty() &&
+                std::find(folders.begin(), folders.end(), folder) == folders.end())
+                folders.push_back(folder);
+        }
+    return folders;
+}
+
+void AddOnce(std::vector<std::string>& folders, const std::string& folder) {
+    if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+        folders.push_back(folder);
 }
 
 } // namespace
@@ -88,30 +151,94 @@ std::string SpareRecoveryFolderFor(const char* runtimeDir, const char* tmpDir, u
 RecoveryPlaces RecoveryPlacesHere() {
     const unsigned uid = ::geteuid();
     const char* tmpDir = std::getenv("TMPDIR");
-    RecoveryPlaces places{RecoveryFolder(),
-                          SpareRecoveryFolderFor(std::getenv("XDG_RUNTIME_DIR"), tmpDir, uid)};
+    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+    if (runtimeDir && PrivateFolderRefusal(runtimeDir) != 0)
+        runtimeDir = nullptr;
+    RecoveryPlaces places{RecoveryFolder(), SpareRecoveryFolderFor(runtimeDir, tmpDir, uid)};
+    const char* home = std::getenv("HOME");
+    places.usual =
+        RecoveryFolderFor(nullptr, home && *home ? home : PasswordDatabaseHome().c_str());
     // A session started another way (from a terminal without the runtime
-    // folder, or from the desktop with it) kept its copy there.
+    // folder, or from the desktop with it) kept its copy there; the login's
+    // runtime folder counts only while it is the user's alone.
     const std::string runtime = "/run/user/" + std::to_string(uid);
-    for (const std::string& other : {SpareRecoveryFolderFor(runtime.c_str(), nullptr, uid),
-                                     SpareRecoveryFolderFor(nullptr, tmpDir, uid),
-                                     SpareRecoveryFolderFor(nullptr, nullptr, uid)})
-        if (other != places.folder && other != places.spare &&
-            std::find(places.elsewhere.begin(), places.elsewhere.end(), other) ==
-                places.elsewhere.end())
-            places.elsewhere.push_back(other);
+    std::vector<std::string> others;
+    if (PrivateFolderRefusal(runtime) == 0)
+        others.push_back(SpareRecoveryFolderFor(runtime.c_str(), nullptr, uid));
+    others.push_back(SpareRecoveryFolderFor(nullptr, tmpDir, uid));
+    others.push_back(SpareRecoveryFolderFor(nullptr, nullptr, uid));
+    for (const std::string& other : others)
+        if (other != places.folder && other != places.spare)
+            AddOnce(places.elsewhere, other);
     return places;
 }
 
 std::vector<std::string> RecoveryPlacesToRead(const RecoveryPlaces& places) {
-    std::vector<std::string> folders{places.folder};
+    std::vector<std::string> folders;
+    for (const std::string& state : {places.folder, places.usual})
+        if (!state.empty() && OwnFolderRefusal(state) == 0)
+            AddOnce(folders, state);
+    if (!places.usual.empty() && OwnFolderRefusal(places.usual) == 0)
+        for (const std::string& pointed : PointedFolders(places.usual))
+            if (OwnFolderRefusal(pointed) == 0)
+                AddOnce(folders, pointed);
     std::vector<std::string> spares{places.spare};
     spares.insert(spares.end(), places.elsewhere.begin(), places.elsewhere.end());
     for (const std::string& spare : spares)
-        if (!spare.empty() && std::find(folders.begin(), folders.end(), spare) == folders.end() &&
-            PrivateFolderRefusal(spare) == 0)
-            folders.push_back(spare);
+        if (!spare.empty() && PrivateFolderRefusal(spare) == 0)
+            AddOnce(folders, spare);
     return folders;
+}
+
+int OwnFolderRefusal(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    if (st.st_uid != ::geteuid() || (st.st_mode & 022) != 0)
+        return EPERM;
+    return 0;
+}
+
+int StateFolderRefusal(const std::string& folder) {
+    if (const int error = FolderUseRefusal(folder))
+        return error;
+    const int error = OwnFolderRefusal(folder);
+    return error == ENOENT ? 0 : error;
+}
+
+void PointToCopy(const RecoveryPlaces& places, const std::string& copyPath) {
+    const std::string folder = FolderOf(copyPath);
+    if (places.usual.empty() || folder == places.usual || MakeRecoveryFolders(places.usual) != 0 ||
+        OwnFolderRefusal(places.usual) != 0)
+        return;
+    const std::string pointer = places.usual + "/" + NameOf(copyPath) + kPointerSuffix;
+    const int fd =
+        ::open(pointer.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    const std::string text = folder + "\n";
+    const bool whole = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const bool synced = whole && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!synced)
+        ::unlink(pointer.c_str());
+}
+
+void RemoveSpentPointers(const RecoveryPlaces& places) {
+    if (places.usual.empty() || OwnFolderRefusal(places.usual) != 0)
+        return;
+    for (const std::string& name : FolderNames(places.usual)) {
+        if (!IsPointerName(name))
+            continue;
+        const std::string pointer = places.usual + "/" + name;
+        const std::string folder = ReadPointer(pointer);
+        const std::string copy = name.substr(0, name.size() - std::strlen(kPointerSuffix));
+        struct stat st {};
+        if (folder.empty() || ::lstat((folder + "/" + copy).c_str(), &st) != 0)
+            ::unlink(pointer.c_str());
+    }
 }
 
 int MakeRecoveryFolders(const std::string& folder) {
@@ -140,15 +267,52 @@ std::string RecoveryTemporaryName(const std::string& copyName) {
 
 void RemoveLeftTemporaries(const std::string& folder) {
     for (const std::string& name : FolderNames(folder))
-        if (LeftByAGoneWriter(name))
+        if (LeftByAGoneWriter(name, kTemporaryPrefix, kTemporarySuffix) ||
+            LeftByAGoneWriter(name, kReservedPrefix, kReservedSuffix))
             ::unlink((folder + "/" + name).c_str());
+}
+
+void ReserveLostCopyNote(RecoveryPlaces& places) {
+    const std::string name =
+        kReservedPrefix + std::to_string(static_cast<long>(::getpid())) + "-0" + kReservedSuffix;
+    for (const std::string& folder : {places.folder, places.spare}) {
+        struct stat st {};
+        const bool existed = ::lstat(folder.c_str(), &st) == 0;
+        if (folder == places.folder
+                ? MakeRecoveryFolders(folder) != 0 || OwnFolderRefusal(folder) != 0
+                : MakePrivateFolder(folder) != 0)
+            continue;
+        const std::string path = folder + "/" + name;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            places.reservedNote = path;
+            places.madeForNote = existed ? std::string() : folder;
+            return;
+        }
+    }
+}
+
+void DropLostCopyNote(RecoveryPlaces& places) {
+    if (!places.reservedNote.empty())
+        ::unlink(places.reservedNote.c_str());
+    if (!places.madeForNote.empty())
+        ::rmdir(places.madeForNote.c_str()); // only while nothing else is there
+    places.reservedNote.clear();
+    places.madeForNote.clear();
 }
 
 void NoteLostCopy(const RecoveryPlaces& places, int error) {
     const std::string name = kLostPrefix + std::to_string(error) + "-" +
                              std::to_string(static_cast<long>(::getpid())) + kLostSuffix;
+    // A rename in one folder needs no new inode.
+    if (!places.reservedNote.empty() &&
+        ::rename(places.reservedNote.c_str(),
+                 (FolderOf(places.reservedNote) + "/" + name).c_str()) == 0)
+        return;
     for (const std::string& folder : {places.folder, places.spare}) {
-        if (folder == places.spare && PrivateFolderRefusal(folder) != 0)
+        if (folder == places.spare ? PrivateFolderRefusal(folder) != 0
+                                   : OwnFolderRefusal(folder) != 0)
             continue;
         const int fd = ::open((folder + "/" + name).c_str(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -18,6 +18,8 @@ std::string RecoveryFolder();
 // The second place, for when the first cannot be used: $XDG_RUNTIME_DIR/
 // quorvelis where that is an absolute path, else quorvelis-UID in TMPDIR
 // (an absolute one) or /tmp. Either way a folder private to the user.
+// RecoveryPlacesHere takes the runtime folder only while it is the user's
+// alone (a shell switched to another user may still name the first one's).
 std::string SpareRecoveryFolderFor(const char* runtimeDir, const char* tmpDir, unsigned uid);
 
 struct RecoveryPlaces {
@@ -32,15 +34,46 @@ struct RecoveryPlaces {
     // Where a session's end under another environment would have put its
     // copies (the runtime folder, the temporary folder): read, never written.
     std::vector<std::string> elsewhere;
+    // The state folder of a start without XDG_STATE_HOME: every start reads
+    // it, and a copy kept in any other folder leaves a pointer to that folder
+    // there, so that a start in another environment still finds it. Empty:
+    // none.
+    std::string usual;
+    // A note made at the start, so that a session's end that can keep its
+    // copy nowhere (no room, not even for a new file) can still say so by
+    // renaming it. Empty: none.
+    std::string reservedNote;
+    // The folder made for that note, removed with it when nothing else went
+    // there: a start leaves the places as it found them.
+    std::string madeForNote;
 };
 // The places for this process; `elsewhere` holds the spare folders of the
 // other environments a session may have had (XDG_RUNTIME_DIR set or not).
 RecoveryPlaces RecoveryPlacesHere();
 
-// The folders a start reads: the state folder, then every spare folder
-// that is the user's alone (copies in a folder that others could have put
-// there are not taken).
+// The folders a start reads: the state folder, the usual one and the
+// folders its pointers name, each only while it is the user's and nobody
+// else may write there; then every spare folder that is the user's alone
+// (copies in a folder that others could have put there are not taken).
 std::vector<std::string> RecoveryPlacesToRead(const RecoveryPlaces& places);
+
+// Whether a folder may hold the user's copies: 0 for a folder (or a link to
+// one) that this user owns and nobody else may write to; ENOENT where it is
+// missing, ENOTDIR for anything else, EPERM for one someone else owns or
+// others may write to.
+int OwnFolderRefusal(const std::string& folder);
+
+// Whether the state folder can take copies: FolderUseRefusal's answer, and
+// once it exists, OwnFolderRefusal's.
+int StateFolderRefusal(const std::string& folder);
+
+// Leaves in the usual state folder a pointer to the folder of the copy at
+// copyPath, where that is another folder. Best effort: the copy is kept
+// already.
+void PointToCopy(const RecoveryPlaces& places, const std::string& copyPath);
+
+// Removes the pointers whose copy is gone (answered, or removed by hand).
+void RemoveSpentPointers(const RecoveryPlaces& places);
 
 // Makes each missing folder on the way, private to the user, as the state
 // folder should be. 0 or the system error.
@@ -53,12 +86,20 @@ std::vector<std::string> FolderNames(const std::string& folder);
 // in it tells the clean-up whether the writer still runs.
 std::string RecoveryTemporaryName(const std::string& copyName);
 
-// Removes the temporary files of writers that were killed midway; one whose
-// writer still runs is being written now and stays.
+// Removes the temporary files and reserved notes of programs that were
+// killed midway; one whose program still runs stays.
 void RemoveLeftTemporaries(const std::string& folder);
 
-// Leaves an empty note naming the error in the first place that takes one
-// (a full disk still takes an empty file), for the next start to tell.
+// Makes this program's reserved note in the first place that takes it (the
+// state folder, else the spare folder) and names it in places.
+void ReserveLostCopyNote(RecoveryPlaces& places);
+// Removes it: the program ends without losing anything.
+void DropLostCopyNote(RecoveryPlaces& places);
+
+// Leaves a note naming the error for the next start to tell: the reserved
+// note renamed (no new inode needed), else a new empty note in the first
+// place that takes one (a disk without room for bytes still takes an empty
+// file).
 void NoteLostCopy(const RecoveryPlaces& places, int error);
 
 // The error of a copy that a session's end could not keep, from the notes

@@ -1,11 +1,15 @@
 #include "document/StartChoice.h"
 
+#include <cerrno>
+
 #include "document/QuorvelDoc.h"
 
 namespace qv {
 
-unsigned LoadFailureMessage(int loadResult) {
-    return loadResult == kFileCannotOpen ? kMsgCannotOpenFile : kMsgNotSettingsFile;
+unsigned LoadFailureMessage(int loadResult, int error) {
+    if (loadResult != kFileCannotOpen)
+        return kMsgNotSettingsFile;
+    return error == EISDIR ? kMsgSettingsFileIsFolder : kMsgCannotOpenFile;
 }
 
 namespace {
@@ -16,7 +20,7 @@ bool LoadFile(CQuorvelDoc& doc, StartChoiceHost& host, const std::string& path) 
         host.SetOpenFilePath(path);
         return true;
     }
-    host.ShowMessageId(LoadFailureMessage(rc));
+    host.ShowMessageId(LoadFailureMessage(rc, doc.LastFileErrno()));
     return false;
 }
 

@@ -40,12 +40,15 @@ public:
 
 constexpr unsigned kMsgNotSettingsFile = 20281;
 constexpr unsigned kMsgCannotOpenFile = 20283;
+constexpr unsigned kMsgSettingsFileIsFolder = 47861;
 
 // Carries out the start choice, showing the chooser again after a failure or
 // a cancel. Returns false when the user cancelled the chooser (quit requested).
 bool RunStartChoice(CQuorvelDoc& doc, StartChoiceHost& host);
 
-// The message for a failed load: 20283 when the file cannot be opened, else 20281.
-unsigned LoadFailureMessage(int loadResult);
+// The message for a failed load: 20283 when the file cannot be opened, 47861
+// when it is a folder (the load's system error `error` says EISDIR), else
+// 20281.
+unsigned LoadFailureMessage(int loadResult, int error = 0);
 
 } // namespace qv

@@ -275,7 +275,7 @@ void CQuorvelView::OpenRecentFile(const std::string& path) {
 void CQuorvelView::LoadFile(const std::string& path) {
     const int rc = doc_.LoadSettingsFile(path);
     if (rc != kFileOk) {
-        ShowMessageId(LoadFailureMessage(rc), kMbOk);
+        ShowMessageId(LoadFailureMessage(rc, doc_.LastFileErrno()), kMbOk);
         return;
     }
     host_.UpdateTitle();

@@ -37,7 +37,7 @@ std::wstring FolderRefusalText(int error) {
 }
 
 std::wstring RecoveryPlaceNotice(const RecoveryPlaces& places, ProfileStore& profile) {
-    const int error = FolderUseRefusal(places.folder);
+    const int error = StateFolderRefusal(places.folder);
     if (error == 0) {
         if (profile.ReadText(kNoticeSection, kNoticeName))
             profile.DeleteValue(kNoticeSection, kNoticeName);

@@ -1,16 +1,45 @@
 #include "app/core/RegisteredInfo.h"
 
-#include <fstream>
+#include <cerrno>
+#include <sstream>
+#include <unistd.h>
 
+#include "platform/RegularFile.h"
 #include "platform/Utf8.h"
 
 namespace qv {
 
+namespace {
+
+// Two lines of 63 characters fit many times over; a FIFO or a device (a
+// link to /dev/zero) is never read, and a huge file only this far.
+constexpr size_t kMostRead = 4096;
+
+std::string ReadHead(const std::string& path) {
+    RegularFile file(path);
+    if (file.Status() != RegularFileStatus::Ok)
+        return {};
+    std::string text(kMostRead, '\0');
+    size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(file.Fd(), &text[got], text.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    text.resize(got);
+    return text;
+}
+
+} // namespace
+
 RegisteredInfo GetRegisteredInfo(const std::string& path) {
     RegisteredInfo info;
-    std::ifstream in(path);
+    std::istringstream in(ReadHead(path));
     std::string line;
-    while (in && std::getline(in, line)) {
+    while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         const size_t eq = line.find('=');

@@ -2,7 +2,8 @@
 // They come from an optional system-wide file with the lines
 //   RegisteredOwner=...
 //   RegisteredOrganization=...
-// Missing file or values leave the texts empty.
+// Missing file or values leave the texts empty; only a regular file is read,
+// and only its first few KiB.
 #pragma once
 #include <string>
 

@@ -3,6 +3,8 @@
 // start-up says, once, when the state folder cannot be used.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -149,6 +151,7 @@ TEST_F(RecoveryPlacesKeep, ASpareFolderOthersCouldReachIsNeverWritten) {
 TEST_F(RecoveryPlacesKeep, AStartWithTheRuntimeFolderReadsTheCopyKeptWithoutIt) {
     const test::ScopedEnvironment state("XDG_STATE_HOME", dir.File("file"));
     const test::ScopedEnvironment tmp("TMPDIR", dir.path());
+    const test::ScopedEnvironment home("HOME", dir.File("file"));
     ASSERT_EQ(mkdir(dir.File("run").c_str(), 0700), 0);
     RecoveryPlaces atTheEnd;
     {
@@ -168,6 +171,200 @@ TEST_F(RecoveryPlacesKeep, AStartWithTheRuntimeFolderReadsTheCopyKeptWithoutIt) 
     ASSERT_NE(offered, nullptr);
     EXPECT_EQ(offered->live->unit.U8(1), 'x');
     EXPECT_EQ(RecoveryCopiesIn(atTheEnd.spare), std::vector<std::string>{}) << "taken";
+}
+
+class YesToAll : public RecoveryQuestions {
+public:
+    bool AskOpenRecovered(const std::string&) override {
+        ++asked;
+        return true;
+    }
+    void TellRecoveryDamaged(const std::string&) override { ADD_FAILURE(); }
+    int asked = 0;
+};
+
+// The environment a session's end or a start runs with; unset where empty.
+struct Environment {
+    std::string stateHome, runtime;
+};
+
+RecoveryPlaces PlacesUnder(const Environment& e) {
+    const auto value = [](const std::string& v) {
+        return v.empty() ? std::nullopt : std::optional<std::string>(v);
+    };
+    const test::ScopedEnvironment state("XDG_STATE_HOME", value(e.stateHome));
+    const test::ScopedEnvironment runtime("XDG_RUNTIME_DIR", value(e.runtime));
+    return RecoveryPlacesHere();
+}
+
+// Whatever XDG_STATE_HOME and XDG_RUNTIME_DIR a session's end had, the next
+// start finds its copy without them: every start reads the usual state
+// folder, and a copy kept elsewhere left a pointer to its folder there.
+TEST_F(RecoveryPlacesKeep, ACopyKeptUnderAnotherEnvironmentIsOfferedAllTheSame) {
+    const test::ScopedEnvironment home("HOME", dir.File("home"));
+    const test::ScopedEnvironment tmp("TMPDIR", dir.File("tmp"));
+    ASSERT_EQ(mkdir(dir.File("home").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.File("tmp").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.File("run").c_str(), 0700), 0);
+    const std::string usual = dir.File("home/.local/state/quorvelis");
+    struct Row {
+        const char* what;
+        Environment atTheEnd, atTheStart;
+        std::string keptIn;
+    } rows[] = {
+        {"a state home of its own",
+         {dir.File("xstate"), ""},
+         {"", ""},
+         dir.File("xstate/quorvelis")},
+        {"an unusable state home and a runtime folder of its own",
+         {dir.File("file"), dir.File("run")},
+         {"", ""},
+         dir.File("run/quorvelis")},
+        {"the usual state folder, read by a start with a state home",
+         {"", ""},
+         {dir.File("xstate"), dir.File("run")},
+         usual},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const KeptRecovery kept = KeepRecoveryCopy(doc, PlacesUnder(row.atTheEnd));
+        ASSERT_EQ(kept.path, row.keptIn + "/" + OwnRecoveryCopyName());
+        YesToAll yes;
+        const std::unique_ptr<RecoveredSettings> offered =
+            OfferRecoveryCopies(PlacesUnder(row.atTheStart), yes);
+        ASSERT_NE(offered, nullptr);
+        EXPECT_EQ(offered->live->unit.U8(1), 'x');
+        EXPECT_EQ(yes.asked, 1);
+        // Taken: neither the copy nor a pointer to it stays.
+        EXPECT_EQ(RecoveryCopiesIn(row.keptIn), std::vector<std::string>{});
+        EXPECT_EQ(test::FolderEntries(usual), std::vector<std::string>{});
+    }
+}
+
+// The login's runtime folder serves only while it is the user's alone: a
+// shell switched to another user may still name the first user's.
+TEST(RecoveryPlaces, ARuntimeFolderNotTheUsersAloneIsNotUsed) {
+    test::TempDir dir;
+    ASSERT_EQ(mkdir(dir.File("run").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.File("open").c_str(), 0755), 0);
+    ASSERT_EQ(chmod(dir.File("open").c_str(), 0755), 0);
+    const test::ScopedEnvironment tmp("TMPDIR", dir.path());
+    const std::string own = dir.File("quorvelis-" + std::to_string(geteuid()));
+    EXPECT_EQ(PlacesUnder({"", dir.File("run")}).spare, dir.File("run/quorvelis"));
+    EXPECT_EQ(PlacesUnder({"", dir.File("open")}).spare, own);
+    EXPECT_EQ(PlacesUnder({"", dir.File("missing")}).spare, own);
+}
+
+// A state folder someone else owns (or may write to) is never used: no copy
+// goes there, none found there is offered, and start-up says why. Nor is a
+// copy offered that someone else owns or may write, wherever it lies; the
+// user's own that others may read is made private first. A copy is kept
+// private from its first byte.
+TEST_F(RecoveryPlacesKeep, AStateFolderOrCopyOfSomeoneElsesIsNeverUsed) {
+    if (!test::CanActAsAnotherUser())
+        GTEST_SKIP() << "needs root to act as two users";
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    // Copies as the program writes them, owned by whom the rows say.
+    ASSERT_EQ(WriteRecoveryCopy(doc, dir.File("made")), 0);
+    const std::string made = dir.File("made/" + OwnRecoveryCopyName());
+    const auto plant = [&](const std::string& folder, const char* name, uid_t owner, mode_t mode) {
+        const std::string path = folder + "/" + name;
+        test::WriteBytes(path, test::ReadBytes(made));
+        EXPECT_EQ(chown(path.c_str(), owner, owner), 0);
+        EXPECT_EQ(chmod(path.c_str(), mode), 0);
+    };
+    // Someone else's state folder that anyone may write to, with their copy
+    // and one of the user's, which its owner could have swapped for another.
+    const std::string theirs = dir.File("theirs");
+    ASSERT_EQ(mkdir(theirs.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(theirs.c_str(), 0777), 0);
+    ASSERT_EQ(chown(theirs.c_str(), test::kOtherUserId, test::kOtherUserId), 0);
+    plant(theirs, "recovery-1-planted.qvr", test::kOtherUserId, 0644);
+    plant(theirs, "recovery-5-swapped.qvr", test::kUserId, 0600);
+    // The user's own state folder, with a copy someone else owns, one that
+    // others may write and one of the user's that others may read.
+    const std::string mine = dir.File("mine");
+    ASSERT_EQ(mkdir(mine.c_str(), 0700), 0);
+    ASSERT_EQ(chown(mine.c_str(), test::kUserId, test::kUserId), 0);
+    plant(mine, "recovery-2-planted.qvr", test::kOtherUserId, 0644);
+    plant(mine, "recovery-3-writable.qvr", test::kUserId, 0666);
+    plant(mine, "recovery-4-readable.qvr", test::kUserId, 0644);
+    ASSERT_EQ(mkdir(dir.File("sp").c_str(), 0700), 0);
+    ASSERT_EQ(chown(dir.File("sp").c_str(), test::kUserId, test::kUserId), 0);
+    const std::string spare = dir.File("sp/quorvelis");
+
+    const test::ScopedLanguage english(test::kEnglish);
+    const test::ChildEnd end = test::RunAsUser(test::kUserId, [&] {
+        ::umask(022);
+        YesToAll none;
+        if (OfferRecoveryCopies({theirs, spare}, none) != nullptr || none.asked != 0)
+            return 1;
+        YesToAll yes;
+        if (OfferRecoveryCopies({mine, spare}, yes) == nullptr || yes.asked != 1)
+            return 2;
+        if (test::FolderEntries(mine) !=
+            std::vector<std::string>{"recovery-2-planted.qvr", "recovery-3-writable.qvr"})
+            return 3;
+        const KeptRecovery kept = KeepRecoveryCopy(doc, {theirs, spare});
+        if (kept.error != 0 || kept.path != spare + "/" + OwnRecoveryCopyName())
+            return 4;
+        if (test::FolderEntries(theirs) !=
+            std::vector<std::string>{"recovery-1-planted.qvr", "recovery-5-swapped.qvr"})
+            return 5;
+        struct stat st {};
+        if (stat(kept.path.c_str(), &st) != 0 || (st.st_mode & 077) != 0)
+            return 6;
+        MemoryProfile profile;
+        if (RecoveryPlaceNotice({theirs, spare}, profile) !=
+            FormatResText(kMsgRecoveryKeptElsewhere,
+                          {Utf8ToWide(theirs), ResString(kStrFolderNotPrivate), Utf8ToWide(spare)}))
+            return 7;
+        return 0;
+    });
+    ASSERT_TRUE(end.finished);
+    EXPECT_EQ(end.exitCode, 0);
+}
+
+// Both places out of inodes, with room for bytes: not even an empty note can
+// be made then, so the start reserved one beforehand, and the end renames it.
+TEST_F(RecoveryPlacesKeep, WithBothPlacesOutOfInodesTheNextStartStillSaysTheEditsWereLost) {
+    ASSERT_EQ(mkdir(dir.File("state").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.File("spare").c_str(), 0700), 0);
+    RecoveryPlaces places{dir.File("state"), dir.File("spare")};
+    const test::ChildEnd end = test::RunInChild([&] {
+        if (!test::OwnMountNamespace())
+            return 77;
+        for (const std::string& place : {places.folder, places.spare})
+            if (::mount("qv-inodes", place.c_str(), "tmpfs", 0, "size=1m,nr_inodes=8,mode=0700") !=
+                0)
+                return 77;
+        ReserveLostCopyNote(places);
+        if (places.reservedNote.empty())
+            return 2;
+        // Every inode taken.
+        for (const std::string& place : {places.folder, places.spare})
+            for (int i = 0;; ++i) {
+                const int fd = ::open((place + "/fill-" + std::to_string(i)).c_str(),
+                                      O_WRONLY | O_CREAT | O_EXCL, 0600);
+                if (fd < 0) {
+                    if (errno != ENOSPC)
+                        return 3;
+                    break;
+                }
+                ::close(fd);
+            }
+        const KeptRecovery kept = KeepRecoveryCopy(doc, places);
+        if (kept.error != ENOSPC || !kept.path.empty())
+            return 4;
+        const test::ScopedLanguage english(test::kEnglish);
+        if (LostAtEndNotice(places).empty())
+            return 5;
+        return LostAtEndNotice(places).empty() ? 0 : 6; // once
+    });
+    ASSERT_TRUE(end.finished);
+    if (end.exitCode == 77)
+        GTEST_SKIP() << "no mount namespace for two small disks";
+    EXPECT_EQ(end.exitCode, 0);
 }
 
 // Two full disks (two small file systems of a child process's own) take no

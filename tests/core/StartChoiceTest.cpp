@@ -274,6 +274,18 @@ TEST_F(StartChoiceTest, ChoicesAndTheirDialogs) {
          true,
          {"msg 20283", "chooser"},
          'B'},
+        {"command-line file a folder",
+         kStartCommandLineFile,
+         false,
+         {},
+         {},
+         {},
+         {},
+         {kStartNewSettings},
+         dir.path(),
+         true,
+         {"msg 47861", "chooser"},
+         'B'},
     };
     for (const Case& c : cases) {
         ScriptedHost host;

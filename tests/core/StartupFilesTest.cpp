@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/core/RecentFiles.h"
 #include "app/core/RegisteredInfo.h"
 #include "app/core/SplashBitmap.h"
 #include "app/core/WindowPlacement.h"
 #include "document/MessageType.h"
+#include "tests/core/ChildProcess.h"
 #include "tests/core/DocFixtures.h"
 
 namespace qv {
@@ -167,6 +170,33 @@ TEST(RegisteredInfoTest, OptionalFile) {
     const RegisteredInfo info = GetRegisteredInfo(f);
     EXPECT_EQ(info.owner, L"Hana \x5C71\x7530");
     EXPECT_EQ(info.organization, L"Zorvek Control");
+}
+
+// A FIFO would wait for a writer for ever and a link to /dev/zero never end:
+// neither is read, nor a folder, and a huge file only at its head. Each runs
+// in a child that is killed if it hangs.
+TEST(RegisteredInfoTest, ReadsOnlyTheHeadOfARegularFile) {
+    test::TempDir dir;
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", dir.File("zero").c_str()), 0);
+    ASSERT_EQ(mkdir(dir.File("folder").c_str(), 0700), 0);
+    std::string huge = "RegisteredOwner=Hana\n" + std::string(8192, '#') + "\n";
+    huge += "RegisteredOrganization=Far Away\n";
+    test::WriteBytes(dir.File("huge"), std::vector<uint8_t>(huge.begin(), huge.end()));
+    struct Row {
+        const char* name;
+        const wchar_t* owner;
+    } rows[] = {{"fifo", L""}, {"zero", L""}, {"folder", L""}, {"huge", L"Hana"}};
+    for (const Row& row : rows) {
+        const test::ChildEnd end = test::RunInChild(
+            [&] {
+                const RegisteredInfo info = GetRegisteredInfo(dir.File(row.name));
+                return info.owner == row.owner && info.organization.empty() ? 0 : 1;
+            },
+            60);
+        EXPECT_TRUE(end.finished) << row.name << " was still being read";
+        EXPECT_EQ(end.exitCode, 0) << row.name;
+    }
 }
 
 TEST(MessageTypeTest, ExclamationIconAddedOnlyWhereDue) {

@@ -12,6 +12,8 @@
 
 #include "app/MainFrame.h"
 #include "app/SettingsTree.h"
+#include "app/SplashWindow.h"
+#include "app/core/ProgramFolder.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
 #include "document/Records.h"
@@ -133,6 +135,22 @@ TEST_P(AccessibleWindowsTest, MainWindowWithEveryPage) {
         test::RunPendingEvents();
         ExpectHeard(&frame, "the main window, page " + std::to_string(page));
     }
+}
+
+// The splash is named by the program: a reader finds a shown window of the
+// program's by that name (else it would speak a nameless frame).
+TEST_P(AccessibleWindowsTest, SplashIsNamedByTheProgram) {
+    CSplashWnd* splash = CSplashWnd::Show(ProgramFolder(), "Hana Yamada", "Zorvek Control", 60000);
+    ASSERT_NE(splash, nullptr);
+    ASSERT_TRUE(test::AwaitShown(splash));
+    const std::string out = "/tmp/qv-a11y-splash-" + std::to_string(getpid()) + ".txt";
+    const test::ReaderRun walk = test::AwaitReaderScript(
+        test::StartReaderScript(test::ReaderScript("accessible_walk.py"),
+                                {std::to_string(getpid()), kProductName}, out),
+        out);
+    EXPECT_EQ(walk.status, 0) << walk.report;
+    splash->Close(true);
+    EXPECT_TRUE(test::PumpUntil([] { return !CSplashWnd::Showing(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AccessibleWindowsTest, ::testing::ValuesIn(test::kGuiLanguages),

@@ -40,6 +40,11 @@ int main(int argc, char** argv) {
     }
     const std::string state = "/tmp/qvgui-state-" + std::to_string(getpid());
     setenv("XDG_STATE_HOME", state.c_str(), 1);
+    // Every start also reads the usual state folder in the home folder, and a
+    // copy kept elsewhere leaves a pointer there: a home of this run's own.
+    const std::string home = "/tmp/qvgui-home-" + std::to_string(getpid());
+    mkdir(home.c_str(), 0700);
+    setenv("HOME", home.c_str(), 1);
     // The spare place of recovery copies, too, is this run's own.
     const std::string runtime = "/tmp/qvgui-runtime-" + std::to_string(getpid());
     mkdir(runtime.c_str(), 0700);
@@ -60,5 +65,6 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     std::filesystem::remove_all(state, ignored);
     std::filesystem::remove_all(runtime, ignored);
+    std::filesystem::remove_all(home, ignored);
     return rc;
 }

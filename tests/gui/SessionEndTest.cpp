@@ -7,6 +7,7 @@
 // Exit ends it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
@@ -100,6 +101,14 @@ protected:
                 return in + "/" + name;
         return {};
     }
+    // What the folder holds beside the note a running program keeps ready
+    // for a session's end that finds no room.
+    static std::vector<std::string> EntriesBesideItsNote(const std::string& in, pid_t program) {
+        std::vector<std::string> names = test::FolderEntries(in);
+        const std::string note = ".recovery-note-" + std::to_string(program) + "-0.reserved";
+        names.erase(std::remove(names.begin(), names.end(), note), names.end());
+        return names;
+    }
     // What the program shows, for a failure's message.
     static std::string Shown(test::DisplayHand& hand, const test::ProgramProcess& program) {
         std::string titles = "windows:";
@@ -182,7 +191,8 @@ TEST_F(SessionEndTest, SigtermKeepsUnsavedSettingsThatTheNextStartOffersAndOpens
     ASSERT_TRUE(hand.Focus(question));
     hand.Press("Return");
     ASSERT_NE(hand.AwaitWindow(program->Pid(), mainTitle), 0u) << program->Log();
-    EXPECT_EQ(test::FolderEntries(folder), std::vector<std::string>{}) << "the copy is gone";
+    EXPECT_EQ(EntriesBesideItsNote(folder, program->Pid()), std::vector<std::string>{})
+        << "the copy is gone";
     // They count as changed: the next end keeps them again.
     program->Signal(SIGTERM);
     ASSERT_TRUE(program->AwaitEnd());
@@ -296,7 +306,8 @@ TEST_F(SessionEndTest, TwoProgramsEndedTogetherKeepACopyEachAndTheNextStartOffer
                                                                                       : files[1];
     EXPECT_EQ(app.Document()->PathName(), second);
     EXPECT_FALSE(app.Document()->IsUnmodified());
-    EXPECT_EQ(test::FolderEntries(folder), std::vector<std::string>{}) << "both were answered";
+    EXPECT_EQ(EntriesBesideItsNote(folder, getpid()), std::vector<std::string>{})
+        << "both were answered";
     app.Document()->TakeSnapshot(kSnapshotSaved);
     std::remove(std::getenv("QV_PROFILE"));
     test::RemoveTree(folder);
@@ -369,7 +380,8 @@ TEST_F(SessionEndTest, AFileInThePlaceOfTheStateFolderSendsTheCopyToTheSpareFold
     hand.Press("Return");
     ASSERT_NE(hand.AwaitWindow(program->Pid(), mainTitle), 0u) << Shown(hand, *program);
     EXPECT_EQ(hand.TitlesOf(program->Pid()), std::vector<std::string>{mainTitle});
-    EXPECT_EQ(test::FolderEntries(spare), std::vector<std::string>{}) << "the copy is gone";
+    EXPECT_EQ(EntriesBesideItsNote(spare, program->Pid()), std::vector<std::string>{})
+        << "the copy is gone";
 }
 
 // Settings never saved to a file are offered as such; a copy whose file

@@ -133,6 +133,68 @@ TEST_F(StartUpTest, SplashEndsOnItsTimerOrAKeyAndNeedsAValidPicture) {
     EXPECT_EQ(CSplashWnd::Show(dir + "/missing", "", "", 150), nullptr);
 }
 
+// The picture the splash shows, and the splash gone again.
+wxImage SplashPicture(const wxString& owner, const wxString& organization) {
+    CSplashWnd* splash = CSplashWnd::Show(ProgramFolder(), owner, organization, 60000);
+    if (!splash)
+        return wxImage();
+    const wxImage picture = splash->GetSplashWindow()->GetBitmap().ConvertToImage();
+    splash->Close(true);
+    EXPECT_TRUE(test::PumpUntil([] { return !CSplashWnd::Showing(); }));
+    return picture;
+}
+
+// A registered owner and organisation of 63 characters each, the most the
+// file holds, stay on the strip below the picture's band in every language:
+// drawn smaller or wrapped, never past the picture's sides. Read from the
+// pixels: what the names add to the bare picture.
+TEST_F(StartUpTest, SplashFitsTheLongestOwnerInEveryLanguage) {
+    const auto repeated = [](const std::wstring& part) {
+        std::wstring text;
+        while (text.size() < 63)
+            text += part;
+        return wxString(text.substr(0, 63));
+    };
+    const struct {
+        int language;
+        wxString owner, organization;
+    } rows[] = {
+        {kLangEnglish, repeated(L"WOLFGANG MAXIMILIAN "), repeated(L"MMWWMMWWMMWW")},
+        {kLangJapanese, repeated(L"\u5C71\u7530\u82B1\u5B50\u592A\u90CE"),
+         repeated(L"\u682A\u5F0F\u4F1A\u793E\u30BE\u30EB\u30D9\u30C3\u30AF")},
+        {kLangChinese, repeated(L"\u5F20\u4F1F\u660E\u7684\u957F\u540D"),
+         repeated(L"\u4E2D\u56FD\u5DE5\u4E1A\u81EA\u52A8\u5316\u516C\u53F8")},
+    };
+    constexpr int kStrip = 70; // the light strip below the picture's band
+    constexpr int kSide = 4;   // no ink this near a side
+    for (const auto& row : rows) {
+        SCOPED_TRACE("language " + std::to_string(row.language));
+        test::ScopedGuiLanguage language(row.language);
+        const wxImage bare = SplashPicture("", "");
+        const wxImage named = SplashPicture(row.owner, row.organization);
+        ASSERT_TRUE(bare.IsOk() && named.IsOk());
+        ASSERT_EQ(bare.GetSize(), named.GetSize());
+        const int w = bare.GetWidth(), h = bare.GetHeight();
+        int inked = 0, left = w, right = -1, top = h;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (bare.GetRed(x, y) != named.GetRed(x, y) ||
+                    bare.GetGreen(x, y) != named.GetGreen(x, y) ||
+                    bare.GetBlue(x, y) != named.GetBlue(x, y)) {
+                    ++inked;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                }
+        ASSERT_GT(inked, 0) << "no names drawn";
+        EXPECT_GE(left, kSide) << "the names run past the left side";
+        EXPECT_LT(right, w - kSide) << "the names run past the right side";
+        EXPECT_GE(top, h - kStrip) << "the names run into the picture's band";
+        // Both names are there: the ink reaches well across the picture.
+        EXPECT_GT(right - left, w / 2);
+    }
+}
+
 TEST_F(StartUpTest, CommandLineFileOpensWithoutSplashOrChooser) {
     const std::string file = SavedFile("plant.qv");
     test::DialogScript script; // any dialog would fail the test
@@ -155,6 +217,23 @@ TEST_F(StartUpTest, CommandLineFileWithoutAnExtensionOpensAsNamed) {
     ASSERT_TRUE(app.StartUp({file}));
     EXPECT_EQ(app.Document()->PathName(), file);
     EXPECT_EQ(app.MainFrame()->GetTitle(), "plant - Quorvelis");
+}
+
+// A file whose name begins with a dash opens, named after "--" or not.
+TEST_F(StartUpTest, CommandLineFileNamedWithADashOpens) {
+    const std::string file = SavedFile("-dash.qv");
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--", "-dash.qv"}, std::vector<std::string>{"-dash.qv"}}) {
+        test::DialogScript none;
+        EXPECT_TRUE(app.StartUp(args));
+        EXPECT_EQ(app.Document() ? app.Document()->PathName() : "", file) << args[0];
+        EXPECT_TRUE(none.seen.empty());
+        app.Reset();
+    }
+    ASSERT_EQ(chdir(here), 0);
 }
 
 // Settings kept when the last session ended without the user are offered
