@@ -206,6 +206,7 @@ int WriteCopyBytes(const std::vector<uint8_t>& bytes, const std::string& folder,
                    ReplaceOptions options) {
     const std::string name = OwnRecoveryCopyName();
     options.temporaryName = RecoveryTemporaryName(name);
+    options.within = folder; // no link there leads the copy out
     return ReplaceFileContents(folder + "/" + name, bytes.data(), bytes.size(), options).error;
 }
 
