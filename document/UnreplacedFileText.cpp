@@ -44,7 +44,7 @@ std::wstring UnreplacedFileText(int err, const std::string& path) {
     if (S_ISFIFO(st.st_mode))
         return FormatResText(kStrNamedPipeNotFile, {shown});
     if (S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        return FormatResText(kStrDeviceNotFile, {shown});
+        return FormatResText(kStrSpecialNotFile, {shown});
     if (!S_ISREG(st.st_mode) || st.st_uid == ::geteuid() || (err != EACCES && err != EPERM))
         return {};
     // A shared sticky folder (as /tmp) lets only the owner replace a file.

@@ -7,7 +7,7 @@
 namespace qv {
 
 constexpr unsigned kStrNamedPipeNotFile = 47840;
-constexpr unsigned kStrDeviceNotFile = 47841;
+constexpr unsigned kStrSpecialNotFile = 47841;
 constexpr unsigned kStrOthersFile = 47842;
 constexpr unsigned kStrOthersFileDenied = 47843;
 constexpr unsigned kStrOthersFileSticky = 47844;

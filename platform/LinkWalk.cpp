@@ -225,7 +225,7 @@ WriteTarget FindWriteTarget(const std::string& path, const std::string& within, 
         return std::move(out);
     };
     const bool confined = !within.empty();
-    const std::string base = confined ? WithoutTrailingSlashes(within) : std::string();
+    std::string base = confined ? WithoutTrailingSlashes(within) : std::string();
     FolderStack folders;
     std::string done;
     std::deque<std::string> rest;
@@ -238,9 +238,26 @@ WriteTarget FindWriteTarget(const std::string& path, const std::string& within, 
         if (fd < 0)
             return fail(errno);
         folders.Push(fd);
-        baseNames = NamesOfFolder(base, fd);
         done = base;
         rest = Parts(path.substr(from));
+        // The folders down to the last name are real folders, never links:
+        // the last name stays in the one it stands in.
+        while (rest.size() > 1) {
+            const std::string part = rest.front();
+            rest.pop_front();
+            if (part == ".")
+                continue;
+            if (part == "..")
+                return fail(EXDEV);
+            const int down = ::openat(folders.Top(), part.c_str(),
+                                      O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (down < 0)
+                return fail(errno == ELOOP ? ENOTDIR : errno);
+            folders.Replace(down);
+            done = Join(done, part);
+        }
+        base = done;
+        baseNames = NamesOfFolder(base, folders.Top());
     } else {
         const bool absolute = !path.empty() && path[0] == '/';
         const int fd = OpenFolder(AT_FDCWD, absolute ? "/" : ".");

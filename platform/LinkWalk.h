@@ -56,10 +56,11 @@ public:
 
 // Follows the links in path as WalkLinks does. With `within` (a folder that
 // path begins with, then a '/'), every name below it is opened relative to
-// that folder's descriptor, and a link or ".." leading out of it ends the
-// walk with EXDEV; an absolute link counts as inside only where it names
-// the folder itself or something below it. Without followLast the last name
-// is taken as it is, whatever it is (a link, a folder).
+// that folder's descriptor: the folders on the way to the last name must be
+// real folders (ENOTDIR for a link), and a link or ".." that leads the last
+// name out of the folder it stands in ends the walk with EXDEV; an absolute
+// link counts as inside only where it names that folder or a place below. Without followLast the
+// last name is taken as it is, whatever it is (a link, a folder).
 WriteTarget FindWriteTarget(const std::string& path, const std::string& within = {},
                             bool followLast = true);
 

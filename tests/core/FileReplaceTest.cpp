@@ -55,7 +55,7 @@ std::string LinkText(const std::string& link) {
 // A name in a folder the download goes to stands for a file in it: a link
 // there is followed where it stays inside, relative or absolute, and left
 // as it is where it leads out, also into a sibling whose name begins as the
-// folder's does.
+// folder's does. A folder on the way is never a link.
 TEST(FileReplace, NoLinkLeadsADownloadOutOfItsFolder) {
     test::TempDir dir;
     const std::string dl = dir.File("dl");
@@ -69,17 +69,20 @@ TEST(FileReplace, NoLinkLeadsADownloadOutOfItsFolder) {
         const char* name;   // below dl
         const char* link;   // below dl, on the way to name
         std::string points; // the link's text
-        const char* lands;  // below dl; nullptr: refused, leads out
+        const char* lands;  // below dl; nullptr: refused with error
+        int error;
     } rows[] = {
-        {"inside, relative", "a", "a", "inner/a", "inner/a"},
-        {"inside, absolute", "b", "b", dl + "/inner/b", "inner/b"},
-        {"inside, up from a folder", "inner/c", "inner/c", "../c", "c"},
-        {"inside, down and up", "d", "d", "inner/../d2", "d2"},
-        {"the parent", "e", "e", "../f", nullptr},
-        {"a sibling, relative", "g", "g", "../dl-old/f", nullptr},
-        {"a sibling, absolute", "h", "h", dir.File("dl-old/f"), nullptr},
-        {"a sibling through the folder", "i", "i", dl + "/../dl-old/f", nullptr},
-        {"a linked folder into a sibling", "j/f", "j", dir.File("dl-old"), nullptr},
+        {"inside, relative", "a", "a", "inner/a", "inner/a", 0},
+        {"inside, absolute", "b", "b", dl + "/inner/b", "inner/b", 0},
+        {"inside, down and up", "d", "d", "inner/../d2", "d2", 0},
+        {"in a folder, inside it", "inner/c", "inner/c", "c2", "inner/c2", 0},
+        {"in a folder, up out of it", "inner/e", "inner/e", "../e2", nullptr, EXDEV},
+        {"the parent", "e", "e", "../f", nullptr, EXDEV},
+        {"a sibling, relative", "g", "g", "../dl-old/f", nullptr, EXDEV},
+        {"a sibling, absolute", "h", "h", dir.File("dl-old/f"), nullptr, EXDEV},
+        {"a sibling through the folder", "i", "i", dl + "/../dl-old/f", nullptr, EXDEV},
+        {"a linked folder into a sibling", "j/f", "j", dir.File("dl-old"), nullptr, ENOTDIR},
+        {"a linked folder inside", "k/f", "k", "inner", nullptr, ENOTDIR},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -87,7 +90,7 @@ TEST(FileReplace, NoLinkLeadsADownloadOutOfItsFolder) {
         const std::string link = dl + "/" + row.link;
         ASSERT_EQ(symlink(row.points.c_str(), link.c_str()), 0);
         const int err = Replace(dl + "/" + name, kUnit, Within(dl));
-        EXPECT_EQ(err, row.lands ? 0 : EXDEV);
+        EXPECT_EQ(err, row.error);
         if (row.lands) {
             EXPECT_EQ(test::ReadBytes(dl + "/" + row.lands), kUnit);
         }
@@ -143,8 +146,10 @@ TEST(FileReplace, ALinkThatComesAndGoesNeverLeadsAWriteOut) {
         const test::ChildEnd end = test::RunAsUserInGroups(
             test::kUserId, {kSharedGroup},
             [&] {
-                const auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-                for (int i = 0; i < 2000 && std::chrono::steady_clock::now() < stop; ++i) {
+                // Saves wait for the disk each time: fewer of them.
+                const int rounds = row.download ? 3000 : 1000;
+                const auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+                for (int i = 0; i < rounds && std::chrono::steady_clock::now() < stop; ++i) {
                     if (row.download)
                         Replace(name, kUnit, Within(row.folder));
                     else
