@@ -25,13 +25,6 @@ std::wstring UserName(uid_t uid) {
     return std::to_wstring(uid);
 }
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 } // namespace
 
 std::wstring UnreplacedFileText(int err, const std::string& path) {
@@ -45,14 +38,12 @@ std::wstring UnreplacedFileText(int err, const std::string& path) {
         return FormatResText(kStrNamedPipeNotFile, {shown});
     if (S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
         return FormatResText(kStrSpecialNotFile, {shown});
-    if (!S_ISREG(st.st_mode) || st.st_uid == ::geteuid() || (err != EACCES && err != EPERM))
+    // Another's file that its permissions keep from this user (one they
+    // let write is written in place, and stays theirs).
+    if (!S_ISREG(st.st_mode) || st.st_uid == ::geteuid() || err != EACCES)
         return {};
-    // A shared sticky folder (as /tmp) lets only the owner replace a file.
-    struct stat folder {};
-    const bool sticky = ::stat(FolderOf(file).c_str(), &folder) == 0 &&
-                        (folder.st_mode & S_ISVTX) != 0 && folder.st_uid != ::geteuid();
-    const unsigned why = err == EPERM && sticky ? kStrOthersFileSticky : kStrOthersFileDenied;
-    return FormatResText(kStrOthersFile, {shown, UserName(st.st_uid), ResString(why)});
+    return FormatResText(kStrOthersFile,
+                         {shown, UserName(st.st_uid), ResString(kStrOthersFileDenied)});
 }
 
 } // namespace qv

@@ -10,7 +10,6 @@ constexpr unsigned kStrNamedPipeNotFile = 47840;
 constexpr unsigned kStrSpecialNotFile = 47841;
 constexpr unsigned kStrOthersFile = 47842;
 constexpr unsigned kStrOthersFileDenied = 47843;
-constexpr unsigned kStrOthersFileSticky = 47844;
 
 // The reason for the failure err of a replacement of path (its links
 // followed as a replacement follows them); empty where neither tells it.

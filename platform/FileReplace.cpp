@@ -348,6 +348,13 @@ int FileReplacement::WriteInPlace(const struct stat& old) {
     int err = ::fstat(out, &st) != 0 ? errno : 0;
     if (err == 0 && (!S_ISREG(st.st_mode) || st.st_ino != old.st_ino || st.st_dev != old.st_dev))
         err = EAGAIN; // replaced meanwhile: not the file that was checked
+    // The room is taken first: a full disk leaves the old bytes whole.
+    struct stat fresh {};
+    if (err == 0 && ::fstat(fd_, &fresh) != 0)
+        err = errno;
+    if (err == 0 && fresh.st_size > 0 && ::fallocate(out, 0, 0, fresh.st_size) != 0 &&
+        errno != EOPNOTSUPP)
+        err = errno;
     std::vector<uint8_t> chunk(kChunk);
     off_t at = 0;
     while (err == 0) {

@@ -30,9 +30,10 @@ struct ReplaceOptions {
     // name nobody can guess (TemporaryPrefixFor, then random digits).
     std::string temporaryName;
     // A folder the target must stay in (the target's path begins with it):
-    // every name below it is opened relative to it, and a link leading out
-    // of it is refused with EXDEV. Empty: links go where the rule for
-    // protected links lets them.
+    // every name below it is opened relative to it, the folders on the way
+    // are never links (ENOTDIR), and a link that leads the last name out of
+    // the folder it stands in is refused with EXDEV. Empty: links go where
+    // the rule for protected links lets them.
     std::string within;
 };
 
