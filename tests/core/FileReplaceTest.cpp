@@ -287,6 +287,44 @@ TEST(FileReplace, TheTemporaryIsPrivateFromItsFirstByte) {
     EXPECT_TRUE(IsTemporaryNameFor(names[0], target));
 }
 
+// Another user who knows how temporaries are named puts files at such
+// names in a shared sticky folder beforehand: saves there, with either
+// temporary, still succeed, and the other user's files stay as they were.
+TEST(FileReplace, FilesAtTemporaryNamesNeitherStopASaveNorAreRemoved) {
+    if (!test::CanActAsAnotherUser())
+        GTEST_SKIP() << "needs root to meet another user's files";
+    test::TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const std::string tmp = dir.File("tmp");
+    ASSERT_EQ(mkdir(tmp.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(tmp.c_str(), 01777), 0);
+    const std::string target = tmp + "/plant.qv";
+    std::vector<std::string> planted;
+    for (const char* digits : {"0000000000000000", "0123456789abcdef", "ffffffffffffffff"}) {
+        planted.push_back(TemporaryPrefixFor(target) + digits + ".tmp");
+        test::WriteBytes(tmp + "/" + planted.back(), {'x'});
+        ASSERT_EQ(
+            chown((tmp + "/" + planted.back()).c_str(), test::kOtherUserId, test::kOtherUserId), 0);
+    }
+    for (bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed" : "named");
+        const test::ChildEnd end = test::RunAsUser(test::kUserId, [&] {
+            ReplaceOptions options;
+            options.unnamedTemporary = unnamed;
+            options.sync = false;
+            return Replace(target, kUnit, options);
+        });
+        ASSERT_TRUE(end.finished);
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_EQ(test::ReadBytes(target), kUnit);
+    }
+    planted.push_back("plant.qv");
+    EXPECT_EQ(test::FolderEntries(tmp), planted);
+    for (size_t i = 0; i + 1 < planted.size(); ++i) {
+        EXPECT_EQ(test::ReadBytes(tmp + "/" + planted[i]), std::vector<uint8_t>{'x'});
+    }
+}
+
 // What a save says when the name holds something it will not replace: what
 // stands there, and whose it is and why, as the user of a shared sticky
 // folder meets it. Another user's file that the user may write is written
