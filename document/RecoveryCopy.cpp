@@ -206,6 +206,7 @@ int WriteCopyBytes(const std::vector<uint8_t>& bytes, const std::string& folder,
                    ReplaceOptions options) {
     const std::string name = OwnRecoveryCopyName();
     options.temporaryName = RecoveryTemporaryName(name);
+    options.within = folder; // no link there leads the copy out
     // Private from its first byte: a start offers only a private copy.
     const mode_t before = ::umask(077);
     const int error =

@@ -8,6 +8,7 @@
 #include "document/QuorvelDoc.h"
 #include "document/ResText.h"
 #include "document/StringTable.h"
+#include "document/UnreplacedFileText.h"
 #include "platform/FileReplace.h"
 #include "platform/Fnv1a.h"
 #include "platform/LinkWalk.h"
@@ -32,6 +33,9 @@ void FillHeader(ImageHeader& h, const LocalTime& t) {
 std::wstring SaveFailureReason(int err, const std::string& path) {
     if (err == EACCES && WalkLinks(path).refused)
         return ResString(kStrPlantedLinkSaved);
+    const std::wstring what = UnreplacedFileText(err, path);
+    if (!what.empty())
+        return what;
     return Utf8ToWide(std::strerror(err ? err : EIO));
 }
 

@@ -484,7 +484,7 @@ bool FtpClient::List(std::vector<FtpEntry>& entries, const ListingWatch& watch) 
 }
 
 bool FtpClient::Download(const std::string& name, const std::string& localPath,
-                         const DownloadWatch& watch) {
+                         const DownloadWatch& watch, const std::string& within) {
     localError_ = 0;
     ClearFailure();
     if (!connected_ || !IsSafeRemoteName(name)) {
@@ -495,7 +495,9 @@ bool FtpClient::Download(const std::string& name, const std::string& localPath,
         Fail(kMsgFtpCannotStart, loadFailure_);
         return false;
     }
-    FileReplacement file(localPath, DownloadReplaceOptions());
+    ReplaceOptions options = DownloadReplaceOptions();
+    options.within = within;
+    FileReplacement file(localPath, options);
     if (const int err = file.Create()) {
         FailLocally(err);
         return false;

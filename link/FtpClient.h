@@ -88,8 +88,9 @@ public:
     // never. Everything the server sends up to the transfer's end is taken (a
     // log file may have grown since its size was told); less than the size
     // told fails. `watch` is asked all the while, also while nothing arrives.
+    // With `within`, no link below that folder leads the copy out of it.
     bool Download(const std::string& name, const std::string& localPath,
-                  const DownloadWatch& watch = {});
+                  const DownloadWatch& watch = {}, const std::string& within = {});
     bool DeleteFile(const std::string& name);
     bool RemoveFolder(const std::string& name);
     // A command whose reply does not matter (the unit's "CWD /make_current_file").

@@ -69,7 +69,7 @@ bool FtpStorage::List(std::vector<FtpEntry>& entries, const ListingWatch& watch)
 
 bool FtpStorage::Download(const std::string& name, const std::string& localPath,
                           const DownloadWatch& watch) {
-    return client_.Download(name, localPath, watch);
+    return client_.Download(name, localPath, watch, DownloadsFolder());
 }
 
 bool FtpStorage::DeleteFile(const std::string& name) {

@@ -173,6 +173,7 @@ bool SerialStorage::Download(const std::string& name, const std::string& localPa
         return false;
     ReplaceOptions options;
     options.sync = false; // as the FTP road's copies
+    options.within = DownloadsFolder();
     FileReplacement file(localPath, options);
     // A local file that cannot be written (one the user protected) is
     // found before the unit is asked for anything.

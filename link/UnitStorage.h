@@ -68,6 +68,12 @@ public:
     // True once the unit has ended the file session: nothing more is sent.
     virtual bool SessionLost() const { return false; }
 
+    // The folder the downloads of a walk go into: every local name below it
+    // is opened relative to it, and no link there leads a download out of
+    // it. Empty: the local path alone decides.
+    void KeepDownloadsIn(const std::string& folder) { downloadsFolder_ = folder; }
+    const std::string& DownloadsFolder() const { return downloadsFolder_; }
+
     // Where the roads go differently after a login and a listing:
     // the unit's current file is made before the first listing after the
     // login as well as after it.
@@ -78,6 +84,9 @@ public:
     // The code page of the entries' names: the one the storage learnt from
     // the unit, else `otherwise`.
     virtual uint32_t NamesCodePage(uint32_t otherwise) const { return otherwise; }
+
+private:
+    std::string downloadsFolder_;
 };
 
 // "/" + name at the root, else folder + "/" + name.

@@ -2,12 +2,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "document/CodePageText.h"
 #include "document/Refusal.h"
 #include "document/ResText.h"
 #include "document/StringTable.h"
+#include "document/UnreplacedFileText.h"
 #include "link/LinkServices.h"
 #include "link/SerialStorage.h"
 #include "platform/FileReplace.h"
@@ -80,15 +82,19 @@ bool IsSymbolicLink(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-// A local folder to write into: made when missing; an existing one must be a
-// real folder, never a link to somewhere else. 0 or the system error.
-int PrepareLocalFolder(const std::string& path) {
+// A local folder to write into, below the download's folder `within`: made
+// when missing; an existing one must be a real folder, never a link to
+// somewhere else. 0 or the system error.
+int PrepareLocalFolder(const std::string& path, const std::string& within) {
+    const WriteTarget where = FindWriteTarget(path, within, false);
+    if (where.error != 0)
+        return where.error;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0)
+    if (::fstatat(where.folder, where.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
         return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
     if (errno != ENOENT)
         return errno;
-    return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
+    return ::mkdirat(where.folder, where.name.c_str(), 0777) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -236,6 +242,9 @@ void FileBrowserModel::FailedBecause(const std::wstring& reason) {
 }
 
 std::wstring FileBrowserModel::LocalReason(int err, const std::string& path) const {
+    const std::wstring what = UnreplacedFileText(err, path);
+    if (!what.empty())
+        return what;
     switch (err) {
     case ENOSPC:
     case EDQUOT:
@@ -256,6 +265,8 @@ std::wstring FileBrowserModel::LocalReason(int err, const std::string& path) con
     case ELOOP:
         // A name that is a link leading round may also stand on the way.
         return ResString(IsSymbolicLink(path) ? kStrLinkGoesRound : kStrNotAFolderLocally);
+    case EXDEV:
+        return ResString(kStrLinkLeavesFolder);
     case ENOTDIR:
     case EEXIST:
         return ResString(kStrNotAFolderLocally);
@@ -294,14 +305,6 @@ bool FileBrowserModel::Return(const std::string& folder) {
 
 bool FileBrowserModel::DownloadFile(const std::string& name, const std::string& localPath,
                                     ProgressSink& progress) {
-    // The unit's name stands for a file in this folder: a link there that
-    // leads elsewhere is not the unit's to write through.
-    const size_t slash = localPath.rfind('/');
-    if (slash != std::string::npos &&
-        !LinksStayInFolder(slash == 0 ? "/" : localPath.substr(0, slash), localPath)) {
-        FailedBecause(ResString(kStrLinkLeavesFolder));
-        return false;
-    }
     const std::wstring shown = MultiToWide(JoinUnitPath(storage_.Folder(), name), codePage);
     uint64_t shownKb = 0;
     const auto show = [&](uint64_t received, int64_t total) {
@@ -339,7 +342,7 @@ bool FileBrowserModel::DownloadFolder(const std::string& localParent, const std:
         return false;
     }
     const std::string local = localParent + "/" + localName;
-    if (const int err = PrepareLocalFolder(local)) {
+    if (const int err = PrepareLocalFolder(local, storage_.DownloadsFolder())) {
         FailedBecause(LocalReason(err, local));
         return false;
     }
@@ -450,6 +453,13 @@ FileBrowserModel::Outcome FileBrowserModel::Walk(const std::vector<size_t>& rows
 FileBrowserModel::Outcome FileBrowserModel::Download(const std::vector<size_t>& rows,
                                                      const std::string& localFolder,
                                                      ProgressSink& progress) {
+    // The unit's names stand for files in this folder: whatever links stand
+    // or appear in it, none leads a copy out of it.
+    storage_.KeepDownloadsIn(localFolder);
+    struct Forget {
+        UnitStorage& storage;
+        ~Forget() { storage.KeepDownloadsIn({}); }
+    } forget{storage_};
     return Walk(rows, kStrDownloading, progress, [&](const FtpEntry& e) {
         sleeper_.SleepMs(100);
         if (e.isFolder)

@@ -25,9 +25,16 @@ struct ReplaceOptions {
     std::function<int(int fd)> flush;
     // Called at each step; tests stop or kill the process there.
     std::function<void(ReplaceStep)> onStep;
-    // The temporary's name beside the target; empty is TemporaryNameFor.
-    // A writer that must tell its own leftovers from another's names them.
+    // The temporary's name beside the target, for a writer in a folder of
+    // its own that must tell its own leftovers from another's; empty is a
+    // name nobody can guess (TemporaryPrefixFor, then random digits).
     std::string temporaryName;
+    // A folder the target must stay in (the target's path begins with it):
+    // every name below it is opened relative to it, the folders on the way
+    // are never links (ENOTDIR), and a link that leads the last name out of
+    // the folder it stands in is refused with EXDEV. Empty: links go where
+    // the rule for protected links lets them.
+    std::string within;
 };
 
 struct ReplaceResult {
@@ -37,20 +44,24 @@ struct ReplaceResult {
 
 // Replaces the file at path (through any symbolic links the kernel's rule
 // for protected links lets this user follow, even a dangling last one: the
-// links stay; another is refused with EACCES) with size bytes of data. The replaced file keeps
-// its mode. A file
-// whose permission bits deny this user writing is not replaced (EACCES), even
-// where the folder would allow it; root is refused only a file without any
-// write bit.
+// links stay; another is refused with EACCES) with size bytes of data. The
+// replaced file keeps its mode, owner, group and extended attributes (its
+// ACL too); where this user cannot give the new file its owner, the old one
+// is written over in place instead, once the new bytes are all on disk. A
+// file whose permission bits deny this user writing is not replaced
+// (EACCES), even where the folder would allow it; root is refused only a
+// file without any write bit. Anything else that is no regular file (a
+// FIFO, a device) is never replaced (ENOTSUP).
 ReplaceResult ReplaceFileContents(const std::string& path, const uint8_t* data, size_t size,
                                   const ReplaceOptions& options = {});
 
 // Whether the file that target names (through symbolic links, as a
 // replacement follows them) may be replaced: 0 when it is missing, or when
 // its permission bits let this user write it (root: it has any write bit);
-// EACCES for a file the user protected, EISDIR for a folder, or the error
-// of following the links (ELOOP, ...).
-int ReplaceRefusal(const std::string& target);
+// EACCES for a file the user protected, EISDIR for a folder, ENOTSUP for
+// another thing that is no file, or the error of following the links
+// (ELOOP, EXDEV out of `within`, ...).
+int ReplaceRefusal(const std::string& target, const std::string& within = {});
 
 // The file path names, following its symbolic links (WalkLinks) even when
 // the last one dangles: 0, or the system error (ELOOP, ENAMETOOLONG, EACCES
@@ -59,12 +70,15 @@ int ResolveSymbolicLinks(const std::string& path, std::string& target);
 
 // One replacement written in pieces. The file `target` names is replaced
 // through symbolic links, as a whole replacement is, so the links stay; a
-// link that cannot be followed fails Create with its error. A new file gets
-// the rights any new file of this user gets. A file the user protected
+// link that cannot be followed fails Create with its error. The links are
+// followed once, when the replacement is made: the file written is the one
+// they led to then, whatever they become meanwhile. A new file gets the
+// rights any new file of this user gets. A file the user protected
 // (ReplaceRefusal) is never replaced: Create refuses it, and so does Commit
-// when it was protected meanwhile. Until Commit nothing is seen under a name
-// (with an unnamed temporary), and a replacement that fails or is dropped
-// removes what it made.
+// when it was protected meanwhile. The temporary is this user's alone
+// (0600) until Commit gives it the final rights; until Commit nothing is
+// seen under a name (with an unnamed temporary), and a replacement that
+// fails or is dropped removes what it made.
 class FileReplacement {
 public:
     FileReplacement(std::string target, ReplaceOptions options = {});
@@ -77,8 +91,10 @@ public:
     int Create();
     // 0 or the system error; nothing more is written after a failure.
     int Write(const void* data, size_t size);
-    // Gives the file the replaced file's mode, flushes it when the options
-    // say so, and moves it over the target.
+    // Gives the file the replaced file's owner, group, mode and extended
+    // attributes, flushes it when the options say so, and moves it over the
+    // target; or, where the owner cannot be kept, writes the bytes over the
+    // old file in place and flushes them.
     int Commit();
     // The temporary exists (created and not yet moved or removed).
     bool Created() const { return fd_ >= 0 || named_; }
@@ -89,24 +105,32 @@ public:
 
 private:
     int Fail(int error);
-    int RemoveLeftover();
+    int Finish();
+    int NameTemporary();
+    int KeepAttributes(const struct stat& old, bool& inPlace);
+    int WriteInPlace(const struct stat& old);
     void Step(ReplaceStep step);
 
     std::string target_;
     int linkError_ = 0; // following target's symbolic links failed
     ReplaceOptions options_;
-    std::string folder_;
-    std::string tempPath_;
+    int folder_ = -1;  // the folder the target's last name stands in
+    std::string name_; // that name
+    std::string tempName_;
     int fd_ = -1;
     int error_ = 0;
     bool named_ = false;     // the temporary has a name that must not stay behind
     bool replacing_ = false; // a file stood at the target when Create ran
-    mode_t oldMode_ = 0;
 };
 
-// The name of the temporary file beside target: fixed for a target, so a
-// replacement killed midway leaves at most one that the next one removes;
-// short, so any name the file system takes can be replaced.
-std::string TemporaryNameFor(const std::string& target);
+// The start of the name of every temporary file beside target; a random
+// part and ".tmp" follow. Short, so any name the file system takes can be
+// replaced.
+std::string TemporaryPrefixFor(const std::string& target);
+// Whether name is one of target's temporaries.
+bool IsTemporaryNameFor(const std::string& name, const std::string& target);
+// Removes the temporaries of this user that replacements of target (its
+// links followed) killed midway left beside it; others' are left alone.
+void RemoveLeftoverTemporaries(const std::string& target);
 
 } // namespace qv

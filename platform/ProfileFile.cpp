@@ -96,15 +96,8 @@ ProfileFileCheck CheckProfileFile(const std::string& path, size_t maxSize) {
     ProfileFileCheck check = Examine(path, maxSize);
     // A write killed between naming its temporary file and the rename left
     // it; the profile itself is whole.
-    if (check.Writable()) {
-        std::string target;
-        if (ResolveSymbolicLinks(path, target) == 0) {
-            const size_t slash = target.rfind('/');
-            const std::string folder =
-                slash == std::string::npos ? "" : target.substr(0, slash + 1);
-            ::unlink((folder + TemporaryNameFor(target)).c_str());
-        }
-    }
+    if (check.Writable())
+        RemoveLeftoverTemporaries(path);
     return check;
 }
 

@@ -9,7 +9,7 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config libwxgtk3.2-dev
           clang libclang-rt-14-dev clang-format
           poppler-utils gnome-themes-extra
           librsvg2-bin dpkg-dev desktop-file-utils appstream shared-mime-info xdg-utils
-          libfile-mimeinfo-perl lintian)
+          libfile-mimeinfo-perl lintian acl)
 missing=()
 for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -11,8 +11,10 @@
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace qv::test {
 
@@ -112,5 +114,50 @@ inline ChildEnd RunAsUser(uid_t uid, const std::function<int()>& body, int secon
         },
         seconds);
 }
+
+// As RunAsUser, with the given groups besides the user's own.
+inline ChildEnd RunAsUserInGroups(uid_t uid, const std::vector<gid_t>& groups,
+                                  const std::function<int()>& body, int seconds = 10) {
+    return RunInChild(
+        [&] {
+            if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(uid, uid, uid) != 0 ||
+                ::setresuid(uid, uid, uid) != 0)
+                return 99;
+            return body();
+        },
+        seconds);
+}
+
+// Another user flips a name between missing and a symbolic link until
+// this ends: a bounded loop in a process of its own, killed here.
+class LinkFlipper {
+public:
+    LinkFlipper(const std::string& link, const std::string& points, uid_t uid,
+                const std::vector<gid_t>& groups) {
+        pid_ = ::fork();
+        if (pid_ != 0)
+            return;
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(uid, uid, uid) != 0 ||
+            ::setresuid(uid, uid, uid) != 0)
+            ::_exit(99);
+        for (long i = 0; i < 50'000'000; ++i) {
+            ::symlink(points.c_str(), link.c_str());
+            ::unlink(link.c_str());
+        }
+        ::_exit(0);
+    }
+    ~LinkFlipper() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    LinkFlipper(const LinkFlipper&) = delete;
+    LinkFlipper& operator=(const LinkFlipper&) = delete;
+
+private:
+    pid_t pid_ = -1;
+};
 
 } // namespace qv::test

@@ -275,7 +275,9 @@ TEST(FileBrowserModelTest, EachFailedDownloadSaysWhy) {
         {"long.csv", ENAMETOOLONG, L"{47406}"},
         {"bytes.csv", EILSEQ, L"{47406}"},
         {"folder.csv", EISDIR, L"{47408}"},
-        {"broken.csv", EIO, nullptr}, // the fallback with the system's text
+        {"pipe.csv", ENOTSUP, L"{47840}"}, // what stands there is told
+        {"out.csv", EXDEV, L"{47412}"},    // a link there leads out
+        {"broken.csv", EIO, nullptr},      // the fallback with the system's text
         {"gone.csv", 0, L"the unit said no"},
     };
     const std::filesystem::path local =
@@ -283,6 +285,7 @@ TEST(FileBrowserModelTest, EachFailedDownloadSaysWhy) {
     std::filesystem::create_directories(local);
     std::ofstream(local / "mine.csv") << "mine";
     ASSERT_EQ(::chmod((local / "mine.csv").c_str(), 0444), 0);
+    ASSERT_EQ(::mkfifo((local / "pipe.csv").c_str(), 0644), 0);
     std::ofstream(local / "LOG") << "a file where the folder would go";
     NumberStrings strings;
     SetActiveStringTable(&strings);

@@ -177,8 +177,8 @@ TEST(ProfileFile, OpeningRemovesTheTemporaryFileOfAKilledWrite) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         const std::string target = dir.File(row.target);
-        const std::string leftover =
-            target.substr(0, target.rfind('/') + 1) + TemporaryNameFor(target);
+        const std::string leftover = target.substr(0, target.rfind('/') + 1) +
+                                     TemporaryPrefixFor(target) + "00112233445566ff.tmp";
         test::WriteBytes(leftover, {'n', 'e', 'w'});
         CheckProfileFile(dir.File(row.profile), kLimit);
         EXPECT_EQ(access(leftover.c_str(), F_OK) != 0, row.removed);

@@ -390,13 +390,12 @@ TEST_F(SettingsSave, ASaveKilledWhileWritingLeavesNothingBehind) {
 
 // A save killed at any point leaves the old file whole. With an unnamed
 // temporary nothing else is left until the new file is complete; the named
-// temporary of the fallback is one fixed file at most, which the next save
+// temporary of the fallback is one file at most, which the next save
 // removes.
 TEST_F(SettingsSave, AKilledSaveLeavesNoPartialFileAndNothingPilesUp) {
     const std::string target = dir.File("plant.qv");
     const std::vector<uint8_t> oldBytes = OldBytes();
     const std::vector<uint8_t> newBytes(kImageSize, 'n');
-    const std::string temp = TemporaryNameFor(target);
     struct Row {
         bool unnamed;
         ReplaceStep killAt;
@@ -427,11 +426,13 @@ TEST_F(SettingsSave, AKilledSaveLeavesNoPartialFileAndNothingPilesUp) {
             ASSERT_EQ(end.signal, SIGKILL);
             EXPECT_EQ(test::ReadBytes(target), oldBytes);
             const std::vector<std::string> left = test::FolderEntries(dir.path());
-            if (row.tempLeft && row.unnamed) {
-                EXPECT_EQ(left, (std::vector<std::string>{temp, "plant.qv"}));
-                EXPECT_EQ(test::ReadBytes(dir.File(temp)), newBytes);
-            } else if (row.tempLeft) {
-                EXPECT_EQ(left, (std::vector<std::string>{temp, "plant.qv"}));
+            if (row.tempLeft) {
+                ASSERT_EQ(left.size(), 2u);
+                EXPECT_EQ(left[1], "plant.qv");
+                EXPECT_TRUE(IsTemporaryNameFor(left[0], target)) << left[0];
+                if (row.unnamed) {
+                    EXPECT_EQ(test::ReadBytes(dir.File(left[0])), newBytes);
+                }
             } else {
                 EXPECT_EQ(left, std::vector<std::string>{"plant.qv"});
             }
@@ -444,11 +445,11 @@ TEST_F(SettingsSave, AKilledSaveLeavesNoPartialFileAndNothingPilesUp) {
     }
 }
 
-// Whatever lies at the temporary name is a leftover: either kind of save
-// removes it, and never writes through it.
+// Whatever of this user lies at a temporary name is a leftover: either kind
+// of save removes it, and never writes through it.
 TEST_F(SettingsSave, TheNextSaveRemovesALeftoverTemporary) {
     const std::string target = dir.File("plant.qv");
-    const std::string temp = dir.File(TemporaryNameFor(target));
+    const std::string temp = dir.File(TemporaryPrefixFor(target) + "0123456789abcdef.tmp");
     const std::string elsewhere = dir.File("elsewhere");
     for (bool unnamed : {true, false}) {
         for (bool asLink : {false, true}) {

@@ -174,8 +174,11 @@ TEST_F(ProfileWriteTest, KillsWhileWritingLeaveAWholeProfileAndNoStrayFiles) {
     };
     writeGeneration(0);
     const std::vector<std::string> alone{"profile.ini"};
-    std::vector<std::string> withTemporary{"profile.ini", TemporaryNameFor(path)};
-    std::sort(withTemporary.begin(), withTemporary.end());
+    // At most one temporary of the profile's beside it.
+    const auto aloneOrWithTemporary = [&](const std::vector<std::string>& left) {
+        return left == alone ||
+               (left.size() == 2 && left[1] == "profile.ini" && IsTemporaryNameFor(left[0], path));
+    };
 
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -197,7 +200,7 @@ TEST_F(ProfileWriteTest, KillsWhileWritingLeaveAWholeProfileAndNoStrayFiles) {
         ++kills;
         SCOPED_TRACE("kill " + std::to_string(kills));
         const std::vector<std::string> left = test::FolderEntries(dir);
-        ASSERT_TRUE(left == alone || left == withTemporary) << left.size() << " files left";
+        ASSERT_TRUE(aloneOrWithTemporary(left)) << left.size() << " files left";
         const int now = readGeneration();
         ASSERT_GE(now, generation) << "the profile is not whole, or older than before";
         generation = now;

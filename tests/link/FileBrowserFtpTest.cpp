@@ -7,6 +7,7 @@
 // PC's side: a copy the user protected, and a disk that fills up.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sched.h>
@@ -472,6 +473,57 @@ TEST_F(FileBrowserFtpTest, ADownloadFollowsNoLinkAnotherUserPlanted) {
     EXPECT_EQ(ModeOf(shared / "b.csv"), 0600u);
     EXPECT_EQ(ReadText(shared / "d.csv"), "unit d.csv");
     EXPECT_EQ(ModeOf(shared / "d.csv"), 0640u);
+}
+
+// As a person's account meets it: the download folder is another user's,
+// shared with the user's group (group-writable, not sticky), and that user
+// flips the unit's name there between missing and a link to the user's own
+// file elsewhere. A thousand downloads never change that file: each copy
+// lands in the folder or is refused.
+TEST_F(FileBrowserFtpTest, ALinkThatComesAndGoesNeverLeadsADownloadOut) {
+    if (!test::CanActAsAnotherUser())
+        GTEST_SKIP() << "needs root to download as one user among links of another";
+    constexpr gid_t kSharedGroup = 4713;
+    ASSERT_EQ(::chmod(local.c_str(), 0755), 0);
+    const fs::path home = local / "home";
+    const fs::path shared = local / "shared";
+    fs::create_directories(home);
+    fs::create_directories(shared);
+    ASSERT_EQ(::chown(home.c_str(), test::kUserId, test::kUserId), 0);
+    ASSERT_EQ(::chown(shared.c_str(), test::kOtherUserId, kSharedGroup), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 0775), 0);
+    WriteText(home / "mine.txt", "mine");
+    ASSERT_EQ(::chown((home / "mine.txt").c_str(), test::kUserId, test::kUserId), 0);
+    const int port = server->Port();
+    const test::LinkFlipper flipper((shared / "top.txt").string(), (home / "mine.txt").string(),
+                                    test::kOtherUserId, {kSharedGroup});
+    const test::ChildEnd end = test::RunAsUserInGroups(
+        test::kUserId, {kSharedGroup},
+        [&] {
+            FtpStorage mine;
+            test::FakeSleeper waits;
+            FileBrowserModel browser(mine, waits);
+            if (!mine.Connect("127.0.0.1", port, "admin", "wqe") || !mine.SetFolder("/CF") ||
+                !browser.Refresh(false))
+                return 2;
+            size_t row = browser.Entries().size();
+            for (size_t i = 0; i < browser.Entries().size(); ++i)
+                if (browser.Entries()[i].name == "top.txt")
+                    row = i;
+            if (row == browser.Entries().size())
+                return 3;
+            const auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+            for (int i = 0; i < 1000 && std::chrono::steady_clock::now() < stop; ++i) {
+                test::FakeProgress progress;
+                browser.Download({row}, shared.string(), progress);
+            }
+            return 0;
+        },
+        60);
+    ASSERT_TRUE(end.finished);
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(ReadText(home / "mine.txt"), "mine");
+    EXPECT_EQ(std::distance(fs::directory_iterator(home), fs::directory_iterator()), 1);
 }
 
 // A small disk of its own (a 64 KiB tmpfs in a mount namespace of a child
