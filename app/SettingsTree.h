@@ -5,6 +5,8 @@
 #include <wx/dataview.h>
 #include <wx/panel.h>
 
+typedef struct _GtkCellRenderer GtkCellRenderer;
+
 namespace qv {
 
 class CategoryModel;
@@ -24,9 +26,14 @@ public:
     wxRect ItemTextRect(const wxDataViewItem& item) const;
     // The name a screen reader gives the tree: its pane's caption.
     void NameForReader(const wxString& name);
+    // The number of the picture the item shows in the tree's picture strip.
+    int ItemPicture(const wxDataViewItem& item) const;
 
 private:
     wxSize DoGetBestSize() const override;
+    // The picture beside each label, and the room it takes before the label.
+    GtkCellRenderer* PictureRenderer() const;
+    int PictureRoom() const;
     void ShowItem(const wxDataViewItem& item);
     void OnSelChanged(wxDataViewEvent& event);
     void OnKeyDown(wxKeyEvent& event);
