@@ -10,6 +10,7 @@
 #include "app/QuorvelApp.h"
 #include "ui/Accessible.h"
 #include "ui/Messages.h"
+#include "ui/PictureTextRenderer.h"
 
 namespace qv {
 
@@ -19,6 +20,7 @@ namespace {
 enum TreePicture { kPictureLeaf = 0, kPictureOpen = 1, kPictureLeafChosen = 4, kPictureClosed = 9 };
 constexpr int kPictureCount = 10;
 constexpr int kPictureSide = 16;
+constexpr int kPictureGap = 4; // between a picture and its label
 constexpr unsigned kTreeStripBitmap = 115;
 
 // The strip cut into its pictures, 16 wide and as high as the strip; none
@@ -34,6 +36,7 @@ std::vector<wxBitmapBundle> TreePictures() {
         return pictures;
     // Black is where the strip draws nothing.
     strip.SetMaskColour(0, 0, 0);
+    strip.InitAlpha();
     for (int i = 0; i < kPictureCount; ++i)
         pictures[static_cast<size_t>(i)] = wxBitmapBundle(wxBitmap(
             strip.GetSubImage(wxRect(i * kPictureWidth, 0, kPictureWidth, strip.GetHeight()))));
@@ -144,19 +147,14 @@ CQVTreeCtrl::CQVTreeCtrl(wxWindow* parent)
       model_(new CategoryModel) {
     AssociateModel(model_);
     model_->DecRef();
-    // One column of picture and text: each item is then a cell the reader
-    // names by its text (a column of pictures of its own would be a cell of
-    // its own too).
+    // One cell of picture and text: each item is then a cell the reader
+    // names by its text.
     model_->SetPictures(TreePictures());
-    wxDataViewColumn* column = AppendIconTextColumn(wxString(), 0, wxDATAVIEW_CELL_INERT, -1);
+    renderer_ = new PictureTextRenderer(kPictureSide + kPictureGap);
+    wxDataViewColumn* column = new wxDataViewColumn(wxString(), renderer_, 0, -1, wxALIGN_NOT);
+    AppendColumn(column);
     SetExpanderColumn(column);
     GtkTreeView* view = GTK_TREE_VIEW(GtkGetTreeView());
-    // Every item's picture takes the same room, so the labels line up.
-    if (GtkCellRenderer* picture = PictureRenderer()) {
-        int xpad = 0;
-        gtk_cell_renderer_get_padding(picture, &xpad, nullptr);
-        gtk_cell_renderer_set_fixed_size(picture, kPictureSide + 2 * xpad, -1);
-    }
     gtk_tree_view_set_enable_tree_lines(view, TRUE);
     gtk_tree_view_set_show_expanders(view, TRUE);
     Bind(wxEVT_DATAVIEW_ITEM_EXPANDED, [this](wxDataViewEvent& e) {
@@ -327,26 +325,8 @@ wxSize CQVTreeCtrl::DoGetBestSize() const {
     return wxSize(widest, wxDataViewCtrl::DoGetBestSize().y);
 }
 
-GtkCellRenderer* CQVTreeCtrl::PictureRenderer() const {
-    GtkTreeViewColumn* column = GTK_TREE_VIEW_COLUMN(GetColumn(0)->GetGtkHandle());
-    GtkCellRenderer* text = GetColumn(0)->GetRenderer()->GetGtkHandle();
-    GtkCellRenderer* picture = nullptr;
-    GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(column));
-    for (GList* c = cells; c; c = c->next)
-        if (c->data != text && GTK_IS_CELL_RENDERER_PIXBUF(c->data))
-            picture = GTK_CELL_RENDERER(c->data);
-    g_list_free(cells);
-    return picture;
-}
-
 int CQVTreeCtrl::PictureRoom() const {
-    GtkCellRenderer* picture = PictureRenderer();
-    if (!picture)
-        return 0;
-    int width = 0;
-    gtk_cell_renderer_get_fixed_size(picture, &width, nullptr);
-    return std::max(width, 0) +
-           gtk_tree_view_column_get_spacing(GTK_TREE_VIEW_COLUMN(GetColumn(0)->GetGtkHandle()));
+    return renderer_ ? renderer_->Room() : 0;
 }
 
 CFileView::CFileView(wxWindow* parent) : wxPanel(parent, 133) {

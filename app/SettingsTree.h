@@ -5,11 +5,10 @@
 #include <wx/dataview.h>
 #include <wx/panel.h>
 
-typedef struct _GtkCellRenderer GtkCellRenderer;
-
 namespace qv {
 
 class CategoryModel;
+class PictureTextRenderer;
 
 class CQVTreeCtrl : public wxDataViewCtrl {
 public:
@@ -31,13 +30,13 @@ public:
 
 private:
     wxSize DoGetBestSize() const override;
-    // The picture beside each label, and the room it takes before the label.
-    GtkCellRenderer* PictureRenderer() const;
+    // The room the picture takes before each label.
     int PictureRoom() const;
     void ShowItem(const wxDataViewItem& item);
     void OnSelChanged(wxDataViewEvent& event);
     void OnKeyDown(wxKeyEvent& event);
-    CategoryModel* model_; // owned by the control
+    CategoryModel* model_;                    // owned by the control
+    PictureTextRenderer* renderer_ = nullptr; // owned by its column
     wxDataViewItem shown_;
 };
 
