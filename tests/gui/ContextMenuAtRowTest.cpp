@@ -38,26 +38,32 @@ const struct MenuKey {
 // another row opens it under the pointer.
 void ExpectMenuAtKeyRow(CQVListCtrl* list, long row, wxPoint parked, const std::string& where) {
     ASSERT_TRUE(test::FocusControl(list)) << where;
-    ASSERT_TRUE(test::ArrowToRow(list, row)) << where;
     test::DisplayInput input;
+    // The last row is reached by End, far down the list.
+    if (row == list->GetItemCount() - 1) {
+        input.Char(WXK_END);
+        test::PumpUntil([&] { return list->Anchor() == row; });
+    }
+    ASSERT_TRUE(test::ArrowToRow(list, row)) << where;
     for (const MenuKey& key : kMenuKeys) {
         input.MouseMove(parked);
         const wxRect rowRect = test::RowScreenRect(list, row);
-        const wxPoint at = test::MenuOpenedAt(key.press);
-        ASSERT_NE(at, wxDefaultPosition) << where << ": " << key.name << " opened no menu";
-        EXPECT_TRUE(rowRect.Contains(at))
-            << where << ": " << key.name << " opened the menu at " << at.x << "," << at.y
-            << ", not on the row at " << rowRect.x << "," << rowRect.y << " " << rowRect.width
-            << "x" << rowRect.height;
+        const wxRect menu = test::MenuOpenedAt(key.press);
+        ASSERT_FALSE(menu.IsEmpty()) << where << ": " << key.name << " opened no menu";
+        // On the row: the toolkit may slide it up or down to stay on the screen.
+        EXPECT_TRUE(menu.Intersects(rowRect))
+            << where << ": " << key.name << " opened the menu at " << menu.x << "," << menu.y << " "
+            << menu.width << "x" << menu.height << ", not on the row at " << rowRect.x << ","
+            << rowRect.y << " " << rowRect.width << "x" << rowRect.height;
     }
     const wxRect other = test::RowScreenRect(list, row > 0 ? row - 1 : row + 1);
     const wxPoint pointer(other.x + other.width / 2, other.y + other.height / 2);
-    const wxPoint at = test::MenuOpenedAt([&] {
+    const wxRect menu = test::MenuOpenedAt([&] {
         input.MouseMove(pointer);
         input.MouseClick(wxMOUSE_BTN_RIGHT);
     });
-    ASSERT_NE(at, wxDefaultPosition) << where << ": a right click opened no menu";
-    EXPECT_LE(std::abs(at.x - pointer.x) + std::abs(at.y - pointer.y), 4)
+    ASSERT_FALSE(menu.IsEmpty()) << where << ": a right click opened no menu";
+    EXPECT_TRUE(test::MenuStandsAt(menu, pointer))
         << where << ": a right click opened the menu away from the pointer";
 }
 
@@ -73,8 +79,9 @@ TEST_F(ContextMenuAtRowTest, TheDeviceListOpensItsMenuAtTheKeysRow) {
     ASSERT_TRUE(test::AwaitShown(&frame));
     // Over the ribbon, far from the rows.
     const wxRect ribbon = frame.Ribbon().GetScreenRect();
-    ExpectMenuAtKeyRow(page->List, 12, ribbon.GetPosition() + wxPoint(ribbon.width / 2, 10),
-                       "device list");
+    for (long row : {12L, page->List->GetItemCount() - 1})
+        ExpectMenuAtKeyRow(page->List, row, ribbon.GetPosition() + wxPoint(ribbon.width / 2, 10),
+                           "device list, row " + std::to_string(row));
 }
 
 TEST_F(ContextMenuAtRowTest, TheTriggerListOpensItsMenuAtTheKeysRow) {

@@ -494,10 +494,11 @@ TEST_F(FileBrowserDlgTest, ByKeysSpaceChecksTheFileTheKeysAreOn) {
         EXPECT_EQ(dlg->FileList->IsItemChecked(row), row == b) << "row " << row;
 
     // The menu by the keyboard stands on the row, wherever the pointer is.
-    keys.MouseMove(dlg->FolderText->GetScreenRect().GetPosition() + wxPoint(4, 4));
+    const wxRect away = dlg->CloseButton->GetScreenRect();
+    keys.MouseMove(away.GetPosition() + away.GetSize() / 2);
     const wxRect rowRect = RowScreenRect(dlg->FileList, b);
-    const wxPoint menuAt = MenuOpenedAt([&] { keys.Char(WXK_F10, wxMOD_SHIFT); });
-    EXPECT_TRUE(rowRect.Contains(menuAt)) << "the menu opened at " << menuAt.x << "," << menuAt.y;
+    const wxRect menu = MenuOpenedAt([&] { keys.Char(WXK_F10, wxMOD_SHIFT); });
+    EXPECT_TRUE(menu.Intersects(rowRect)) << "the menu opened at " << menu.x << "," << menu.y;
 
     script.ThenEnd(wxID_YES);
     ASSERT_TRUE(TabTo(dlg, {dlg->DeleteButton}));

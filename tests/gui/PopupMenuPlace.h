@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <gtk/gtk.h>
+#include <vector>
 #include <wx/eventfilter.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
@@ -27,10 +28,19 @@ inline wxRect RowScreenRect(ReportList* list, long row) {
     return wxRect(left + x, top + y, gtk_widget_get_allocated_width(GTK_WIDGET(tree)), area.height);
 }
 
+// Whether the menu opened at `point`: with an edge there (its left one, or
+// its right one where the screen's edge flips it), and over the point (it
+// slides up or down to stay on the screen).
+inline bool MenuStandsAt(const wxRect& menu, const wxPoint& point) {
+    const bool edge =
+        std::abs(menu.x - point.x) <= 4 || std::abs(menu.GetRight() + 1 - point.x) <= 4;
+    return edge && wxRect(menu).Inflate(4).Contains(point);
+}
+
 // Runs `press` (the keys or the click that open a context menu) and returns
-// the top-left corner of the menu's popup window once it is on the screen,
-// then closes the menu with Escape; wxDefaultPosition when no menu opened.
-inline wxPoint MenuOpenedAt(const std::function<void()>& press) {
+// the menu's popup window on the screen once it is there, then closes the
+// menu with Escape; an empty rectangle when no menu opened.
+inline wxRect MenuOpenedAt(const std::function<void()>& press) {
     // Looks for the menu's window while the menu's own loop runs.
     struct Watch : wxEventFilter, wxTimer {
         Watch() { wxEvtHandler::AddFilter(this); }
@@ -49,19 +59,19 @@ inline wxPoint MenuOpenedAt(const std::function<void()>& press) {
         void Notify() override {
             GtkWidget* top = menu ? gtk_widget_get_toplevel(menu) : nullptr;
             GdkWindow* window = top ? gtk_widget_get_window(top) : nullptr;
-            if (at != wxDefaultPosition || !window || !gdk_window_is_viewable(window))
+            if (!at.IsEmpty() || !window || !gdk_window_is_viewable(window))
                 return;
             int x = 0, y = 0;
             gdk_window_get_origin(window, &x, &y);
-            at = wxPoint(x, y);
+            at = wxRect(x, y, gdk_window_get_width(window), gdk_window_get_height(window));
             Stop();
             SendKey(GDK_KEY_Escape);
         }
         GtkWidget* menu = nullptr;
-        wxPoint at = wxDefaultPosition;
+        wxRect at;
     } watch;
     press();
-    PumpUntil([&] { return watch.at != wxDefaultPosition; });
+    PumpUntil([&] { return !watch.at.IsEmpty(); });
     AwaitInputHandled();
     return watch.at;
 }
