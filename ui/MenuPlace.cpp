@@ -23,23 +23,16 @@ wxRect KeyRowScreenRect(ReportList& list) {
     GdkRectangle area{};
     gtk_tree_view_get_background_area(tree, path, nullptr, &area);
     gtk_tree_path_free(path);
-    int x = 0, y = 0;
-    gtk_tree_view_convert_bin_window_to_widget_coords(tree, area.x, area.y, &x, &y);
+    int scrolledX = 0, y = 0;
+    gtk_tree_view_convert_bin_window_to_widget_coords(tree, 0, area.y, &scrolledX, &y);
     GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(tree));
     if (!window || area.height <= 0)
         return wxRect();
+    // The tree view has a window of its own, where its widget coordinates start.
     int left = 0, top = 0;
     gdk_window_get_origin(window, &left, &top);
-    GtkAllocation shown{};
-    gtk_widget_get_allocation(GTK_WIDGET(tree), &shown);
-    if (gtk_widget_get_has_window(GTK_WIDGET(tree))) {
-        shown.x = 0;
-        shown.y = 0;
-    } else {
-        x += shown.x;
-        y += shown.y;
-    }
-    return wxRect(left + x, top + y, area.width > 0 ? area.width : shown.width, area.height);
+    // From the list's left edge as it shows, however far it is scrolled.
+    return wxRect(left, top + y, gtk_widget_get_allocated_width(GTK_WIDGET(tree)), area.height);
 }
 
 wxPoint ContextMenuPlace(const wxWindow& host, const wxContextMenuEvent& event, ReportList& list) {
