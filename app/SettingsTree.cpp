@@ -4,15 +4,50 @@
 #include <gtk/gtk.h>
 #include <memory>
 #include <vector>
+#include <wx/image.h>
 #include <wx/sizer.h>
 
 #include "app/QuorvelApp.h"
 #include "ui/Accessible.h"
 #include "ui/Messages.h"
+#include "ui/PictureTextRenderer.h"
 
 namespace qv {
 
+namespace {
+
+// The pictures of the tree's strip by what they show.
+enum TreePicture { kPictureLeaf = 0, kPictureOpen = 1, kPictureLeafChosen = 4, kPictureClosed = 9 };
+constexpr int kPictureCount = 10;
+constexpr int kPictureSide = 16;
+constexpr int kPictureGap = 4; // between a picture and its label
+constexpr unsigned kTreeStripBitmap = 115;
+
+// The strip cut into its pictures, 16 wide and as high as the strip; none
+// when the language module holds no strip.
+std::vector<wxBitmapBundle> TreePictures() {
+    constexpr int kPictureWidth = kPictureSide;
+    std::vector<wxBitmapBundle> pictures(kPictureCount);
+    const wxBitmap bitmap = ResourceBitmap(kTreeStripBitmap);
+    if (!bitmap.IsOk())
+        return pictures;
+    wxImage strip = bitmap.ConvertToImage();
+    if (!strip.IsOk() || strip.GetWidth() < kPictureCount * kPictureWidth)
+        return pictures;
+    // Black is where the strip draws nothing.
+    strip.SetMaskColour(0, 0, 0);
+    strip.InitAlpha();
+    for (int i = 0; i < kPictureCount; ++i)
+        pictures[static_cast<size_t>(i)] = wxBitmapBundle(wxBitmap(
+            strip.GetSubImage(wxRect(i * kPictureWidth, 0, kPictureWidth, strip.GetHeight()))));
+    return pictures;
+}
+
+} // namespace
+
 // The categories, each item a node of this model: a label and a page mode.
+// Beside its label an item shows a picture of its state: a folder closed or
+// open, a page, or the chosen page.
 class CategoryModel : public wxDataViewModel {
 public:
     struct Node {
@@ -20,10 +55,11 @@ public:
         int mode = 0;
         Node* parent = nullptr;
         std::vector<Node*> children;
+        bool expanded = false;
     };
 
     Node* Add(Node* parent, const wxString& label, int mode) {
-        nodes_.push_back(std::make_unique<Node>(Node{label, mode, parent, {}}));
+        nodes_.push_back(std::make_unique<Node>(Node{label, mode, parent, {}, false}));
         Node* node = nodes_.back().get();
         (parent ? parent->children : top_).push_back(node);
         return node;
@@ -31,6 +67,7 @@ public:
     void Clear() {
         top_.clear();
         nodes_.clear();
+        chosen_ = nullptr;
     }
     static Node* Of(const wxDataViewItem& item) { return static_cast<Node*>(item.GetID()); }
     static wxDataViewItem ItemOf(const Node* node) {
@@ -41,9 +78,39 @@ public:
     const std::vector<std::unique_ptr<Node>>& Nodes() const { return nodes_; }
 
     unsigned int GetColumnCount() const override { return 1; }
-    wxString GetColumnType(unsigned int) const override { return "string"; }
+    wxString GetColumnType(unsigned int) const override { return "wxDataViewIconText"; }
     void GetValue(wxVariant& value, const wxDataViewItem& item, unsigned int) const override {
-        value = item.IsOk() ? Of(item)->label : wxString();
+        if (!item.IsOk()) {
+            value << wxDataViewIconText();
+            return;
+        }
+        const size_t picture = static_cast<size_t>(PictureOf(*Of(item)));
+        value << wxDataViewIconText(Of(item)->label, picture < pictures_.size() ? pictures_[picture]
+                                                                                : wxBitmapBundle());
+    }
+    TreePicture PictureOf(const Node& node) const {
+        if (!node.children.empty())
+            return node.expanded ? kPictureOpen : kPictureClosed;
+        return &node == chosen_ ? kPictureLeafChosen : kPictureLeaf;
+    }
+    void SetPictures(std::vector<wxBitmapBundle> pictures) { pictures_ = std::move(pictures); }
+    // An item was opened or closed, or chosen: its picture follows.
+    void SetExpanded(const wxDataViewItem& item, bool expanded) {
+        if (!item.IsOk() || Of(item)->expanded == expanded)
+            return;
+        Of(item)->expanded = expanded;
+        ItemChanged(item);
+    }
+    void SetChosen(const wxDataViewItem& item) {
+        const Node* now = item.IsOk() ? Of(item) : nullptr;
+        if (now == chosen_)
+            return;
+        const Node* before = chosen_;
+        chosen_ = now;
+        if (before)
+            ItemChanged(ItemOf(before));
+        if (now)
+            ItemChanged(item);
     }
     bool SetValue(const wxVariant&, const wxDataViewItem&, unsigned int) override { return false; }
     wxDataViewItem GetParent(const wxDataViewItem& item) const override {
@@ -70,6 +137,8 @@ public:
 private:
     std::vector<std::unique_ptr<Node>> nodes_;
     std::vector<Node*> top_;
+    std::vector<wxBitmapBundle> pictures_;
+    const Node* chosen_ = nullptr;
 };
 
 CQVTreeCtrl::CQVTreeCtrl(wxWindow* parent)
@@ -78,9 +147,24 @@ CQVTreeCtrl::CQVTreeCtrl(wxWindow* parent)
       model_(new CategoryModel) {
     AssociateModel(model_);
     model_->DecRef();
-    // One text column: each item is then a cell the reader names by its text.
-    wxDataViewColumn* column = AppendTextColumn(wxString(), 0, wxDATAVIEW_CELL_INERT, -1);
+    // One cell of picture and text: each item is then a cell the reader
+    // names by its text.
+    model_->SetPictures(TreePictures());
+    renderer_ = new PictureTextRenderer(kPictureSide + kPictureGap);
+    wxDataViewColumn* column = new wxDataViewColumn(wxString(), renderer_, 0, -1, wxALIGN_NOT);
+    AppendColumn(column);
     SetExpanderColumn(column);
+    GtkTreeView* view = GTK_TREE_VIEW(GtkGetTreeView());
+    gtk_tree_view_set_enable_tree_lines(view, TRUE);
+    gtk_tree_view_set_show_expanders(view, TRUE);
+    Bind(wxEVT_DATAVIEW_ITEM_EXPANDED, [this](wxDataViewEvent& e) {
+        model_->SetExpanded(e.GetItem(), true);
+        e.Skip();
+    });
+    Bind(wxEVT_DATAVIEW_ITEM_COLLAPSED, [this](wxDataViewEvent& e) {
+        model_->SetExpanded(e.GetItem(), false);
+        e.Skip();
+    });
     // A right click chooses the item under the pointer, as the toolkit's
     // tree view does by itself; no menu.
     Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &CQVTreeCtrl::OnSelChanged, this);
@@ -116,8 +200,11 @@ void CQVTreeCtrl::FillCategoryTree() {
     model_->Add(dataSets, Res(3009), 52);
     model_->Cleared();
     InvalidateBestSize();
-    for (const Node* folder : {root, devices, dataSets})
+    for (const Node* folder : {root, devices, dataSets}) {
         Expand(CategoryModel::ItemOf(folder));
+        model_->SetExpanded(CategoryModel::ItemOf(folder),
+                            IsExpanded(CategoryModel::ItemOf(folder)));
+    }
 }
 
 wxDataViewItem CQVTreeCtrl::RootItem() const {
@@ -126,6 +213,10 @@ wxDataViewItem CQVTreeCtrl::RootItem() const {
 
 int CQVTreeCtrl::ItemMode(const wxDataViewItem& item) const {
     return item.IsOk() ? CategoryModel::Of(item)->mode : 0;
+}
+
+int CQVTreeCtrl::ItemPicture(const wxDataViewItem& item) const {
+    return item.IsOk() ? model_->PictureOf(*CategoryModel::Of(item)) : -1;
 }
 
 wxString CQVTreeCtrl::ItemText(const wxDataViewItem& item) const {
@@ -154,6 +245,7 @@ void CQVTreeCtrl::SelectItem(const wxDataViewItem& item) {
     }
     gtk_tree_view_set_cursor(GTK_TREE_VIEW(GtkGetTreeView()), path, nullptr, FALSE);
     gtk_tree_path_free(path);
+    model_->SetChosen(item);
     ShowItem(item);
 }
 
@@ -167,6 +259,7 @@ void CQVTreeCtrl::ShowItem(const wxDataViewItem& item) {
 }
 
 void CQVTreeCtrl::OnSelChanged(wxDataViewEvent& event) {
+    model_->SetChosen(GetSelection());
     ShowItem(GetSelection());
     event.Skip();
 }
@@ -205,7 +298,7 @@ wxRect CQVTreeCtrl::ItemTextRect(const wxDataViewItem& item) const {
     gtk_cell_renderer_get_padding(GetColumn(0)->GetRenderer()->GetGtkHandle(), &xpad, nullptr);
     int width = 0, height = 0;
     GetTextExtent(ItemText(item), &width, &height, nullptr, nullptr, &font);
-    return wxRect(cell.x + xpad, cell.y, width, cell.height);
+    return wxRect(cell.x + PictureRoom() + xpad, cell.y, width, cell.height);
 }
 
 wxSize CQVTreeCtrl::DoGetBestSize() const {
@@ -227,9 +320,13 @@ wxSize CQVTreeCtrl::DoGetBestSize() const {
             font.MakeBold();
         int width = 0, height = 0;
         GetTextExtent(node->label, &width, &height, nullptr, nullptr, &font);
-        widest = std::max(widest, depth * step + separator + 2 * xpad + width);
+        widest = std::max(widest, depth * step + separator + PictureRoom() + 2 * xpad + width);
     }
     return wxSize(widest, wxDataViewCtrl::DoGetBestSize().y);
+}
+
+int CQVTreeCtrl::PictureRoom() const {
+    return renderer_ ? renderer_->Room() : 0;
 }
 
 CFileView::CFileView(wxWindow* parent) : wxPanel(parent, 133) {

@@ -8,6 +8,7 @@
 namespace qv {
 
 class CategoryModel;
+class PictureTextRenderer;
 
 class CQVTreeCtrl : public wxDataViewCtrl {
 public:
@@ -24,13 +25,18 @@ public:
     wxRect ItemTextRect(const wxDataViewItem& item) const;
     // The name a screen reader gives the tree: its pane's caption.
     void NameForReader(const wxString& name);
+    // The number of the picture the item shows in the tree's picture strip.
+    int ItemPicture(const wxDataViewItem& item) const;
 
 private:
     wxSize DoGetBestSize() const override;
+    // The room the picture takes before each label.
+    int PictureRoom() const;
     void ShowItem(const wxDataViewItem& item);
     void OnSelChanged(wxDataViewEvent& event);
     void OnKeyDown(wxKeyEvent& event);
-    CategoryModel* model_; // owned by the control
+    CategoryModel* model_;                    // owned by the control
+    PictureTextRenderer* renderer_ = nullptr; // owned by its column
     wxDataViewItem shown_;
 };
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <wx/busyinfo.h>
 #include <wx/button.h>
-#include <wx/checklst.h>
 #include <wx/dirdlg.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
@@ -24,12 +23,15 @@
 #include "online/FileBrowserModel.h"
 #include "online/UnitSearchDlg.h"
 #include "ui/Accessible.h"
+#include "ui/ColumnFit.h"
 #include "ui/DlgBase.h"
 #include "ui/FormRows.h"
 #include "ui/IpAddressCtrl.h"
+#include "ui/MenuPlace.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
 #include "ui/ReadOnlyText.h"
+#include "ui/ReportList.h"
 #include "ui/StdButtons.h"
 #include "ui/WaitDlg.h"
 #include "ui/WindowContext.h"
@@ -52,6 +54,8 @@ constexpr unsigned kStrDelete = 46810;
 constexpr unsigned kStrClose = 46811;
 constexpr unsigned kStrChooseFolder = 46812;
 constexpr unsigned kStrFolderFiles = 46814;
+constexpr unsigned kStrFilesInFolder = 47820;
+constexpr unsigned kMsgTopFolderNotChecked = 47821;
 constexpr unsigned kMsgDeleteChecked = 20400;
 constexpr unsigned kMsgFirmwareTooOld = 20321;
 constexpr unsigned kStrUserTooLong = 63106;
@@ -133,9 +137,14 @@ CFtpClientDlg::CFtpClientDlg(wxWindow* parent)
     grid->Add(UpButton, 0, wxEXPAND);
     column->Add(grid, 0, wxEXPAND | wxALL, 10);
 
-    FileList = new wxCheckListBox(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(420, 260)));
+    FileList = new ReportList(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(420, 260)),
+                              wxLC_NO_HEADER);
+    FileList->EnableCheckBoxes(true);
+    FileList->AppendColumn(wxEmptyString, wxLIST_FORMAT_CENTRE, CheckBoxLead(*FileList));
+    FileList->FixColumnWidth(0);
+    FileList->AppendColumn(wxEmptyString, wxLIST_FORMAT_LEFT, FromDIP(380));
     // No label stands over the list: the reader is told what it holds.
-    SetAccessibleName(FileList, Res(kStrFolderFiles));
+    NameListByFolder(wxEmptyString);
     column->Add(FileList, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -158,9 +167,10 @@ CFtpClientDlg::CFtpClientDlg(wxWindow* parent)
     DownloadButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DownloadChecked(); });
     DeleteButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteChecked(); });
     CloseButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnClose(); });
-    FileList->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OpenCurrentItem(); });
-    FileList->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent& e) { OnCheck(e.GetInt()); });
-    FileList->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { OnContextMenu(); });
+    // Enter comes by the window's key hook (below); this is a double click.
+    FileList->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OpenCurrentItem(); });
+    FileList->Bind(wxEVT_LIST_ITEM_CHECKED, [this](wxListEvent& e) { OnCheck(e.GetIndex()); });
+    FileList->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) { OnContextMenu(e); });
     Bind(wxEVT_CHAR_HOOK, &CFtpClientDlg::OnKey, this);
     // The close box ends the browser as Cancel; the connection goes with it.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
@@ -210,24 +220,45 @@ void CFtpClientDlg::ApplyButtonSet(bool connected) {
 }
 
 void CFtpClientDlg::ShowList() {
-    FolderText->ChangeValue(wxString(MultiToWide(storage_->Folder(), model_->codePage)));
-    FileList->Clear();
-    for (size_t row = 0; row < model_->Entries().size(); ++row)
-        FileList->Append(wxString(model_->ItemText(row)));
+    const wxString folder(MultiToWide(storage_->Folder(), model_->codePage));
+    FolderText->ChangeValue(folder);
+    NameListByFolder(folder);
+    FileList->DeleteAllItems();
+    for (size_t row = 0; row < model_->Entries().size(); ++row) {
+        const long item = FileList->InsertItem(static_cast<long>(row), wxEmptyString);
+        FileList->SetItem(item, 1, wxString(model_->ItemText(row)));
+    }
+    WidenColumnsToFit(*FileList);
+    // The keys land on the folder's first entry, which the reader tells.
+    if (FileList->GetItemCount() > 0)
+        FileList->SetCurrentRow(0);
+}
+
+void CFtpClientDlg::NameListByFolder(const wxString& folder) {
+    SetAccessibleName(FileList, folder.empty() ? Res(kStrFolderFiles)
+                                               : wxString::Format(Res(kStrFilesInFolder), folder));
 }
 
 std::vector<size_t> CFtpClientDlg::CheckedRows() const {
     std::vector<size_t> rows;
-    for (unsigned i = 0; i < FileList->GetCount(); ++i)
-        if (FileList->IsChecked(i))
-            rows.push_back(i);
+    for (long i = 0; i < FileList->GetItemCount(); ++i)
+        if (FileList->IsItemChecked(i))
+            rows.push_back(static_cast<size_t>(i));
     return rows;
+}
+
+long CFtpClientDlg::RowToOpen() const {
+    const long row = FileList->CurrentRow();
+    return row >= 0 ? row : FileList->SelectedRow();
 }
 
 void CFtpClientDlg::Connect() {
     Disconnect();
     const bool ok = (Serial() ? LoginSerial() : LoginFtp()) && ListAfterLogin();
     ApplyButtonSet(ok);
+    // The Connect button went grey under the keys: they go on in the list.
+    if (ok)
+        FileList->SetFocus();
 }
 
 bool CFtpClientDlg::LoginFtp() {
@@ -311,8 +342,9 @@ void CFtpClientDlg::Disconnect() {
     wxBusyCursor busy;
     storage_->Disconnect();
     model_->Clear();
-    FileList->Clear();
+    FileList->DeleteAllItems();
     FolderText->ChangeValue(wxEmptyString);
+    NameListByFolder(wxEmptyString);
     ApplyButtonSet(false);
 }
 
@@ -360,8 +392,9 @@ ConnectionCheck CFtpClientDlg::CheckStorage() {
 }
 
 void CFtpClientDlg::OpenCurrentItem() {
-    const int row = FileList->GetSelection();
-    if (!Connected() || row == wxNOT_FOUND || !model_->Entries()[static_cast<size_t>(row)].isFolder)
+    const long row = RowToOpen();
+    if (!Connected() || row < 0 || static_cast<size_t>(row) >= model_->Entries().size() ||
+        !model_->Entries()[static_cast<size_t>(row)].isFolder)
         return;
     bool opened = false;
     {
@@ -471,13 +504,24 @@ void CFtpClientDlg::DeleteChecked() {
 }
 
 void CFtpClientDlg::CheckAll(bool check) {
-    for (unsigned i = 0; i < FileList->GetCount(); ++i)
-        FileList->Check(i, check && !model_->IsProtected(i));
+    for (long i = 0; i < FileList->GetItemCount(); ++i)
+        FileList->CheckItem(i, check && !model_->IsProtected(static_cast<size_t>(i)));
 }
 
-void CFtpClientDlg::OnCheck(int row) {
-    if (row >= 0 && model_->IsProtected(static_cast<size_t>(row)))
-        FileList->Check(static_cast<unsigned>(row), false);
+void CFtpClientDlg::OnCheck(long row) {
+    if (row < 0 || !model_->IsProtected(static_cast<size_t>(row)))
+        return;
+    // The unit keeps its top folders: the box goes empty again, and why is
+    // told once the toolkit is done with the click or key.
+    FileList->CheckItem(row, false);
+    CallAfter([this] { ShowMessage(kMbOk | kMbIconInformation, Res(kMsgTopFolderNotChecked)); });
+}
+
+bool CFtpClientDlg::InFileList(const wxWindow* window) const {
+    for (; window; window = window->GetParent())
+        if (window == FileList)
+            return true;
+    return false;
 }
 
 void CFtpClientDlg::OnKey(wxKeyEvent& event) {
@@ -486,7 +530,7 @@ void CFtpClientDlg::OnKey(wxKeyEvent& event) {
     if (key == WXK_ESCAPE)
         return; // never closes the browser
     if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
-        if (focus == FileList)
+        if (InFileList(focus))
             OpenCurrentItem();
         else if (focus == PasswordText)
             Connect();
@@ -496,18 +540,18 @@ void CFtpClientDlg::OnKey(wxKeyEvent& event) {
         // presses a button that does not have the focus.
         return;
     }
-    if (key == WXK_BACK && focus == FileList) {
+    if (key == WXK_BACK && InFileList(focus)) {
         FolderUp();
         return;
     }
     event.Skip();
 }
 
-void CFtpClientDlg::OnContextMenu() {
+void CFtpClientDlg::OnContextMenu(const wxContextMenuEvent& event) {
     wxMenu menu;
     for (unsigned item : {kMenuDownload, kMenuDelete, kMenuCheckAll, kMenuUncheckAll})
         menu.Append(MenuItemId(static_cast<int>(item)), Res(item));
-    switch (GetPopupMenuSelectionFromUser(menu)) {
+    switch (GetPopupMenuSelectionFromUser(menu, ContextMenuPlace(*this, event, *FileList))) {
     case MenuItemId(kMenuDownload):
         DownloadChecked();
         break;

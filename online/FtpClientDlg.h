@@ -12,7 +12,7 @@
 #include "online/FileBrowserModel.h"
 
 class wxButton;
-class wxCheckListBox;
+class wxContextMenuEvent;
 class wxDirDialog;
 class wxStaticText;
 class wxTextCtrl;
@@ -23,6 +23,7 @@ class CQuorvelDoc;
 class CUnitSession;
 class FtpStorage;
 class IpAddressCtrl;
+class ReportList;
 class SerialStorage;
 class Sleeper;
 class UnitStorage;
@@ -47,7 +48,8 @@ public:
     wxButton* DisconnectButton;
     wxTextCtrl* FolderText;
     wxButton* UpButton;
-    wxCheckListBox* FileList;
+    // The folder's entries, each with its box (the top folders' stay empty).
+    ReportList* FileList;
     wxButton* DownloadButton;
     wxButton* DeleteButton;
     wxButton* CloseButton;
@@ -92,9 +94,15 @@ private:
     bool LoginSerial();
     // The first listing after a login, with the unit's current file made.
     bool ListAfterLogin();
-    void OnCheck(int row);
+    void OnCheck(long row);
+    // The row Enter and a double click open: the keys' row, else the chosen.
+    long RowToOpen() const;
+    // The reader hears the list by the folder it shows.
+    void NameListByFolder(const wxString& folder);
+    // The focus is on the file list (or a part of it).
+    bool InFileList(const wxWindow* window) const;
     void OnKey(wxKeyEvent& event);
-    void OnContextMenu();
+    void OnContextMenu(const wxContextMenuEvent& event);
     void OnSearch();
     void OnClose();
 

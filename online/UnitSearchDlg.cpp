@@ -1,5 +1,7 @@
 #include "online/UnitSearchDlg.h"
 
+#include <algorithm>
+#include <wx/display.h>
 #include <wx/sizer.h>
 
 #include "app/core/WindowPlacement.h"
@@ -19,7 +21,9 @@ namespace qv {
 
 namespace {
 constexpr unsigned kStrTitle = 35501;
-}
+// The list's frame round its columns.
+constexpr int kListFrame = 8;
+} // namespace
 
 int CIPSearchDlg::SearchWindowMs = kSearchWindowMs;
 
@@ -45,7 +49,7 @@ CIPSearchDlg::CIPSearchDlg(wxWindow* parent)
         UnitList->AppendColumn(heading, wxLIST_FORMAT_LEFT, width);
         total += width;
     }
-    UnitList->SetMinSize(wxSize(total + 8, 200));
+    UnitList->SetMinSize(wxSize(total + kListFrame, 200));
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(UnitList, 1, wxEXPAND | wxALL, 10);
@@ -106,6 +110,35 @@ void CIPSearchDlg::Fill(const std::vector<UnitData>& units, int count) {
             UnitList->SetItem(item, c, wxString(rows[i][c]));
     }
     WidenColumnsToFit(*UnitList);
+    ShowEveryColumn();
+}
+
+void CIPSearchDlg::ShowEveryColumn() {
+    // An answer may have widened a column: the list asks for all of them,
+    // and the dialog grows to show them, as far as the screen allows.
+    int total = 0;
+    for (int c = 0; c < UnitList->GetColumnCount(); ++c)
+        total += UnitList->GetColumnWidth(c);
+    const wxSize least = UnitList->GetMinSize();
+    if (total + kListFrame <= least.x)
+        return;
+    UnitList->SetMinSize(wxSize(total + kListFrame, least.y));
+    const wxSize needed = GetSizer()->ComputeFittingClientSize(this);
+    const wxSize client = GetClientSize();
+    if (needed.x <= client.x)
+        return;
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect screen =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxSize frame = GetSize() - client;
+    const int width = std::min(needed.x, screen.width - frame.x);
+    SetMinClientSize(wxSize(width, needed.y));
+    SetClientSize(wxSize(width, std::max(client.y, needed.y)));
+    // Still whole on the screen after growing to the right.
+    wxRect placed = GetScreenRect();
+    if (placed.GetRight() > screen.GetRight())
+        placed.x = std::max(screen.x, screen.GetRight() - placed.width + 1);
+    Move(placed.GetPosition());
 }
 
 long CIPSearchDlg::Selected() const {

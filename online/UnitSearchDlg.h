@@ -30,6 +30,8 @@ public:
 
 private:
     long Selected() const;
+    // Widens the dialog to the list's columns, within the screen.
+    void ShowEveryColumn();
     // OK, and Enter on the list: the chosen unit's address and its TCP port.
     void OnOk();
     // A double click on a row picks that unit otherwise than Enter: its

@@ -1,6 +1,7 @@
 #include "ui/ColumnFit.h"
 
 #include <algorithm>
+#include <gtk/gtk.h>
 #include <wx/dcclient.h>
 #include <wx/renderer.h>
 
@@ -13,12 +14,36 @@ namespace {
 // and a heading inside the margins of its header button.
 constexpr int kCellMargin = 12;
 constexpr int kHeaderMargin = 16;
+
+// The heading's width in the font its header button draws it in: the theme
+// draws headings in a font of its own (bold), not in the list's. Asked of a
+// header button of the list; before the list has one, the list's font made
+// bold stands in.
+int HeadingExtent(const ReportList& list, const wxString& heading) {
+    auto& view = const_cast<ReportList&>(list);
+    GtkTreeView* tree = GTK_TREE_VIEW(view.GtkGetTreeView());
+    GtkTreeViewColumn* column = tree ? gtk_tree_view_get_column(tree, 0) : nullptr;
+    GtkWidget* button = column ? gtk_tree_view_column_get_button(column) : nullptr;
+    if (!button) {
+        wxFont bold = list.GetFont();
+        bold.MakeBold();
+        int width = 0, height = 0;
+        list.GetTextExtent(heading, &width, &height, nullptr, nullptr, &bold);
+        return width;
+    }
+    // The label inside the button takes the button's font.
+    PangoLayout* layout = gtk_widget_create_pango_layout(button, heading.utf8_str());
+    int width = 0, height = 0;
+    pango_layout_get_pixel_size(layout, &width, &height);
+    g_object_unref(layout);
+    return width;
+}
 } // namespace
 
 int FitColumnWidth(const ReportList& list, int width, const wxString& heading,
                    const std::vector<std::wstring>& texts, int lead) {
     if (!heading.empty())
-        width = std::max(width, list.GetTextExtent(heading).x + kHeaderMargin);
+        width = std::max(width, HeadingExtent(list, heading) + kHeaderMargin);
     width = std::max(width, lead);
     for (const std::wstring& text : texts)
         if (!text.empty())

@@ -9,7 +9,7 @@
 
 namespace qv {
 
-bool PopupEditMenu(wxWindow* window, const EditMenuItems& items) {
+bool PopupEditMenu(wxWindow* window, const EditMenuItems& items, const wxPoint& at) {
     std::unique_ptr<wxMenu> menu = LoadPopupMenu(kMenuEdit);
     if (!menu)
         return false;
@@ -21,7 +21,7 @@ bool PopupEditMenu(wxWindow* window, const EditMenuItems& items) {
         menu->Enable(MenuItemId(cmd::kEditCopy), items.canCopy);
         menu->Enable(MenuItemId(cmd::kEditCut), items.canCopy);
     }
-    window->PopupMenu(menu.get());
+    window->PopupMenu(menu.get(), at);
     return true;
 }
 

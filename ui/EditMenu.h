@@ -1,5 +1,6 @@
 // The edit menu (Cut, Copy, Paste, Select All) popped up over a window.
 #pragma once
+#include <wx/gdicmn.h>
 
 class wxWindow;
 
@@ -14,8 +15,10 @@ struct EditMenuItems {
     bool canPaste = false;
 };
 
-// Pops the menu up at the cursor; its commands come to `window`. False when
-// there is no such menu.
-bool PopupEditMenu(wxWindow* window, const EditMenuItems& items);
+// Pops the menu up at `at` in the window's client coordinates (the pointer
+// when unset); its commands come to `window`. False when there is no such
+// menu.
+bool PopupEditMenu(wxWindow* window, const EditMenuItems& items,
+                   const wxPoint& at = wxDefaultPosition);
 
 } // namespace qv

@@ -18,6 +18,7 @@
 #include "ui/DlgBase.h"
 #include "ui/EditMenu.h"
 #include "ui/ListBindings.h"
+#include "ui/MenuPlace.h"
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
 #include "ui/ReadableColours.h"
@@ -105,7 +106,7 @@ CDeviceSetPage::CDeviceSetPage(wxWindow* parent, CQuorvelDoc& doc, int& copiedRo
     BindRowEditor(this, List, [this](long row) { EditRow(row); });
     BindEnterOpensRow(List, [this](long row) { EditRow(row); });
     List->Bind(wxEVT_KEY_DOWN, &CDeviceSetPage::OnListKey, this);
-    List->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { OnContextMenu(); });
+    List->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) { OnContextMenu(e); });
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { CopyRows(false); }, MenuItemId(cmd::kEditCopy));
     Bind(
@@ -303,8 +304,9 @@ void CDeviceSetPage::OnListKey(wxKeyEvent& event) {
     }
 }
 
-void CDeviceSetPage::OnContextMenu() {
-    PopupEditMenu(this, {true, CanCopy(), model_.CopiedCount() != 0});
+void CDeviceSetPage::OnContextMenu(const wxContextMenuEvent& event) {
+    PopupEditMenu(this, {true, CanCopy(), model_.CopiedCount() != 0},
+                  ContextMenuPlace(*this, event, *List));
 }
 
 } // namespace qv

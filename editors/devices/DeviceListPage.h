@@ -11,6 +11,7 @@
 #include "view/ViewPage.h"
 
 class wxButton;
+class wxContextMenuEvent;
 class wxStaticText;
 
 namespace qv {
@@ -67,7 +68,7 @@ private:
     void FillRow(long row, int index);
     void RepaintRows();
     void OnListKey(wxKeyEvent& event);
-    void OnContextMenu();
+    void OnContextMenu(const wxContextMenuEvent& event);
     void SaveColumnWidths();
 
     CQuorvelDoc& doc_;

@@ -14,6 +14,7 @@
 #include "ui/ColumnFit.h"
 #include "ui/EditMenu.h"
 #include "ui/ListBindings.h"
+#include "ui/MenuPlace.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
 #include "ui/QVListCtrl.h"
@@ -112,7 +113,9 @@ CTrigselDlg::CTrigselDlg(wxWindow* parent, CQuorvelDoc& doc, int row, bool choos
             e.Skip();
     });
     // Only Select All acts on this list.
-    List->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { PopupEditMenu(this, {}); });
+    List->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) {
+        PopupEditMenu(this, {}, ContextMenuPlace(*this, e, *List));
+    });
 
     GetSizer()->SetSizeHints(this);
     if (auto rect = LoadTriggerListRect(ContextOf(this).Profile()))

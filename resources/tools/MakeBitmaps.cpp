@@ -1,5 +1,6 @@
-// Draws the program's pictures (the splash and the start-up chooser's button
-// images) as 24-bit Windows bitmaps, so no binary picture lives in the tree.
+// Draws the program's pictures (the splash, the start-up chooser's button
+// images and the settings tree's picture strip) as 24-bit Windows bitmaps, so
+// no binary picture lives in the tree.
 // Usage: qvbitmaps OUTDIR
 #include <algorithm>
 #include <cmath>
@@ -211,6 +212,39 @@ bool Button(const std::string& path, int kind) {
     return c.Save(path);
 }
 
+// The settings tree's strip: ten pictures 16 wide, black where nothing is
+// drawn (the tree takes black as transparent). 0 a page, 1 an open folder,
+// 4 the chosen page, 9 a closed folder; the others stay empty.
+bool TreeStrip(const std::string& path) {
+    constexpr int kSide = 16;
+    const Rgb none{0, 0, 0}, edge{150, 100, 20}, fold{250, 200, 90}, flap{255, 222, 130},
+        ink{100, 110, 120}, chosen{30, 110, 210};
+    Canvas c(10 * kSide, kSide, none);
+    auto page = [&](int x, Rgb frame, Rgb lines) {
+        c.Rect(x + 3, 1, x + 13, 15, kWhite);
+        c.Frame(x + 3, 1, x + 13, 15, 1, frame);
+        for (int y = 4; y <= 11; y += 3)
+            c.Rect(x + 5, y, x + 11, y + 1, lines);
+    };
+    auto folder = [&](int x) {
+        c.Rect(x + 1, 3, x + 7, 5, edge);
+        c.Rect(x + 1, 5, x + 15, 14, fold);
+        c.Frame(x + 1, 5, x + 15, 14, 1, edge);
+    };
+    page(0 * kSide, ink, ink);
+    folder(1 * kSide);
+    // The open folder's front leans back to show it is open.
+    for (int y = 8; y < 14; ++y) {
+        const int lean = (14 - y) / 2;
+        c.Rect(kSide + 1 + lean + 1, y, kSide + 15 + lean - 1, y + 1, flap);
+    }
+    c.Rect(kSide + 2, 8, kSide + 16, 9, edge);
+    page(4 * kSide, chosen, chosen);
+    c.Rect(4 * kSide + 3, 1, 4 * kSide + 13, 3, chosen);
+    folder(9 * kSide);
+    return c.Save(path);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -220,6 +254,7 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     bool ok = Splash(dir + "/QVOpen.Opn");
+    ok = TreeStrip(dir + "/bitmap115.bmp") && ok;
     for (int id = 429; id <= 433; ++id)
         ok = Button(dir + "/bitmap" + std::to_string(id) + ".bmp", id) && ok;
     return ok ? 0 : 1;

@@ -6,13 +6,13 @@
 // protected, and its labels in the three languages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtk/gtk.h>
 #include <memory>
 #include <sys/stat.h>
 #include <wx/button.h>
-#include <wx/checklst.h>
 #include <wx/dirdlg.h>
 #include <wx/eventfilter.h>
 #include <wx/menu.h>
@@ -23,6 +23,9 @@
 #include "online/FileBrowserModel.h"
 #include "online/FtpClientDlg.h"
 #include "platform/ProfileFile.h"
+#include "tests/gui/DisplayInput.h"
+#include "tests/gui/FileListInput.h"
+#include "tests/gui/PopupMenuPlace.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/SimulatedUnit.h"
 #include "tests/gui/Toolkit.h"
@@ -39,10 +42,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int Row(wxCheckListBox* list, const wxString& text) {
-    const int row = list->FindString(text, true);
-    EXPECT_NE(row, wxNOT_FOUND) << text;
-    return row;
+int Row(ReportList* list, const wxString& text) {
+    return FileRow(list, text);
 }
 
 // The folder the toolkit's chooser shows, empty in its "Recent" view (asked
@@ -54,30 +55,19 @@ wxString ShownFolder(const wxDirDialog& chooser) {
     return shown;
 }
 
-// Checks a row as a click on its box does.
-void ClickCheck(wxCheckListBox* list, int row) {
-    list->Check(static_cast<unsigned>(row), !list->IsChecked(static_cast<unsigned>(row)));
-    wxCommandEvent event(wxEVT_CHECKLISTBOX, list->GetId());
-    event.SetEventObject(list);
-    event.SetInt(row);
-    list->GetEventHandler()->ProcessEvent(event);
+// Checks a row (or clears it) as a click on its box does.
+void ClickCheck(ReportList* list, int row) {
+    list->CheckItem(row, !list->IsItemChecked(row));
 }
 
-// The middle of a row's cell on the screen, as the toolkit draws it: column
-// 0 holds the check box, column 1 the text (asked of the toolkit itself: wx
-// tells no cell's place).
-wxPoint RowCell(wxCheckListBox* list, int row, int column) {
-    GtkTreeView* tree = GTK_TREE_VIEW(gtk_bin_get_child(GTK_BIN(list->GetHandle())));
-    GtkTreePath* path = gtk_tree_path_new_from_string(std::to_string(row).c_str());
-    GdkRectangle cell{};
-    gtk_tree_view_get_cell_area(tree, path, gtk_tree_view_get_column(tree, column), &cell);
-    gtk_tree_path_free(path);
-    int x = 0, y = 0, left = 0, top = 0;
-    gtk_tree_view_convert_bin_window_to_widget_coords(tree, cell.x + cell.width / 2,
-                                                      cell.y + cell.height / 2, &x, &y);
-    gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(tree)), &left, &top);
-    EXPECT_GT(cell.height, 0) << "row " << row << " is not in sight";
-    return {left + x, top + y};
+// The name the reader gives the list.
+wxString AccessibleNameOf(ReportList* list) {
+    const char* name = atk_object_get_name(gtk_widget_get_accessible(list->GtkGetTreeView()));
+    return name ? wxString::FromUTF8(name) : wxString();
+}
+
+wxPoint RowCell(ReportList* list, int row, int column) {
+    return FileCell(list, row, column);
 }
 
 // A user before the wait box of a listing: once the box is up, active and
@@ -195,7 +185,7 @@ protected:
         EXPECT_TRUE(ActivateWindow(dlg));
         dlg->Connect();
         EXPECT_TRUE(dlg->Connected());
-        dlg->FileList->SetSelection(Row(dlg->FileList, "[D]SD"));
+        dlg->FileList->SelectRow(Row(dlg->FileList, "[D]SD"));
         dlg->OpenCurrentItem();
         EXPECT_EQ(dlg->FolderText->GetValue(), "/SD");
         EXPECT_TRUE(AwaitShown(dlg));
@@ -233,15 +223,20 @@ TEST_F(FileBrowserDlgTest, ByFtpItListsDownloadsAndDeletesWithTheTopFoldersKept)
 
     dlg.Connect();
     ASSERT_TRUE(dlg.Connected());
-    EXPECT_EQ(dlg.FileList->GetCount(), 3u);
+    EXPECT_EQ(dlg.FileList->GetItemCount(), 3);
     EXPECT_EQ(dlg.FolderText->GetValue(), "/");
     const int cf = Row(dlg.FileList, "[D]CF");
+    // A top folder's box stays empty, and why is told.
+    script.ThenEnd(wxID_OK);
     ClickCheck(dlg.FileList, cf);
-    EXPECT_FALSE(dlg.FileList->IsChecked(static_cast<unsigned>(cf)));
+    EXPECT_FALSE(dlg.FileList->IsItemChecked(cf));
+    EXPECT_TRUE(PumpUntil([&] { return script.Pending() == 0; }));
+    EXPECT_EQ(script.messages, std::vector<std::string>{Res(47821).utf8_string()});
+    script.messages.clear();
     dlg.CheckAll(true);
     EXPECT_TRUE(dlg.CheckedRowsEmpty());
 
-    dlg.FileList->SetSelection(Row(dlg.FileList, "[D]SD"));
+    dlg.FileList->SelectRow(Row(dlg.FileList, "[D]SD"));
     dlg.OpenCurrentItem();
     EXPECT_EQ(dlg.FolderText->GetValue(), "/SD");
     dlg.CheckAll(true);
@@ -277,7 +272,7 @@ TEST_F(FileBrowserDlgTest, ByFtpItListsDownloadsAndDeletesWithTheTopFoldersKept)
     dlg.DeleteChecked();
     EXPECT_FALSE(fs::exists(root / "SD" / "LOG"));
     EXPECT_FALSE(fs::exists(root / "SD" / "b.txt"));
-    EXPECT_EQ(dlg.FileList->GetCount(), 0u);
+    EXPECT_EQ(dlg.FileList->GetItemCount(), 0);
 
     dlg.FolderUp();
     EXPECT_EQ(dlg.FolderText->GetValue(), "/");
@@ -300,7 +295,7 @@ TEST_F(FileBrowserDlgTest, TheChooserStartsInTheLastDownloadFolderAndALongListin
     dlg.Waits = &waits;
     dlg.Connect();
     ASSERT_TRUE(dlg.Connected());
-    dlg.FileList->SetSelection(Row(dlg.FileList, "[D]SD"));
+    dlg.FileList->SelectRow(Row(dlg.FileList, "[D]SD"));
     dlg.OpenCurrentItem();
     ASSERT_EQ(dlg.FolderText->GetValue(), "/SD");
 
@@ -341,7 +336,7 @@ TEST_F(FileBrowserDlgTest, TheChooserStartsInTheLastDownloadFolderAndALongListin
     script.icons.clear();
 
     script.ThenEnd(wxID_OK);
-    dlg.FileList->SetSelection(Row(dlg.FileList, "[D]endless"));
+    dlg.FileList->SelectRow(Row(dlg.FileList, "[D]endless"));
     dlg.OpenCurrentItem();
     ASSERT_EQ(script.messages.size(), 1u);
     wxString told = Res(46830);
@@ -387,14 +382,14 @@ TEST_F(FileBrowserDlgTest, ByTheSerialLinkTheEndOfTheFileSessionDisconnects) {
     dlg.PasswordText->ChangeValue("wqe");
     dlg.Connect();
     ASSERT_TRUE(dlg.Connected());
-    EXPECT_EQ(dlg.FileList->GetCount(), 2u);
-    dlg.FileList->SetSelection(Row(dlg.FileList, "[D]SD"));
+    EXPECT_EQ(dlg.FileList->GetItemCount(), 2);
+    dlg.FileList->SelectRow(Row(dlg.FileList, "[D]SD"));
     dlg.OpenCurrentItem();
     EXPECT_EQ(dlg.FolderText->GetValue(), "/SD");
 
     sim.EndFileSession();
     script.ThenEnd(wxID_OK);
-    dlg.FileList->SetSelection(Row(dlg.FileList, "[D]LOG"));
+    dlg.FileList->SelectRow(Row(dlg.FileList, "[D]LOG"));
     dlg.OpenCurrentItem();
     ASSERT_EQ(script.messages.size(), 1u);
     EXPECT_EQ(script.messages[0], Res(63110).utf8_string());
@@ -449,6 +444,79 @@ TEST_F(FileBrowserDlgTest, EscapeNeverClosesAndEnterConnectsOrPressesTheFocusedB
     RunPendingEvents();
 }
 
+// By keys alone: after Connect the keys are in the file list, named by its
+// folder; a top folder's box stays empty; Enter opens a folder; Space checks
+// exactly the file the keys are on, and Delete... deletes that one alone;
+// Backspace goes up; Shift+F10 opens the menu on the keys' row.
+TEST_F(FileBrowserDlgTest, ByKeysSpaceChecksTheFileTheKeysAreOn) {
+    const std::unique_ptr<FtpServer> server = UnitWithTwoFiles(false);
+    std::ofstream(root / "SD" / "c.csv") << "5,6";
+    fs::create_directories(root / "CF");
+    auto* dlg = new CFtpClientDlg(app.GetTopWindow());
+    dlg->Waits = &waits;
+    dlg->FtpPort = server->Port();
+    dlg->Show();
+    ASSERT_TRUE(AwaitShown(dlg));
+    const auto inList = [dlg] {
+        const std::vector<wxWindow*> parts = ListParts(dlg->FileList);
+        return std::find(parts.begin(), parts.end(), wxWindow::FindFocus()) != parts.end();
+    };
+    DisplayInput keys;
+    ASSERT_TRUE(TabTo(dlg, {dlg->ConnectButton}));
+    keys.Char(WXK_SPACE);
+    ASSERT_TRUE(PumpUntil([&] { return dlg->Connected(); }));
+    EXPECT_TRUE(PumpUntil(inList)) << "the keys were lost after Connect";
+
+    const int sd = Row(dlg->FileList, "[D]SD");
+    ASSERT_TRUE(ArrowToFile(dlg->FileList, sd));
+    script.ThenEnd(wxID_OK);
+    keys.Char(WXK_SPACE);
+    EXPECT_TRUE(PumpUntil([&] { return script.Pending() == 0; }));
+    AwaitInputHandled();
+    EXPECT_TRUE(dlg->CheckedRowsEmpty()) << "a top folder was checked";
+    EXPECT_EQ(script.messages, std::vector<std::string>{Res(47821).utf8_string()});
+
+    ASSERT_TRUE(FocusControl(dlg->FileList));
+    ASSERT_TRUE(ArrowToFile(dlg->FileList, sd));
+    keys.Char(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return dlg->FolderText->GetValue() == "/SD"; }));
+    AwaitInputHandled();
+    EXPECT_TRUE(inList()) << "the keys left the list on entering a folder";
+    EXPECT_EQ(AccessibleNameOf(dlg->FileList), wxString::Format(Res(47820), "/SD"));
+
+    const int b = Row(dlg->FileList, "b.csv");
+    ASSERT_TRUE(ArrowToFile(dlg->FileList, b));
+    keys.Char(WXK_SPACE);
+    EXPECT_TRUE(PumpUntil([&] { return dlg->FileList->IsItemChecked(b); }))
+        << "Space checked nothing";
+    AwaitInputHandled();
+    for (long row = 0; row < dlg->FileList->GetItemCount(); ++row)
+        EXPECT_EQ(dlg->FileList->IsItemChecked(row), row == b) << "row " << row;
+
+    // The menu by the keyboard stands on the row, wherever the pointer is.
+    const wxRect away = dlg->CloseButton->GetScreenRect();
+    keys.MouseMove(away.GetPosition() + away.GetSize() / 2);
+    const wxRect rowRect = RowScreenRect(dlg->FileList, b);
+    const wxRect menu = MenuOpenedAt([&] { keys.Char(WXK_F10, wxMOD_SHIFT); });
+    EXPECT_TRUE(menu.Intersects(rowRect)) << "the menu opened at " << menu.x << "," << menu.y;
+
+    script.ThenEnd(wxID_YES);
+    ASSERT_TRUE(TabTo(dlg, {dlg->DeleteButton}));
+    keys.Char(WXK_SPACE);
+    EXPECT_TRUE(PumpUntil([&] { return !fs::exists(root / "SD" / "b.csv"); }));
+    EXPECT_TRUE(PumpUntil([&] { return dlg->FileList->GetItemCount() == 2; }));
+    EXPECT_TRUE(fs::exists(root / "SD" / "a.csv"));
+    EXPECT_TRUE(fs::exists(root / "SD" / "c.csv"));
+
+    ASSERT_TRUE(TabTo(dlg, ListParts(dlg->FileList)));
+    keys.Char(WXK_BACK);
+    EXPECT_TRUE(PumpUntil([&] { return dlg->FolderText->GetValue() == "/"; }));
+    AwaitInputHandled();
+    dlg->Disconnect();
+    dlg->Destroy();
+    RunPendingEvents();
+}
+
 // The right-click menu's Delete, by either road: the same question as the
 // Delete... button; No and Escape leave every file on the unit, Yes deletes.
 class FileBrowserMenuDeleteTest : public FileBrowserDlgTest,
@@ -491,7 +559,7 @@ TEST_P(FileBrowserMenuDeleteTest, AsksLikeTheButtonAndOnlyYesDeletes) {
     ASSERT_TRUE(ActivateWindow(&dlg));
     dlg.Connect();
     ASSERT_TRUE(dlg.Connected());
-    dlg.FileList->SetSelection(Row(dlg.FileList, "[D]SD"));
+    dlg.FileList->SelectRow(Row(dlg.FileList, "[D]SD"));
     dlg.OpenCurrentItem();
     ASSERT_EQ(dlg.FolderText->GetValue(), "/SD");
     ASSERT_TRUE(AwaitShown(&dlg));
@@ -512,7 +580,7 @@ TEST_P(FileBrowserMenuDeleteTest, AsksLikeTheButtonAndOnlyYesDeletes) {
     DeleteFromTheMenu(dlg);
     EXPECT_FALSE(OnUnit("/SD/a.csv"));
     EXPECT_FALSE(OnUnit("/SD/b.csv"));
-    EXPECT_EQ(dlg.FileList->GetCount(), 0u);
+    EXPECT_EQ(dlg.FileList->GetItemCount(), 0);
     dlg.Disconnect();
 }
 
@@ -538,7 +606,7 @@ TEST_P(FileBrowserListingCancelTest, TheWaitBoxEndsAListingThatNeverEnds) {
     ASSERT_GT(server.Port(), 0);
     CFtpClientDlg* dlg = BrowserInSD(&server);
     ASSERT_EQ(dlg->FolderText->GetValue(), "/SD");
-    const wxArrayString shown = dlg->FileList->GetStrings();
+    const wxArrayString shown = FileNames(dlg->FileList);
     const int row = Row(dlg->FileList, "[D]trickle");
 
     WaitBoxHand hand(GetParam(), dlg);
@@ -549,7 +617,7 @@ TEST_P(FileBrowserListingCancelTest, TheWaitBoxEndsAListingThatNeverEnds) {
     } else {
         ASSERT_TRUE(FocusControl(dlg->FileList));
         // Made once the list has the focus: it takes the window with the focus.
-        ASSERT_TRUE(ArrowTo(dlg->FileList, row));
+        ASSERT_TRUE(ArrowToFile(dlg->FileList, row));
         wxUIActionSimulator().Char(WXK_RETURN);
     }
     EXPECT_TRUE(PumpUntil([&] { return hand.hidden; }));
@@ -558,7 +626,7 @@ TEST_P(FileBrowserListingCancelTest, TheWaitBoxEndsAListingThatNeverEnds) {
     EXPECT_TRUE(hand.browserPainted) << "the browser did not paint while the listing ran";
     EXPECT_TRUE(hand.shownDetail.StartsWith("/SD/trickle")) << hand.shownDetail;
     EXPECT_EQ(dlg->FolderText->GetValue(), "/SD");
-    EXPECT_EQ(dlg->FileList->GetStrings(), shown);
+    EXPECT_EQ(FileNames(dlg->FileList), shown);
     EXPECT_TRUE(dlg->FileList->IsEnabled());
     EXPECT_TRUE(dlg->Connected());
     EXPECT_EQ(script.Pending(), 0u);
@@ -600,11 +668,10 @@ TEST_P(FileBrowserProtectedCopyTest, TheCopyIsKeptAndTheMessageSaysWhy) {
             input.MouseMove(RowCell(dlg->FileList, row, 0));
             input.MouseClick();
         } else {
-            ASSERT_TRUE(ArrowTo(dlg->FileList, row));
+            ASSERT_TRUE(ArrowToFile(dlg->FileList, row));
             input.Char(WXK_SPACE);
         }
-        EXPECT_TRUE(PumpUntil([&] { return dlg->FileList->IsChecked(static_cast<unsigned>(row)); }))
-            << row;
+        EXPECT_TRUE(PumpUntil([&] { return dlg->FileList->IsItemChecked(row); })) << row;
     }
     AnswerFolderChooser();
     script.ThenEnd(wxID_OK);

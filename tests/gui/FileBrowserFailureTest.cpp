@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/gui/DisplayInput.h"
+#include "tests/gui/FileListInput.h"
 #include <filesystem>
-#include <wx/checklst.h>
 #include <wx/textctrl.h>
 
 #include "app/core/LanguageProfile.h"
@@ -22,10 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int Row(wxCheckListBox* list, const wxString& text) {
-    const int row = list->FindString(text, true);
-    EXPECT_NE(row, wxNOT_FOUND) << text;
-    return row;
+int Row(ReportList* list, const wxString& text) {
+    return FileRow(list, text);
 }
 
 class FileBrowserFailureTest : public SimulatedUnitTest {
@@ -88,13 +86,13 @@ TEST_F(FileBrowserFailureTest, ARefusedLoginAndAFolderGoneAreToldInJapaneseFirst
     ASSERT_TRUE(PumpUntil([&] { return dlg->Connected(); }));
     AwaitInputHandled();
     ASSERT_TRUE(FocusControl(dlg->FileList));
-    ASSERT_TRUE(ArrowTo(dlg->FileList, Row(dlg->FileList, "[D]SD")));
+    ASSERT_TRUE(ArrowToFile(dlg->FileList, Row(dlg->FileList, "[D]SD")));
     input.Char(WXK_RETURN);
     ASSERT_TRUE(PumpUntil([&] { return dlg->FolderText->GetValue() == "/SD"; }));
     AwaitInputHandled();
     fs::remove_all(root / "SD" / "gone");
     ASSERT_TRUE(FocusControl(dlg->FileList));
-    ASSERT_TRUE(ArrowTo(dlg->FileList, Row(dlg->FileList, "[D]gone")));
+    ASSERT_TRUE(ArrowToFile(dlg->FileList, Row(dlg->FileList, "[D]gone")));
     script.ThenEnd(wxID_OK);
     input.Char(WXK_RETURN);
     EXPECT_TRUE(PumpUntil([&] { return script.Pending() == 0; }));

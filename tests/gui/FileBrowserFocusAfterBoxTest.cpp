@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/gui/DisplayInput.h"
+#include "tests/gui/FileListInput.h"
 #include <filesystem>
 #include <fstream>
 #include <gtk/gtk.h>
 #include <wx/button.h>
-#include <wx/checklst.h>
 #include <wx/textctrl.h>
 
 #include "app/MainFrame.h"
@@ -79,18 +79,17 @@ TEST_F(FileBrowserFocusAfterBoxTest, AfterTheWaitBoxAndAFailedDownloadsBoxTheBut
         ASSERT_TRUE(PumpUntil([&] { return dlg.Connected(); }));
         AwaitInputHandled();
         ASSERT_TRUE(FocusControl(dlg.FileList));
-        ASSERT_TRUE(ArrowTo(dlg.FileList, dlg.FileList->FindString("[D]SD", true)));
+        ASSERT_TRUE(ArrowToFile(dlg.FileList, FileRow(dlg.FileList, "[D]SD")));
         input.Char(WXK_RETURN);
         ASSERT_TRUE(PumpUntil([&] { return dlg.FolderText->GetValue() == "/SD"; }));
         AwaitInputHandled();
         for (const char* name : {"a.csv", "big.csv"}) {
-            const int file = dlg.FileList->FindString(name, true);
+            const int file = FileRow(dlg.FileList, name);
             ASSERT_NE(file, wxNOT_FOUND) << name;
             ASSERT_TRUE(FocusControl(dlg.FileList));
-            ASSERT_TRUE(ArrowTo(dlg.FileList, file));
+            ASSERT_TRUE(ArrowToFile(dlg.FileList, file));
             input.Char(WXK_SPACE);
-            ASSERT_TRUE(
-                PumpUntil([&] { return dlg.FileList->IsChecked(static_cast<unsigned>(file)); }));
+            ASSERT_TRUE(PumpUntil([&] { return dlg.FileList->IsItemChecked(file); }));
         }
         ASSERT_TRUE(FocusControl(dlg.DownloadButton));
         script.ThenPress(WXK_RETURN);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/gui/DisplayInput.h"
+#include "tests/gui/FileListInput.h"
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,6 @@
 #include <sys/stat.h>
 #include <vector>
 #include <wx/button.h>
-#include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -353,9 +353,7 @@ TEST_F(FocusAfterCommandTest, AfterTheUnitFilesBrowserTheMainWindowTakesTheNextK
     } port(server.Port());
     SetDownloadFolderAnswer([&local](const wxDirDialog&) { return local.string(); });
 
-    const auto row = [](wxCheckListBox* list, const char* text) {
-        return list->FindString(text, true);
-    };
+    const auto row = [](ReportList* list, const char* text) { return test::FileRow(list, text); };
     test::DialogScript script;
     script.ThenPress(WXK_RETURN); // the connection dialog
     bool walked = false;
@@ -363,17 +361,16 @@ TEST_F(FocusAfterCommandTest, AfterTheUnitFilesBrowserTheMainWindowTakesTheNextK
         ASSERT_TRUE(test::TabTo(dlg, {dlg->PasswordText}));
         keys.Char(WXK_RETURN);
         ASSERT_TRUE(test::PumpUntil([&] { return dlg->Connected(); })) << "not connected";
-        ASSERT_TRUE(test::TabTo(dlg, {dlg->FileList}));
-        ASSERT_TRUE(test::ArrowTo(dlg->FileList, row(dlg->FileList, "[D]SD")));
+        ASSERT_TRUE(test::TabTo(dlg, test::ListParts(dlg->FileList)));
+        ASSERT_TRUE(test::ArrowToFile(dlg->FileList, row(dlg->FileList, "[D]SD")));
         keys.Char(WXK_RETURN);
         ASSERT_TRUE(test::PumpUntil([&] { return dlg->FolderText->GetValue() == "/SD"; }));
         test::AwaitInputHandled();
         const int file = row(dlg->FileList, "a.csv");
-        ASSERT_TRUE(test::TabTo(dlg, {dlg->FileList}));
-        ASSERT_TRUE(test::ArrowTo(dlg->FileList, file));
+        ASSERT_TRUE(test::TabTo(dlg, test::ListParts(dlg->FileList)));
+        ASSERT_TRUE(test::ArrowToFile(dlg->FileList, file));
         keys.Char(WXK_SPACE);
-        ASSERT_TRUE(
-            test::PumpUntil([&] { return dlg->FileList->IsChecked(static_cast<unsigned>(file)); }));
+        ASSERT_TRUE(test::PumpUntil([&] { return dlg->FileList->IsItemChecked(file); }));
         ASSERT_TRUE(test::TabTo(dlg, {dlg->DownloadButton}));
         keys.Char(WXK_SPACE);
         ASSERT_TRUE(test::PumpUntil([&] { return script.Pending() == 0; })) << "no failure box";

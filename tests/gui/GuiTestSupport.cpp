@@ -306,6 +306,71 @@ void ExpectLabelsFit(wxWindow* top, const std::string& where) {
     });
 }
 
+namespace {
+
+// The header's own label of a column, which wxWidgets puts in a box of its
+// own over the column's button.
+GtkWidget* HeadingLabel(GtkTreeViewColumn* column) {
+    GtkWidget* widget = gtk_tree_view_column_get_widget(column);
+    if (!widget || GTK_IS_LABEL(widget))
+        return widget;
+    GtkWidget* found = nullptr;
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* c = children; c && !found; c = c->next)
+            if (GTK_IS_LABEL(c->data))
+                found = GTK_WIDGET(c->data);
+        g_list_free(children);
+    }
+    return found;
+}
+
+// The heading's width in the font its header draws it in.
+int DrawnHeadingWidth(GtkTreeViewColumn* column, const wxString& heading) {
+    GtkWidget* label = HeadingLabel(column);
+    GtkWidget* button = gtk_tree_view_column_get_button(column);
+    GtkWidget* drawer = label ? label : button;
+    if (!drawer)
+        return 0;
+    PangoLayout* layout = gtk_widget_create_pango_layout(drawer, heading.utf8_str());
+    int width = 0, height = 0;
+    pango_layout_get_pixel_size(layout, &width, &height);
+    g_object_unref(layout);
+    return width;
+}
+
+// Where the list is on the screen, its headings as drawn: each label has the
+// room it asks for inside its button (a list not on the screen has no header
+// laid out to check).
+void ExpectHeadingsDrawnWhole(ReportList* list, const std::string& where) {
+    GtkTreeView* tree = GTK_TREE_VIEW(list->GtkGetTreeView());
+    if (!list->IsShownOnScreen() || !gtk_tree_view_get_headers_visible(tree))
+        return;
+    for (int c = 0; c < list->GetColumnCount(); ++c) {
+        GtkTreeViewColumn* column = gtk_tree_view_get_column(tree, c);
+        GtkWidget* label = column ? HeadingLabel(column) : nullptr;
+        const wxString heading = list->ColumnHeading(c);
+        if (!label || heading.empty() || list->GetColumnWidth(c) <= 0)
+            continue;
+        GtkWidget* button = gtk_tree_view_column_get_button(column);
+        PumpUntil([&] {
+            return gtk_widget_get_mapped(label) && gtk_widget_get_allocated_width(button) > 1;
+        });
+        int natural = 0;
+        gtk_widget_get_preferred_width(label, nullptr, &natural);
+        int right = 0, top = 0;
+        gtk_widget_translate_coordinates(label, button, gtk_widget_get_allocated_width(label), 0,
+                                         &right, &top);
+        const std::string name = heading.utf8_string();
+        EXPECT_GE(gtk_widget_get_allocated_width(label), natural)
+            << where << ": the header cuts the heading \"" << name << "\"";
+        EXPECT_LE(right, gtk_widget_get_allocated_width(button))
+            << where << ": the heading \"" << name << "\" runs past its column";
+    }
+}
+
+} // namespace
+
 void ExpectColumnsShowTheirTexts(ReportList* list, const std::string& where) {
     // The list draws a cell's text 6 pixels in from either side of its
     // column, and a heading inside its header button's margins.
@@ -325,7 +390,12 @@ void ExpectColumnsShowTheirTexts(ReportList* list, const std::string& where) {
         ++columns;
         const std::string name = heading.utf8_string();
         if (!heading.empty()) {
-            EXPECT_GE(width, list->GetTextExtent(heading).x + kHeaderMargin)
+            // Measured in the header's own font, which the theme makes bold.
+            GtkTreeViewColumn* view =
+                gtk_tree_view_get_column(GTK_TREE_VIEW(list->GtkGetTreeView()), c);
+            const int drawn =
+                view ? DrawnHeadingWidth(view, heading) : list->GetTextExtent(heading).x;
+            EXPECT_GE(width, drawn + kHeaderMargin)
                 << where << ": column \"" << name << "\" cuts its heading";
         }
         EXPECT_GE(width, box) << where << ": column \"" << name << "\" cuts its check box";
@@ -345,6 +415,7 @@ void ExpectColumnsShowTheirTexts(ReportList* list, const std::string& where) {
         }
     }
     EXPECT_GT(columns, 0) << where << ": no column was checked";
+    ExpectHeadingsDrawnWhole(list, where);
 }
 
 bool IsEnglishStockLabel(const wxString& label) {

@@ -16,7 +16,6 @@
 #include <sstream>
 #include <unistd.h>
 #include <wx/button.h>
-#include <wx/checklst.h>
 #include <wx/dirdlg.h>
 #include <wx/eventfilter.h>
 #include <wx/filedlg.h>
@@ -34,6 +33,7 @@
 #include "online/UnitSearchDlg.h"
 #include "online/UnitToolUser.h"
 #include "tests/gui/DeviceEditorFixture.h"
+#include "tests/gui/FileListInput.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/ReaderWalk.h"
 #include "tests/gui/SimulatedUnit.h"
@@ -47,6 +47,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr unsigned kStrFolderFiles = 46814;
+constexpr unsigned kStrFilesInFolder = 47820;
 constexpr unsigned kStrStorage1 = 46718; // and 46719
 // What the colour squares of the gauges' legends stand for.
 constexpr unsigned kStrFreeColour = 47960;
@@ -338,12 +339,12 @@ TEST_P(OnlineWindowsAccessibleWindowsTest, Monitor) {
 // toolkit's folder chooser, the wait box, then the delete question.
 void OnlineWindowsAccessibleWindowsTest::DownloadAndAskToDelete(CFtpClientDlg* browser,
                                                                 test::DialogScript& script) {
-    browser->FileList->SetSelection(browser->FileList->FindString("[D]SD", true));
+    browser->FileList->SelectRow(test::FileRow(browser->FileList, "[D]SD"));
     browser->OpenCurrentItem();
     const auto checkFile = [browser] {
-        const int row = browser->FileList->FindString("a.csv", true);
-        ASSERT_NE(row, wxNOT_FOUND);
-        browser->FileList->Check(static_cast<unsigned>(row));
+        const int row = test::FileRow(browser->FileList, "a.csv");
+        ASSERT_GE(row, 0);
+        browser->FileList->CheckItem(row, true);
     };
     checkFile();
     const fs::path local = fs::path(dir) / "local";
@@ -403,8 +404,12 @@ TEST_P(OnlineWindowsAccessibleWindowsTest, UnitFilesByFtpAndBySerialLink) {
                 ExpectHeard(browser, "the unit files" + road + ", before the login", list);
                 browser->Connect();
                 EXPECT_TRUE(browser->Connected());
-                EXPECT_GT(browser->FileList->GetCount(), 0u);
-                ExpectHeard(browser, "the unit files" + road + ", a folder listed", list);
+                EXPECT_GT(browser->FileList->GetItemCount(), 0);
+                // Named then by the folder it shows.
+                const std::vector<std::string> listed = {
+                    "--expect", "table",
+                    wxString::Format(Res(kStrFilesInFolder), "/").utf8_string()};
+                ExpectHeard(browser, "the unit files" + road + ", a folder listed", listed);
                 if (!serial)
                     DownloadAndAskToDelete(browser, script);
                 browser->Disconnect();

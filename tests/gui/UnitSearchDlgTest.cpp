@@ -5,6 +5,9 @@
 // skip themselves before anything is sent.
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
+#include <wx/display.h>
+
 #include "tests/gui/DisplayInput.h"
 #include <cerrno>
 #include <string>
@@ -123,6 +126,52 @@ TEST_F(UnitSearchDlgNetns, ListsTheUnitsAndOkStoresAddressAndPort) {
                             "2.23", "STOP"}));
     EXPECT_STREQ(Stored().TcpIPAddr, "10.77.0.34");
     EXPECT_EQ(Stored().TcpPort, 9096u);
+}
+
+// A unit with a long name widens the name column as it answers: the dialog
+// grows with it, so that every column, the last one too, stays in sight on
+// the screen.
+TEST_F(UnitSearchDlgNetns, TheDialogGrowsToShowEveryColumnOfTheAnswers) {
+    sim.AddSearchUnit(Unit(0x21, std::string(32, 'W'), 9095));
+    bool checked = false;
+    test::DialogScript script;
+    script.Then([&](wxDialog* dialog) {
+        auto* dlg = dynamic_cast<CIPSearchDlg*>(dialog);
+        EXPECT_NE(dlg, nullptr);
+        dialog->CallAfter([&, dlg] {
+            EXPECT_TRUE(test::AwaitShown(dlg));
+            GtkTreeView* tree = GTK_TREE_VIEW(dlg->UnitList->GtkGetTreeView());
+            // What the list shows of its rows, once laid out at its final width.
+            const auto seen = [tree] {
+                GdkRectangle visible{};
+                gtk_tree_view_get_visible_rect(tree, &visible);
+                return visible.x + visible.width;
+            };
+            GtkTreeViewColumn* last = gtk_tree_view_get_column(tree, kUnitColumnCount - 1);
+            test::PumpUntil([&] {
+                return gtk_tree_view_column_get_x_offset(last) +
+                           dlg->UnitList->GetColumnWidth(kUnitColumnCount - 1) <=
+                       seen();
+            });
+            for (int c = 0; c < kUnitColumnCount; ++c) {
+                GtkTreeViewColumn* column = gtk_tree_view_get_column(tree, c);
+                EXPECT_LE(gtk_tree_view_column_get_x_offset(column) +
+                              dlg->UnitList->GetColumnWidth(c),
+                          seen())
+                    << "column " << c << " runs out of sight";
+            }
+            const int display = wxDisplay::GetFromWindow(dlg);
+            const wxRect screen =
+                wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display))
+                    .GetGeometry();
+            EXPECT_TRUE(screen.Contains(dlg->GetScreenRect())) << "the dialog left the screen";
+            checked = true;
+            dlg->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    });
+    RunUnitSearchDialog(app.MainFrame());
+    EXPECT_TRUE(checked);
 }
 
 // Through the display: Enter on the second row is the dialog's OK (the

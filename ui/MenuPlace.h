@@ -1,0 +1,21 @@
+// Where a list's context menu opens: under the pointer after a right click,
+// at the keyboard's row after Shift+F10 or the Menu key, which the toolkit
+// reports without a place (the pointer may rest anywhere, far from the row).
+#pragma once
+#include <wx/gdicmn.h>
+
+class wxContextMenuEvent;
+class wxWindow;
+
+namespace qv {
+
+class ReportList;
+
+// The place in `host`'s client coordinates, for its PopupMenu.
+wxPoint ContextMenuPlace(const wxWindow& host, const wxContextMenuEvent& event, ReportList& list);
+
+// The keyboard's row of the list on the screen (scrolled into sight), or
+// its first row's place when the keys are on none; empty without rows.
+wxRect KeyRowScreenRect(ReportList& list);
+
+} // namespace qv
