@@ -100,8 +100,9 @@ TEST_F(InstalledPackageTest, ShowsTheSplashPictureFromItsFolder) {
     const auto program = Start(kLangEnglish, "");
     test::DisplayHand hand(std::getenv("DISPLAY"));
     ASSERT_TRUE(hand.Ok());
-    // The splash has no title; it shows the picture at its own size.
-    const unsigned long splash = hand.AwaitWindow(program->Pid(), "");
+    // The splash is titled by the program's name alone; it shows the
+    // picture at its own size.
+    const unsigned long splash = hand.AwaitWindow(program->Pid(), "Quorvelis");
     ASSERT_NE(splash, 0u) << program->Log();
     EXPECT_EQ(hand.SizeOf(splash), std::make_pair(picture->width, picture->height));
 }
