@@ -4,13 +4,18 @@
 #          every core (goal: 8 minutes on 8 cores)
 #   cold   the same with an empty compiler cache, held to two cores with
 #          taskset -c 0,1 (goal: 30 minutes)
-#   ctest  the normal tree's CTest run on every core, the tree built (goal: 3 minutes),
-#          and the sum of every test's own time
+#   ctest  CTest on every core in a fresh clone, built first (goal: 3 minutes):
+#          no times of earlier runs there, so CTest orders the tests as on a
+#          new CI machine; with the sum of every test's own time and the
+#          machine's load before and after
 #   soak   tests/gui/soak.sh: 3 runs of the window tests with every core busy
 #          (goal: 0 failures)
 # Usage: bench/measure_tests.sh [warm|cold|ctest|soak]...   (all four by default)
-# The clones are made from the committed HEAD; what their runs print goes to
-# a log whose path is printed. Nothing here is a test: it only measures.
+# The clones are made from the committed HEAD (with a link to the checkout's
+# ../shared beside them, where it has one); what their runs print goes to a
+# log whose path is printed. QV_BUILD_JOBS limits the jobs of the ctest
+# figure's build (default: every core). Nothing here is a test: it only
+# measures.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -22,6 +27,13 @@ cores=$(nproc)
 figure() { printf '%-62s %8s   goal %s\n' "$1" "$2" "$3"; }
 minutes() { awk -v s="$1" 'BEGIN { printf "%d:%02d", s / 60, s % 60 }'; }
 
+# A fresh clone of HEAD in DIR/quorvelis.
+fresh_clone() {
+    git clone -q "$top" "$1/quorvelis"
+    [ -e "$top/../shared" ] && ln -s "$(cd "$top/../shared" && pwd)" "$1/shared"
+    return 0
+}
+
 # Runs ./test.sh in a fresh clone of HEAD; prints the seconds it took, or
 # "failed". Extra arguments go before ./test.sh (taskset, env).
 clone_run() {
@@ -29,7 +41,7 @@ clone_run() {
     shift
     local dir
     dir=$(mktemp -d /tmp/qv-clone.XXXXXX)
-    git clone -q "$top" "$dir/quorvelis"
+    fresh_clone "$dir"
     local start=$SECONDS rc=0
     (cd "$dir/quorvelis" && "$@" ./test.sh) >"$logs/$name.log" 2>&1 || rc=$?
     local took=$((SECONDS - start))
@@ -40,17 +52,29 @@ clone_run() {
 for w in "${what[@]}"; do
     case $w in
     ctest)
-        scripts/build.sh build >"$logs/ctest-build.log" 2>&1 || { echo "build failed: $logs/ctest-build.log"; exit 1; }
+        dir=$(mktemp -d /tmp/qv-clone.XXXXXX)
+        fresh_clone "$dir"
+        (cd "$dir/quorvelis" &&
+            export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true \
+                CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime &&
+            cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+            cmake --build build --parallel "${QV_BUILD_JOBS:-$cores}") >"$logs/ctest-build.log" 2>&1 ||
+            { echo "build failed: $logs/ctest-build.log"; rm -rf "$dir"; exit 1; }
+        load_before=$(cut -d' ' -f1-3 /proc/loadavg)
         start=$SECONDS
-        (cd build && ctest --parallel "$cores") >"$logs/ctest.log" 2>&1
+        (cd "$dir/quorvelis/build" && ctest --parallel "$cores") >"$logs/ctest.log" 2>&1
         rc=$?
         took=$((SECONDS - start))
-        figure "CTest run of build/, $cores cores$([ $rc -eq 0 ] || echo ', FAILED')" "$(minutes $took)" "3:00"
+        load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+        rm -rf "$dir"
+        figure "CTest run of a fresh clone, $cores cores$([ $rc -eq 0 ] || echo ', FAILED')" "$(minutes $took)" "3:00"
         # What the tests took one by one, added up: the run's wall time hides
         # how much the suite grew when more cores share it.
         sum=$(sed -n 's/.*Test *#[0-9]*: .* \([0-9.]*\) sec$/\1/p' "$logs/ctest.log" | awk '{ s += $1 } END { printf "%d", s }')
         count=$(grep -c 'Test *#[0-9]*: .* sec$' "$logs/ctest.log")
         figure "  sum of the $count tests' own times" "$(minutes "$sum")" "-"
+        figure "  load average (1, 5, 15 min) before" "$load_before" "-"
+        figure "  load average (1, 5, 15 min) after" "$load_after" "-"
         ;;
     soak)
         scripts/build.sh build >"$logs/soak-build.log" 2>&1 || { echo "build failed: $logs/soak-build.log"; exit 1; }

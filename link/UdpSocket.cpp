@@ -16,13 +16,18 @@ namespace {
 using namespace link_result;
 
 // The adapter holding `address` and that network's broadcast address (the
-// one the adapter names, else the address with every host bit set): 0, or
-// EADDRNOTAVAIL when no adapter of this machine holds it.
-int FindAdapter(in_addr address, int& ifIndex, in_addr& broadcast) {
+// one the adapter names, else the address with every host bit set), and the
+// loopback adapter: 0, or EADDRNOTAVAIL when no adapter of this machine holds
+// the address.
+int FindAdapter(in_addr address, int& ifIndex, in_addr& broadcast, int& loopbackIndex) {
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0)
         return errno;
     int err = EADDRNOTAVAIL;
+    loopbackIndex = 0;
+    for (const ifaddrs* a = list; a; a = a->ifa_next)
+        if ((a->ifa_flags & IFF_LOOPBACK) && loopbackIndex == 0)
+            loopbackIndex = static_cast<int>(::if_nametoindex(a->ifa_name));
     for (const ifaddrs* a = list; a; a = a->ifa_next) {
         if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET ||
             reinterpret_cast<const sockaddr_in*>(a->ifa_addr)->sin_addr.s_addr != address.s_addr)
@@ -56,12 +61,13 @@ UdpSocket::~UdpSocket() {
 LinkResult UdpSocket::Open(uint32_t& lastError) {
     posix_io::CloseQuietly(*this);
     ifIndex_ = 0;
+    read_ = 0;
     if (settings_.PCIPAddr[0]) {
         if (!ParseIpv4(settings_.PCIPAddr, pcAddress_)) {
             lastError = EINVAL;
             return kSocketBind;
         }
-        if (const int err = FindAdapter(pcAddress_, ifIndex_, pcBroadcast_)) {
+        if (const int err = FindAdapter(pcAddress_, ifIndex_, pcBroadcast_, loopbackIndex_)) {
             ifIndex_ = 0;
             lastError = static_cast<uint32_t>(err);
             return kSocketBind;
@@ -128,8 +134,10 @@ LinkResult UdpSocket::Broadcast(const uint8_t* datagram, size_t size, uint16_t p
 }
 
 bool UdpSocket::Accepts(in_addr to, int ifIndex) const {
-    if (ifIndex_ == 0 || to.s_addr == pcAddress_.s_addr)
+    if (ifIndex_ == 0)
         return true;
+    if (to.s_addr == pcAddress_.s_addr)
+        return ifIndex == ifIndex_ || (ifIndex == loopbackIndex_ && loopbackIndex_ != 0);
     return ifIndex == ifIndex_ &&
            (to.s_addr == htonl(INADDR_BROADCAST) || to.s_addr == pcBroadcast_.s_addr);
 }
@@ -159,6 +167,7 @@ LinkResult UdpSocket::Receive(uint8_t* buffer, int& length, uint32_t& lastError)
             }
             return kOk;
         }
+        ++read_;
         if (ifIndex_ != 0) {
             cmsghdr* c = CMSG_FIRSTHDR(&msg);
             while (c && !(c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO))

@@ -24,8 +24,10 @@ public:
     // A socket bound to one address hears no broadcast on this system, and a
     // unit outside the PC's network often can answer only by one; so the
     // socket binds the any-address also when `PCIPAddr` is set, and then
-    // sends from that address on its adapter and takes in only what a socket
-    // bound to it would get, plus the broadcasts arriving on that adapter.
+    // sends from that address on its adapter and takes in only what arrives
+    // on that adapter for that address or as a broadcast there (and what
+    // this machine sends itself to that address): a reply that came in on
+    // another adapter is from a unit of another network.
     // 132 no socket; 137 `PCIPAddr` is no address of this machine or the
     // bind failed; 133 not non-blocking; 134 no broadcasting. A failed open
     // closes the socket.
@@ -40,6 +42,9 @@ public:
     // lastError). Datagrams for another adapter are passed over. Always 0.
     LinkResult Receive(uint8_t* buffer, int& length, uint32_t& lastError);
     LinkResult Close(uint32_t& lastError);
+    // The datagrams received since Open, those passed over included: what
+    // came off the wire, for a test that waits for it.
+    size_t DatagramsRead() const { return read_; }
 
 private:
     // Whether a datagram to `to` that arrived on adapter `ifIndex` is ours.
@@ -52,6 +57,8 @@ private:
     in_addr pcAddress_{};
     in_addr pcBroadcast_{};
     int ifIndex_ = 0;
+    int loopbackIndex_ = 0; // this machine's own traffic
+    size_t read_ = 0;
 };
 
 } // namespace qv

@@ -116,6 +116,7 @@ public:
     LinkResult BroadcastUdp(const uint8_t (&datagram)[3]);
     LinkResult RecvUdp(uint8_t* buffer, int& length); // buffer of 1024 bytes
     LinkResult CloseUdp();
+    const UdpSocket& Udp() const { return udp_; }
 
     // What the unit search, which runs beside the link, needs of it.
     ProgressSink* Progress() const { return progress_; }

@@ -1,7 +1,6 @@
 #include "editors/datasets/DataSetEditorModel.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <limits>
 #include <optional>
 
@@ -31,26 +30,24 @@ std::string Narrow(const std::wstring& text) {
     return out;
 }
 
-// A decimal text's sign and magnitude, the magnitude held at the top of
-// 64 bits instead of wrapping.
+// A value text's sign and magnitude, read by the editors' one strict reader
+// (the magnitude held at the top of 64 bits instead of wrapping); nothing
+// for a text that is not a whole number, so "1a2" is never read as 12.
 struct Decimal {
     bool negative = false;
     uint64_t magnitude = 0;
 };
-Decimal ReadDecimal(const std::wstring& text) {
+std::optional<Decimal> ReadSignedDecimal(const std::wstring& text) {
     Decimal d;
-    size_t i = 0;
-    while (i < text.size() && std::iswspace(text[i]))
-        ++i;
-    if (i < text.size() && (text[i] == L'-' || text[i] == L'+'))
-        d.negative = text[i++] == L'-';
-    constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
-    for (; i < text.size(); ++i) {
-        if (text[i] < L'0' || text[i] > L'9')
-            continue;
-        const uint64_t digit = static_cast<uint64_t>(text[i] - L'0');
-        d.magnitude = d.magnitude > (kMax - digit) / 10 ? kMax : d.magnitude * 10 + digit;
+    size_t sign = 0;
+    if (!text.empty() && (text[0] == L'-' || text[0] == L'+')) {
+        d.negative = text[0] == L'-';
+        sign = 1;
     }
+    const std::optional<uint64_t> magnitude = ParseDigitText(text.substr(sign));
+    if (!magnitude)
+        return std::nullopt;
+    d.magnitude = *magnitude;
     return d;
 }
 
@@ -63,25 +60,6 @@ int64_t Limit(const Decimal& d, int64_t lo, int64_t hi) {
         return std::max(lo, -static_cast<int64_t>(d.magnitude));
     }
     return d.magnitude > static_cast<uint64_t>(hi) ? hi : static_cast<int64_t>(d.magnitude);
-}
-
-bool ReadHex(const std::wstring& text, uint64_t& value) {
-    if (text.empty())
-        return false;
-    value = 0;
-    for (wchar_t c : text) {
-        int digit;
-        if (c >= L'0' && c <= L'9')
-            digit = c - L'0';
-        else if (c >= L'a' && c <= L'f')
-            digit = c - L'a' + 10;
-        else if (c >= L'A' && c <= L'F')
-            digit = c - L'A' + 10;
-        else
-            return false;
-        value = value > 0xFFFFFFFFull ? value : value * 16 + static_cast<uint64_t>(digit);
-    }
-    return true;
 }
 
 bool IsEmptyRecord(const DataSetRecord& r) {
@@ -182,7 +160,10 @@ std::wstring DataSetStationText(int port, StationList& flags, const UnitBlock& u
 
 void ClampValueByType(const std::wstring& text, int dataType, uint32_t& value32, uint64_t& value64,
                       uint32_t codePage) {
-    const Decimal d = ReadDecimal(text);
+    const std::optional<Decimal> read = ReadSignedDecimal(text);
+    if (!read && dataType != 2 && dataType != 5)
+        return;
+    const Decimal d = read.value_or(Decimal());
     const std::string multi = WideToMulti(text, codePage).value_or(std::string());
     switch (dataType) {
     case 0:
@@ -221,12 +202,14 @@ namespace {
 // The address text's number, or the refusal.
 Refusal ReadAddress(const DataSetForm& f, const UnitBlock& unit, uint32_t& address) {
     if (PortUsesFuncCodes(f.port, unit)) {
-        uint64_t v = 0;
-        if (!ReadHex(f.address, v))
+        // Hexadecimal digits only; more than a word holds is out of range.
+        if (f.address.empty() || FilterPasted(CharClass::Hex, f.address) != f.address)
             return Refuse(kMsgBadBitAddress, kDsAddress);
-        if (v > 0xFFFF)
+        const size_t zeros = std::min(f.address.find_first_not_of(L'0'), f.address.size() - 1);
+        uint32_t v = 0;
+        if (!ReadHex(f.address.substr(zeros), 4, v))
             return Refuse(kMsgBadWordAddress, kDsAddress);
-        address = static_cast<uint32_t>(v);
+        address = v;
     } else if (f.targetKind == 0) {
         if (!IsBitAddressText(f.area, f.address, f.port))
             return Refuse(kMsgBadBitAddress, kDsAddress);
@@ -234,10 +217,11 @@ Refusal ReadAddress(const DataSetForm& f, const UnitBlock& unit, uint32_t& addre
     } else {
         if (!IsWordAddressText(f.area, f.address, f.port, kWordAreaByCode))
             return Refuse(kMsgBadWordAddress, kDsAddress);
-        const Decimal d = ReadDecimal(f.address);
-        if (d.magnitude > 0xFFFFFFFFull)
+        // Digits only by now; an empty address is word 0.
+        const uint64_t v = ParseDigitText(f.address).value_or(0);
+        if (v > 0xFFFFFFFFull)
             return Refuse(kMsgBadWordAddress, kDsAddress);
-        address = static_cast<uint32_t>(d.magnitude);
+        address = static_cast<uint32_t>(v);
     }
     return {};
 }

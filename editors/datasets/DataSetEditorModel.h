@@ -77,7 +77,9 @@ CharClass DataSetCharsOf(const DataSetForm& form, int field, const UnitBlock& un
 // (it may reset them to station 1 on a function-code port 1).
 std::wstring DataSetStationText(int port, StationList& flags, const UnitBlock& unit);
 
-// Writes the value of an out-of-range text, limited to the type's range.
+// Writes the value of an out-of-range text, limited to the type's range; a
+// text that is no number of the type (its edit's strict reader refuses it)
+// writes nothing.
 void ClampValueByType(const std::wstring& text, int dataType, uint32_t& value32, uint64_t& value64,
                       uint32_t codePage);
 

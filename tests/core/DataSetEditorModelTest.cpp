@@ -59,6 +59,8 @@ TEST(DataSetEditorModel, ValuesAreLimitedToTheirTypeOrRefused) {
         {8, L"18446744073709551615", 0, 0xFFFFFFFFFFFFFFFFull},
         {8, L"99999999999999999999", 0, 0xFFFFFFFFFFFFFFFFull},
         {0, L"12a", kMsgBadNumberText, 0},
+        {1, L"1a2", kMsgBadNumberText, 0}, // never read as 12
+        {8, L"1a2", kMsgBadNumberText, 0},
         {2, L"12345", kMsgBadNumberText, 0},
     };
     for (const ValueCase& c : cases) {
@@ -83,6 +85,21 @@ TEST(DataSetEditorModel, ValuesAreLimitedToTheirTypeOrRefused) {
         } else {
             EXPECT_EQ(r.U32(dset::kValue32), c.stored);
             EXPECT_EQ(r.U64(dset::kValue64), 0x2222222222222222ull);
+        }
+    }
+}
+
+// The limit reads a text as the other editors' number edits do: one that is
+// no whole number is not limited into one.
+TEST(DataSetEditorModel, OnlyAWholeNumberIsLimited) {
+    for (const wchar_t* text : {L"1a2", L"99999999999999999999x", L"--5", L" 5"}) {
+        for (int type : {0, 1, 3, 4, 7, 8}) {
+            SCOPED_TRACE(testing::Message() << type << " " << text);
+            uint32_t value32 = 0x11111111;
+            uint64_t value64 = 0x2222222222222222ull;
+            ClampValueByType(text, type, value32, value64, kCp);
+            EXPECT_EQ(value32, 0x11111111u);
+            EXPECT_EQ(value64, 0x2222222222222222ull);
         }
     }
 }

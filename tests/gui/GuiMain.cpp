@@ -1,9 +1,10 @@
 // Runs the GUI tests inside the program's own application object, each test
-// process with a private profile file and a private state folder (where a
-// session's unsaved settings are kept).
+// process with a private profile file, state folder (where a session's
+// unsaved settings are kept), runtime folder and temporary folder.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -24,6 +25,22 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
     ADD_FAILURE() << "wx assertion " << cond << " in " << func << " (" << file << ":" << line
                   << "): " << msg;
 }
+
+// A new folder (mode 0700) in the system's temporary place, with the
+// runtime and temporary folders inside it; empty when it cannot be made.
+std::string OwnFolder() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && base[0] == '/' ? base : "/tmp") + "/qvgui-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        pattern = "/tmp/qvgui-XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            return {};
+    }
+    for (const char* sub : {"/runtime", "/tmp"})
+        if (mkdir((pattern + sub).c_str(), 0700) != 0)
+            return {};
+    return pattern;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -34,21 +51,24 @@ int main(int argc, char** argv) {
     // A test whose runner was killed (a time-out) must not live on and
     // disturb the next test on its display.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (!std::getenv("QV_PROFILE")) {
-        const std::string profile = "/tmp/qvgui-profile-" + std::to_string(getpid()) + ".ini";
-        setenv("QV_PROFILE", profile.c_str(), 1);
+    // Whatever the environment names (a user's QV_PROFILE, state and runtime
+    // folders, TMPDIR), this process and what it starts keep their profile,
+    // state, recovery copies and temporary files in one folder of its own,
+    // and only that folder is removed at the end.
+    const std::string own = OwnFolder();
+    if (own.empty()) {
+        std::fprintf(stderr, "no private temporary folder could be made\n");
+        return 1;
     }
-    const std::string state = "/tmp/qvgui-state-" + std::to_string(getpid());
-    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    setenv("QV_PROFILE", (own + "/profile.ini").c_str(), 1);
+    setenv("XDG_STATE_HOME", (own + "/state").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (own + "/runtime").c_str(), 1);
+    setenv("TMPDIR", (own + "/tmp").c_str(), 1);
     // Every start also reads the usual state folder in the home folder, and a
     // copy kept elsewhere leaves a pointer there: a home of this run's own.
-    const std::string home = "/tmp/qvgui-home-" + std::to_string(getpid());
+    const std::string home = own + "/home";
     mkdir(home.c_str(), 0700);
     setenv("HOME", home.c_str(), 1);
-    // The spare place of recovery copies, too, is this run's own.
-    const std::string runtime = "/tmp/qvgui-runtime-" + std::to_string(getpid());
-    mkdir(runtime.c_str(), 0700);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     // No accessibility bus runs beside the test displays: without this GTK
     // would try to start a session bus for it in every test process. The
     // screen reader's tests bring a bus of their own.
@@ -61,10 +81,7 @@ int main(int argc, char** argv) {
     wxSetAssertHandler(FailOnAssert);
     const int rc = RUN_ALL_TESTS();
     wxEntryCleanup();
-    std::remove(std::getenv("QV_PROFILE"));
     std::error_code ignored;
-    std::filesystem::remove_all(state, ignored);
-    std::filesystem::remove_all(runtime, ignored);
-    std::filesystem::remove_all(home, ignored);
+    std::filesystem::remove_all(own, ignored);
     return rc;
 }

@@ -90,7 +90,7 @@ protected:
 
     void SetUp() override {
         if (!std::getenv("QV_ACCESSIBILITY_BUS"))
-            GTEST_SKIP() << "runs beside an accessibility bus (tests/gui/with_at_bus.sh)";
+            FAIL() << test::kNeedsAccessibilityBus;
         test::SimulatedUnitTest::SetUp();
         language_ = std::make_unique<test::ScopedGuiLanguage>(GetParam());
     }

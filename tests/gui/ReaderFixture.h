@@ -1,5 +1,6 @@
 // A window test in one of the three languages (its parameter), run only
-// beside an accessibility bus of its own (tests/gui/with_at_bus.sh).
+// beside an accessibility bus of its own (tests/gui/with_at_bus.sh); it
+// fails anywhere else.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include "tests/gui/DeviceEditorFixture.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/ReaderWalk.h"
 
 namespace qv::test {
 
@@ -15,7 +17,7 @@ class ReaderFixture : public DeviceEditorFixture, public ::testing::WithParamInt
 protected:
     void SetUp() override {
         if (!std::getenv("QV_ACCESSIBILITY_BUS"))
-            GTEST_SKIP() << "runs beside an accessibility bus (tests/gui/with_at_bus.sh)";
+            FAIL() << test::kNeedsAccessibilityBus;
         DeviceEditorFixture::SetUp();
         language_ = std::make_unique<ScopedGuiLanguage>(GetParam());
     }

@@ -10,6 +10,15 @@ class wxTopLevelWindow;
 
 namespace qv::test {
 
+// What a reader test says when it runs without an accessibility bus of its
+// own (tests/gui/with_at_bus.sh): it fails there rather than skip, so a
+// registration that leaves it outside the bus shows instead of leaving the
+// test out for ever. tests/gui/CMakeLists.txt registers each reader test,
+// one CTest test a walk, beside such a bus.
+inline constexpr const char* kNeedsAccessibilityBus =
+    "a reader test runs only beside an accessibility bus: register it under "
+    "tests/gui/with_at_bus.sh (its fixture's name ending in AccessibleWindowsTest)";
+
 struct ReaderRun {
     int status = -1;    // the script's exit status; -1 when it did not end
     std::string report; // what it printed

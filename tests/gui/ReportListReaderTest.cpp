@@ -60,7 +60,7 @@ protected:
 
     void SetUp() override {
         if (!std::getenv("QV_ACCESSIBILITY_BUS"))
-            GTEST_SKIP() << "runs beside an accessibility bus (tests/gui/with_at_bus.sh)";
+            FAIL() << test::kNeedsAccessibilityBus;
         frame = new wxFrame(nullptr, wxID_ANY, "list reader", wxPoint(0, 0), wxSize(480, 360));
         auto* button = new wxButton(frame, wxID_ANY, "Action");
         list = new CQVListCtrl(frame, wxID_ANY);

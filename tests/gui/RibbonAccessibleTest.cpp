@@ -49,7 +49,7 @@ protected:
 
     void SetUp() override {
         if (!std::getenv("QV_ACCESSIBILITY_BUS"))
-            GTEST_SKIP() << "runs beside an accessibility bus (tests/gui/with_at_bus.sh)";
+            FAIL() << test::kNeedsAccessibilityBus;
         dir = test::PrepareStartInLanguage(GetParam());
         ASSERT_TRUE(app.StartUp({dir + "/a.qv"}));
         ASSERT_TRUE(test::ActivateWindow(&Frame()));

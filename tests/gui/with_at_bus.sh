@@ -4,15 +4,24 @@
 # started on it, and the toolkit's bridge to it left on.
 #   with_at_bus.sh COMMAND [ARGS...]
 set -u
+# Listing the tests needs no bus.
+for arg in "$@"; do
+    [ "$arg" = --gtest_list_tests ] && exec "$@"
+done
 if [ -z "${QV_AT_BUS_SESSION:-}" ]; then
     export QV_AT_BUS_SESSION=1
     exec dbus-run-session -- "$0" "$@"
 fi
 launcher=/usr/libexec/at-spi-bus-launcher
 [ -x "$launcher" ] || { echo "with_at_bus.sh: no $launcher (at-spi2-core)" >&2; exit 1; }
+# The bus's socket goes to a runtime folder of its own, not the user's, and
+# buses started side by side never meet.
+runtime=$(mktemp -d /tmp/qv-at-bus.XXXXXX) || exit 1
+export XDG_RUNTIME_DIR=$runtime
+bus=
+trap '[ -n "$bus" ] && { kill "$bus" 2>/dev/null; wait "$bus" 2>/dev/null; }; rm -rf "$runtime"' EXIT
 "$launcher" --launch-immediately &
 bus=$!
-trap 'kill "$bus" 2>/dev/null; wait "$bus" 2>/dev/null' EXIT
 # The launcher answers on the session bus once its bus runs.
 for ((i = 0; i < 200; i++)); do
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \

@@ -162,6 +162,11 @@ int SearchResponder::RequestCount() const {
     return requests_;
 }
 
+int SearchResponder::RepliesSent() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return sent_;
+}
+
 std::string SearchResponder::LastRequestFrom() const {
     std::lock_guard<std::mutex> lock(mu_);
     return lastFrom_;
@@ -190,7 +195,6 @@ void SearchResponder::Run() {
             // request is answered.
             if (!IsSearchRequest(buffer, static_cast<size_t>(n)))
                 continue;
-            ++requests_;
             char address[INET_ADDRSTRLEN] = {};
             ::inet_ntop(AF_INET, &from.sin_addr, address, sizeof address);
             lastFrom_ = std::string(address) + ":" + std::to_string(ntohs(from.sin_port));
@@ -200,8 +204,10 @@ void SearchResponder::Run() {
             if (replyTo_ == SearchReplyTo::BroadcastTo9090)
                 to.sin_port = htons(kSearchReplyPort);
             for (const auto& reply : replies_)
-                ::sendto(fd_, reply.data(), reply.size(), MSG_NOSIGNAL,
-                         reinterpret_cast<sockaddr*>(&to), sizeof to);
+                if (::sendto(fd_, reply.data(), reply.size(), MSG_NOSIGNAL,
+                             reinterpret_cast<sockaddr*>(&to), sizeof to) >= 0)
+                    ++sent_;
+            ++requests_;
         }
     }
 }
@@ -239,6 +245,10 @@ void UnitSimulator::SetSearchReplyTo(SearchReplyTo to) {
 
 int UnitSimulator::SearchRequestCount() const {
     return search_ ? search_->RequestCount() : 0;
+}
+
+int UnitSimulator::SearchRepliesSent() const {
+    return search_ ? search_->RepliesSent() : 0;
 }
 
 std::string UnitSimulator::SearchRequestFrom() const {

@@ -37,7 +37,8 @@ public:
     void AddDatagram(const std::vector<uint8_t>& datagram);
     void Clear();
     void SetReplyTo(SearchReplyTo to);
-    int RequestCount() const;
+    int RequestCount() const; // counted once its replies are sent
+    int RepliesSent() const;
     std::string LastRequestFrom() const; // "address:port", empty before the first
 
 private:
@@ -47,6 +48,7 @@ private:
     std::vector<std::vector<uint8_t>> replies_; // in the order they go out
     SearchReplyTo replyTo_ = SearchReplyTo::BroadcastToSenderPort;
     int requests_ = 0;
+    int sent_ = 0;
     std::string lastFrom_;
     int fd_ = -1;
     int wakeFd_ = -1;

@@ -180,7 +180,9 @@ public:
     void AddSearchDatagram(const std::vector<uint8_t>& datagram);
     void ClearSearchUnits();                 // and the datagrams
     void SetSearchReplyTo(SearchReplyTo to); // default BroadcastToSenderPort
+    // Requests answered; a request counts once all its replies are sent.
     int SearchRequestCount() const;
+    int SearchRepliesSent() const;         // datagrams the answers sent
     std::string SearchRequestFrom() const; // the last request's "address:port"
 
     // The unit's storage for the file service "#5V" to "#6E"

@@ -1,9 +1,9 @@
 // The unit search against the simulator's search responder. It broadcasts,
 // so this program runs only inside the network namespaces that
-// tests/link/in_private_netns.sh makes for it: its own with loopback and qv0
-// (10.77.0.1, 10.77.0.3), the units' behind the veth pair with qv1
-// (10.77.0.2), nothing else. Anywhere else it refuses to start and reports
-// itself skipped.
+// tests/link/in_private_netns.sh makes for it: its own with loopback, qv0
+// (10.77.0.1, 10.77.0.3) and qv2 (10.78.0.1), the units' behind qv0's veth
+// pair with qv1 (10.77.0.2), another behind qv2 with qv3 (10.78.0.2),
+// nothing else. Anywhere else it refuses to start and reports itself skipped.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -20,7 +20,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -43,21 +45,54 @@ namespace {
 using namespace link_result;
 using unitsim::SearchUnit;
 
-// The search's waits pass on a clock of our own: every 100 ms it sleeps
-// moves the clock 100 ms on and takes 4 ms of real time, so the 8-second
-// window passes in about a third of a second while the replies still have
-// time to come in.
-class FastClock : public Sleeper, public TickSource {
+// The search's waits pass on a clock of our own that moves only while
+// nothing is on its way: before each step it waits, in real time, until
+// `settled` holds (every request answered, every datagram sent to the
+// program read by it). So the 8-second window passes at once, and what the
+// search finds never depends on how fast or loaded the machine is. The
+// waits are bounded: 30 seconds over the clock's life, then a failure.
+class WireClock : public Sleeper, public TickSource {
 public:
     void SleepMs(int ms) override {
+        AwaitSettled();
         now += ms;
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms / 25));
     }
     int64_t NowMs() override { return now; }
+
+    // False, once, with a failure, when `settled` did not come in time.
+    bool AwaitSettled() {
+        if (!settled || gaveUp_)
+            return !gaveUp_;
+        const auto start = std::chrono::steady_clock::now();
+        while (!settled()) {
+            if (waited_ + (std::chrono::steady_clock::now() - start) > kBudget) {
+                gaveUp_ = true;
+                ADD_FAILURE() << "what the search waits for did not come";
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        waited_ += std::chrono::steady_clock::now() - start;
+        return true;
+    }
+
+    std::function<bool()> settled;
     int64_t now = 0;
+
+private:
+    static constexpr std::chrono::seconds kBudget{30};
+    std::chrono::steady_clock::duration waited_{};
+    bool gaveUp_ = false;
 };
 
 using SearchProgress = test::FakeProgress;
+
+// Whether a datagram waits on the search's socket: the search reads it
+// before its clock matters again.
+bool DatagramWaiting(const CUnitComm& link) {
+    pollfd socket{link.Udp().Handle(), POLLIN, 0};
+    return link.Udp().IsOpen() && ::poll(&socket, 1, 0) > 0;
+}
 
 SearchUnit Unit(uint8_t macTail, const std::string& name) {
     SearchUnit u;
@@ -74,18 +109,47 @@ protected:
         uint16_t port = 0;
         ASSERT_TRUE(InUnitNetns([&] { port = sim->StartUdp("0.0.0.0", kSearchPort); }));
         ASSERT_EQ(port, kSearchPort);
+        clock.settled = [this] { return Settled(); };
     }
 
     LinkResult Search() {
+        // Whatever earlier searches asked is answered before this one listens.
+        clock.settled = [this] { return sim->SearchRequestCount() == requestsSent; };
+        clock.AwaitSettled();
+        clock.settled = [this] { return Settled(); };
+        repliesBefore = sim->SearchRepliesSent();
+        extraSent = 0;
         link = std::make_unique<CUnitComm>(profile, kCodePageJapanese, &progress, nullptr, clock);
         link->UdpPort = udpPort;
         const LinkResult r = SearchUnits(units, *link, "Searching for units", count, clock);
         lastError = link->LastError;
+        if (progress.begins > 0 && unitsHear) // the request went out
+            ++requestsSent;
         return r;
     }
 
+    // Nothing on its way: the units answered this search's request, and the
+    // program has its own request's echo, every reply the units sent and
+    // whatever else was sent to it (read, or waiting to be read).
+    bool Settled() {
+        if (unitsHear && sim->SearchRequestCount() != requestsSent + 1)
+            return false;
+        if (DatagramWaiting(*link))
+            return true;
+        const size_t sent = 1 + static_cast<size_t>(sim->SearchRepliesSent() - repliesBefore) +
+                            static_cast<size_t>(extraSent);
+        return link->Udp().DatagramsRead() >= sent;
+    }
+
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& u : units)
+            names.push_back(u.Name);
+        return names;
+    }
+
     MemoryProfile profile;
-    FastClock clock;
+    WireClock clock;
     SearchProgress progress;
     uint16_t udpPort = kSearchPort;
     std::unique_ptr<unitsim::UnitSimulator> sim;
@@ -93,6 +157,10 @@ protected:
     std::vector<UnitData> units;
     int count = -1;
     uint32_t lastError = 0;
+    bool unitsHear = true; // the request reaches the simulator
+    int requestsSent = 0;  // the requests that reached it so far
+    int repliesBefore = 0; // what it had sent when this search began
+    int extraSent = 0;     // datagrams sent to the program by the test itself
 };
 
 TEST_F(UnitSearchTest, EveryUnitOnceWithItsRecord) {
@@ -192,10 +260,7 @@ TEST_F(UnitSearchTest, StatusAndListByWhatCameIn) {
             sim->AddSearchDatagram(d);
         progress = SearchProgress();
         EXPECT_EQ(Search(), c.result);
-        std::vector<std::string> names;
-        for (const auto& u : units)
-            names.push_back(u.Name);
-        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(Names(), c.names);
         EXPECT_EQ(count, static_cast<int>(c.names.size()));
     }
 }
@@ -281,10 +346,7 @@ TEST_F(UnitSearchTest, EveryReplyReadingWithAndWithoutThePcAddress) {
                               std::wstring(pcAddress, pcAddress + std::strlen(pcAddress)));
             progress = SearchProgress();
             EXPECT_EQ(Search(), 0);
-            std::vector<std::string> names;
-            for (const auto& u : units)
-                names.push_back(u.Name);
-            EXPECT_EQ(names, (std::vector<std::string>{"U97", "U98", "U99"}));
+            EXPECT_EQ(Names(), (std::vector<std::string>{"U97", "U98", "U99"}));
             EXPECT_EQ(count, 3);
         }
     }
@@ -302,85 +364,160 @@ TEST_F(UnitSearchTest, TheRequestGoesFromThePcAddressAndPort) {
     }
 }
 
-// What the search socket takes in: with the PC address, what a socket bound
-// to it would get and the broadcasts on its adapter (the program's own
-// request among them, as an echo); without it, everything sent to port 9090.
+// A socket of the namespace `from` names (Here, Units, Other) that may
+// broadcast; -1 when it cannot be had.
+enum From { Here, Units, Other };
+int SendingSocket(From from) {
+    int fd = -1;
+    auto make = [&] { fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0); };
+    if (from == Here)
+        make();
+    else if (!(from == Units ? InUnitNetns(make) : InOtherNetns(make)))
+        return -1;
+    const int one = 1;
+    if (fd >= 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
+    return fd;
+}
+
+bool SendTo(int fd, const char* to, const void* data, size_t size) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(kSearchPort);
+    return ::inet_pton(AF_INET, to, &addr.sin_addr) == 1 &&
+           ::sendto(fd, data, size, 0, reinterpret_cast<sockaddr*>(&addr), sizeof addr) ==
+               static_cast<ssize_t>(size);
+}
+
+// The search with the units behind qv0 and another unit behind the second
+// adapter qv2, which answers to the PC address, to every adapter of its
+// network and to its network's broadcast address: with the PC address set,
+// only what came in on that address's adapter is listed, even a reply sent
+// to the PC address itself; without it, everything.
+TEST_F(UnitSearchTest, OnlyTheChosenAdaptersUnitsWithThePcAddress) {
+    sim->AddSearchUnit(Unit(0x71, "HERE"));
+    const char* const otherSends[] = {"10.77.0.1", "10.77.0.3", "10.78.0.1", "10.78.0.255",
+                                      "255.255.255.255"};
+    const int other = SendingSocket(Other);
+    ASSERT_GE(other, 0);
+    struct Case {
+        const wchar_t* pcAddress;
+        bool unitsHear; // the request goes out on qv0
+        std::set<std::string> names;
+    };
+    const Case cases[] = {
+        {L"",
+         true,
+         {"HERE", "TO 10.77.0.1", "TO 10.77.0.3", "TO 10.78.0.1", "TO 10.78.0.255",
+          "TO 255.255.255.255"}},
+        {L"10.77.0.1", true, {"HERE"}},
+        {L"10.77.0.3", true, {"HERE"}},
+        {L"10.78.0.1", false, {"TO 10.78.0.1", "TO 10.78.0.255", "TO 255.255.255.255"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pcAddress, c.pcAddress + std::wcslen(c.pcAddress)));
+        profile.WriteText(kCommSection, "PCIPAddr", c.pcAddress);
+        unitsHear = c.unitsHear;
+        progress = SearchProgress();
+        // The other unit answers once the request is out and the socket listens.
+        progress.onPump = [&, answered = false]() mutable {
+            for (uint8_t i = 0; !answered && i < std::size(otherSends); ++i) {
+                SearchUnit u =
+                    Unit(static_cast<uint8_t>(0x80 + i), "TO " + std::string(otherSends[i]));
+                u.ip = 0x0A4E0002u; // 10.78.0.2
+                const std::vector<uint8_t> reply = unitsim::SearchReplyDatagram(u);
+                EXPECT_TRUE(SendTo(other, otherSends[i], reply.data(), reply.size()))
+                    << otherSends[i] << ": " << std::strerror(errno);
+                ++extraSent;
+            }
+            answered = true;
+            return false;
+        };
+        EXPECT_EQ(Search(), 0);
+        const std::vector<std::string> names = Names();
+        EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), c.names);
+        EXPECT_EQ(count, static_cast<int>(c.names.size()));
+    }
+    ::close(other);
+}
+
+// What the search socket takes in: with the PC address, what arrives on its
+// adapter for that address or as a broadcast there (the program's own
+// request among them, as an echo), and what this machine sends to that
+// address; without it, everything sent to port 9090.
 TEST(UdpOpen, WhatTheSearchSocketHears) {
-    // Each datagram carries its destination as its text.
+    // Each datagram carries its destination and where it came from as its text.
     struct Send {
-        bool fromUnits; // across the veth, else from this namespace over loopback
+        From from; // Here: over loopback; Units: across qv0's veth; Other: across qv2's
         const char* to;
     };
     const Send sends[] = {
-        {false, "127.0.0.1"}, {false, "127.255.255.255"}, {true, "10.77.0.1"},
-        {true, "10.77.0.3"},  {true, "255.255.255.255"},  {true, "10.77.0.255"},
+        {Here, "127.0.0.1"},    {Here, "127.255.255.255"}, {Here, "10.77.0.1"},
+        {Units, "10.77.0.1"},   {Units, "10.77.0.3"},      {Units, "255.255.255.255"},
+        {Units, "10.77.0.255"}, {Other, "10.77.0.1"},      {Other, "255.255.255.255"},
+        {Other, "10.78.0.255"},
     };
+    const char* const fromName[] = {"here", "units", "other"};
+    auto text = [&](const Send& send) {
+        return std::string(send.to) + " from " + fromName[send.from];
+    };
+    std::set<std::string> everything;
+    for (const auto& send : sends)
+        everything.insert(text(send));
     struct Case {
         const wchar_t* pcAddress;
         std::set<std::string> heard;
     };
     const Case cases[] = {
-        {L"",
-         {"127.0.0.1", "127.255.255.255", "10.77.0.1", "10.77.0.3", "255.255.255.255",
-          "10.77.0.255"}},
-        {L"10.77.0.1", {"10.77.0.1", "255.255.255.255", "10.77.0.255"}},
+        {L"", everything},
+        {L"10.77.0.1",
+         {"10.77.0.1 from here", "10.77.0.1 from units", "255.255.255.255 from units",
+          "10.77.0.255 from units"}},
     };
-    int fromUnits = -1;
-    ASSERT_TRUE(InUnitNetns([&] { fromUnits = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0); }));
-    const int fromHere = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(fromUnits, 0);
-    ASSERT_GE(fromHere, 0);
-    const int one = 1;
-    for (int fd : {fromUnits, fromHere})
-        ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
+    const int socketOf[] = {SendingSocket(Here), SendingSocket(Units), SendingSocket(Other)};
+    for (int fd : socketOf)
+        ASSERT_GE(fd, 0);
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.heard.size());
         MemoryProfile profile;
         profile.WriteText(kCommSection, "PCIPAddr", c.pcAddress);
-        FastClock clock;
+        WireClock clock;
         CUnitComm link(profile, kCodePageJapanese, nullptr, nullptr, clock);
         ASSERT_EQ(link.OpenUdp(), kOk) << link.LastError;
         link.UdpPort = kSearchPort;
         ASSERT_EQ(link.BroadcastUdp(kSearchRequest), kOk) << link.LastError;
         for (const auto& send : sends) {
-            sockaddr_in addr{};
-            addr.sin_family = AF_INET;
-            addr.sin_port = htons(kSearchPort);
-            ASSERT_EQ(::inet_pton(AF_INET, send.to, &addr.sin_addr), 1);
-            const size_t n = std::strlen(send.to);
-            ASSERT_EQ(::sendto(send.fromUnits ? fromUnits : fromHere, send.to, n, 0,
-                               reinterpret_cast<sockaddr*>(&addr), sizeof addr),
-                      static_cast<ssize_t>(n))
-                << send.to << ": " << std::strerror(errno);
+            const std::string t = text(send);
+            ASSERT_TRUE(SendTo(socketOf[send.from], send.to, t.data(), t.size()))
+                << t << ": " << std::strerror(errno);
         }
-        // What comes, until a while has passed with nothing more.
+        // Every datagram reaches the socket, the echo of the request too;
+        // what it passes over is read all the same.
         std::set<std::string> heard;
         bool echo = false;
         const std::string request(std::begin(kSearchRequest), std::end(kSearchRequest));
-        auto quiet = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        while (std::chrono::steady_clock::now() < quiet) {
+        clock.settled = [&] {
             uint8_t buffer[kUdpReceiveSize] = {};
             int length = 0;
             link.RecvUdp(buffer, length);
-            ASSERT_GE(length, 0);
-            if (length == 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                continue;
+            EXPECT_GE(length, 0);
+            if (length > 0) {
+                const std::string got(reinterpret_cast<char*>(buffer), static_cast<size_t>(length));
+                if (got == request)
+                    echo = true;
+                else
+                    EXPECT_TRUE(heard.insert(got).second) << got << " came twice";
             }
-            const std::string got(reinterpret_cast<char*>(buffer), static_cast<size_t>(length));
-            if (got == request)
-                echo = true;
-            else
-                EXPECT_TRUE(heard.insert(got).second) << got << " came twice";
-            quiet = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        }
+            return link.Udp().DatagramsRead() == 1 + std::size(sends);
+        };
+        EXPECT_TRUE(clock.AwaitSettled());
         EXPECT_TRUE(echo);
         EXPECT_EQ(heard, c.heard);
         EXPECT_EQ(link.CloseUdp(), kOk);
     }
-    ::close(fromUnits);
-    ::close(fromHere);
+    for (int fd : socketOf)
+        ::close(fd);
 }
 
 // The simulator program's --search option answers as the unit it plays:
@@ -416,8 +553,10 @@ TEST(UnitsimProgram, SearchOptionAnswersWithItsTcpPort) {
         std::sscanf(said.c_str() + at, "TCP on 127.0.0.1:%u", &tcpPort);
 
     MemoryProfile profile;
-    FastClock clock;
+    WireClock clock;
     CUnitComm link(profile, kCodePageJapanese, nullptr, nullptr, clock);
+    // Its echo and its one reply.
+    clock.settled = [&] { return DatagramWaiting(link) || link.Udp().DatagramsRead() == 2; };
     link.UdpPort = kSearchPort;
     std::vector<UnitData> units;
     int count = 0;
