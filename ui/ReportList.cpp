@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <gtk/gtk.h>
+#include <wx/button.h>
+#include <wx/toplevel.h>
 
 namespace qv {
 
@@ -65,6 +67,8 @@ struct ReportListPlatform {
         // The host hears the press first, as on any window.
         if (list->GetEventHandler()->ProcessEvent(mouse) && !mouse.GetSkipped())
             return TRUE;
+        if (list->BoxPressed(mouse))
+            return TRUE;
         if (type == wxEVT_RIGHT_DOWN) {
             wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, list->GetId(), wxGetMousePosition());
             menu.SetEventObject(list);
@@ -124,16 +128,19 @@ ReportList::ReportList(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
         if (e.GetItem().IsOk() && !checksAreSelection_)
             SendListEvent(wxEVT_LIST_ITEM_ACTIVATED, model_->GetRow(e.GetItem()));
     });
-    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
-        if (e.GetKeyCode() != WXK_SPACE || e.HasAnyModifiers() || !checkBoxes_) {
-            e.Skip();
-            return;
+    // Bound first, so heard last: a host's own keys come before these.
+    Bind(wxEVT_KEY_DOWN, &ReportList::OnListKey, this);
+    // The keys arrive on a row: Down goes on from it, Enter and Space act on
+    // it, and the reader is told of it, also when the focus comes back from
+    // a window this list opened.
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        long row = CurrentRow();
+        if (row < 0 && GetItemCount() > 0) {
+            row = RowOnEntry();
+            row = ValidRow(row) ? row : 0;
         }
-        // Taken also without a row: the toolkit's Space must not report a
-        // row as activated, which opens a row's editor.
-        const long row = RowForSpace();
-        if (ValidRow(row))
-            CheckItem(row, !IsItemChecked(row));
+        SetCurrentRow(row);
     });
     Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent&) {
         const long row = SelectedRow();
@@ -145,6 +152,61 @@ ReportList::ReportList(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 }
 
 ReportList::~ReportList() = default;
+
+namespace {
+
+// The window's default button, pressed as from any other control.
+bool PressDefaultButton(wxWindow* from) {
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(from));
+    auto* button = top ? dynamic_cast<wxButton*>(top->GetDefaultItem()) : nullptr;
+    if (!button || !button->IsEnabled() || !button->IsShownOnScreen())
+        return false;
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+    return true;
+}
+
+} // namespace
+
+// Space and Enter never reach the toolkit: its Space and Enter report the
+// row as activated, and its Enter toggles the box of the cursor's cell.
+// Space toggles the row's box; Enter, unless the host opened the row
+// already, presses the window's default button.
+void ReportList::OnListKey(wxKeyEvent& e) {
+    const int key = e.GetKeyCode();
+    if (e.HasAnyModifiers() || (key != WXK_SPACE && key != WXK_RETURN && key != WXK_NUMPAD_ENTER)) {
+        e.Skip();
+        return;
+    }
+    if (key != WXK_SPACE) {
+        PressDefaultButton(this);
+        return;
+    }
+    const long row = RowForSpace();
+    if (checkBoxes_ && ValidRow(row))
+        ToggledByUser(row);
+}
+
+bool ReportList::BoxPressed(const wxMouseEvent& mouse) {
+    if (!checkBoxes_ ||
+        (mouse.GetEventType() != wxEVT_LEFT_DOWN && mouse.GetEventType() != wxEVT_LEFT_DCLICK))
+        return false;
+    int flags = 0;
+    long column = -1;
+    const long row = HitTest(mouse.GetPosition(), flags, &column);
+    if (!ValidRow(row) || column != 0 || !BoxTakesClicks(row))
+        return false;
+    // Each press toggles the box, the second of a double click too, as on
+    // the toolkit's own check boxes; a double click never opens the row.
+    if (mouse.GetEventType() == wxEVT_LEFT_DOWN) {
+        gtk_widget_grab_focus(GtkGetTreeView());
+        SetCurrentRow(row);
+        ToggledByUser(row);
+        BoxClicked(row);
+    }
+    return true;
+}
 
 void ReportList::ConnectPlatform() {
     GtkWidget* tree = GtkGetTreeView();
@@ -158,9 +220,9 @@ void ReportList::ConnectPlatform() {
 }
 
 void ReportList::HideOwnSelection() {
+    // The toolkit's selection stays on and follows the keys' row: a reader
+    // hears the row the keys are on as the selected one.
     checksAreSelection_ = true;
-    gtk_tree_selection_set_mode(gtk_tree_view_get_selection(GTK_TREE_VIEW(GtkGetTreeView())),
-                                GTK_SELECTION_NONE);
 }
 
 void ReportList::ShowGridLines() {
@@ -204,6 +266,11 @@ void ReportList::AddViewColumn(size_t index) {
                              column.width > 0 ? column.width : kDefaultWidth, column.align, flags);
     wxDataViewCtrl::AppendColumn(column.view);
     settingWidths_ = false;
+    // The list and its headings are one stop for Tab: the toolkit's heading
+    // buttons would be stops nobody sees focused.
+    if (GtkWidget* button =
+            gtk_tree_view_column_get_button(GTK_TREE_VIEW_COLUMN(column.view->GetGtkHandle())))
+        gtk_widget_set_can_focus(button, FALSE);
 }
 
 void ReportList::RebuildViewColumns() {
@@ -337,6 +404,10 @@ long ReportList::RowForSpace() const {
     return current >= 0 ? current : SelectedRow();
 }
 
+long ReportList::RowOnEntry() const {
+    return SelectedRow();
+}
+
 bool ReportList::EnableCheckBoxes(bool enable) {
     if (enable == checkBoxes_)
         return true;
@@ -352,7 +423,9 @@ void ReportList::CheckItem(long row, bool check) {
     if (r.checked == check)
         return;
     r.checked = check;
-    model_->RowValueChanged(static_cast<unsigned>(row), 0);
+    // A changed row, not a redrawn cell: the toolkit tells the reader the
+    // box's new state only of a row that changed.
+    model_->RowChanged(static_cast<unsigned>(row));
     SendListEvent(check ? wxEVT_LIST_ITEM_CHECKED : wxEVT_LIST_ITEM_UNCHECKED, row);
 }
 
