@@ -77,6 +77,10 @@ struct ReportListPlatform {
         }
         return list->RowsPressed(mouse) ? TRUE : FALSE;
     }
+    static void HeadingClickable(GObject* column, GParamSpec*, gpointer) {
+        if (gtk_tree_view_column_get_clickable(GTK_TREE_VIEW_COLUMN(column)))
+            gtk_tree_view_column_set_clickable(GTK_TREE_VIEW_COLUMN(column), FALSE);
+    }
     static gboolean Released(GtkWidget*, GdkEventButton* event, gpointer data) {
         auto* list = static_cast<ReportList*>(data);
         if (event->button == 1 && list->headerPressed_)
@@ -266,11 +270,14 @@ void ReportList::AddViewColumn(size_t index) {
                              column.width > 0 ? column.width : kDefaultWidth, column.align, flags);
     wxDataViewCtrl::AppendColumn(column.view);
     settingWidths_ = false;
-    // The list and its headings are one stop for Tab: the toolkit's heading
-    // buttons would be stops nobody sees focused.
-    if (GtkWidget* button =
-            gtk_tree_view_column_get_button(GTK_TREE_VIEW_COLUMN(column.view->GetGtkHandle())))
-        gtk_widget_set_can_focus(button, FALSE);
+    // The list and its headings are one stop for Tab: the toolkit makes the
+    // heading of a column that can be clicked a stop nobody sees focused,
+    // and wxWidgets makes every heading clickable again after it is added.
+    // Nothing sorts by a heading; its edge is still dragged.
+    GtkTreeViewColumn* view = GTK_TREE_VIEW_COLUMN(column.view->GetGtkHandle());
+    gtk_tree_view_column_set_clickable(view, FALSE);
+    g_signal_connect(view, "notify::clickable", G_CALLBACK(ReportListPlatform::HeadingClickable),
+                     nullptr);
 }
 
 void ReportList::RebuildViewColumns() {

@@ -118,6 +118,17 @@ TEST_P(ReportListKeysTest, KeysAndClicksFollowTheListRules) {
     EXPECT_TRUE(test::PumpUntil([&] { return list->CurrentRow() == 1; }))
         << "Down went to row " << list->CurrentRow();
     EXPECT_EQ(list->SelectedRow(), list->CurrentRow());
+    // The list and its headings are one stop: Shift+Tab goes back to the
+    // control before it, and Tab comes back to the same row.
+    input.KeyDown(WXK_SHIFT);
+    input.Char(WXK_TAB);
+    input.KeyUp(WXK_SHIFT);
+    test::AwaitInputHandled();
+    EXPECT_TRUE(test::PumpUntil([&] { return before->HasFocus(); }))
+        << "Shift+Tab stopped at a place nobody sees";
+    Key(WXK_TAB);
+    EXPECT_TRUE(test::PumpUntil([&] { return list->HasFocus() && list->CurrentRow() == 1; }))
+        << "Tab came back to row " << list->CurrentRow();
 
     // Enter toggles no box: it opens the row, or presses the default button.
     std::string boxes = Checked();
