@@ -1,5 +1,6 @@
 #include "ui/ReportList.h"
 #include "ui/Accessible.h"
+#include "ui/PageBase.h"
 
 #include <algorithm>
 #include <gtk/gtk.h>
@@ -159,8 +160,12 @@ ReportList::~ReportList() = default;
 
 namespace {
 
-// The window's default button, pressed as from any other control.
+// The window's default button, pressed as from any other control; not from
+// a page's list, whose keys the window around the page never sees.
 bool PressDefaultButton(wxWindow* from) {
+    for (wxWindow* w = from; w && !w->IsTopLevel(); w = w->GetParent())
+        if (dynamic_cast<CPageBase*>(w))
+            return false;
     auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(from));
     auto* button = top ? dynamic_cast<wxButton*>(top->GetDefaultItem()) : nullptr;
     if (!button || !button->IsEnabled() || !button->IsShownOnScreen())
