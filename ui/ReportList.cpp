@@ -140,12 +140,18 @@ ReportList::ReportList(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     // a window this list opened.
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
         e.Skip();
-        long row = CurrentRow();
-        if (row < 0 && GetItemCount() > 0) {
-            row = RowOnEntry();
-            row = ValidRow(row) ? row : 0;
-        }
-        SetCurrentRow(row);
+        // After the toolkit has told of the list's own focus: the row is
+        // told next.
+        CallAfter([this] {
+            if (!HasFocus())
+                return;
+            long row = CurrentRow();
+            if (row < 0 && GetItemCount() > 0) {
+                row = RowOnEntry();
+                row = ValidRow(row) ? row : 0;
+            }
+            SetCurrentRow(row);
+        });
     });
     Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent&) {
         const long row = SelectedRow();

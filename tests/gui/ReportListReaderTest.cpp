@@ -202,6 +202,10 @@ TEST_F(ReportListAccessibleWindowsTest, ABoxToggledBySpaceIsHeardAsDrawn) {
         input.MouseMove(l->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
         input.MouseClick();
         ASSERT_TRUE(test::PumpUntil([&] { return l->HasFocus() && l->CurrentRow() == 1; }));
+        // A person hears the row clicked before the next key.
+        AwaitReaderCaughtUp("m" + std::to_string(++marks));
+        if (HasFatalFailure())
+            return;
         const struct {
             int key;
             long row;
@@ -228,6 +232,30 @@ TEST_F(ReportListAccessibleWindowsTest, ABoxToggledBySpaceIsHeardAsDrawn) {
             EXPECT_EQ(heard.back().box, drawn) << "row " << step.row << "\n" << Output();
             EXPECT_EQ(heard.back().selected, "selected") << "row " << step.row << "\n" << Output();
         }
+        // The focus away and back by the keys: the reader is told the row
+        // the keys are on again, after the list's own focus.
+        const size_t before = Output().size();
+        input.KeyDown(WXK_SHIFT);
+        input.Char(WXK_TAB);
+        input.KeyUp(WXK_SHIFT);
+        test::AwaitInputHandled();
+        ASSERT_TRUE(test::PumpUntil([&] { return !l->HasFocus(); }));
+        input.Char(WXK_TAB);
+        ASSERT_TRUE(test::PumpUntil([&] { return l->HasFocus(); }));
+        // What the arrival of the focus set going has run.
+        test::AwaitInputHandled();
+        test::RunPendingEvents();
+        AwaitReaderCaughtUp("m" + std::to_string(++marks));
+        if (HasFatalFailure())
+            return;
+        const std::string back = "\n" + Output().substr(before);
+        // What followed the last focus event of the list itself.
+        const size_t focus = back.rfind("\ntable\t");
+        const std::vector<Heard> told =
+            RowsHeard(focus == std::string::npos ? std::string() : back.substr(focus + 1));
+        EXPECT_TRUE(!told.empty() && told.back().row == l->CurrentRow())
+            << "the focus came back to the list, and row " << l->CurrentRow() << " was not told\n"
+            << back;
     }
     const test::ReaderRun run = StopReader();
     EXPECT_EQ(run.status, 0) << run.report;
