@@ -3,7 +3,6 @@
 #include <utility>
 #include <wx/button.h>
 #include <wx/toplevel.h>
-#include <wx/utils.h>
 
 #include "ui/QVListCtrl.h"
 #include "ui/ReportList.h"
@@ -11,11 +10,9 @@
 namespace qv {
 
 void BindRowEditor(wxWindow* page, ReportList* list, std::function<void(long)> edit) {
-    list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [page, list, edit](wxListEvent& e) {
+    // The list reports no double click on a box as an activation.
+    list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [page, edit](wxListEvent& e) {
         const long row = e.GetIndex();
-        const wxPoint at = list->ScreenToClient(wxGetMousePosition());
-        if (at.x >= 0 && at.x < list->GetColumnWidth(0))
-            return;
         page->CallAfter([edit, row] { edit(row); });
     });
 }

@@ -12,8 +12,8 @@ class CQVListCtrl;
 class ReportList;
 
 // A double click on a row runs `edit` with the row once the click's own
-// handling is over; a double click on the check-box column (column 0) only
-// toggles the box.
+// handling is over; a double click on a row's box only toggles the box
+// (ReportList's rule).
 void BindRowEditor(wxWindow* page, ReportList* list, std::function<void(long)> edit);
 
 // Enter (or the keypad's Enter) on the list runs `act`; a key `act` did not

@@ -21,13 +21,6 @@ CQVListCtrl::CQVListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     };
     Bind(wxEVT_LIST_DELETE_ITEM, forgetAnchor);
     Bind(wxEVT_LIST_DELETE_ALL_ITEMS, forgetAnchor);
-    // Arriving by keys, the reader hears the row Enter would open.
-    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
-        e.Skip();
-        const long row = RowToOpen();
-        if (anchor_ < 0 && row >= 0)
-            SetCurrentRow(row);
-    });
 }
 
 void CQVListCtrl::UncheckAll() {
@@ -49,29 +42,35 @@ void CQVListCtrl::CheckAll() {
 }
 
 bool CQVListCtrl::RowsPressed(const wxMouseEvent& event) {
-    SetFocus();
     int flags = 0;
     long column = -1;
     const long item = HitTest(event.GetPosition(), flags, &column);
     if (event.GetEventType() == wxEVT_LEFT_DCLICK) {
-        // A double click on a box only toggled it, by its two clicks.
-        if (item >= 0 && column > 0 && !(RowSetAside && RowSetAside(item)))
+        // The list took a double click on a box as its clicks.
+        if (item >= 0 && !(RowSetAside && RowSetAside(item)))
             SendListEvent(wxEVT_LIST_ITEM_ACTIVATED, item, static_cast<int>(column));
         return true;
     }
     if (event.GetEventType() != wxEVT_LEFT_DOWN)
         return false;
-    if (item >= 0 && column == 0 && HasCheckBoxes() && !(RowSetAside && RowSetAside(item))) {
-        anchor_ = -1;
-        CheckItem(item, !IsItemChecked(item));
-        SetCurrentRow(item);
-        return true;
-    }
     // The modifiers are those of this click, not of some earlier key press.
     Click(item, column, event.ShiftDown(), event.ControlDown());
     if (anchor_ >= 0)
         SetCurrentRow(anchor_);
+    SetFocus();
     return true;
+}
+
+bool CQVListCtrl::BoxTakesClicks(long row) const {
+    return !(RowSetAside && RowSetAside(row));
+}
+
+long CQVListCtrl::RowOnEntry() const {
+    return RowToOpen();
+}
+
+long CQVListCtrl::RowForSpace() const {
+    return anchor_ >= 0 && anchor_ < GetItemCount() ? anchor_ : CurrentRow();
 }
 
 void CQVListCtrl::Click(long item, long column, bool shift, bool ctrl) {
@@ -101,6 +100,9 @@ void CQVListCtrl::OnKeyDown(wxKeyEvent& event) {
     const long count = GetItemCount();
     if (anchor_ >= count)
         anchor_ = -1;
+    // The keys go on from the row they are on.
+    if (anchor_ < 0 && !event.HasAnyModifiers())
+        anchor_ = CurrentRow();
     const long page = std::max(1, GetCountPerPage() - 1);
     // The keys that move the keyboard's row move the single check mark with
     // it, from the last click or move.
@@ -185,6 +187,8 @@ std::vector<int> CQVListCtrl::CheckedRows() const {
 long CQVListCtrl::RowToOpen() const {
     if (anchor_ >= 0)
         return anchor_;
+    if (CurrentRow() >= 0)
+        return CurrentRow();
     for (long r = 0; r < GetItemCount(); ++r)
         if (IsItemChecked(r))
             return r;

@@ -1,9 +1,8 @@
 // The report list whose item check boxes are the selection: a click checks a
 // row, Ctrl+click toggles one, Shift+click checks a range, Up and Down move a
 // single check mark, and a click on a box toggles that box alone. Checked
-// rows show the highlight colours; the list shows no selection of its own,
-// so the check marks are the only selection the user sees, while the
-// keyboard's row follows the last click or move for a screen reader.
+// rows show the highlight colours; the list's own selection is the row the
+// keys are on, which follows the last click or move, for a screen reader.
 #pragma once
 #include <functional>
 #include <vector>
@@ -25,7 +24,8 @@ public:
     void SetAnchor(long item) { anchor_ = item; }
     // The checked rows, in order.
     std::vector<int> CheckedRows() const;
-    // The row Enter opens: the anchor, else the first checked row; -1 for none.
+    // The row Enter opens: the anchor, else the keys' row, else the first
+    // checked row; -1 for none.
     long RowToOpen() const;
     // Draws the row's colours again (after the host's state of it changed).
     void RepaintRow(long item) { PaintRow(item, IsItemChecked(item)); }
@@ -36,8 +36,14 @@ public:
 
 protected:
     bool RowsPressed(const wxMouseEvent& event) override;
-    // Space toggles the box of the row the last click or move reached.
-    long RowForSpace() const override { return anchor_ < GetItemCount() ? anchor_ : -1; }
+    // Space toggles the box of the row the last click or move reached, else
+    // of the keys' row.
+    long RowForSpace() const override;
+    long RowOnEntry() const override;
+    // A row set aside takes no click, on its box neither.
+    bool BoxTakesClicks(long row) const override;
+    // A click on a box leaves the other marks and starts no range.
+    void BoxClicked(long) override { anchor_ = -1; }
 
 private:
     void OnKeyDown(wxKeyEvent& event);

@@ -1,8 +1,11 @@
 #include "ui/ReportList.h"
 #include "ui/Accessible.h"
+#include "ui/PageBase.h"
 
 #include <algorithm>
 #include <gtk/gtk.h>
+#include <wx/button.h>
+#include <wx/toplevel.h>
 
 namespace qv {
 
@@ -65,6 +68,8 @@ struct ReportListPlatform {
         // The host hears the press first, as on any window.
         if (list->GetEventHandler()->ProcessEvent(mouse) && !mouse.GetSkipped())
             return TRUE;
+        if (list->BoxPressed(mouse))
+            return TRUE;
         if (type == wxEVT_RIGHT_DOWN) {
             wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, list->GetId(), wxGetMousePosition());
             menu.SetEventObject(list);
@@ -72,6 +77,10 @@ struct ReportListPlatform {
             return TRUE;
         }
         return list->RowsPressed(mouse) ? TRUE : FALSE;
+    }
+    static void HeadingClickable(GObject* column, GParamSpec*, gpointer) {
+        if (gtk_tree_view_column_get_clickable(GTK_TREE_VIEW_COLUMN(column)))
+            gtk_tree_view_column_set_clickable(GTK_TREE_VIEW_COLUMN(column), FALSE);
     }
     static gboolean Released(GtkWidget*, GdkEventButton* event, gpointer data) {
         auto* list = static_cast<ReportList*>(data);
@@ -124,16 +133,25 @@ ReportList::ReportList(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
         if (e.GetItem().IsOk() && !checksAreSelection_)
             SendListEvent(wxEVT_LIST_ITEM_ACTIVATED, model_->GetRow(e.GetItem()));
     });
-    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
-        if (e.GetKeyCode() != WXK_SPACE || e.HasAnyModifiers() || !checkBoxes_) {
-            e.Skip();
-            return;
-        }
-        // Taken also without a row: the toolkit's Space must not report a
-        // row as activated, which opens a row's editor.
-        const long row = RowForSpace();
-        if (ValidRow(row))
-            CheckItem(row, !IsItemChecked(row));
+    // Bound first, so heard last: a host's own keys come before these.
+    Bind(wxEVT_KEY_DOWN, &ReportList::OnListKey, this);
+    // The keys arrive on a row: Down goes on from it, Enter and Space act on
+    // it, and the reader is told of it, also when the focus comes back from
+    // a window this list opened.
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        // After the toolkit has told of the list's own focus: the row is
+        // told next.
+        CallAfter([this] {
+            if (!HasFocus())
+                return;
+            long row = CurrentRow();
+            if (row < 0 && GetItemCount() > 0) {
+                row = RowOnEntry();
+                row = ValidRow(row) ? row : 0;
+            }
+            SetCurrentRow(row);
+        });
     });
     Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent&) {
         const long row = SelectedRow();
@@ -145,6 +163,65 @@ ReportList::ReportList(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 }
 
 ReportList::~ReportList() = default;
+
+namespace {
+
+// The window's default button, pressed as from any other control; not from
+// a page's list, whose keys the window around the page never sees.
+bool PressDefaultButton(wxWindow* from) {
+    for (wxWindow* w = from; w && !w->IsTopLevel(); w = w->GetParent())
+        if (dynamic_cast<CPageBase*>(w))
+            return false;
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(from));
+    auto* button = top ? dynamic_cast<wxButton*>(top->GetDefaultItem()) : nullptr;
+    if (!button || !button->IsEnabled() || !button->IsShownOnScreen())
+        return false;
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+    return true;
+}
+
+} // namespace
+
+// Space and Enter never reach the toolkit: its Space and Enter report the
+// row as activated, and its Enter toggles the box of the cursor's cell.
+// Space toggles the row's box; Enter, unless the host opened the row
+// already, presses the window's default button.
+void ReportList::OnListKey(wxKeyEvent& e) {
+    const int key = e.GetKeyCode();
+    if (e.HasAnyModifiers() || (key != WXK_SPACE && key != WXK_RETURN && key != WXK_NUMPAD_ENTER)) {
+        e.Skip();
+        return;
+    }
+    if (key != WXK_SPACE) {
+        PressDefaultButton(this);
+        return;
+    }
+    const long row = RowForSpace();
+    if (checkBoxes_ && ValidRow(row))
+        ToggledByUser(row);
+}
+
+bool ReportList::BoxPressed(const wxMouseEvent& mouse) {
+    if (!checkBoxes_ ||
+        (mouse.GetEventType() != wxEVT_LEFT_DOWN && mouse.GetEventType() != wxEVT_LEFT_DCLICK))
+        return false;
+    int flags = 0;
+    long column = -1;
+    const long row = HitTest(mouse.GetPosition(), flags, &column);
+    if (!ValidRow(row) || column != 0 || !BoxTakesClicks(row))
+        return false;
+    // Each press toggles the box, the second of a double click too, as on
+    // the toolkit's own check boxes; a double click never opens the row.
+    if (mouse.GetEventType() == wxEVT_LEFT_DOWN) {
+        gtk_widget_grab_focus(GtkGetTreeView());
+        SetCurrentRow(row);
+        ToggledByUser(row);
+        BoxClicked(row);
+    }
+    return true;
+}
 
 void ReportList::ConnectPlatform() {
     GtkWidget* tree = GtkGetTreeView();
@@ -158,9 +235,9 @@ void ReportList::ConnectPlatform() {
 }
 
 void ReportList::HideOwnSelection() {
+    // The toolkit's selection stays on and follows the keys' row: a reader
+    // hears the row the keys are on as the selected one.
     checksAreSelection_ = true;
-    gtk_tree_selection_set_mode(gtk_tree_view_get_selection(GTK_TREE_VIEW(GtkGetTreeView())),
-                                GTK_SELECTION_NONE);
 }
 
 void ReportList::ShowGridLines() {
@@ -204,6 +281,14 @@ void ReportList::AddViewColumn(size_t index) {
                              column.width > 0 ? column.width : kDefaultWidth, column.align, flags);
     wxDataViewCtrl::AppendColumn(column.view);
     settingWidths_ = false;
+    // The list and its headings are one stop for Tab: the toolkit makes the
+    // heading of a column that can be clicked a stop nobody sees focused,
+    // and wxWidgets makes every heading clickable again after it is added.
+    // Nothing sorts by a heading; its edge is still dragged.
+    GtkTreeViewColumn* view = GTK_TREE_VIEW_COLUMN(column.view->GetGtkHandle());
+    gtk_tree_view_column_set_clickable(view, FALSE);
+    g_signal_connect(view, "notify::clickable", G_CALLBACK(ReportListPlatform::HeadingClickable),
+                     nullptr);
 }
 
 void ReportList::RebuildViewColumns() {
@@ -337,6 +422,10 @@ long ReportList::RowForSpace() const {
     return current >= 0 ? current : SelectedRow();
 }
 
+long ReportList::RowOnEntry() const {
+    return SelectedRow();
+}
+
 bool ReportList::EnableCheckBoxes(bool enable) {
     if (enable == checkBoxes_)
         return true;
@@ -352,7 +441,9 @@ void ReportList::CheckItem(long row, bool check) {
     if (r.checked == check)
         return;
     r.checked = check;
-    model_->RowValueChanged(static_cast<unsigned>(row), 0);
+    // A changed row, not a redrawn cell: the toolkit tells the reader the
+    // box's new state only of a row that changed.
+    model_->RowChanged(static_cast<unsigned>(row));
     SendListEvent(check ? wxEVT_LIST_ITEM_CHECKED : wxEVT_LIST_ITEM_UNCHECKED, row);
 }
 

@@ -55,9 +55,11 @@ public:
     // Lines between the rows and the columns.
     void ShowGridLines();
 
-    // Check boxes: column 0 shows the row's box instead of a text, and Space
-    // toggles the box of the row the keys reached (GTK's list has no key of
-    // its own for it; its Space would report the row as activated).
+    // Check boxes: column 0 shows the row's box instead of a text. Space
+    // and a click on a box toggle it (each click of a double click too);
+    // Enter never does. A double click elsewhere on a row opens it (a list
+    // event); Enter, where the host does not open the row, presses the
+    // window's default button.
     bool EnableCheckBoxes(bool enable = true);
     bool HasCheckBoxes() const { return checkBoxes_; }
     void CheckItem(long row, bool check);
@@ -92,6 +94,13 @@ protected:
     // The row whose box Space toggles, -1 for none: the keyboard's row, else
     // the first selected one.
     virtual long RowForSpace() const;
+    // The row the keys arrive on when the focus comes to a list without
+    // one (-1: the first): the selected row.
+    virtual long RowOnEntry() const;
+    // Whether a click on the row's box toggles it, and what follows a
+    // toggle by a click.
+    virtual bool BoxTakesClicks(long) const { return true; }
+    virtual void BoxClicked(long) {}
     // A row's box was toggled by the user, on the box itself.
     void ToggledByUser(long row);
     void SendListEvent(wxEventType type, long row, int column = -1);
@@ -113,6 +122,9 @@ private:
         bool checked = false;
         wxColour text, back;
     };
+    void OnListKey(wxKeyEvent& event);
+    // A press on a row's box: toggles it; true when it was one.
+    bool BoxPressed(const wxMouseEvent& mouse);
     void AddViewColumn(size_t index);
     void RebuildViewColumns();
     void ConnectPlatform();

@@ -10,6 +10,7 @@
 #include "document/MessageType.h"
 #include "editors/config/ConfigUserModel.h"
 #include "editors/config/RecipientPaneList.h"
+#include "ui/Accessible.h"
 #include "ui/DlgBase.h"
 #include "ui/EditMenu.h"
 #include "ui/ListBindings.h"
@@ -21,7 +22,7 @@
 namespace qv {
 
 namespace {
-constexpr unsigned kStrClear = 46050, kStrHint = 46051;
+constexpr unsigned kStrClear = 46050, kStrHint = 46051, kStrCategoryName = 5239;
 constexpr int kIdClear = 3;
 } // namespace
 
@@ -29,6 +30,8 @@ CConfigUserDlg::CConfigUserDlg(wxWindow* parent, CQuorvelDoc& doc, ConfigCopies&
     : CConfigPane(parent, doc, copies), UserCopy(copies.users) {
     UserList = new CQVListCtrl(this, 4980, wxDefaultPosition, wxSize(-1, 330));
     FillUserList(UserCopy, 0, *UserList, ContextOf(this).codePage, kUserListSlot);
+    // Named by its category, the heading the pane shows under.
+    SetAccessibleName(UserList, Res(kStrCategoryName));
     ClearButton = new wxButton(this, kIdClear, Res(kStrClear));
 
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);

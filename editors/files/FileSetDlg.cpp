@@ -166,10 +166,7 @@ CFileSetDlg::CFileSetDlg(wxWindow* parent, CQuorvelDoc& doc, bool fromHistoryPag
     TriggerButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseTrigger(); });
     DetailsButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ToggleDetails(); });
     GroupsCheck->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { SwitchRecipients(); });
-    RecipientList->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) {
-        const long item = e.GetIndex();
-        CallAfter([this, item] { EditRecipient(item); });
-    });
+    BindRowEditor(this, RecipientList, [this](long row) { EditRecipient(row); });
     BindEnterOpensRow(
         RecipientList, [this](long row) { EditRecipient(row); }, EnterWithoutRow::Stops);
     Bind(

@@ -95,8 +95,7 @@ CMailSendDlg::CMailSendDlg(int recordIndex, CQuorvelDoc& doc, wxWindow* parent)
     ChooseTriggerButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBnClickedTrigger(); });
     TriggerBox->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnSelchangeTrigger(); });
     ChoiceCheck->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnClickedChoice(); });
-    RecipientList->Bind(wxEVT_LIST_ITEM_ACTIVATED,
-                        [this](wxListEvent& e) { EditRecipient(e.GetIndex()); });
+    BindRowEditor(this, RecipientList, [this](long row) { EditRecipient(row); });
     BindEnterOpensRow(
         RecipientList, [this](long row) { EditRecipient(row); }, EnterWithoutRow::Stops);
     ShortTextEdit->SetFocus();

@@ -23,7 +23,9 @@ struct Column {
     int width;
     wxListColumnFormat align;
 };
-const Column kColumns[] = {{5131, 22, wxLIST_FORMAT_CENTRE},
+// The box's heading is a word, as the recipient lists' "To" is: a reader
+// says it.
+const Column kColumns[] = {{47800, 22, wxLIST_FORMAT_CENTRE},
                            {5132, 40, wxLIST_FORMAT_CENTRE},
                            {5133, 130, wxLIST_FORMAT_LEFT},
                            {5134, 150, wxLIST_FORMAT_LEFT},

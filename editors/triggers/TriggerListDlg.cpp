@@ -95,17 +95,11 @@ CTrigselDlg::CTrigselDlg(wxWindow* parent, CQuorvelDoc& doc, int row, bool choos
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, wxID_DELETE);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnSelectAll(); }, kSelectAllId);
-    // A double click edits its row; once the click's own handling is over.
-    List->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) {
-        const long item = e.GetIndex();
-        CallAfter([this, item] { EditRow(item); });
-    });
-    // Enter on the list opens the row reached, as a double click does; on
-    // the buttons, or with no row reached, it is the dialog's. This list is
-    // a chooser, as the unit search is: picking triggers is what the dialog
-    // is for, so Enter with no row reached goes on to its OK.
+    // A double click, or Enter on the list, edits the keys' row; Enter on
+    // the buttons is the dialog's.
+    BindRowEditor(this, List, [this](long row) { EditRow(row); });
     BindEnterOpensRow(
-        List, [this](long row) { EditRow(row); }, EnterWithoutRow::GoesOn);
+        List, [this](long row) { EditRow(row); }, EnterWithoutRow::Stops);
     List->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
         if (e.GetKeyCode() == 'A' && e.ControlDown())
             OnSelectAll();

@@ -211,7 +211,9 @@ TEST_F(PageBaseTest, RightClickMenuHasOnlySelectAllAndItsCommandComesToThePage) 
         EXPECT_EQ(o.ids, std::set<int>{MenuItemId(cmd::kEditSelectAll)});
         EXPECT_EQ(o.label, wxStripMenuCodes(Res(29153)));
     }
-    EXPECT_EQ(page->List->GetSelectedItemsCount(), 0);
+    // The list's own selection is the row the keys are on, and no other.
+    EXPECT_LE(page->List->GetSelectedItemsCount(), 1);
+    EXPECT_EQ(page->List->SelectedRow(), page->List->CurrentRow());
 }
 
 TEST_F(PageBaseTest, ButtonNumbersRepeatedAcrossPagesStopAtThePage) {

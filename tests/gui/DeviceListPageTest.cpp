@@ -214,7 +214,7 @@ TEST_F(DeviceListPageTest, KeyboardWalk) {
         const auto it = now.find({1, number});
         return it == now.end() ? std::string() : it->second;
     };
-    sim.Char(WXK_DOWN);
+    // The keys arrive on the first row; Down goes on to the second.
     sim.Char(WXK_DOWN);
     EXPECT_TRUE(test::PumpUntil([&] { return page.CheckedNumbers() == std::vector<int>{2}; }));
     EXPECT_TRUE(test::PumpUntil([&] { return page.CurrentDevice() == 2; }))
@@ -262,15 +262,17 @@ TEST_F(DeviceListPageTest, RealKeysReachTheList) {
     page.UncheckAllRows();
     ASSERT_TRUE(test::FocusControl(page.List));
     test::DisplayInput sim;
+    // The keys arrive on the first row; Down goes on to the second.
     sim.Char(WXK_DOWN);
-    EXPECT_TRUE(test::PumpUntil([&] { return page.CheckedNumbers() == std::vector<int>{1}; }));
+    EXPECT_TRUE(test::PumpUntil([&] { return page.CheckedNumbers() == std::vector<int>{2}; }));
     sim.Char('a', wxMOD_CONTROL);
     EXPECT_TRUE(test::PumpUntil([&] { return page.CheckedNumbers().size() == 300; }));
     sim.Char('c', wxMOD_CONTROL);
     EXPECT_TRUE(test::PumpUntil([&] { return page.CopiedCount() == 300; }));
     page.UncheckAllRows();
     page.List->SetAnchor(-1);
-    sim.Char(WXK_DOWN);
+    // The keys go on from their row, the second.
+    sim.Char(WXK_UP);
     sim.Char(WXK_DOWN);
     EXPECT_TRUE(test::PumpUntil([&] { return page.CheckedNumbers() == std::vector<int>{2}; }));
     int editedNumber = 0;
@@ -388,10 +390,12 @@ TEST_F(DeviceListPageTest, CopyAndCutAreOfferedOnlyWhileARowIsChecked) {
     // Their keys take nothing; the Down key after them shows they were handled.
     ASSERT_TRUE(test::FocusControl(&list));
     list.SetAnchor(-1);
+    // Down goes on from the row the keys are on.
+    const int below = static_cast<int>(list.CurrentRow()) + 2;
     sim.Char('c', wxMOD_CONTROL);
     sim.Char('x', wxMOD_CONTROL);
     sim.Char(WXK_DOWN);
-    ASSERT_TRUE(test::PumpUntil([&] { return page.CheckedNumbers() == std::vector<int>{1}; }));
+    ASSERT_TRUE(test::PumpUntil([&] { return page.CheckedNumbers() == std::vector<int>{below}; }));
     EXPECT_EQ(page.CopiedCount(), 2u) << "the earlier copy stays";
     EXPECT_FALSE(page.CutPending());
 

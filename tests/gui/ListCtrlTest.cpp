@@ -1,5 +1,5 @@
 // The check-box list: clicks, modifier clicks and Up/Down against the check
-// marks, with the list's own selection and focus marks never left behind.
+// marks, with the list's own selection on the keyboard's row alone.
 #include <gtest/gtest.h>
 
 #include "tests/gui/DisplayInput.h"
@@ -174,11 +174,13 @@ protected:
             s += list->IsItemChecked(r) ? 'X' : '.';
         return s;
     }
-    // Only the check marks show a selection: in the highlight colours, with
-    // no selection of the list's own; the keyboard's row is the anchor, so a
-    // screen reader speaks the row the keys reached.
+    // The check marks show in the highlight colours; the list's own
+    // selection is the keyboard's row alone, which is the anchor, so a
+    // screen reader speaks the row the keys reached as the selected one.
     void ExpectOnlyCheckMarksShow(const std::string& where) const {
-        EXPECT_EQ(list->GetSelectedItemsCount(), 0) << where;
+        EXPECT_LE(list->GetSelectedItemsCount(), 1) << where;
+        if (list->CurrentRow() >= 0)
+            EXPECT_EQ(list->SelectedRow(), list->CurrentRow()) << where;
         if (list->Anchor() >= 0)
             EXPECT_EQ(list->CurrentRow(), list->Anchor()) << where;
         const wxColour back = CheckedRowColours().back;
@@ -326,7 +328,12 @@ TEST_F(ListCtrlTest, RealMouseAndKeyboard) {
     clickAt(BoxPoint(8));
     EXPECT_TRUE(test::PumpUntil([&] { return Checked() == "..X.XX..X."; })) << Checked();
 
+    // The keys are on the row whose box was clicked, and go on from it.
     sim.Char(WXK_DOWN);
+    EXPECT_TRUE(test::PumpUntil([&] { return Checked() == ".........X"; })) << Checked();
+    // Down again at the last row keeps the mark and the focus.
+    sim.Char(WXK_DOWN);
+    sim.Char(WXK_HOME);
     EXPECT_TRUE(test::PumpUntil([&] { return Checked() == "X........."; })) << Checked();
     sim.Char(WXK_DOWN);
     EXPECT_TRUE(test::PumpUntil([&] { return Checked() == ".X........"; })) << Checked();

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 #include <wx/button.h>
 #include <wx/listbox.h>
@@ -122,7 +123,7 @@ TEST_F(RecipientListKeysTest, EnterOpensTheRowsEditorAndNeverClosesTheDialog) {
         auto before = std::make_unique<ImageBlocks>(doc.Blocks());
         test::DialogScript script;
         std::vector<long> opened, expected;
-        bool stayed = true, focusBack = false;
+        bool stayed = true, focusBack = false, rowBack = false;
         script.Then([&](wxDialog* outer) {
             outer->CallAfter([&, outer] {
                 ReportList* list = c.list(outer);
@@ -138,9 +139,10 @@ TEST_F(RecipientListKeysTest, EnterOpensTheRowsEditorAndNeverClosesTheDialog) {
                     test::AwaitInputHandled();
                     stayed = stayed && outer->IsModal();
                 };
-                // Enter before any arrow key: a check-box list has no row
-                // reached and does nothing; a plain list opens its current row.
-                if (!dynamic_cast<CQVListCtrl*>(list) && CurrentRow(list) >= 0)
+                // Enter before any arrow key opens the row the Tab key
+                // brought the keys to.
+                EXPECT_GE(CurrentRow(list), 0) << "Tab brought the keys to no row";
+                if (CurrentRow(list) >= 0)
                     expected.push_back(CurrentRow(list));
                 enter();
                 if (stayed && ReachRow(list, kRow)) {
@@ -150,6 +152,8 @@ TEST_F(RecipientListKeysTest, EnterOpensTheRowsEditorAndNeverClosesTheDialog) {
                         return std::find(parts.begin(), parts.end(), wxWindow::FindFocus()) !=
                                parts.end();
                     });
+                    // The keys go on from the row edited.
+                    rowBack = test::PumpUntil([&] { return CurrentRow(list) == kRow; });
                 }
                 if (outer->IsModal())
                     outer->EndModal(wxID_CANCEL);
@@ -177,6 +181,7 @@ TEST_F(RecipientListKeysTest, EnterOpensTheRowsEditorAndNeverClosesTheDialog) {
         EXPECT_EQ(expected.back(), kRow);
         EXPECT_EQ(opened, expected) << "the recipient editors Enter opened";
         EXPECT_TRUE(focusBack) << "the keys did not come back to the list";
+        EXPECT_TRUE(rowBack) << "the keys did not come back to the row edited";
         EXPECT_EQ(std::memcmp(before.get(), &doc.Blocks(), sizeof(ImageBlocks)), 0)
             << "the document changed";
     }
@@ -264,6 +269,45 @@ TEST_F(RecipientListKeysTest, SpaceTogglesTheRowsBoxAndOkStoresTheRecipient) {
                 << "OK stored the recipients as " << c.stored();
         }
     }
+}
+
+// A list without an editor of its rows: Enter on it presses the window's
+// default button (the send group editor's OK) and toggles no box.
+TEST_F(RecipientListKeysTest, EnterOnTheSendGroupMembersPressesOk) {
+    CQuorvelDoc& doc = *app.Document();
+    GroupTable groups = doc.Blocks().groups;
+    const uint16_t before = SendGroupModel(932).Load(groups, 0).members;
+    test::DialogScript script;
+    std::string boxesBefore, boxesAfter;
+    script.Then([&](wxDialog* outer) {
+        outer->CallAfter([&, outer] {
+            auto* editor = dynamic_cast<CSendGroupSetDlg*>(outer);
+            test::Hand keys(test::Road::Keyboard, editor);
+            if (!editor || !keys.Type(editor->NameEdit, "G1") ||
+                !test::TabTo(outer, test::ListParts(editor->MemberList)) ||
+                !ReachRow(editor->MemberList, kRow)) {
+                ADD_FAILURE() << "the member list was not reached";
+                outer->EndModal(wxID_CANCEL);
+                return;
+            }
+            ReportList* list = editor->MemberList;
+            for (long r = 0; r < list->GetItemCount(); ++r)
+                boxesBefore += list->IsItemChecked(r) ? 'X' : '.';
+            test::DisplayInput().Char(WXK_RETURN);
+            if (!test::AwaitClosed(outer)) {
+                for (long r = 0; r < list->GetItemCount(); ++r)
+                    boxesAfter += list->IsItemChecked(r) ? 'X' : '.';
+                ADD_FAILURE() << "Enter did not press OK; the boxes went from " << boxesBefore
+                              << " to " << boxesAfter;
+                outer->EndModal(wxID_CANCEL);
+            }
+        });
+        return wxID_NONE;
+    });
+    EXPECT_TRUE(RunSendGroupEditor(app.MainFrame(), doc, groups, doc.Blocks().users, 0))
+        << "the editor did not end by OK";
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(SendGroupModel(932).Load(groups, 0).members, before) << "Enter toggled a member";
 }
 
 } // namespace

@@ -1,50 +1,85 @@
-// Space on a report list with check boxes, pressed on the display: the box of
-// the row the keys reached toggles, and the row is not reported as opened
-// (GTK's own Space would activate it).
+// Every kind of list keeps one set of rules, given by keys and clicks on the
+// display: Tab puts the keys on a row, shown selected, and Down goes on from
+// it; Space and a click on a box toggle it, each click of a double click
+// too, and never open the row; Enter never toggles a box: it opens the row
+// where the list has an editor and presses the window's default button
+// elsewhere; a double click on any other cell opens the row.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 #include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 
 #include "tests/gui/DisplayInput.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
+#include "ui/ListBindings.h"
+#include "ui/QVListCtrl.h"
 #include "ui/ReportList.h"
 
 namespace qv {
 namespace {
 
-constexpr int kRows = 4;
+constexpr int kRows = 5;
 
-class ReportListKeysTest : public ::testing::Test {
+enum class Kind { Plain, Boxes, CheckMarks };
+
+struct Case {
+    const char* what;
+    Kind kind;
+    bool editor; // the host opens a row on a double click and on Enter
+};
+
+class ReportListKeysTest : public ::testing::TestWithParam<Case> {
 protected:
     wxFrame* frame = nullptr;
+    wxButton* before = nullptr;
     ReportList* list = nullptr;
-    int opened = 0;
+    std::vector<long> opened;
+    int defaultPressed = 0;
+    test::DisplayInput input;
 
     void SetUp() override {
-        frame = new wxFrame(nullptr, wxID_ANY, "list keys", wxPoint(0, 0), wxSize(420, 300));
-        auto* button = new wxButton(frame, wxID_ANY, "Action");
-        list = new ReportList(frame, wxID_ANY);
+        const Case& c = GetParam();
+        frame = new wxFrame(nullptr, wxID_ANY, "list keys", wxPoint(0, 0), wxSize(460, 320));
+        // A panel walks the Tab key through its controls, as a dialog does.
+        auto* panel = new wxPanel(frame);
+        before = new wxButton(panel, wxID_ANY, "Action");
+        list = c.kind == Kind::CheckMarks ? new CQVListCtrl(panel, wxID_ANY)
+                                          : new ReportList(panel, wxID_ANY);
+        auto* ok = new wxButton(panel, wxID_OK, "OK");
+        frame->SetDefaultItem(ok);
+        ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++defaultPressed; });
         auto* column = new wxBoxSizer(wxVERTICAL);
-        column->Add(button);
+        column->Add(before);
         column->Add(list, 1, wxEXPAND);
-        frame->SetSizer(column);
-        // Column 0 holds the box.
+        column->Add(ok);
+        panel->SetSizer(column);
+        // Column 0 holds the box where there are boxes.
         list->AppendColumn(wxString(), wxLIST_FORMAT_CENTRE, 40);
         list->AppendColumn("Name", wxLIST_FORMAT_LEFT, 150);
         list->AppendColumn("Place", wxLIST_FORMAT_LEFT, 150);
-        list->EnableCheckBoxes(true);
+        if (c.kind == Kind::Boxes)
+            list->EnableCheckBoxes(true);
         for (int r = 0; r < kRows; ++r) {
             list->InsertItem(r, wxString());
             list->SetItem(r, 1, wxString::Format("Meter %d", r + 1));
             list->SetItem(r, 2, wxString::Format("Hall %c", 'A' + r));
         }
-        list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { ++opened; });
+        if (c.editor) {
+            auto open = [this](long row) { opened.push_back(row); };
+            BindRowEditor(frame, list, open);
+            if (auto* checks = dynamic_cast<CQVListCtrl*>(list))
+                BindEnterOpensRow(checks, open);
+            else
+                BindEnterOpensRow(list, open);
+        }
         ASSERT_TRUE(test::ActivateWindow(frame));
         ASSERT_TRUE(test::AwaitShown(list));
+        test::RunPendingEvents();
     }
     void TearDown() override {
         frame->Destroy();
@@ -56,29 +91,117 @@ protected:
             s += list->IsItemChecked(r) ? 'X' : '.';
         return s;
     }
+    bool HasBoxes() const { return list->HasCheckBoxes(); }
+    void Key(int key) {
+        input.Char(key);
+        test::AwaitInputHandled();
+    }
+    wxPoint CellMiddle(long row, int column) const {
+        wxRect cell;
+        EXPECT_TRUE(list->GetSubItemRect(row, column, cell));
+        return list->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2);
+    }
+    wxPoint Box(long row) const { return CellMiddle(row, 0); }
 };
 
-TEST_F(ReportListKeysTest, SpaceTogglesTheBoxOfTheRowReached) {
-    // A person's road: a click on a row's text, then the keys.
-    test::DisplayInput input;
-    wxRect cell;
-    ASSERT_TRUE(list->GetSubItemRect(1, 1, cell));
-    input.MouseMove(list->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
-    input.MouseClick();
-    ASSERT_TRUE(test::PumpUntil([&] { return list->CurrentRow() == 1; }));
-    const struct {
-        int key;
-        const char* checked;
-    } steps[] = {{WXK_SPACE, ".X.."}, {WXK_DOWN, ".X.."}, {WXK_SPACE, ".XX."}, {WXK_SPACE, ".X.."}};
-    for (const auto& step : steps) {
-        input.Char(step.key);
-        test::AwaitInputHandled();
-        EXPECT_TRUE(test::PumpUntil([&] { return Checked() == step.checked; }, 3000))
-            << "key " << step.key << ": " << Checked() << ", expected " << step.checked;
+TEST_P(ReportListKeysTest, KeysAndClicksFollowTheListRules) {
+    const Case& c = GetParam();
+    // Tab from the control before it: the keys arrive on row 1, shown
+    // selected, and Down goes on to row 2.
+    ASSERT_TRUE(test::FocusControl(before));
+    Key(WXK_TAB);
+    ASSERT_TRUE(test::PumpUntil([&] { return list->HasFocus(); })) << "Tab did not reach the list";
+    EXPECT_TRUE(test::PumpUntil([&] { return list->CurrentRow() == 0; }))
+        << "the keys are on row " << list->CurrentRow();
+    EXPECT_EQ(list->SelectedRow(), list->CurrentRow()) << "the keys' row is not the selected row";
+    Key(WXK_DOWN);
+    EXPECT_TRUE(test::PumpUntil([&] { return list->CurrentRow() == 1; }))
+        << "Down went to row " << list->CurrentRow();
+    EXPECT_EQ(list->SelectedRow(), list->CurrentRow());
+    // The list and its headings are one stop: Shift+Tab goes back to the
+    // control before it, and Tab comes back to the same row.
+    input.KeyDown(WXK_SHIFT);
+    input.Char(WXK_TAB);
+    input.KeyUp(WXK_SHIFT);
+    test::AwaitInputHandled();
+    EXPECT_TRUE(test::PumpUntil([&] { return before->HasFocus(); }))
+        << "Shift+Tab stopped at a place nobody sees";
+    Key(WXK_TAB);
+    EXPECT_TRUE(test::PumpUntil([&] { return list->HasFocus() && list->CurrentRow() == 1; }))
+        << "Tab came back to row " << list->CurrentRow();
+
+    // Enter toggles no box: it opens the row, or presses the default button.
+    std::string boxes = Checked();
+    Key(WXK_RETURN);
+    if (c.editor) {
+        EXPECT_TRUE(test::PumpUntil([&] { return !opened.empty(); })) << "Enter opened no row";
+        EXPECT_EQ(opened, std::vector<long>{1});
+        EXPECT_EQ(defaultPressed, 0) << "Enter pressed the default button as well";
+    } else {
+        EXPECT_TRUE(test::PumpUntil([&] { return defaultPressed == 1; }))
+            << "Enter did not press the default button";
+        EXPECT_TRUE(opened.empty());
     }
-    // The box's key is not the key that opens a row.
-    EXPECT_EQ(opened, 0);
+    test::RunPendingEvents();
+    EXPECT_EQ(Checked(), boxes) << "Enter toggled a box";
+    opened.clear();
+
+    // Space toggles the keys' row's box, and opens nothing.
+    Key(WXK_SPACE);
+    if (HasBoxes())
+        boxes[1] = boxes[1] == 'X' ? '.' : 'X';
+    EXPECT_TRUE(test::PumpUntil([&] { return Checked() == boxes; }, 3000))
+        << "Space: " << Checked() << ", expected " << boxes;
+    test::RunPendingEvents();
+    EXPECT_TRUE(opened.empty()) << "Space opened a row";
+
+    if (!HasBoxes() && c.kind != Kind::CheckMarks) {
+        // A double click on a row's first cell opens it.
+        input.MouseMove(CellMiddle(3, 0));
+        input.MouseDblClick();
+        if (c.editor)
+            EXPECT_TRUE(test::PumpUntil([&] { return opened == std::vector<long>{3}; }));
+        return;
+    }
+    // A click on a box toggles it alone; a double click toggles it by each
+    // click and never opens the row.
+    boxes = Checked();
+    input.MouseMove(Box(3));
+    input.MouseClick();
+    boxes[3] = boxes[3] == 'X' ? '.' : 'X';
+    EXPECT_TRUE(test::PumpUntil([&] { return Checked() == boxes; }, 3000))
+        << "a click on the box: " << Checked() << ", expected " << boxes;
+    EXPECT_TRUE(test::PumpUntil([&] { return list->CurrentRow() == 3; }))
+        << "the keys did not follow the click to its row";
+    // A new place, so the double click is not taken with the click before.
+    input.MouseMove(Box(2));
+    input.MouseDblClick();
+    test::AwaitInputHandled();
+    test::RunPendingEvents();
+    EXPECT_TRUE(test::PumpUntil([&] { return Checked() == boxes; }, 3000))
+        << "a double click on a box: " << Checked() << ", expected " << boxes;
+    EXPECT_TRUE(opened.empty()) << "a double click on a box opened its row";
+    // On any other cell a double click opens the row.
+    input.MouseMove(CellMiddle(4, 1));
+    input.MouseDblClick();
+    if (c.editor)
+        EXPECT_TRUE(test::PumpUntil([&] { return opened == std::vector<long>{4}; }))
+            << "a double click on a row's text opened " << opened.size() << " rows";
 }
+
+const Case kCases[] = {
+    {"plain", Kind::Plain, true},
+    {"plain_no_editor", Kind::Plain, false},
+    {"boxes", Kind::Boxes, true},
+    {"boxes_no_editor", Kind::Boxes, false},
+    {"check_marks", Kind::CheckMarks, true},
+    {"check_marks_no_editor", Kind::CheckMarks, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, ReportListKeysTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.what);
+                         });
 
 } // namespace
 } // namespace qv

@@ -27,11 +27,13 @@ constexpr int kRows = 6;
 
 struct Heard {
     long row;
-    std::string box; // "checked", "unchecked" or "-"
+    std::string box;      // "checked", "unchecked" or "-"
+    std::string selected; // "selected" or "unselected"
 };
 
-// The rows the reader was told of, in order, a repeat told once.
-std::vector<Heard> RowsHeard(const std::string& lines) {
+// The rows the reader was told of, in order, a repeat told once; with
+// `boxes`, the changes of a box's state instead.
+std::vector<Heard> RowsHeard(const std::string& lines, bool boxes = false) {
     std::vector<Heard> heard;
     std::istringstream text(lines);
     for (std::string line; std::getline(text, line);) {
@@ -39,9 +41,9 @@ std::vector<Heard> RowsHeard(const std::string& lines) {
         std::istringstream parts(line);
         for (std::string field; std::getline(parts, field, '\t');)
             fields.push_back(field);
-        if (fields.size() < 4 || fields[2].rfind("row ", 0) != 0)
+        if (fields.size() < 5 || fields[2].rfind("row ", 0) != 0 || (fields[0] == "box") != boxes)
             continue;
-        const Heard h{std::stol(fields[2].substr(4)), fields[3]};
+        const Heard h{std::stol(fields[2].substr(4)), fields[3], fields[4]};
         if (heard.empty() || heard.back().row != h.row)
             heard.push_back(h);
         else
@@ -55,6 +57,7 @@ class ReportListAccessibleWindowsTest : public ::testing::Test {
 protected:
     wxFrame* frame = nullptr;
     CQVListCtrl* list = nullptr;
+    ReportList* boxList = nullptr; // a plain list with boxes
     std::string stem = "/tmp/qv-list-reader-" + std::to_string(getpid());
     pid_t reader = -1;
 
@@ -64,17 +67,22 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, "list reader", wxPoint(0, 0), wxSize(480, 360));
         auto* button = new wxButton(frame, wxID_ANY, "Action");
         list = new CQVListCtrl(frame, wxID_ANY);
+        boxList = new ReportList(frame, wxID_ANY);
         auto* column = new wxBoxSizer(wxVERTICAL);
         column->Add(button);
         column->Add(list, 1, wxEXPAND);
+        column->Add(boxList, 1, wxEXPAND);
         frame->SetSizer(column);
-        list->AppendColumn(wxString(), wxLIST_FORMAT_CENTRE, 30);
-        list->AppendColumn("Name", wxLIST_FORMAT_LEFT, 150);
-        list->AppendColumn("Place", wxLIST_FORMAT_LEFT, 150);
-        for (int r = 0; r < kRows; ++r) {
-            list->InsertItem(r, wxString());
-            list->SetItem(r, 1, wxString::Format("Meter %d", r + 1));
-            list->SetItem(r, 2, wxString::Format("Hall %c", 'A' + r));
+        boxList->EnableCheckBoxes(true);
+        for (ReportList* l : {static_cast<ReportList*>(list), boxList}) {
+            l->AppendColumn(wxString(), wxLIST_FORMAT_CENTRE, 30);
+            l->AppendColumn("Name", wxLIST_FORMAT_LEFT, 150);
+            l->AppendColumn("Place", wxLIST_FORMAT_LEFT, 150);
+            for (int r = 0; r < kRows; ++r) {
+                l->InsertItem(r, wxString());
+                l->SetItem(r, 1, wxString::Format("Meter %d", r + 1));
+                l->SetItem(r, 2, wxString::Format("Hall %c", 'A' + r));
+            }
         }
         frame->Show();
         ASSERT_TRUE(test::ActivateWindow(frame));
@@ -105,6 +113,22 @@ protected:
         return Output().find(line + "\n") != std::string::npos;
     }
     std::vector<Heard> HeardSoFar() const { return RowsHeard(Output()); }
+    void StartListening() {
+        std::remove((stem + ".stop").c_str());
+        reader = test::StartReaderScript(test::ReaderScript("focus_walk.py"),
+                                         {std::to_string(getpid()), stem + ".ready", stem + ".stop",
+                                          "--rows", "--mark", stem + ".mark"},
+                                         stem + ".out");
+        ASSERT_GT(reader, 0);
+        ASSERT_TRUE(test::PumpUntil([&] { return std::ifstream(stem + ".ready").good(); }, 30000))
+            << StopReader().report;
+    }
+    // Waits until the reader has read all the program told it so far.
+    void AwaitReaderCaughtUp(const std::string& word) {
+        std::ofstream(stem + ".mark") << word << "\n";
+        ASSERT_TRUE(test::PumpUntil([&] { return OutputHas("mark\t" + word); }, 10000))
+            << StopReader().report;
+    }
 };
 
 TEST_F(ReportListAccessibleWindowsTest, EachMoveByTheKeysIsHeardWithTheRowsBox) {
@@ -155,9 +179,86 @@ TEST_F(ReportListAccessibleWindowsTest, EachMoveByTheKeysIsHeardWithTheRowsBox) 
     for (const Heard& h : heard)
         rows.push_back(h.row);
     EXPECT_EQ(rows, expected) << run.report;
-    // The reader hears the row's box as what it is: the check mark moved there.
-    for (const Heard& h : heard)
+    // The reader hears the row's box as what it is: the check mark moved
+    // there; and the row the keys are on as the selected one.
+    for (const Heard& h : heard) {
         EXPECT_NE(h.box, "unchecked") << "row " << h.row << "\n" << run.report;
+        EXPECT_EQ(h.selected, "selected") << "row " << h.row << "\n" << run.report;
+    }
+}
+
+// Space on a box is told to the reader at once, as the box is drawn, and a
+// later visit to the row hears it so too; the keys' row is the selected one.
+TEST_F(ReportListAccessibleWindowsTest, ABoxToggledBySpaceIsHeardAsDrawn) {
+    StartListening();
+    if (HasFatalFailure())
+        return;
+    test::DisplayInput input;
+    int marks = 0;
+    for (ReportList* l : {static_cast<ReportList*>(list), boxList}) {
+        SCOPED_TRACE(l == list ? "check-mark list" : "list with boxes");
+        wxRect cell;
+        ASSERT_TRUE(l->GetSubItemRect(1, 1, cell));
+        input.MouseMove(l->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
+        input.MouseClick();
+        ASSERT_TRUE(test::PumpUntil([&] { return l->HasFocus() && l->CurrentRow() == 1; }));
+        // A person hears the row clicked before the next key.
+        AwaitReaderCaughtUp("m" + std::to_string(++marks));
+        if (HasFatalFailure())
+            return;
+        const struct {
+            int key;
+            long row;
+        } steps[] = {{WXK_SPACE, 1}, {WXK_DOWN, 2}, {WXK_UP, 1}};
+        for (const auto& step : steps) {
+            input.Char(step.key);
+            test::AwaitInputHandled();
+            ASSERT_TRUE(test::PumpUntil([&] { return l->CurrentRow() == step.row; }));
+            AwaitReaderCaughtUp("m" + std::to_string(++marks));
+            if (HasFatalFailure())
+                return;
+            const std::string drawn = l->IsItemChecked(step.row) ? "checked" : "unchecked";
+            if (step.key == WXK_SPACE) {
+                const std::vector<Heard> told = RowsHeard(Output(), true);
+                EXPECT_TRUE(!told.empty() && told.back().row == step.row &&
+                            told.back().box == drawn)
+                    << "Space: the reader was not told row " << step.row << " is " << drawn << "\n"
+                    << Output();
+                continue;
+            }
+            const std::vector<Heard> heard = HeardSoFar();
+            ASSERT_FALSE(heard.empty()) << Output();
+            EXPECT_EQ(heard.back().row, step.row) << Output();
+            EXPECT_EQ(heard.back().box, drawn) << "row " << step.row << "\n" << Output();
+            EXPECT_EQ(heard.back().selected, "selected") << "row " << step.row << "\n" << Output();
+        }
+        // The focus away and back by the keys: the reader is told the row
+        // the keys are on again, after the list's own focus.
+        const size_t before = Output().size();
+        input.KeyDown(WXK_SHIFT);
+        input.Char(WXK_TAB);
+        input.KeyUp(WXK_SHIFT);
+        test::AwaitInputHandled();
+        ASSERT_TRUE(test::PumpUntil([&] { return !l->HasFocus(); }));
+        input.Char(WXK_TAB);
+        ASSERT_TRUE(test::PumpUntil([&] { return l->HasFocus(); }));
+        // What the arrival of the focus set going has run.
+        test::AwaitInputHandled();
+        test::RunPendingEvents();
+        AwaitReaderCaughtUp("m" + std::to_string(++marks));
+        if (HasFatalFailure())
+            return;
+        const std::string back = "\n" + Output().substr(before);
+        // What followed the last focus event of the list itself.
+        const size_t focus = back.rfind("\ntable\t");
+        const std::vector<Heard> told =
+            RowsHeard(focus == std::string::npos ? std::string() : back.substr(focus + 1));
+        EXPECT_TRUE(!told.empty() && told.back().row == l->CurrentRow())
+            << "the focus came back to the list, and row " << l->CurrentRow() << " was not told\n"
+            << back;
+    }
+    const test::ReaderRun run = StopReader();
+    EXPECT_EQ(run.status, 0) << run.report;
 }
 
 } // namespace

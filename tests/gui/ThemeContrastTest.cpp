@@ -151,6 +151,36 @@ TEST_F(ThemeContrastTest, TreeLabelsAndDeviceSummaryChips) {
     }
 }
 
+// A row drawn in a text colour of its own and the theme's background (a cut
+// device row, greyed) shows that colour on the display, not the theme's ink.
+TEST_F(ThemeContrastTest, ARowsOwnTextColourIsDrawn) {
+    CQVTreeCtrl& tree = *Frame().TreePane().Tree();
+    tree.SelectItem(tree.FindItemByMode(32)); // the device list of file 1
+    test::RunPendingEvents();
+    auto* page = dynamic_cast<CDeviceSetPage*>(Frame().View().ShownPage());
+    ASSERT_NE(page, nullptr);
+    CQVListCtrl& list = *page->List;
+    constexpr long kCut = 3, kResting = 4;
+    auto setAside = list.RowSetAside;
+    list.RowSetAside = [setAside](long row) { return row == kCut || (setAside && setAside(row)); };
+    list.RepaintRow(kCut);
+    ASSERT_NE(list.GetItemTextColour(kCut), list.GetItemTextColour(kResting));
+    ASSERT_TRUE(test::AwaitShown(&Frame()));
+    int ink[2] = {};
+    for (long row : {kCut, kResting}) {
+        wxRect cell;
+        ASSERT_TRUE(list.GetSubItemRect(row, 2, cell));
+        ink[row == kCut ? 0 : 1] = test::InkContrast(
+            test::CaptureRect(&list, cell.Deflate(1).Intersect(wxRect(list.GetClientSize()))));
+    }
+    // Greyed ink stands out of the background less than the theme's ink.
+    EXPECT_LT(ink[0], ink[1] - 30)
+        << "the cut row is drawn in the theme's ink: " << ink[0] << " against " << ink[1];
+    EXPECT_GT(ink[0], 30) << "the cut row shows no text";
+    list.RowSetAside = setAside;
+    list.RepaintRow(kCut);
+}
+
 // The key tips, drawn in the theme's tooltip colours.
 TEST_F(ThemeContrastTest, KeyTips) {
     ASSERT_TRUE(test::ActivateWindow(&Frame()));

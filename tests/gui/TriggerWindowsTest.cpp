@@ -345,27 +345,35 @@ TEST_F(TriggerWindowsTest, EnterOnARowOpensItsEditorAndIsOkElsewhere) {
     app.Document()->TakeSnapshot(kSnapshotSaved);
 }
 
-// Enter on the chooser's list with no row checked is the dialog's OK, which
-// refuses and keeps the chooser open.
-TEST_F(TriggerWindowsTest, EnterOnAChooserWithNoRowIsItsOk) {
+// Enter on the chooser's list with no row checked opens the row the keys
+// arrived on, as on every list whose rows have an editor, and never closes
+// the chooser.
+TEST_F(TriggerWindowsTest, EnterOnAChooserWithNoRowOpensTheKeysRow) {
     test::DialogScript script;
     bool stayed = false;
+    wxString opened;
     script.Then([&](wxDialog* dialog) {
         auto* list = dynamic_cast<CTrigselDlg*>(dialog);
         dialog->CallAfter([&, list] {
             ASSERT_TRUE(test::FocusControl(list->List));
             test::DisplayInput().Char(WXK_RETURN);
-            EXPECT_TRUE(test::PumpUntil([&] { return script.messages.size() == 1; }));
+            EXPECT_TRUE(test::AwaitInLoop([&] { return !opened.empty(); }))
+                << "Enter opened no editor";
+            test::AwaitInputHandled();
             stayed = list->IsModal();
             list->EndModal(wxID_CANCEL);
         });
         return wxID_NONE;
     });
-    script.ThenEnd(wxID_OK);
+    script.Then([&](wxDialog* dialog) {
+        auto* edit = dynamic_cast<CTrigSetDlg*>(dialog);
+        opened = edit ? edit->NumberEdit->GetValue() : wxString("?");
+        return static_cast<int>(wxID_CANCEL);
+    });
     EXPECT_EQ(RunTriggerChooser(app.MainFrame(), *app.Document(), -1), -1);
-    ASSERT_EQ(script.messages.size(), 1u);
-    EXPECT_EQ(wxString::FromUTF8(script.messages[0]), Res(kMsgChooseNone));
-    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(script.messages.empty()) << "Enter pressed the chooser's OK";
+    EXPECT_EQ(opened, "1") << "Enter opened another row than the first";
+    EXPECT_TRUE(stayed) << "Enter closed the chooser";
 }
 
 } // namespace

@@ -10,8 +10,10 @@ place inside a tree, table or list moving; the new place is reported). Writes
 the file READY once it listens, then prints one line per event,
 ROLE<TAB>NAME (AT-SPI's role name and the object's name), until the file STOP
 appears or SECONDS (30 unless given) have passed. With --rows a cell of a
-table also gives its row and whether it is checked:
-ROLE<TAB>NAME<TAB>row N<TAB>checked|unchecked|-. With --mark, each time
+table also gives its row, whether the row's box is checked and whether the row is
+selected: ROLE<TAB>NAME<TAB>row N<TAB>checked|unchecked|-<TAB>selected|unselected,
+and a box's change of state (object:state-changed:checked) is a line
+box<TAB>NAME<TAB>row N<TAB>checked|unchecked<TAB>... With --mark, each time
 FILE holds a new word W the line mark<TAB>W follows once every event the
 program sent before has been printed: a caller waits for it before its next
 key, so what is read of a place is read before the next key changes it.
@@ -54,11 +56,18 @@ def place_in_table(cell):
             return ""
         row = Atspi.Table.get_row_at_index(table, cell.get_index_in_parent())
         box = "-"
-        if any(Atspi.Action.get_action_name(cell, i) == "toggle"
-               for i in range(Atspi.Action.get_n_actions(cell))):
-            checked = cell.get_state_set().contains(Atspi.StateType.CHECKED)
-            box = "checked" if checked else "unchecked"
-        return "\trow %d\t%s" % (row, box)
+        # The row's box, wherever in the row the cell is: a reader speaks
+        # the whole row.
+        for column in range(Atspi.Table.get_n_columns(table)):
+            other = Atspi.Table.get_accessible_at(table, row, column)
+            if other is not None and any(
+                    Atspi.Action.get_action_name(other, i) == "toggle"
+                    for i in range(Atspi.Action.get_n_actions(other))):
+                checked = other.get_state_set().contains(Atspi.StateType.CHECKED)
+                box = "checked" if checked else "unchecked"
+                break
+        selected = cell.get_state_set().contains(Atspi.StateType.SELECTED)
+        return "\trow %d\t%s\t%s" % (row, box, "selected" if selected else "unselected")
     except Exception:
         return ""
 
@@ -78,11 +87,11 @@ def main(argv):
         print("no application of process %d for the reader" % pid)
         return 2
 
-    def heard(obj):
+    def heard(obj, role=None):
         try:
             if obj is None or obj.get_process_id() != pid:
                 return
-            line = "%s\t%s" % (obj.get_role_name(), obj.get_name() or "")
+            line = "%s\t%s" % (role or obj.get_role_name(), obj.get_name() or "")
             if rows:
                 line += place_in_table(obj)
             print(line, flush=True)
@@ -93,10 +102,14 @@ def main(argv):
         if event.type.startswith("object:state-changed:focused"):
             if event.detail1 == 1:
                 heard(event.source)
+        elif event.type.startswith("object:state-changed:checked"):
+            if rows:
+                heard(event.source, "box")
         else:
             heard(event.any_data)
 
-    kinds = ("object:state-changed:focused", "object:active-descendant-changed")
+    kinds = ("object:state-changed:focused", "object:active-descendant-changed",
+             "object:state-changed:checked")
     listener = Atspi.EventListener.new(on_event)
     for kind in kinds:
         listener.register(kind)
