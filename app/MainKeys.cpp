@@ -9,10 +9,14 @@
 #include "app/core/RibbonLayout.h"
 #include "document/CommandIds.h"
 #include "ui/Messages.h"
+#include "ui/ReaderNotice.h"
 
 namespace qv {
 
 namespace {
+
+constexpr unsigned kStrTipUnavailable = 47900;     // "%s (unavailable)"
+constexpr unsigned kStrCommandUnavailable = 47901; // "%s is unavailable now."
 
 int KeyOf(const wxKeyEvent& event) {
     const int code = event.GetKeyCode();
@@ -48,6 +52,17 @@ bool CMainFrame::FilterKey(const wxKeyEvent& event) {
             ribbon_->SetActivePage(static_cast<size_t>(r.chosen->value));
             break;
         case KeyTipAction::RunCommand:
+            if (!StateOf(r.chosen->value).enabled) {
+                // Its faded tip said so to the eye; typed, it says so to all.
+                const wxString why =
+                    wxString::Format(Res(kStrCommandUnavailable), Res(r.chosen->label));
+                ShowKeyTips();
+                if (wxStatusBar* bar = GetStatusBar())
+                    bar->SetStatusText(why);
+                keyTipText_ = why;
+                TellReader(ribbon_, why);
+                return r.consumed;
+            }
             RunFromKeyboard(r.chosen->value);
             break;
         case KeyTipAction::ApplicationMenu:
@@ -140,7 +155,9 @@ void CMainFrame::ShowKeyTips() {
         const bool overIcon = tip.action == KeyTipAction::RunCommand &&
                               ribbonButtons_.count(tip.value) && target.height < FromDIP(40);
         badges.push_back({wxString(tip.keys), target, enabled, overIcon, Res(tip.label)});
-        names += (names.empty() ? "" : "    ") + wxString("[" + tip.keys + "] ") + Res(tip.label);
+        const wxString name =
+            enabled ? Res(tip.label) : wxString::Format(Res(kStrTipUnavailable), Res(tip.label));
+        names += (names.empty() ? "" : "    ") + wxString("[" + tip.keys + "] ") + name;
     }
     if (badges.empty())
         badges_.Hide();

@@ -20,6 +20,9 @@ constexpr unsigned kStrNo = 29158;
 constexpr unsigned kStrAbort = 29159;
 constexpr unsigned kStrRetry = 29160;
 constexpr unsigned kStrIgnore = 29161;
+// A box's OK and Cancel, each with its access key as Yes and No have theirs.
+constexpr unsigned kStrBoxOk = 47902;
+constexpr unsigned kStrBoxCancel = 47903;
 
 // The label of wxID_OK, wxID_CANCEL, wxID_YES or wxID_NO; empty for any other id.
 wxString StdButtonLabel(int id);
@@ -36,7 +39,8 @@ wxSizer* CreateStdButtons(wxDialog* dialog, long flags, bool separated = true);
 wxSizer* CreateStdButtons(wxDialog* dialog, long flags, bool separated,
                           const std::function<wxString(int id)>& labelOf);
 
-// Gives a message box built with these wx button flags the module's labels.
+// Gives a message box built with these wx button flags the module's labels,
+// each with its access key.
 void LabelMessageButtons(wxMessageDialogBase& box, long flags);
 
 } // namespace qv

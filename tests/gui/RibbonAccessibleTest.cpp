@@ -238,7 +238,7 @@ TEST_P(RibbonAccessibleWindowsTest, KeyTipsMoveTheReadersFocusToTheCategory) {
     EXPECT_EQ(Frame().Ribbon().GetActivePage(), static_cast<int>(category));
 }
 
-// The reader presses what it finds, as a click would: a tab shows its page;
+// The reader presses what it finds, as a click would: each tab shows its page;
 // a command runs (LAN settings opens its window, the reader sees it, a key
 // closes it; the status bar's toggle hides the bar and shows as unchecked);
 // a quick-access tool runs its command (Save saves); a disabled command
@@ -271,12 +271,18 @@ TEST_P(RibbonAccessibleWindowsTest, TheReaderPressesTabsCommandsAndTools) {
     });
     const wxString tab = Res(categories[lanPage].label);
     const wxString statusBar = Res(CommandOf(cmd::kViewStatusBar).label);
-    std::string steps = "press\t" + tab.utf8_string() + "\tyes\n" + "await\tselected\t" +
-                        tab.utf8_string() + "\n" + "press\t" +
-                        Res(CommandOf(cmd::kEditPaste).label).utf8_string() + "\tno\n" + "press\t" +
-                        Res(CommandOf(cmd::kLanSettings).label).utf8_string() + "\tyes\n" +
-                        "await\twindow\n" + "press\t" + statusBar.utf8_string() + "\tyes\n" +
-                        "await\tunchecked\t" + statusBar.utf8_string() + "\n";
+    // Every tab in turn, the last one too, each showing its own page.
+    std::string steps;
+    for (size_t i = 1; i <= categories.size(); ++i) {
+        const std::string each =
+            Res(categories[(otherPage + i) % categories.size()].label).utf8_string();
+        steps += "press\t" + each + "\tyes\n" + "await\tselected\t" + each + "\n";
+    }
+    steps += "press\t" + tab.utf8_string() + "\tyes\n" + "await\tselected\t" + tab.utf8_string() +
+             "\n" + "press\t" + Res(CommandOf(cmd::kEditPaste).label).utf8_string() + "\tno\n" +
+             "press\t" + Res(CommandOf(cmd::kLanSettings).label).utf8_string() + "\tyes\n" +
+             "await\twindow\n" + "press\t" + statusBar.utf8_string() + "\tyes\n" +
+             "await\tunchecked\t" + statusBar.utf8_string() + "\n";
     for (const StripItem& tool : QuickAccessTools())
         if (tool.id == cmd::kFileSave)
             steps += "press\t" + Res(tool.label).utf8_string() + "\tyes\n";

@@ -1,0 +1,148 @@
+// What a screen reader is told as a person works by keys alone: each move of
+// the focus is one event with the field's name, a refusal appears as a
+// notification, the wait box tells what is under way. Runs beside an
+// accessibility bus of its own (tests/gui/with_at_bus.sh); the reader's side
+// is tests/gui/reader_events.py.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+#include "app/MainFrame.h"
+#include "document/QuorvelDoc.h"
+#include "editors/config/ConfigPortDlg.h"
+#include "editors/config/ConfigSetDlg.h"
+#include "tests/gui/DisplayInput.h"
+#include "tests/gui/PumpUntil.h"
+#include "tests/gui/ReaderFixture.h"
+#include "tests/gui/ReaderWalk.h"
+#include "ui/Messages.h"
+
+namespace qv {
+namespace {
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream parts(line);
+    for (std::string field; std::getline(parts, field, '\t');)
+        fields.push_back(field);
+    return fields;
+}
+
+// A label's text as a reader speaks the field's name: no closing colon, no
+// mnemonic mark.
+std::string Spoken(wxString label) {
+    label.Replace("&", "");
+    label.Trim();
+    const wxString fullWidthColon = wxString::FromUTF8("\xEF\xBC\x9A");
+    if (label.EndsWith(":") || label.EndsWith(fullWidthColon))
+        label.RemoveLast();
+    return label.Trim().utf8_string();
+}
+
+constexpr unsigned kStrPortLabelFirst = 46100;
+
+class HeardByReaderTest : public test::ReaderFixture {
+protected:
+    std::string stem = "/tmp/qv-heard-" + std::to_string(getpid());
+    pid_t reader = -1;
+    int marks = 0;
+
+    void TearDown() override {
+        if (reader > 0)
+            StopReader();
+        for (const char* end : {".ready", ".stop", ".out", ".mark"})
+            std::remove((stem + end).c_str());
+        test::ReaderFixture::TearDown();
+    }
+    void StartReader() {
+        for (const char* end : {".ready", ".stop", ".mark"})
+            std::remove((stem + end).c_str());
+        reader = test::StartReaderScript(test::ReaderScript("reader_events.py"),
+                                         {std::to_string(getpid()), stem + ".ready", stem + ".stop",
+                                          "120", "--mark", stem + ".mark"},
+                                         stem + ".out");
+        ASSERT_GT(reader, 0);
+        ASSERT_TRUE(test::PumpUntil([&] { return std::ifstream(stem + ".ready").good(); }, 30000))
+            << StopReader().report;
+    }
+    test::ReaderRun StopReader() {
+        std::ofstream(stem + ".stop") << "stop\n";
+        const test::ReaderRun run = test::AwaitReaderScript(reader, stem + ".out");
+        reader = -1;
+        return run;
+    }
+    std::string Output() const {
+        std::stringstream text;
+        text << std::ifstream(stem + ".out").rdbuf();
+        return text.str();
+    }
+    // Every event the program sent so far has reached the reader: the lines
+    // it printed since the last mark.
+    std::vector<std::vector<std::string>> HeardSinceLastMark() {
+        const std::string word = "m" + std::to_string(++marks);
+        std::ofstream(stem + ".mark") << word << "\n";
+        EXPECT_TRUE(test::PumpUntil(
+            [&] { return Output().find("mark\t" + word + "\n") != std::string::npos; }, 15000))
+            << Output();
+        std::vector<std::vector<std::string>> lines;
+        std::istringstream text(Output());
+        for (std::string line; std::getline(text, line);) {
+            auto fields = Fields(line);
+            if (fields.size() == 2 && fields[0] == "mark") {
+                if (fields[1] == word)
+                    break;
+                lines.clear();
+                continue;
+            }
+            lines.push_back(fields);
+        }
+        return lines;
+    }
+    static std::vector<std::string> FocusNames(const std::vector<std::vector<std::string>>& heard) {
+        std::vector<std::string> names;
+        for (const auto& line : heard)
+            if (line.size() >= 3 && line[0] == "focus")
+                names.push_back(line[2]);
+        return names;
+    }
+};
+
+// Tab through the port numbers: each field is heard once, by its label's text
+// as the reader speaks it (no colon).
+TEST_P(HeardByReaderTest, EachTabIsOneFocusWithTheFieldsName) {
+    CConfigSetDlg dlg(app.MainFrame(), Doc());
+    dlg.Show();
+    dlg.CategoryList->SetSelection(kCategoryPort);
+    dlg.OnSelchangeCategory();
+    ASSERT_TRUE(test::ActivateWindow(&dlg));
+    auto* pane = dynamic_cast<CConfigPortDlg*>(dlg.Pane);
+    ASSERT_NE(pane, nullptr);
+    StartReader();
+    test::DisplayInput input;
+    // The first field by a click, as a person reaches it.
+    wxTextCtrl* first = pane->NumberEdits[0];
+    input.MouseMove(first->GetScreenRect().GetPosition() + first->GetSize() / 2);
+    input.MouseClick();
+    ASSERT_TRUE(test::PumpUntil([&] { return wxWindow::FindFocus() == first; }));
+    HeardSinceLastMark();
+    for (size_t i = 1; i < pane->NumberEdits.size(); ++i) {
+        wxTextCtrl* field = pane->NumberEdits[i];
+        input.Char(WXK_TAB);
+        ASSERT_TRUE(test::PumpUntil([&] { return wxWindow::FindFocus() == field; })) << i;
+        const auto names = FocusNames(HeardSinceLastMark());
+        const std::string expected = Spoken(Res(kStrPortLabelFirst + static_cast<unsigned>(i)));
+        EXPECT_EQ(names, std::vector<std::string>{expected}) << "field " << i;
+    }
+    dlg.Hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HeardByReaderTest, ::testing::ValuesIn(test::kGuiLanguages),
+                         test::GuiLanguageName);
+
+} // namespace
+} // namespace qv
