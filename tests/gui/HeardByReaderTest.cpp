@@ -13,14 +13,19 @@
 #include <wx/textctrl.h>
 
 #include "app/MainFrame.h"
+#include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
 #include "editors/config/ConfigPortDlg.h"
 #include "editors/config/ConfigSetDlg.h"
+#include "editors/devices/DeviceEditDlg.h"
+#include "editors/devices/DeviceEditorModel.h"
 #include "tests/gui/DisplayInput.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/ReaderFixture.h"
 #include "tests/gui/ReaderWalk.h"
 #include "ui/Messages.h"
+#include "ui/StdButtons.h"
+#include "ui/WaitDlg.h"
 
 namespace qv {
 namespace {
@@ -139,6 +144,59 @@ TEST_P(HeardByReaderTest, EachTabIsOneFocusWithTheFieldsName) {
         EXPECT_EQ(names, std::vector<std::string>{expected}) << "field " << i;
     }
     dlg.Hide();
+}
+
+// A refused character: the balloon reaches the reader as a notification
+// with its title and text, and the keys stay in the field.
+TEST_P(HeardByReaderTest, ARefusalIsANotificationAndTheKeysStay) {
+    test::FakeListPage page(Doc().Blocks().devices);
+    auto editor = Open(page, 0);
+    ASSERT_TRUE(test::FocusControl(editor->NameEdit));
+    StartReader();
+    HeardSinceLastMark();
+    test::DisplayInput input;
+    input.Text(",");
+    ASSERT_TRUE(test::PumpUntil([&] { return editor->LastBalloon == kMsgDeviceNameCharacter; }));
+    const auto heard = HeardSinceLastMark();
+    const std::string title = Res(DeviceBalloonTitle(kMsgDeviceNameCharacter)).utf8_string();
+    const std::string text = Res(kMsgDeviceNameCharacter).utf8_string();
+    bool shown = false;
+    for (const auto& line : heard) {
+        if (line.size() == 4 && line[0] == "shown" && line[1] == "notification" &&
+            line[2] == title && line[3].find(text.substr(0, text.find('\n'))) != std::string::npos)
+            shown = true;
+        EXPECT_NE(line[0], "focus") << "the balloon took the keys: " << line[2];
+    }
+    EXPECT_TRUE(shown) << "no notification \"" << title << "\" with its text";
+    EXPECT_EQ(wxWindow::FindFocus(), editor->NameEdit);
+    editor->Hide();
+}
+
+// The wait box: the reader hears what is under way as it opens, and the keys
+// are on its Cancel, heard once.
+TEST_P(HeardByReaderTest, TheWaitBoxTellsWhatIsUnderWay) {
+    constexpr unsigned kReading = 20317;
+    ASSERT_TRUE(test::ActivateWindow(app.MainFrame()));
+    StartReader();
+    HeardSinceLastMark();
+    CWaitProgress sink(app.MainFrame());
+    sink.Begin(kReading, 100);
+    wxWeakRef<CWaitDlg> box = sink.Dialog();
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(test::PumpUntil([&] {
+        sink.PumpAndCancelled();
+        return box->IsActive() && wxWindow::FindFocus() == box->FindWindow(wxID_CANCEL);
+    }));
+    const auto heard = HeardSinceLastMark();
+    const std::string message = Res(kReading).utf8_string();
+    bool told = false;
+    for (const auto& line : heard)
+        if ((line[0] == "shown" || line[0] == "window") && line.size() == 4 &&
+            line[3].find(message) != std::string::npos)
+            told = true;
+    EXPECT_TRUE(told) << "\"" << message << "\" unheard as the box opened";
+    EXPECT_EQ(FocusNames(heard), std::vector<std::string>{Spoken(StdButtonLabel(wxID_CANCEL))});
+    sink.End();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HeardByReaderTest, ::testing::ValuesIn(test::kGuiLanguages),

@@ -377,6 +377,47 @@ TEST_P(RibbonAccessibleWindowsTest, EachKeyTipStepIsHeardWhereTheKeysAre) {
     EXPECT_EQ(AwaitReader(reader), "");
 }
 
+constexpr unsigned kStrTipUnavailable = 47900;     // "%s (unavailable)"
+constexpr unsigned kStrCommandUnavailable = 47901; // "%s is unavailable now."
+
+// A disabled command (Paste, nothing copied) is heard as unavailable: in the
+// tips its tab is described by, and when its letter is typed, which runs
+// nothing and says so.
+TEST_P(RibbonAccessibleWindowsTest, ADisabledCommandsKeyTipSaysItIsUnavailable) {
+    const TipPlace paste = CommandTip(cmd::kEditPaste);
+    ASSERT_FALSE(paste.keys.empty());
+    ASSERT_FALSE(Frame().StateOf(cmd::kEditPaste).enabled);
+    ASSERT_TRUE(test::FocusControl(Frame().TreePane().Tree()));
+    const wxString frame = Frame().GetTitle();
+    const wxString label = Res(CommandOf(cmd::kEditPaste).label);
+    const wxString listed =
+        "[" + wxString(paste.keys) + "] " + wxString::Format(Res(kStrTipUnavailable), label);
+    const pid_t reader = StartReader("record\t" + stem + ".stop\n");
+    ASSERT_GT(reader, 0);
+    ASSERT_TRUE(ReaderListens()) << AwaitReader(reader);
+    test::DisplayInput keys;
+    auto type = [&](const std::string& letters) {
+        for (char c : letters)
+            keys.Char(std::tolower(static_cast<unsigned char>(c)));
+    };
+    keys.KeyDown(WXK_ALT);
+    keys.KeyUp(WXK_ALT);
+    type(CategoryKeys(paste.category));
+    size_t at = AwaitHeard(0, FocusOn(Res(RibbonCategories()[paste.category].label), frame, listed),
+                           "the disabled command's tip among the category's");
+    type(paste.keys);
+    const std::string told = wxString::Format(Res(kStrCommandUnavailable), label).utf8_string();
+    at = AwaitHeard(
+        at,
+        [&](const Heard& line) {
+            return line.size() == 2 && line[0] == "notice" && line[1] == told;
+        },
+        "that the command is unavailable");
+    EXPECT_EQ(Frame().GetStatusBar()->GetStatusText(), wxString::FromUTF8(told));
+    std::ofstream(stem + ".stop") << "done\n";
+    EXPECT_EQ(AwaitReader(reader), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, RibbonAccessibleWindowsTest,
                          ::testing::ValuesIn(test::kGuiLanguages), test::GuiLanguageName);
 

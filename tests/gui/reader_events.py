@@ -8,7 +8,7 @@ one line per event, fields separated by tabs:
   focus   ROLE NAME            an object gained the focus (each event: a
                                second one for the same move is a second line)
   shown   ROLE NAME TEXT       an alert, notification or dialog appeared;
-                               TEXT is its description and the labels in it
+                               TEXT is its description
   announce TEXT                the program asked the reader to say TEXT
   window  ROLE NAME TEXT       a window became the active one, as shown
 Writes the file READY once it listens, and runs until the file STOP appears
@@ -46,29 +46,12 @@ def find_application(pid, limit=20.0):
     return None
 
 
-def texts_in(obj, depth=0):
-    """The description and the labels' texts of an object, as a reader reads a box."""
-    out = []
+def texts_in(obj):
+    """What a reader reads of a box beside its name: its description."""
     try:
-        if depth == 0 and obj.get_description():
-            out.append(obj.get_description())
-        for i in range(obj.get_child_count()):
-            child = obj.get_child_at_index(i)
-            if child is None:
-                continue
-            if child.get_role() == Atspi.Role.LABEL:
-                name = child.get_name() or ""
-                if not name:
-                    text = child.get_text_iface()
-                    if text is not None:
-                        name = Atspi.Text.get_text(child, 0, -1)
-                if name:
-                    out.append(name)
-            elif depth < 6:
-                out.extend(texts_in(child, depth + 1))
+        return [obj.get_description()] if obj.get_description() else []
     except Exception:
-        pass
-    return out
+        return []
 
 
 def clean(text):
