@@ -52,17 +52,6 @@ bool CMainFrame::FilterKey(const wxKeyEvent& event) {
             ribbon_->SetActivePage(static_cast<size_t>(r.chosen->value));
             break;
         case KeyTipAction::RunCommand:
-            if (!StateOf(r.chosen->value).enabled) {
-                // Its faded tip said so to the eye; typed, it says so to all.
-                const wxString why =
-                    wxString::Format(Res(kStrCommandUnavailable), Res(r.chosen->label));
-                ShowKeyTips();
-                if (wxStatusBar* bar = GetStatusBar())
-                    bar->SetStatusText(why);
-                keyTipText_ = why;
-                TellReader(ribbon_, why);
-                return r.consumed;
-            }
             RunFromKeyboard(r.chosen->value);
             break;
         case KeyTipAction::ApplicationMenu:
@@ -74,6 +63,9 @@ bool CMainFrame::FilterKey(const wxKeyEvent& event) {
         }
     }
     ShowKeyTips();
+    // Its faded tip tells the eye; typed, the reader hears it too.
+    if (r.refused)
+        TellReader(ribbon_, wxString::Format(Res(kStrCommandUnavailable), Res(r.refused->label)));
     return r.consumed;
 }
 

@@ -12,6 +12,9 @@
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
+#include <gtk/gtk.h>
+
+#include "app/AboutDlg.h"
 #include "app/MainFrame.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
@@ -23,6 +26,7 @@
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/ReaderFixture.h"
 #include "tests/gui/ReaderWalk.h"
+#include "ui/MessageBox.h"
 #include "ui/Messages.h"
 #include "ui/StdButtons.h"
 #include "ui/WaitDlg.h"
@@ -50,6 +54,7 @@ std::string Spoken(wxString label) {
 }
 
 constexpr unsigned kStrPortLabelFirst = 46100;
+constexpr unsigned kStrAboutProduct = 29111;
 
 class HeardByReaderTest : public test::ReaderFixture {
 protected:
@@ -197,6 +202,40 @@ TEST_P(HeardByReaderTest, TheWaitBoxTellsWhatIsUnderWay) {
     EXPECT_TRUE(told) << "\"" << message << "\" unheard as the box opened";
     EXPECT_EQ(FocusNames(heard), std::vector<std::string>{Spoken(StdButtonLabel(wxID_CANCEL))});
     sink.End();
+}
+
+// Every button of a box has its access key, which the reader says with it.
+TEST_P(HeardByReaderTest, EveryBoxButtonHasItsAccessKey) {
+    for (unsigned type : {kMbOk, kMbOkCancel, kMbYesNo, kMbYesNoCancel}) {
+        auto box = BuildMessageBox(type | kMbIconQuestion, Res(20380));
+        for (int id : {wxID_OK, wxID_CANCEL, wxID_YES, wxID_NO}) {
+            wxWindow* button = box->FindWindow(id);
+            if (!button)
+                continue;
+            AtkObject* object = gtk_widget_get_accessible(button->GetHandle());
+            const char* key =
+                ATK_IS_ACTION(object) ? atk_action_get_keybinding(ATK_ACTION(object), 0) : nullptr;
+            EXPECT_TRUE(key && *key) << "type " << type << ", button " << id << " (\""
+                                     << button->GetLabel() << "\") has no access key";
+        }
+    }
+}
+
+// The About box tells its version as it opens, where the keys land on OK.
+TEST_P(HeardByReaderTest, AboutTellsItsVersionOnArrival) {
+    StartReader();
+    HeardSinceLastMark();
+    CAboutDlg about(app.MainFrame(), "Owner", "Works");
+    about.Show();
+    ASSERT_TRUE(test::ActivateWindow(&about));
+    const std::string version = Res(kStrAboutProduct).utf8_string();
+    bool told = false;
+    for (const auto& line : HeardSinceLastMark())
+        if ((line[0] == "window" || line[0] == "shown") && line.size() == 4 &&
+            line[3].find(version) != std::string::npos)
+            told = true;
+    EXPECT_TRUE(told) << "\"" << version << "\" unheard as About opened";
+    about.Hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HeardByReaderTest, ::testing::ValuesIn(test::kGuiLanguages),

@@ -1,7 +1,6 @@
 // What Orca itself speaks on a short road by keys: the port numbers tabbed
-// through, a refused character, a wait box, a disabled ribbon command's key
-// tip. Orca runs beside the test with its speech off, and every line it would
-// speak is read from its debug output (tests/gui/with_orca.sh).
+// through, a refused character, a wait box. Orca runs beside the test with its speech off, and
+// every line it would speak is read from its debug output (tests/gui/with_orca.sh).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,8 +10,6 @@
 #include <wx/textctrl.h>
 
 #include "app/MainFrame.h"
-#include "app/core/RibbonLayout.h"
-#include "document/CommandIds.h"
 #include "document/MessageType.h"
 #include "editors/config/ConfigPortDlg.h"
 #include "editors/config/ConfigSetDlg.h"
@@ -135,6 +132,26 @@ TEST_P(OrcaHearsTest, TheRoadByKeys) {
             << "the refusal unheard; Orca said:\n"
             << SpokenText();
         editor->Hide();
+    }
+    {
+        // The wait box: what is under way, as it opens.
+        ASSERT_TRUE(test::ActivateWindow(app.MainFrame()));
+        Listen();
+        CWaitProgress sink(app.MainFrame());
+        sink.Begin(kReading, 100);
+        const std::string message = Res(kReading).utf8_string();
+        EXPECT_TRUE(test::PumpUntil(
+            [&] {
+                sink.PumpAndCancelled();
+                for (const std::string& line : Spoken())
+                    if (line.find(message.substr(0, 20)) != std::string::npos)
+                        return true;
+                return false;
+            },
+            15000))
+            << "the wait box's text unheard; Orca said:\n"
+            << SpokenText();
+        sink.End();
     }
 }
 

@@ -413,7 +413,7 @@ TEST_P(RibbonAccessibleWindowsTest, ADisabledCommandsKeyTipSaysItIsUnavailable) 
             return line.size() == 2 && line[0] == "notice" && line[1] == told;
         },
         "that the command is unavailable");
-    EXPECT_EQ(Frame().GetStatusBar()->GetStatusText(), wxString::FromUTF8(told));
+    EXPECT_FALSE(Frame().KeyTipBadges().empty()) << "the tips stay for another letter";
     std::ofstream(stem + ".stop") << "done\n";
     EXPECT_EQ(AwaitReader(reader), "");
 }
