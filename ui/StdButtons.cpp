@@ -64,13 +64,13 @@ wxSizer* CreateStdButtons(wxDialog* dialog, long flags, bool separated,
 void LabelMessageButtons(wxMessageDialogBase& box, long flags) {
     if (flags & wxYES_NO) {
         if (flags & wxCANCEL)
-            box.SetYesNoCancelLabels(Res(kStrYes), Res(kStrNo), Res(kStrBoxCancel));
+            box.SetYesNoCancelLabels(Res(kStrYes), Res(kStrNo), Res(kStrCancel));
         else
             box.SetYesNoLabels(Res(kStrYes), Res(kStrNo));
     } else if (flags & wxCANCEL) {
-        box.SetOKCancelLabels(Res(kStrBoxOk), Res(kStrBoxCancel));
+        box.SetOKCancelLabels(Res(kStrOk), Res(kStrCancel));
     } else {
-        box.SetOKLabel(Res(kStrBoxOk));
+        box.SetOKLabel(Res(kStrOk));
     }
 }
 

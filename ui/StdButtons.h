@@ -20,7 +20,8 @@ constexpr unsigned kStrNo = 29158;
 constexpr unsigned kStrAbort = 29159;
 constexpr unsigned kStrRetry = 29160;
 constexpr unsigned kStrIgnore = 29161;
-// A box's OK and Cancel, each with its access key as Yes and No have theirs.
+// A message box's OK and Cancel, each with its access key as Yes and No
+// have theirs (a dialog's OK and Cancel have none: its fields' keys).
 constexpr unsigned kStrBoxOk = 47902;
 constexpr unsigned kStrBoxCancel = 47903;
 
@@ -39,8 +40,7 @@ wxSizer* CreateStdButtons(wxDialog* dialog, long flags, bool separated = true);
 wxSizer* CreateStdButtons(wxDialog* dialog, long flags, bool separated,
                           const std::function<wxString(int id)>& labelOf);
 
-// Gives a message box built with these wx button flags the module's labels,
-// each with its access key.
+// Gives a message box built with these wx button flags the module's labels.
 void LabelMessageButtons(wxMessageDialogBase& box, long flags);
 
 } // namespace qv

@@ -206,7 +206,8 @@ TEST_P(HeardByReaderTest, TheWaitBoxTellsWhatIsUnderWay) {
 
 // Every button of a box has its access key, which the reader says with it.
 TEST_P(HeardByReaderTest, EveryBoxButtonHasItsAccessKey) {
-    for (unsigned type : {kMbOk, kMbOkCancel, kMbYesNo, kMbYesNoCancel}) {
+    for (unsigned type :
+         {kMbOk, kMbOkCancel, kMbYesNo, kMbYesNoCancel, kMbRetryCancel, kMbAbortRetryIgnore}) {
         auto box = BuildMessageBox(type | kMbIconQuestion, Res(20380));
         for (int id : {wxID_OK, wxID_CANCEL, wxID_YES, wxID_NO}) {
             wxWindow* button = box->FindWindow(id);
