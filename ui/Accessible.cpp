@@ -269,11 +269,12 @@ void FocusEventOnce(AtkObject* object, gboolean in) {
         g_object_set_data(self, kTrackerObjectKey, nullptr);
     if (widgetFocusEvent)
         widgetFocusEvent(object, in);
-    // Another object the toolkit reports for this one (a combo box's) stays;
-    // a window's focus is its control's, which the tracker tells.
+    // Only a text field moves its caret and selection between the two; a
+    // list or tree keeps the tracker, which tells its focused row. Another
+    // object the toolkit reports for this one stays.
     GtkWidget* widget =
         GTK_IS_ACCESSIBLE(object) ? gtk_accessible_get_widget(GTK_ACCESSIBLE(object)) : nullptr;
-    if (!in || !widget || GTK_IS_WINDOW(widget) ||
+    if (!in || !widget || !(GTK_IS_ENTRY(widget) || GTK_IS_TEXT_VIEW(widget)) ||
         (!quiet && g_object_get_data(self, kTrackerObjectKey)))
         return;
     g_object_set_data(self, kTrackerObjectKey, QuietObject());
@@ -283,30 +284,11 @@ void FocusEventOnce(AtkObject* object, gboolean in) {
     g_idle_add_full(G_PRIORITY_LOW, EndQuiet, g_object_ref(self), g_object_unref);
 }
 
-// The toolkit says a widget whose object points elsewhere has no focus of its
-// own: the quiet mark leaves the widget focused to the reader.
-using StatesHandler = AtkStateSet* (*)(AtkObject*);
-StatesHandler widgetStates = nullptr;
-
-AtkStateSet* StatesWithFocus(AtkObject* object) {
-    AtkStateSet* set = widgetStates ? widgetStates(object) : atk_state_set_new();
-    if (set && GTK_IS_ACCESSIBLE(object) &&
-        g_object_get_data(G_OBJECT(object), kTrackerObjectKey) == QuietObject()) {
-        GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(object));
-        if (widget && gtk_widget_has_focus(widget))
-            atk_state_set_add_state(set, ATK_STATE_FOCUSED);
-    }
-    return set;
-}
-
 // The class and the classes made from it so far; those made later copy it.
 void TakeFocusEvents(GType type) {
-    if (auto* klass = static_cast<AtkObjectClass*>(g_type_class_peek(type))) {
+    if (auto* klass = static_cast<AtkObjectClass*>(g_type_class_peek(type)))
         if (klass->focus_event == widgetFocusEvent)
             klass->focus_event = FocusEventOnce;
-        if (klass->ref_state_set == widgetStates)
-            klass->ref_state_set = StatesWithFocus;
-    }
     guint count = 0;
     GType* children = g_type_children(type, &count);
     for (guint i = 0; i < count; ++i)
@@ -321,7 +303,6 @@ void TellEachFocusOnce() {
     if (klass->focus_event == FocusEventOnce)
         return;
     widgetFocusEvent = klass->focus_event;
-    widgetStates = klass->ref_state_set;
     TakeFocusEvents(GTK_TYPE_WIDGET_ACCESSIBLE);
 }
 
