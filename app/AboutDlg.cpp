@@ -3,6 +3,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "ui/Accessible.h"
 #include "ui/Messages.h"
 #include "ui/StdButtons.h"
 #include "ui/TitleWidth.h"
@@ -40,6 +41,11 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const wxString& owner, const wxString& or
         column->Add(new wxStaticText(this, kIdAboutOwnerText, registered), 0, wxALL, 12);
     }
     column->Add(CreateStdButtons(this, wxOK), 0, wxEXPAND | wxALL, 10);
+    // The keys land on OK: the reader says what the box tells as it opens.
+    wxString told = Res(kStrAboutProduct);
+    if (!registered.empty())
+        told += "\n" + Res(kStrAboutRegisteredTo) + "\n" + registered;
+    SetAccessibleDescription(this, told);
     SetSizerAndFit(column);
     MakeRoomForTitle(this);
     CentreOnParent();

@@ -9,10 +9,14 @@
 #include "app/core/RibbonLayout.h"
 #include "document/CommandIds.h"
 #include "ui/Messages.h"
+#include "ui/ReaderNotice.h"
 
 namespace qv {
 
 namespace {
+
+constexpr unsigned kStrTipUnavailable = 47900;     // "%s (unavailable)"
+constexpr unsigned kStrCommandUnavailable = 47901; // "%s is unavailable now."
 
 int KeyOf(const wxKeyEvent& event) {
     const int code = event.GetKeyCode();
@@ -59,6 +63,9 @@ bool CMainFrame::FilterKey(const wxKeyEvent& event) {
         }
     }
     ShowKeyTips();
+    // Its faded tip tells the eye; typed, the reader hears it too.
+    if (r.refused)
+        TellReader(ribbon_, wxString::Format(Res(kStrCommandUnavailable), Res(r.refused->label)));
     return r.consumed;
 }
 
@@ -140,7 +147,9 @@ void CMainFrame::ShowKeyTips() {
         const bool overIcon = tip.action == KeyTipAction::RunCommand &&
                               ribbonButtons_.count(tip.value) && target.height < FromDIP(40);
         badges.push_back({wxString(tip.keys), target, enabled, overIcon, Res(tip.label)});
-        names += (names.empty() ? "" : "    ") + wxString("[" + tip.keys + "] ") + Res(tip.label);
+        const wxString name =
+            enabled ? Res(tip.label) : wxString::Format(Res(kStrTipUnavailable), Res(tip.label));
+        names += (names.empty() ? "" : "    ") + wxString("[" + tip.keys + "] ") + name;
     }
     if (badges.empty())
         badges_.Hide();

@@ -6,6 +6,7 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config libwxgtk3.2-dev
           libgtk-3-dev libx11-dev libxtst-dev
           xvfb xauth openbox python3-pyftpdlib iproute2 fonts-noto-cjk locales
           at-spi2-core dbus-daemon dbus-bin python3-pyatspi gir1.2-atspi-2.0
+          orca speech-dispatcher
           clang libclang-rt-14-dev clang-format
           poppler-utils gnome-themes-extra
           librsvg2-bin dpkg-dev desktop-file-utils appstream shared-mime-info xdg-utils

@@ -1,5 +1,6 @@
 #include "ui/Accessible.h"
 
+#include <gtk/gtk-a11y.h>
 #include <gtk/gtk.h>
 #include <wx/control.h>
 #include <wx/window.h>
@@ -226,6 +227,83 @@ void SetAccessibleDescription(wxWindow* window, const wxString& description) {
 void SetAccessibleRole(wxWindow* window, AccessibleRole role) {
     if (AtkObject* object = AccessibleOf(window))
         atk_object_set_role(object, AtkRoleOf(role));
+}
+
+namespace {
+
+// GTK tells a reader of each focus twice: at once, as the widget takes the
+// keys, and again from its focus tracker when the loop is next idle. A text
+// field selects its text between the two, and the reader, which then treats
+// the second as no move at all, never speaks the field's name. The first is
+// the one in order with what follows, so the tracker's is kept quiet: for a
+// moment the widget's object points it at an object of no use to the reader
+// (the toolkit's own mark for objects it does not report).
+using FocusEventHandler = void (*)(AtkObject*, gboolean);
+FocusEventHandler widgetFocusEvent = nullptr;
+constexpr char kTrackerObjectKey[] = "gail-focus-object";
+
+AtkObject* QuietObject() {
+    // A widget's own object, as the toolkit expects to find there, of a
+    // widget never shown.
+    static AtkObject* quiet = [] {
+        GtkWidget* widget = gtk_label_new(nullptr);
+        g_object_ref_sink(widget);
+        AtkObject* object = gtk_widget_get_accessible(widget);
+        atk_object_set_role(object, ATK_ROLE_REDUNDANT_OBJECT);
+        return object;
+    }();
+    return quiet;
+}
+
+gboolean EndQuiet(gpointer data) {
+    auto* object = static_cast<GObject*>(data);
+    if (g_object_get_data(object, kTrackerObjectKey) == QuietObject())
+        g_object_set_data(object, kTrackerObjectKey, nullptr);
+    return G_SOURCE_REMOVE;
+}
+
+void FocusEventOnce(AtkObject* object, gboolean in) {
+    GObject* self = G_OBJECT(object);
+    const bool quiet = g_object_get_data(self, kTrackerObjectKey) == QuietObject();
+    if (quiet)
+        g_object_set_data(self, kTrackerObjectKey, nullptr);
+    if (widgetFocusEvent)
+        widgetFocusEvent(object, in);
+    // Only a text field moves its caret and selection between the two; a
+    // list or tree keeps the tracker, which tells its focused row. Another
+    // object the toolkit reports for this one stays.
+    GtkWidget* widget =
+        GTK_IS_ACCESSIBLE(object) ? gtk_accessible_get_widget(GTK_ACCESSIBLE(object)) : nullptr;
+    if (!in || !widget || !(GTK_IS_ENTRY(widget) || GTK_IS_TEXT_VIEW(widget)) ||
+        (!quiet && g_object_get_data(self, kTrackerObjectKey)))
+        return;
+    g_object_set_data(self, kTrackerObjectKey, QuietObject());
+    // After the tracker's idle turns (it may take two), the tracker speaks
+    // for the widget again: where a menu gives the keys back without a focus
+    // change of the widget's own.
+    g_idle_add_full(G_PRIORITY_LOW, EndQuiet, g_object_ref(self), g_object_unref);
+}
+
+// The class and the classes made from it so far; those made later copy it.
+void TakeFocusEvents(GType type) {
+    if (auto* klass = static_cast<AtkObjectClass*>(g_type_class_peek(type)))
+        if (klass->focus_event == widgetFocusEvent)
+            klass->focus_event = FocusEventOnce;
+    guint count = 0;
+    GType* children = g_type_children(type, &count);
+    for (guint i = 0; i < count; ++i)
+        TakeFocusEvents(children[i]);
+    g_free(children);
+}
+
+} // namespace
+
+void TellEachFocusOnce() {
+    auto* klass = static_cast<AtkObjectClass*>(g_type_class_ref(GTK_TYPE_WIDGET_ACCESSIBLE));
+    if (klass->focus_event == FocusEventOnce)
+        return;
+    widgetFocusEvent = klass->focus_event;
+    TakeFocusEvents(GTK_TYPE_WIDGET_ACCESSIBLE);
 }
 
 } // namespace qv

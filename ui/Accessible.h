@@ -47,6 +47,9 @@ void GuardLabel(wxWindow* text);
 // The text a label shows, as a name: without mnemonic marks and the closing colon.
 wxString LabelName(const wxWindow& label);
 
+// Each move of the keyboard focus reaches a screen reader as one event.
+void TellEachFocusOnce();
+
 void SetAccessibleName(wxWindow* window, const wxString& name);
 void SetAccessibleDescription(wxWindow* window, const wxString& description);
 void SetAccessibleRole(wxWindow* window, AccessibleRole role);

@@ -6,9 +6,11 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include "ui/Accessible.h"
 #include "ui/Messages.h"
+#include "ui/ReaderNotice.h"
 
 namespace qv {
 
@@ -20,7 +22,7 @@ constexpr unsigned kStrErrorIcon = 29167;
 class Balloon : public wxPopupWindow {
 public:
     Balloon(wxWindow* field, const wxString& title, const wxString& text)
-        : wxPopupWindow(field, wxBORDER_SIMPLE), timer_(this) {
+        : wxPopupWindow(field, wxBORDER_SIMPLE), field_(field), timer_(this) {
         SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
         auto* heading = new wxStaticText(this, wxID_ANY, title);
         heading->SetFont(heading->GetFont().Bold());
@@ -41,11 +43,22 @@ public:
         top->Add(texts, 0, wxTOP | wxRIGHT | wxBOTTOM, 6);
         SetSizerAndFit(top);
         Position(field->ClientToScreen(wxPoint(0, 0)), wxSize(0, field->GetSize().y));
-        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Destroy(); });
+        // The reader speaks the balloon as it appears, and finds the refusal
+        // on the field while the balloon stands there; the keys stay in the field.
+        MakeNotification(this, title, text);
+        SetAccessibleDescription(field, title + ". " + text);
+        Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (IsBeingDeleted())
+                return; // a newer balloon took its place and its description
+            if (wxWindow* field = field_)
+                SetAccessibleDescription(field, wxString());
+            Destroy();
+        });
         timer_.StartOnce(kShownMs);
     }
 
 private:
+    wxWeakRef<wxWindow> field_;
     wxTimer timer_;
 };
 

@@ -1,5 +1,7 @@
 #include "ui/FocusReturn.h"
 
+#include "ui/Accessible.h"
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -119,6 +121,8 @@ struct ModalFocusReturn::Parts {
 };
 
 ModalFocusReturn::ModalFocusReturn() : parts_(std::make_unique<Parts>()) {
+    // Where the keys go, the reader follows, once each move.
+    TellEachFocusOnce();
     wxEvtHandler::AddFilter(&parts_->watch);
     parts_->hook.Register();
 }

@@ -148,12 +148,17 @@ void CMessageBox::Build() {
 
     const long style = GetMessageDialogStyle();
     const long buttons = style & (wxOK | wxCANCEL | wxYES_NO | wxNO_DEFAULT | wxCANCEL_DEFAULT);
-    auto labelOf = [this](int id) {
+    // OK and Cancel given as the dialogs' plain texts take the box's, with
+    // their access keys, as Yes and No have theirs.
+    const auto keyed = [](const wxString& label, unsigned plain, unsigned withKey) {
+        return label == Res(plain) ? Res(withKey) : label;
+    };
+    auto labelOf = [this, keyed](int id) {
         switch (id) {
         case wxID_OK:
-            return GetOKLabel();
+            return keyed(GetOKLabel(), kStrOk, kStrBoxOk);
         case wxID_CANCEL:
-            return GetCancelLabel();
+            return keyed(GetCancelLabel(), kStrCancel, kStrBoxCancel);
         case wxID_YES:
             return GetYesLabel();
         default:

@@ -20,6 +20,10 @@ constexpr unsigned kStrNo = 29158;
 constexpr unsigned kStrAbort = 29159;
 constexpr unsigned kStrRetry = 29160;
 constexpr unsigned kStrIgnore = 29161;
+// A message box's OK and Cancel, each with its access key as Yes and No
+// have theirs (a dialog's OK and Cancel have none: its fields' keys).
+constexpr unsigned kStrBoxOk = 47902;
+constexpr unsigned kStrBoxCancel = 47903;
 
 // The label of wxID_OK, wxID_CANCEL, wxID_YES or wxID_NO; empty for any other id.
 wxString StdButtonLabel(int id);

@@ -133,8 +133,10 @@ KeyTips::Result KeyTips::Type(char key) {
         if (tip.keys == keys) {
             r.consumed = true;
             typed_.clear();
-            if (tip.action == KeyTipAction::RunCommand && enabled_ && !enabled_(tip.value))
-                return r; // a disabled command: the tips stay
+            if (tip.action == KeyTipAction::RunCommand && enabled_ && !enabled_(tip.value)) {
+                r.refused = tip; // a disabled command: the tips stay
+                return r;
+            }
             r.chosen = tip;
             if (tip.action == KeyTipAction::ShowCategory)
                 level_ = tip.value;

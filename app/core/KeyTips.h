@@ -47,8 +47,9 @@ public:
     explicit KeyTips(KeyTipLevels levels, std::function<bool(int)> enabled = nullptr);
 
     struct Result {
-        std::optional<KeyTip> chosen; // the tip whose keys were typed
-        bool consumed = false;        // the key goes no further
+        std::optional<KeyTip> chosen;  // the tip whose keys were typed
+        std::optional<KeyTip> refused; // a disabled command's tip typed: nothing runs
+        bool consumed = false;         // the key goes no further
     };
     // A key went down; alt and other tell which modifiers were held with it
     // (other: Ctrl, Shift or Meta).

@@ -28,6 +28,8 @@
 #include "document/StringTable.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/UserInput.h"
+#include "ui/MessageBox.h"
+#include "ui/Messages.h"
 #include "ui/ReportList.h"
 #include "ui/StdButtons.h"
 #include "ui/WxProfileStore.h"
@@ -441,7 +443,14 @@ void ExpectButtonsInLanguage(wxWindow* top, int language, const std::string& whe
         if (!button)
             return;
         ++buttons;
-        const wxString expected = StdButtonLabel(button->GetId());
+        wxString expected = StdButtonLabel(button->GetId());
+        // A message box's OK and Cancel carry their access keys.
+        if (dynamic_cast<CMessageBox*>(wxGetTopLevelParent(button))) {
+            if (button->GetId() == wxID_OK)
+                expected = Res(kStrBoxOk);
+            else if (button->GetId() == wxID_CANCEL)
+                expected = Res(kStrBoxCancel);
+        }
         if (!expected.empty()) {
             EXPECT_EQ(button->GetLabel(), expected) << where << ": button " << button->GetId();
         }

@@ -238,7 +238,7 @@ TEST_P(RibbonAccessibleWindowsTest, KeyTipsMoveTheReadersFocusToTheCategory) {
     EXPECT_EQ(Frame().Ribbon().GetActivePage(), static_cast<int>(category));
 }
 
-// The reader presses what it finds, as a click would: a tab shows its page;
+// The reader presses what it finds, as a click would: each tab shows its page;
 // a command runs (LAN settings opens its window, the reader sees it, a key
 // closes it; the status bar's toggle hides the bar and shows as unchecked);
 // a quick-access tool runs its command (Save saves); a disabled command
@@ -271,12 +271,18 @@ TEST_P(RibbonAccessibleWindowsTest, TheReaderPressesTabsCommandsAndTools) {
     });
     const wxString tab = Res(categories[lanPage].label);
     const wxString statusBar = Res(CommandOf(cmd::kViewStatusBar).label);
-    std::string steps = "press\t" + tab.utf8_string() + "\tyes\n" + "await\tselected\t" +
-                        tab.utf8_string() + "\n" + "press\t" +
-                        Res(CommandOf(cmd::kEditPaste).label).utf8_string() + "\tno\n" + "press\t" +
-                        Res(CommandOf(cmd::kLanSettings).label).utf8_string() + "\tyes\n" +
-                        "await\twindow\n" + "press\t" + statusBar.utf8_string() + "\tyes\n" +
-                        "await\tunchecked\t" + statusBar.utf8_string() + "\n";
+    // Every tab in turn, the last one too, each showing its own page.
+    std::string steps;
+    for (size_t i = 1; i <= categories.size(); ++i) {
+        const std::string each =
+            Res(categories[(otherPage + i) % categories.size()].label).utf8_string();
+        steps += "press\t" + each + "\tyes\n" + "await\tselected\t" + each + "\n";
+    }
+    steps += "press\t" + tab.utf8_string() + "\tyes\n" + "await\tselected\t" + tab.utf8_string() +
+             "\n" + "press\t" + Res(CommandOf(cmd::kEditPaste).label).utf8_string() + "\tno\n" +
+             "press\t" + Res(CommandOf(cmd::kLanSettings).label).utf8_string() + "\tyes\n" +
+             "await\twindow\n" + "press\t" + statusBar.utf8_string() + "\tyes\n" +
+             "await\tunchecked\t" + statusBar.utf8_string() + "\n";
     for (const StripItem& tool : QuickAccessTools())
         if (tool.id == cmd::kFileSave)
             steps += "press\t" + Res(tool.label).utf8_string() + "\tyes\n";
@@ -367,6 +373,47 @@ TEST_P(RibbonAccessibleWindowsTest, EachKeyTipStepIsHeardWhereTheKeysAre) {
     ASSERT_TRUE(test::PumpUntil([&] { return script.Pending() == 0 && !window.empty(); }))
         << "port settings did not open its window";
     at = AwaitHeard(at, FocusOn(tree, frame), "the keys back on the tree after the window");
+    std::ofstream(stem + ".stop") << "done\n";
+    EXPECT_EQ(AwaitReader(reader), "");
+}
+
+constexpr unsigned kStrTipUnavailable = 47900;     // "%s (unavailable)"
+constexpr unsigned kStrCommandUnavailable = 47901; // "%s is unavailable now."
+
+// A disabled command (Paste, nothing copied) is heard as unavailable: in the
+// tips its tab is described by, and when its letter is typed, which runs
+// nothing and says so.
+TEST_P(RibbonAccessibleWindowsTest, ADisabledCommandsKeyTipSaysItIsUnavailable) {
+    const TipPlace paste = CommandTip(cmd::kEditPaste);
+    ASSERT_FALSE(paste.keys.empty());
+    ASSERT_FALSE(Frame().StateOf(cmd::kEditPaste).enabled);
+    ASSERT_TRUE(test::FocusControl(Frame().TreePane().Tree()));
+    const wxString frame = Frame().GetTitle();
+    const wxString label = Res(CommandOf(cmd::kEditPaste).label);
+    const wxString listed =
+        "[" + wxString(paste.keys) + "] " + wxString::Format(Res(kStrTipUnavailable), label);
+    const pid_t reader = StartReader("record\t" + stem + ".stop\n");
+    ASSERT_GT(reader, 0);
+    ASSERT_TRUE(ReaderListens()) << AwaitReader(reader);
+    test::DisplayInput keys;
+    auto type = [&](const std::string& letters) {
+        for (char c : letters)
+            keys.Char(std::tolower(static_cast<unsigned char>(c)));
+    };
+    keys.KeyDown(WXK_ALT);
+    keys.KeyUp(WXK_ALT);
+    type(CategoryKeys(paste.category));
+    size_t at = AwaitHeard(0, FocusOn(Res(RibbonCategories()[paste.category].label), frame, listed),
+                           "the disabled command's tip among the category's");
+    type(paste.keys);
+    const std::string told = wxString::Format(Res(kStrCommandUnavailable), label).utf8_string();
+    at = AwaitHeard(
+        at,
+        [&](const Heard& line) {
+            return line.size() == 2 && line[0] == "notice" && line[1] == told;
+        },
+        "that the command is unavailable");
+    EXPECT_FALSE(Frame().KeyTipBadges().empty()) << "the tips stay for another letter";
     std::ofstream(stem + ".stop") << "done\n";
     EXPECT_EQ(AwaitReader(reader), "");
 }

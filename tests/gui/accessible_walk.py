@@ -189,10 +189,19 @@ def shows_own_value(field, role, name):
     return role == R.COMBO_BOX and name in item_names(field)
 
 
-def names_match(name, label):
-    name, label = normal(name), normal(label)
+def names_match(name, label, exact=False):
+    """Whether a field's name is its label's text. Exact: the name as the
+    reader speaks it (no closing colon, no mnemonic mark), against the label
+    as a name."""
+    label = normal(label)
+    name = (name or "").strip() if exact else normal(name)
     # A part of a field: its label, then its place ("Address, part 2 of 4").
-    return name == label or (name.startswith(label) and not name[len(label)].isalnum())
+    return name == label or (name.startswith(label) and len(name) > len(label) and
+                             name[len(label)] in PART_SEPARATORS)
+
+
+# What follows a label's text in the name of a part of its field.
+PART_SEPARATORS = ", \uff0c\u3001"
 
 
 def walk(window, toolkit=False):
@@ -226,7 +235,10 @@ def walk(window, toolkit=False):
             label = own_label(obj, labels, [c for c in controls if c != e])
             expected = normal(label.get_name()) if label else None
             by = [normal(t.get_name()) for t in labelled_by(obj) if t is not None]
-            if expected is not None and not names_match(name, expected):
+            # Our fields are named as the reader speaks them; the toolkit's
+            # own dialogs keep their labels' colons.
+            if expected is not None and not names_match(obj.get_name(), expected,
+                                                         exact=not toolkit):
                 kind = "wrong" if name in label_texts else "unnamed"
                 found.append((kind, "%s, its label \"%s\"" % (describe(obj), expected)))
             elif expected is not None and by and not all(names_match(b, expected) for b in by):

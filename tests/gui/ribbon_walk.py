@@ -23,7 +23,8 @@ name(s) split by tabs:
   record   STOP             after READY is written, each focus the reader
                             hears goes out at once as "focus ROLE NAME
                             DESCRIPTION WINDOW", each window activated as
-                            "window NAME", until the file STOP exists or
+                            "window NAME", each notification shown as
+                            "notice NAME", until the file STOP exists or
                             the program has gone
 
 The steps run in the order given. Prints one line per thing missing
@@ -266,10 +267,20 @@ def record(pid, stop, ready):
         except Exception:
             pass
 
+    def on_showing(event):
+        try:
+            src = event.source
+            if event.detail1 == 1 and src.get_role() == Atspi.Role.NOTIFICATION:
+                out("notice", src.get_name() or "")
+        except Exception:
+            pass
+
     focus = Atspi.EventListener.new(on_focus)
     focus.register("object:state-changed:focused")
     activate = Atspi.EventListener.new(on_window)
     activate.register("window:activate")
+    showing = Atspi.EventListener.new(on_showing)
+    showing.register("object:state-changed:showing")
     loop = GLib.MainLoop()
 
     def check():
@@ -284,6 +295,7 @@ def record(pid, stop, ready):
     loop.run()
     focus.deregister("object:state-changed:focused")
     activate.deregister("window:activate")
+    showing.deregister("object:state-changed:showing")
     return []
 
 

@@ -1,0 +1,162 @@
+// What Orca itself speaks on a short road by keys: the port numbers tabbed
+// through, a refused character, a wait box. Orca runs beside the test with its speech off, and
+// every line it would speak is read from its debug output (tests/gui/with_orca.sh).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+#include "app/MainFrame.h"
+#include "document/MessageType.h"
+#include "editors/config/ConfigPortDlg.h"
+#include "editors/config/ConfigSetDlg.h"
+#include "editors/devices/DeviceEditDlg.h"
+#include "editors/devices/DeviceEditorModel.h"
+#include "tests/gui/DisplayInput.h"
+#include "tests/gui/PumpUntil.h"
+#include "tests/gui/ReaderFixture.h"
+#include "ui/Messages.h"
+#include "ui/WaitDlg.h"
+
+namespace qv {
+namespace {
+
+constexpr unsigned kStrPortLabelFirst = 46100;
+constexpr unsigned kReading = 20317;
+
+class OrcaHearsTest : public test::ReaderFixture {
+protected:
+    void SetUp() override {
+        log_ = std::getenv("QV_ORCA_LOG") ? std::getenv("QV_ORCA_LOG") : "";
+        if (log_.empty())
+            GTEST_SKIP() << "runs beside Orca (tests/gui/with_orca.sh)";
+        test::ReaderFixture::SetUp();
+    }
+    void TearDown() override {
+        if (!log_.empty())
+            test::ReaderFixture::TearDown();
+    }
+    // What Orca speaks from here on.
+    void Listen() { from_ = Log().size(); }
+    std::vector<std::string> Spoken() const {
+        std::vector<std::string> lines;
+        std::istringstream text(Log().substr(std::min(from_, Log().size())));
+        const std::string mark = "SPEECH OUTPUT: '";
+        for (std::string line; std::getline(text, line);) {
+            const size_t at = line.find(mark);
+            if (at == std::string::npos)
+                continue;
+            std::string said = line.substr(at + mark.size());
+            const size_t end = said.find("'{");
+            said = said.substr(0, end != std::string::npos ? end : said.rfind('\''));
+            lines.push_back(said);
+        }
+        return lines;
+    }
+    // Orca asks the program as it speaks: the loop runs while it does.
+    bool AwaitSpoken(const std::string& words, int ms = 15000) {
+        return test::PumpUntil(
+            [&] {
+                for (const std::string& line : Spoken())
+                    if (line.find(words) != std::string::npos)
+                        return true;
+                return false;
+            },
+            ms);
+    }
+    std::string SpokenText() const {
+        std::string all;
+        for (const std::string& line : Spoken())
+            all += "  " + line + "\n";
+        return all;
+    }
+
+private:
+    std::string Log() const {
+        std::stringstream text;
+        text << std::ifstream(log_).rdbuf();
+        return text.str();
+    }
+    std::string log_;
+    size_t from_ = 0;
+};
+
+std::string SpokenName(wxString label) {
+    label.Replace("&", "");
+    label.Trim();
+    if (label.EndsWith(":") || label.EndsWith(wxString::FromUTF8("\xEF\xBC\x9A")))
+        label.RemoveLast();
+    return label.Trim().utf8_string();
+}
+
+TEST_P(OrcaHearsTest, TheRoadByKeys) {
+    test::DisplayInput input;
+    {
+        // Each port number by Tab: its name with its value.
+        CConfigSetDlg dlg(app.MainFrame(), Doc());
+        dlg.Show();
+        dlg.CategoryList->SetSelection(kCategoryPort);
+        dlg.OnSelchangeCategory();
+        ASSERT_TRUE(test::ActivateWindow(&dlg));
+        auto* pane = dynamic_cast<CConfigPortDlg*>(dlg.Pane);
+        ASSERT_NE(pane, nullptr);
+        wxTextCtrl* first = pane->NumberEdits[0];
+        input.MouseMove(first->GetScreenRect().GetPosition() + first->GetSize() / 2);
+        input.MouseClick();
+        ASSERT_TRUE(test::PumpUntil([&] { return wxWindow::FindFocus() == first; }));
+        for (size_t i = 1; i < 4; ++i) {
+            Listen();
+            input.Char(WXK_TAB);
+            ASSERT_TRUE(
+                test::PumpUntil([&] { return wxWindow::FindFocus() == pane->NumberEdits[i]; }));
+            const std::string name = SpokenName(Res(kStrPortLabelFirst + static_cast<unsigned>(i)));
+            EXPECT_TRUE(AwaitSpoken(name)) << "field " << i << " unnamed; Orca said:\n"
+                                           << SpokenText();
+        }
+        dlg.Hide();
+    }
+    {
+        // A refused character: the balloon is spoken, the keys stay.
+        test::FakeListPage page(Doc().Blocks().devices);
+        auto editor = Open(page, 0);
+        ASSERT_TRUE(test::FocusControl(editor->NameEdit));
+        test::PumpUntil([] { return false; }, 1000); // Orca hears the field first
+        Listen();
+        input.Text(",");
+        ASSERT_TRUE(
+            test::PumpUntil([&] { return editor->LastBalloon == kMsgDeviceNameCharacter; }));
+        EXPECT_TRUE(AwaitSpoken(Res(kMsgDeviceNameCharacter).utf8_string().substr(0, 20)))
+            << "the refusal unheard; Orca said:\n"
+            << SpokenText();
+        editor->Hide();
+    }
+    {
+        // The wait box: what is under way, as it opens.
+        ASSERT_TRUE(test::ActivateWindow(app.MainFrame()));
+        Listen();
+        CWaitProgress sink(app.MainFrame());
+        sink.Begin(kReading, 100);
+        const std::string message = Res(kReading).utf8_string();
+        EXPECT_TRUE(test::PumpUntil(
+            [&] {
+                sink.PumpAndCancelled();
+                for (const std::string& line : Spoken())
+                    if (line.find(message.substr(0, 20)) != std::string::npos)
+                        return true;
+                return false;
+            },
+            15000))
+            << "the wait box's text unheard; Orca said:\n"
+            << SpokenText();
+        sink.End();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OrcaHearsTest, ::testing::Values(test::kGuiLanguages[0]),
+                         test::GuiLanguageName);
+
+} // namespace
+} // namespace qv

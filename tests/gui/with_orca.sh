@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Runs a command beside Orca, the screen reader itself, as a blind user has
+# it: started on this display and accessibility bus (run inside
+# with_at_bus.sh), its speech off but its debug output kept, where it writes
+# every line it would speak ("SPEECH OUTPUT: '...'"). Its settings, home and
+# runtime folders are a temporary folder's, never the user's.
+#   with_orca.sh COMMAND [ARGS...]
+# The command finds the debug output in QV_ORCA_LOG; QV_ORCA_KEEP=FILE keeps
+# a copy. Exits 77 (skipped) where
+# Orca cannot run here.
+set -u
+skip() { echo "with_orca.sh: skipped: $*" >&2; exit 77; }
+command -v orca >/dev/null || skip "no orca (Debian's orca package)"
+[ -n "${QV_ACCESSIBILITY_BUS:-}" ] || skip "no accessibility bus (run inside with_at_bus.sh)"
+[ -n "${DISPLAY:-}" ] || skip "no display"
+dir=$(mktemp -d /tmp/qv-orca.XXXXXX) || exit 1
+orca_pid=
+finish() {
+    if [ -n "$orca_pid" ]; then
+        # unshare waits for its child whatever it is sent: Orca itself is stopped.
+        local reader
+        reader=$(pgrep -P "$orca_pid")
+        kill "${reader:-$orca_pid}" 2>/dev/null
+        for ((i = 0; i < 40; i++)); do kill -0 "$orca_pid" 2>/dev/null || break; sleep 0.05; done
+        kill -KILL "${reader:-$orca_pid}" 2>/dev/null
+        wait "$orca_pid" 2>/dev/null
+    fi
+    # QV_ORCA_KEEP=FILE keeps Orca's debug output for a look.
+    [ -n "${QV_ORCA_KEEP:-}" ] && cp "$log" "$QV_ORCA_KEEP"
+    rm -rf "$dir"
+}
+trap finish EXIT
+mkdir -p "$dir/home" "$dir/config" "$dir/data" "$dir/cache" "$dir/runtime" "$dir/prefs"
+chmod 700 "$dir/runtime"
+export HOME=$dir/home XDG_CONFIG_HOME=$dir/config XDG_DATA_HOME=$dir/data \
+    XDG_CACHE_HOME=$dir/cache XDG_RUNTIME_DIR=$dir/runtime GSETTINGS_BACKEND=memory
+log=$dir/orca.log
+: >"$log"
+# Orca will not start beside another Orca of the same user (another test's,
+# the user's own): it runs in a process space of its own where one can be made.
+space=()
+unshare --pid --fork --mount-proc --kill-child true 2>/dev/null &&
+    space=(unshare --pid --fork --mount-proc --kill-child)
+"${space[@]}" orca --user-prefs "$dir/prefs" --disable speech --debug-file "$log" \
+    >"$dir/orca.out" 2>&1 &
+orca_pid=$!
+# Ready once it listens for the programs' events.
+for ((i = 0; i < 600; i++)); do
+    grep -qi "registering listener for: object:state-changed:focused" "$log" \
+        2>/dev/null && break
+    kill -0 "$orca_pid" 2>/dev/null || skip "orca ended at start: $(tail -n 3 "$dir/orca.out")"
+    sleep 0.05
+done
+grep -qi "registering listener for: object:state-changed:focused" "$log" ||
+    skip "orca did not start listening"
+export QV_ORCA_LOG=$log
+"$@"
