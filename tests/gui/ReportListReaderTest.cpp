@@ -248,12 +248,18 @@ TEST_F(ReportListAccessibleWindowsTest, ABoxToggledBySpaceIsHeardAsDrawn) {
         AwaitReaderCaughtUp("m" + std::to_string(++marks));
         if (HasFatalFailure())
             return;
-        const std::string back = "\n" + Output().substr(before);
-        // What followed the last focus event of the list itself.
-        const size_t focus = back.rfind("\ntable\t");
-        const std::vector<Heard> told =
-            RowsHeard(focus == std::string::npos ? std::string() : back.substr(focus + 1));
-        EXPECT_TRUE(!told.empty() && told.back().row == l->CurrentRow())
+        // What followed the last focus event of the list itself; the toolkit
+        // reports the list's focus from its idle time, so the reader may hear
+        // it after the mark: a person waits for it.
+        std::string back;
+        const auto rowToldAfterFocus = [&] {
+            back = "\n" + Output().substr(before);
+            const size_t focus = back.rfind("\ntable\t");
+            const std::vector<Heard> told =
+                RowsHeard(focus == std::string::npos ? std::string() : back.substr(focus + 1));
+            return !told.empty() && told.back().row == l->CurrentRow();
+        };
+        EXPECT_TRUE(test::PumpUntil(rowToldAfterFocus, 5000))
             << "the focus came back to the list, and row " << l->CurrentRow() << " was not told\n"
             << back;
     }
