@@ -113,6 +113,19 @@ protected:
         }
         return lines;
     }
+    // What the reader heard until a focus came (the toolkit may report one
+    // from its idle time, after the mark), and then until one more mark, so
+    // that a repeat of that focus is heard too.
+    std::vector<std::vector<std::string>> HeardUntilFocus() {
+        std::vector<std::vector<std::string>> heard;
+        for (int round = 0; round < 50 && FocusNames(heard).empty(); ++round) {
+            const auto more = HeardSinceLastMark();
+            heard.insert(heard.end(), more.begin(), more.end());
+        }
+        const auto more = HeardSinceLastMark();
+        heard.insert(heard.end(), more.begin(), more.end());
+        return heard;
+    }
     static std::vector<std::string> FocusNames(const std::vector<std::vector<std::string>>& heard) {
         std::vector<std::string> names;
         for (const auto& line : heard)
@@ -192,7 +205,7 @@ TEST_P(HeardByReaderTest, TheWaitBoxTellsWhatIsUnderWay) {
         sink.PumpAndCancelled();
         return box->IsActive() && wxWindow::FindFocus() == box->FindWindow(wxID_CANCEL);
     }));
-    const auto heard = HeardSinceLastMark();
+    const auto heard = HeardUntilFocus();
     const std::string message = Res(kReading).utf8_string();
     bool told = false;
     for (const auto& line : heard)
