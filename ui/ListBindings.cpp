@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/toplevel.h>
 
+#include "ui/PageBase.h"
 #include "ui/QVListCtrl.h"
 #include "ui/ReportList.h"
 
@@ -17,11 +18,12 @@ void BindRowEditor(wxWindow* page, ReportList* list, std::function<void(long)> e
     });
 }
 
-namespace {
-
-// The native list keeps Enter for its own rows; a key it has no row for goes
-// to the window's default button, as it would from any other control.
 bool PressDefaultButton(wxWindow* from) {
+    // A page's list never presses a button of the window around the page,
+    // whose keys it does not share.
+    for (wxWindow* w = from; w && !w->IsTopLevel(); w = w->GetParent())
+        if (dynamic_cast<CPageBase*>(w))
+            return false;
     auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(from));
     auto* button = top ? dynamic_cast<wxButton*>(top->GetDefaultItem()) : nullptr;
     if (!button || !button->IsEnabled() || !button->IsShownOnScreen())
@@ -31,8 +33,6 @@ bool PressDefaultButton(wxWindow* from) {
     button->ProcessWindowEvent(click);
     return true;
 }
-
-} // namespace
 
 void BindEnterKey(wxWindow* list, std::function<bool()> act) {
     // Taken before the list's own Enter, which would report its keyboard row

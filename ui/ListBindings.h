@@ -16,6 +16,10 @@ class ReportList;
 // (ReportList's rule).
 void BindRowEditor(wxWindow* page, ReportList* list, std::function<void(long)> edit);
 
+// Enter on a list with no row to open: the window's default button, pressed
+// as from any other control; false when there is none to press.
+bool PressDefaultButton(wxWindow* from);
+
 // Enter (or the keypad's Enter) on the list runs `act`; a key `act` did not
 // take (it returned false) goes on, to the dialog's default button where
 // there is one.

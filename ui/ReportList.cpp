@@ -1,6 +1,6 @@
 #include "ui/ReportList.h"
 #include "ui/Accessible.h"
-#include "ui/PageBase.h"
+#include "ui/ListBindings.h"
 
 #include <algorithm>
 #include <gtk/gtk.h>
@@ -163,26 +163,6 @@ ReportList::ReportList(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 }
 
 ReportList::~ReportList() = default;
-
-namespace {
-
-// The window's default button, pressed as from any other control; not from
-// a page's list, whose keys the window around the page never sees.
-bool PressDefaultButton(wxWindow* from) {
-    for (wxWindow* w = from; w && !w->IsTopLevel(); w = w->GetParent())
-        if (dynamic_cast<CPageBase*>(w))
-            return false;
-    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(from));
-    auto* button = top ? dynamic_cast<wxButton*>(top->GetDefaultItem()) : nullptr;
-    if (!button || !button->IsEnabled() || !button->IsShownOnScreen())
-        return false;
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    click.SetEventObject(button);
-    button->ProcessWindowEvent(click);
-    return true;
-}
-
-} // namespace
 
 // Space and Enter never reach the toolkit: its Space and Enter report the
 // row as activated, and its Enter toggles the box of the cursor's cell.
