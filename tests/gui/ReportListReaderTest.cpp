@@ -165,8 +165,14 @@ TEST_F(ReportListAccessibleWindowsTest, EachMoveByTheKeysIsHeardWithTheRowsBox) 
         std::ofstream(stem + ".mark") << word << "\n";
         ASSERT_TRUE(test::PumpUntil([&] { return OutputHas("mark\t" + word); }, 10000))
             << StopReader().report;
-        const std::vector<Heard> heard = HeardSoFar();
-        EXPECT_TRUE(!heard.empty() && heard.back().row == step.row)
+        // The toolkit tells the row reached from its idle time, which can
+        // come after the mark: a person waits for it.
+        EXPECT_TRUE(test::PumpUntil(
+            [&] {
+                const std::vector<Heard> heard = HeardSoFar();
+                return !heard.empty() && heard.back().row == step.row;
+            },
+            5000))
             << "row " << step.row << " unheard after key " << step.key;
     }
     const test::ReaderRun run = StopReader();
@@ -219,14 +225,29 @@ TEST_F(ReportListAccessibleWindowsTest, ABoxToggledBySpaceIsHeardAsDrawn) {
                 return;
             const std::string drawn = l->IsItemChecked(step.row) ? "checked" : "unchecked";
             if (step.key == WXK_SPACE) {
-                const std::vector<Heard> told = RowsHeard(Output(), true);
-                EXPECT_TRUE(!told.empty() && told.back().row == step.row &&
-                            told.back().box == drawn)
+                // Told at once, though the toolkit may send it from its idle
+                // time, after the mark.
+                EXPECT_TRUE(test::PumpUntil(
+                    [&] {
+                        const std::vector<Heard> told = RowsHeard(Output(), true);
+                        return !told.empty() && told.back().row == step.row &&
+                               told.back().box == drawn;
+                    },
+                    5000))
                     << "Space: the reader was not told row " << step.row << " is " << drawn << "\n"
                     << Output();
                 continue;
             }
-            const std::vector<Heard> heard = HeardSoFar();
+            // The row reached may be told from the toolkit's idle time,
+            // after the mark.
+            std::vector<Heard> heard;
+            EXPECT_TRUE(test::PumpUntil(
+                [&] {
+                    heard = HeardSoFar();
+                    return !heard.empty() && heard.back().row == step.row;
+                },
+                5000))
+                << Output();
             ASSERT_FALSE(heard.empty()) << Output();
             EXPECT_EQ(heard.back().row, step.row) << Output();
             EXPECT_EQ(heard.back().box, drawn) << "row " << step.row << "\n" << Output();
