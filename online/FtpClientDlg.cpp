@@ -27,6 +27,7 @@
 #include "ui/DlgBase.h"
 #include "ui/FormRows.h"
 #include "ui/IpAddressCtrl.h"
+#include "ui/ListBindings.h"
 #include "ui/MenuPlace.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
@@ -167,8 +168,11 @@ CFtpClientDlg::CFtpClientDlg(wxWindow* parent)
     DownloadButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DownloadChecked(); });
     DeleteButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteChecked(); });
     CloseButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnClose(); });
-    // Enter comes by the window's key hook (below); this is a double click.
-    FileList->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OpenCurrentItem(); });
+    // A double click or Enter on a folder's row opens it (a file's row opens
+    // nothing); Enter on no row ends there and never closes the browser.
+    BindRowEditor(this, FileList, [this](long) { OpenCurrentItem(); });
+    BindEnterOpensRow(
+        FileList, [this](long) { OpenCurrentItem(); }, EnterWithoutRow::Stops);
     FileList->Bind(wxEVT_LIST_ITEM_CHECKED, [this](wxListEvent& e) { OnCheck(e.GetIndex()); });
     FileList->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) { OnContextMenu(e); });
     Bind(wxEVT_CHAR_HOOK, &CFtpClientDlg::OnKey, this);
@@ -531,7 +535,7 @@ void CFtpClientDlg::OnKey(wxKeyEvent& event) {
         return; // never closes the browser
     if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
         if (InFileList(focus))
-            OpenCurrentItem();
+            event.Skip(); // the list's own Enter opens the row
         else if (focus == PasswordText)
             Connect();
         else if (wxDynamicCast(focus, wxButton))

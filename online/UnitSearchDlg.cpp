@@ -65,11 +65,12 @@ CIPSearchDlg::CIPSearchDlg(wxWindow* parent)
         OnOk();
         return true;
     });
-    // A double click opens no row's editor either: it picks the unit by its
-    // address alone and keeps the port the link settings hold, where Enter
-    // (OK) takes the unit's port too. A keyboard user picks the unit by Enter
-    // and misses nothing; Enter never gets here, the binding above takes it.
-    UnitList->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnDoubleClick(); });
+    // A double click does something else than Enter: it opens no row's
+    // editor but picks the unit by its address alone and keeps the port the
+    // link settings hold, where Enter (OK) takes the unit's port too. A
+    // keyboard user picks the unit by Enter and misses nothing; Enter never
+    // comes here, the binding above takes it.
+    BindRowEditor(this, UnitList, [this](long) { OnDoubleClick(); });
 
     // Sized by its contents' client size: a minimum taken from the outer size
     // counts on a guess of the window manager's frame and can come out short.

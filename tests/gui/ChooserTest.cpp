@@ -17,7 +17,7 @@ namespace {
 class ChooserTest : public ::testing::Test {
 protected:
     CQuorvelApp& app = wxGetApp();
-    void SetUp() override { std::remove(std::getenv("QV_PROFILE")); }
+    void SetUp() override { test::RemoveOwnProfile(); }
     void TearDown() override {
         app.Reset();
         test::RunPendingEvents();

@@ -15,6 +15,7 @@
 #include <wx/init.h>
 
 #include "app/QuorvelApp.h"
+#include "tests/gui/GuiTestSupport.h"
 
 wxIMPLEMENT_APP_NO_MAIN(qv::CQuorvelApp);
 
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     setenv("QV_PROFILE", (own + "/profile.ini").c_str(), 1);
+    qv::test::SetOwnProfile(own + "/profile.ini");
     setenv("XDG_STATE_HOME", (own + "/state").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (own + "/runtime").c_str(), 1);
     setenv("TMPDIR", (own + "/tmp").c_str(), 1);

@@ -36,10 +36,26 @@
 
 namespace qv::test {
 
+namespace {
+std::string& OwnProfile() {
+    static std::string path;
+    return path;
+}
+} // namespace
+
+void SetOwnProfile(const std::string& path) {
+    OwnProfile() = path;
+}
+
+void RemoveOwnProfile() {
+    if (!OwnProfile().empty())
+        std::remove(OwnProfile().c_str());
+}
+
 void StartedProgramTest::SetUp() {
     char tmpl[] = "/tmp/qvgui.XXXXXX";
     dir = mkdtemp(tmpl);
-    std::remove(std::getenv("QV_PROFILE"));
+    RemoveOwnProfile();
     CQuorvelDoc doc(932);
     ASSERT_EQ(doc.SaveSettingsFile(dir + "/a.qv"), 0);
     DialogScript none;
@@ -49,7 +65,7 @@ void StartedProgramTest::SetUp() {
 }
 
 std::string PrepareStartInLanguage(int language) {
-    std::remove(std::getenv("QV_PROFILE"));
+    RemoveOwnProfile();
     {
         WxProfileStore profile(WxProfileStore::DefaultPath());
         GetLanguage(profile); // the first-run values

@@ -82,6 +82,12 @@ protected:
 // folder, whose path it returns.
 std::string PrepareStartInLanguage(int language);
 
+// The profile file this test process made for itself (GuiMain names it once,
+// in a folder of the process's own), never a file the environment names.
+void SetOwnProfile(const std::string& path);
+// Removes that file, for a start with the first-run values.
+void RemoveOwnProfile();
+
 // Makes the English module beside the program the active string table, or
 // the module of the language given (kLangEnglish, kLangJapanese, kLangChinese),
 // and GTK's own dialogs speak that language too.

@@ -153,7 +153,7 @@ TEST_P(LabelsFitTest, MessageBoxButtons) {
 // wide enough for its label, in every style of the ribbon.
 TEST_P(LabelsFitTest, MainWindow) {
     CQuorvelApp& app = wxGetApp();
-    std::remove(std::getenv("QV_PROFILE"));
+    test::RemoveOwnProfile();
     {
         WxProfileStore profile(WxProfileStore::DefaultPath());
         GetLanguage(profile); // the first-run values

@@ -55,7 +55,7 @@ protected:
     void SetUp() override {
         char tmpl[] = "/tmp/qvframe.XXXXXX";
         dir = mkdtemp(tmpl);
-        std::remove(std::getenv("QV_PROFILE"));
+        test::RemoveOwnProfile();
         startFile = SavedFile("start.qv", 'S');
         SetFileDialogAnswer([this](const wxFileDialog& dialog) {
             const bool open = dialog.HasFlag(wxFD_OPEN);

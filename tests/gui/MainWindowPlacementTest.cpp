@@ -25,7 +25,7 @@ void AwaitMaximised(CMainFrame& frame, bool maximised) {
 
 TEST(MainWindowPlacementTest, MaximiseRestoreAndCloseCyclesKeepTheNormalRectangle) {
     CQuorvelApp& app = wxGetApp();
-    std::remove(std::getenv("QV_PROFILE"));
+    test::RemoveOwnProfile();
     char tmpl[] = "/tmp/qvplace.XXXXXX";
     const std::string dir = mkdtemp(tmpl);
     const std::string file = dir + "/p.qv";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/gui/DisplayInput.h"
+#include "tests/gui/GuiTestSupport.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -260,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, PowerMeterWizardMenuKeyTest, ::testing::Values(fa
 // document to lose) and the program starts on the built settings.
 TEST(PowerMeterWizardStartUp, FromTheChooserCancelComesBackAndOkStarts) {
     CQuorvelApp& app = wxGetApp();
-    std::remove(std::getenv("QV_PROFILE"));
+    test::RemoveOwnProfile();
     test::DialogScript script;
     script.ThenClick(kIdStartPowerMeterWizard);
     script.ThenClick(wxID_CANCEL);

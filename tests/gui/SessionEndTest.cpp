@@ -285,7 +285,7 @@ TEST_F(SessionEndTest, TwoProgramsEndedTogetherKeepACopyEachAndTheNextStartOffer
     ASSERT_EQ(RecoveryCopiesIn(folder).size(), 2u);
 
     CQuorvelApp& app = wxGetApp();
-    std::remove(std::getenv("QV_PROFILE"));
+    test::RemoveOwnProfile();
     test::ScopedGuiLanguage english;
     test::DialogScript script;
     script.ThenClickOnScreen(wxID_NO);
@@ -309,7 +309,7 @@ TEST_F(SessionEndTest, TwoProgramsEndedTogetherKeepACopyEachAndTheNextStartOffer
     EXPECT_EQ(EntriesBesideItsNote(folder, getpid()), std::vector<std::string>{})
         << "both were answered";
     app.Document()->TakeSnapshot(kSnapshotSaved);
-    std::remove(std::getenv("QV_PROFILE"));
+    test::RemoveOwnProfile();
     test::RemoveTree(folder);
 }
 
@@ -326,7 +326,7 @@ TEST_F(SessionEndTest, AFileInThePlaceOfTheStateFolderSendsTheCopyToTheSpareFold
         const ScopedEnvironment state("XDG_STATE_HOME", stateHome);
         const ScopedEnvironment spareHome("XDG_RUNTIME_DIR", runtime);
         CQuorvelApp& app = wxGetApp();
-        std::remove(std::getenv("QV_PROFILE"));
+        test::RemoveOwnProfile();
         test::ScopedGuiLanguage english;
         for (int start = 0; start < 2; ++start) {
             test::DialogScript script;
@@ -348,7 +348,7 @@ TEST_F(SessionEndTest, AFileInThePlaceOfTheStateFolderSendsTheCopyToTheSpareFold
             app.Reset();
             test::RunPendingEvents();
         }
-        std::remove(std::getenv("QV_PROFILE"));
+        test::RemoveOwnProfile();
     }
     struct stat st {};
     ASSERT_EQ(lstat(spare.c_str(), &st), 0);
@@ -405,7 +405,7 @@ TEST_F(SessionEndTest, TheQuestionSaysNeverSavedAndFitsTheScreenWithALongPath) {
         ASSERT_EQ(RecoveryCopiesIn(folder).size(), 1u);
 
         CQuorvelApp& app = wxGetApp();
-        std::remove(std::getenv("QV_PROFILE"));
+        test::RemoveOwnProfile();
         test::ScopedGuiLanguage english;
         test::DialogScript script;
         script.Then([](wxDialog* box) {
@@ -451,7 +451,7 @@ TEST_F(SessionEndTest, TheQuestionSaysNeverSavedAndFitsTheScreenWithALongPath) {
         EXPECT_EQ(RecoveryCopiesIn(folder).size(), 0u);
         app.Reset();
         test::RunPendingEvents();
-        std::remove(std::getenv("QV_PROFILE"));
+        test::RemoveOwnProfile();
     }
 }
 

@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         char tmpl[] = "/tmp/qvgui.XXXXXX";
         dir = mkdtemp(tmpl);
-        std::remove(std::getenv("QV_PROFILE"));
+        test::RemoveOwnProfile();
     }
     void TearDown() override {
         app.Reset();
@@ -310,7 +310,7 @@ TEST_F(StartUpTest, SettingsKeptByTheLastSessionAreOfferedFirst) {
         app.Document()->TakeSnapshot(kSnapshotSaved);
         app.Reset();
         test::RunPendingEvents();
-        std::remove(std::getenv("QV_PROFILE"));
+        test::RemoveOwnProfile();
     }
 }
 
