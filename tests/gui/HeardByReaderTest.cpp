@@ -113,18 +113,22 @@ protected:
         }
         return lines;
     }
-    // What the reader heard until a focus came (the toolkit may report one
-    // from its idle time, after the mark), and then until one more mark, so
-    // that a repeat of that focus is heard too.
-    std::vector<std::vector<std::string>> HeardUntilFocus() {
-        std::vector<std::vector<std::string>> heard;
-        for (int round = 0; round < 50 && FocusNames(heard).empty(); ++round) {
+    using Heard = std::vector<std::vector<std::string>>;
+    // What the reader heard until `enough` holds (the toolkit may report a
+    // change from its idle time, after the mark), and then until one more
+    // mark, so that a repeat is heard too.
+    template <typename Enough> Heard HeardUntil(Enough enough) {
+        Heard heard;
+        for (int round = 0; round < 50 && !enough(heard); ++round) {
             const auto more = HeardSinceLastMark();
             heard.insert(heard.end(), more.begin(), more.end());
         }
         const auto more = HeardSinceLastMark();
         heard.insert(heard.end(), more.begin(), more.end());
         return heard;
+    }
+    Heard HeardUntilFocus() {
+        return HeardUntil([](const Heard& heard) { return !FocusNames(heard).empty(); });
     }
     static std::vector<std::string> FocusNames(const std::vector<std::vector<std::string>>& heard) {
         std::vector<std::string> names;
@@ -152,12 +156,12 @@ TEST_P(HeardByReaderTest, EachTabIsOneFocusWithTheFieldsName) {
     input.MouseMove(first->GetScreenRect().GetPosition() + first->GetSize() / 2);
     input.MouseClick();
     ASSERT_TRUE(test::PumpUntil([&] { return wxWindow::FindFocus() == first; }));
-    HeardSinceLastMark();
+    HeardUntilFocus();
     for (size_t i = 1; i < pane->NumberEdits.size(); ++i) {
         wxTextCtrl* field = pane->NumberEdits[i];
         input.Char(WXK_TAB);
         ASSERT_TRUE(test::PumpUntil([&] { return wxWindow::FindFocus() == field; })) << i;
-        const auto names = FocusNames(HeardSinceLastMark());
+        const auto names = FocusNames(HeardUntilFocus());
         const std::string expected = Spoken(Res(kStrPortLabelFirst + static_cast<unsigned>(i)));
         EXPECT_EQ(names, std::vector<std::string>{expected}) << "field " << i;
     }
@@ -243,12 +247,15 @@ TEST_P(HeardByReaderTest, AboutTellsItsVersionOnArrival) {
     about.Show();
     ASSERT_TRUE(test::ActivateWindow(&about));
     const std::string version = Res(kStrAboutProduct).utf8_string();
-    bool told = false;
-    for (const auto& line : HeardSinceLastMark())
-        if ((line[0] == "window" || line[0] == "shown") && line.size() == 4 &&
-            line[3].find(version) != std::string::npos)
-            told = true;
-    EXPECT_TRUE(told) << "\"" << version << "\" unheard as About opened";
+    const auto tellsVersion = [&](const Heard& heard) {
+        for (const auto& line : heard)
+            if ((line[0] == "window" || line[0] == "shown") && line.size() == 4 &&
+                line[3].find(version) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(tellsVersion(HeardUntil(tellsVersion)))
+        << "\"" << version << "\" unheard as About opened";
     about.Hide();
 }
 

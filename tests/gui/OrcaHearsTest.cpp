@@ -1,15 +1,21 @@
 // What Orca itself speaks on a short road by keys: the port numbers tabbed
 // through, a refused character, a wait box. Orca runs beside the test with its speech off, and
 // every line it would speak is read from its debug output (tests/gui/with_orca.sh).
+// Also a disabled command's key tip.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
+#include <gtk/gtk.h>
+
 #include "app/MainFrame.h"
+#include "app/SettingsTree.h"
+#include "document/CommandIds.h"
 #include "document/MessageType.h"
 #include "editors/config/ConfigPortDlg.h"
 #include "editors/config/ConfigSetDlg.h"
@@ -18,6 +24,7 @@
 #include "tests/gui/DisplayInput.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/ReaderFixture.h"
+#include "tests/gui/RibbonTips.h"
 #include "ui/Messages.h"
 #include "ui/WaitDlg.h"
 
@@ -26,6 +33,8 @@ namespace {
 
 constexpr unsigned kStrPortLabelFirst = 46100;
 constexpr unsigned kReading = 20317;
+constexpr unsigned kStrTipUnavailable = 47900;     // "%s (unavailable)"
+constexpr unsigned kStrCommandUnavailable = 47901; // "%s is unavailable now."
 
 class OrcaHearsTest : public test::ReaderFixture {
 protected:
@@ -122,8 +131,13 @@ TEST_P(OrcaHearsTest, TheRoadByKeys) {
         // A refused character: the balloon is spoken, the keys stay.
         test::FakeListPage page(Doc().Blocks().devices);
         auto editor = Open(page, 0);
+        // Orca hears the field first, by its name, so that what follows is the refusal's.
+        Listen();
         ASSERT_TRUE(test::FocusControl(editor->NameEdit));
-        test::PumpUntil([] { return false; }, 1000); // Orca hears the field first
+        const char* field =
+            atk_object_get_name(gtk_widget_get_accessible(editor->NameEdit->GetHandle()));
+        ASSERT_TRUE(field && *field);
+        ASSERT_TRUE(AwaitSpoken(field)) << "Orca said:\n" << SpokenText();
         Listen();
         input.Text(",");
         ASSERT_TRUE(
@@ -152,6 +166,36 @@ TEST_P(OrcaHearsTest, TheRoadByKeys) {
             << "the wait box's text unheard; Orca said:\n"
             << SpokenText();
         sink.End();
+    }
+    {
+        // A disabled command (Paste, nothing copied): its tip is heard as
+        // unavailable, and so is its letter when typed.
+        CMainFrame& frame = *app.MainFrame();
+        const test::TipPlace paste = test::CommandTip(cmd::kEditPaste);
+        ASSERT_FALSE(paste.keys.empty());
+        ASSERT_FALSE(frame.StateOf(cmd::kEditPaste).enabled);
+        ASSERT_TRUE(test::FocusControl(frame.TreePane().Tree()));
+        const wxString label = Res(test::CommandOf(cmd::kEditPaste).label);
+        auto type = [&](const std::string& letters) {
+            for (char c : letters)
+                input.Char(std::tolower(static_cast<unsigned char>(c)));
+        };
+        Listen();
+        input.KeyDown(WXK_ALT);
+        input.KeyUp(WXK_ALT);
+        // As a person does, the category's letter once the tips are heard.
+        ASSERT_TRUE(AwaitSpoken("page tab")) << "Alt unheard; Orca said:\n" << SpokenText();
+        Listen();
+        type(test::CategoryKeys(paste.category));
+        EXPECT_TRUE(AwaitSpoken(wxString::Format(Res(kStrTipUnavailable), label).utf8_string()))
+            << "the disabled command's tip unheard; Orca said:\n"
+            << SpokenText();
+        Listen();
+        type(paste.keys);
+        EXPECT_TRUE(AwaitSpoken(wxString::Format(Res(kStrCommandUnavailable), label).utf8_string()))
+            << "the disabled command's letter unheard; Orca said:\n"
+            << SpokenText();
+        input.Char(WXK_ESCAPE);
     }
 }
 

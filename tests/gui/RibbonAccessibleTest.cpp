@@ -35,9 +35,15 @@
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/ReaderWalk.h"
+#include "tests/gui/RibbonTips.h"
 #include "ui/Messages.h"
 namespace qv {
 namespace {
+
+using test::CategoryKeys;
+using test::CommandOf;
+using test::CommandTip;
+using test::TipPlace;
 
 // The name of the test's fixture puts it in the run beside the bus.
 class RibbonAccessibleWindowsTest : public ::testing::TestWithParam<int> {
@@ -139,34 +145,6 @@ FocusOn(const wxString& name, const wxString& window, const wxString& described 
         return line.size() == 5 && line[0] == "focus" && line[2] == name && line[4] == window &&
                line[3].find(described) != std::string::npos;
     };
-}
-
-// Where the key tips reach: a category's tab, a command on its page.
-struct TipPlace {
-    size_t category = 0;
-    std::string keys;
-};
-TipPlace CommandTip(int id) {
-    const KeyTipLevels levels = MainWindowKeyTips();
-    for (size_t c = 0; c < levels.categories.size(); ++c)
-        for (const KeyTip& tip : levels.categories[c])
-            if (tip.value == id)
-                return {c, tip.keys};
-    return {};
-}
-std::string CategoryKeys(size_t category) {
-    for (const KeyTip& tip : MainWindowKeyTips().top)
-        if (tip.action == KeyTipAction::ShowCategory && tip.value == static_cast<int>(category))
-            return tip.keys;
-    return std::string();
-}
-const RibbonCommand& CommandOf(int id) {
-    for (const RibbonCategory& category : RibbonCategories())
-        for (const RibbonPanel& panel : category.panels)
-            for (const RibbonCommand& command : panel.commands)
-                if (command.id == id)
-                    return command;
-    throw std::out_of_range("no such ribbon command");
 }
 
 // Ends a modal window by a key typed as a person does, handled in the

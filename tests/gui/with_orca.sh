@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command beside Orca, the screen reader itself, as a blind user has
 # it: started on this display and accessibility bus (run inside
-# with_at_bus.sh), its speech off but its debug output kept, where it writes
-# every line it would speak ("SPEECH OUTPUT: '...'"). Its settings, home and
+# with_at_bus.sh), its speech on but without a speech server
+# (tests/gui/orca_silent.py), so that it writes every line it would speak
+# to its debug output ("SPEECH OUTPUT: '...'") and plays nothing. Its settings, home and
 # runtime folders are a temporary folder's, never the user's.
 #   with_orca.sh COMMAND [ARGS...]
 # The command finds the debug output in QV_ORCA_LOG; QV_ORCA_KEEP=FILE keeps
@@ -41,7 +42,10 @@ log=$dir/orca.log
 space=()
 unshare --pid --fork --mount-proc --kill-child true 2>/dev/null &&
     space=(unshare --pid --fork --mount-proc --kill-child)
-"${space[@]}" orca --user-prefs "$dir/prefs" --disable speech --debug-file "$log" \
+# Orca's own interpreter, which has its modules, whatever python3 is first on the path.
+orca=$(command -v orca)
+interpreter=$(sed -n '1s/^#! *//p' "$orca")
+"${space[@]}" ${interpreter:-/usr/bin/python3} "$(dirname "$0")/orca_silent.py" "$orca" --user-prefs "$dir/prefs" --debug-file "$log" \
     >"$dir/orca.out" 2>&1 &
 orca_pid=$!
 # Ready once it listens for the programs' events.
