@@ -1,7 +1,7 @@
 // What Orca itself speaks on a short road by keys: the port numbers tabbed
 // through, a refused character, a wait box. Orca runs beside the test with its speech off, and
 // every line it would speak is read from its debug output (tests/gui/with_orca.sh).
-// Also a disabled command's key tip.
+// Also Tab into a list, and a disabled command's key tip.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -21,6 +21,7 @@
 #include "editors/config/ConfigSetDlg.h"
 #include "editors/devices/DeviceEditDlg.h"
 #include "editors/devices/DeviceEditorModel.h"
+#include "editors/mail/MailSendDlg.h"
 #include "tests/gui/DisplayInput.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/ReaderFixture.h"
@@ -166,6 +167,33 @@ TEST_P(OrcaHearsTest, TheRoadByKeys) {
             << "the wait box's text unheard; Orca said:\n"
             << SpokenText();
         sink.End();
+    }
+    {
+        // Tab into a list: the list and its table once, then its row.
+        CMailSendDlg dlg(0, Doc(), app.MainFrame());
+        dlg.Show();
+        ASSERT_TRUE(test::ActivateWindow(&dlg));
+        ASSERT_TRUE(test::FocusControl(dlg.RecipientList));
+        input.KeyDown(WXK_SHIFT);
+        input.Char(WXK_TAB);
+        input.KeyUp(WXK_SHIFT);
+        ASSERT_TRUE(test::PumpUntil([&] { return wxWindow::FindFocus() != dlg.RecipientList; }));
+        ASSERT_TRUE(AwaitSpoken(".")) << "Shift+Tab unheard";
+        Listen();
+        input.Char(WXK_TAB);
+        ASSERT_TRUE(AwaitSpoken(dlg.RecipientList->GetItemText(0, 1).utf8_string()))
+            << "the list's row unheard; Orca said:\n"
+            << SpokenText();
+        // What Tab brought is all heard once the next key's row is.
+        input.Char(WXK_DOWN);
+        ASSERT_TRUE(AwaitSpoken(dlg.RecipientList->GetItemText(1, 1).utf8_string()))
+            << "Down unheard; Orca said:\n"
+            << SpokenText();
+        int tables = 0;
+        for (const std::string& line : Spoken())
+            tables += line.find("table with") != std::string::npos;
+        EXPECT_EQ(tables, 1) << "Orca said:\n" << SpokenText();
+        dlg.Hide();
     }
     {
         // A disabled command (Paste, nothing copied): its tip is heard as
