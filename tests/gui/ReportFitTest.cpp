@@ -116,13 +116,9 @@ TEST_P(ReportFitTest, FullLengthTextsStayInTheirColumns) {
                 for (const Drawn& d : drawn) {
                     const wxRect& rect = d.where.drawn;
                     EXPECT_GT(rect.width, 0) << Where(variant, p, d.record) << " vanished";
-                    // No cell's text is cut, at full length too. One text
-                    // is longer than its row can hold even broken in the
-                    // smallest size: a mail sending's list of sixteen
-                    // recipients at their longest.
-                    const bool allRecipients =
-                        std::count(d.record.text.begin(), d.record.text.end(), L',') == 15;
-                    if (d.record.kind == PrintRecord::Kind::Cell && !allRecipients) {
+                    // No cell's text is cut, at full length too (a mail
+                    // sending's sixteen recipients at their longest among them).
+                    if (d.record.kind == PrintRecord::Kind::Cell) {
                         EXPECT_FALSE(d.where.Cut())
                             << Where(variant, p, d.record) << " is cut at " << dpi << " dpi";
                     }
