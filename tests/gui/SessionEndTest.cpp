@@ -277,11 +277,13 @@ TEST_F(SessionEndTest, TwoProgramsEndedTogetherKeepACopyEachAndTheNextStartOffer
     }
     for (const auto& program : programs)
         program->Signal(SIGTERM);
-    for (size_t i = 0; i < programs.size(); ++i) {
-        ASSERT_TRUE(programs[i]->AwaitEnd());
-        EXPECT_EQ(programs[i]->ExitCode(), 0) << programs[i]->Log();
-        ExpectTheReadSettingsKept(*programs[i], folder, files[i]);
+    // Both ended before the folder is read: the other may still be writing.
+    for (const auto& program : programs) {
+        ASSERT_TRUE(program->AwaitEnd());
+        EXPECT_EQ(program->ExitCode(), 0) << program->Log();
     }
+    for (size_t i = 0; i < programs.size(); ++i)
+        ExpectTheReadSettingsKept(*programs[i], folder, files[i]);
     ASSERT_EQ(RecoveryCopiesIn(folder).size(), 2u);
 
     CQuorvelApp& app = wxGetApp();
