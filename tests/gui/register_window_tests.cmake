@@ -57,6 +57,15 @@ function(register name kind filter count labels extra)
     set(out "${out}" PARENT_SCOPE)
 endfunction()
 
+# The theme and the text scale are read when GTK starts: copies of the
+# suites that measure colours and fits run under the dark theme and the
+# larger text.
+set(copies dark scaled)
+set(dark_suites "^(ThemeContrastTest|RibbonLookTest)$")
+set(dark_environment "GTK_THEME=Adwaita:dark")
+set(scaled_suites "(LabelsFitTest|ListColumnsFitTest)$")
+set(scaled_environment "GDK_DPI_SCALE=1.5")
+
 foreach(suite IN LISTS suites)
     string(MAKE_C_IDENTIFIER "${suite}" key)
     list(LENGTH cases_${key} count)
@@ -95,15 +104,12 @@ foreach(suite IN LISTS suites)
     endif()
     register("${suite}" bare "${suite}.*" ${count} "gui" "COST ${count}")
     register("${suite}.openbox" wm "${suite}.*" ${count} "gui;openbox" "COST ${count}")
-    # The theme and the text scale are read when GTK starts.
-    if(suite MATCHES "^(ThemeContrastTest|RibbonLookTest)$")
-        register("${suite}.dark" bare "${suite}.*" ${count} "gui"
-            "COST ${count} ENVIRONMENT [=[GTK_THEME=Adwaita:dark]=]")
-    endif()
-    if(suite MATCHES "(LabelsFitTest|ListColumnsFitTest)$")
-        register("${suite}.scaled" bare "${suite}.*" ${count} "gui"
-            "COST ${count} ENVIRONMENT [=[GDK_DPI_SCALE=1.5]=]")
-    endif()
+    foreach(copy IN LISTS copies)
+        if(suite MATCHES "${${copy}_suites}")
+            register("${suite}.${copy}" bare "${suite}.*" ${count} "gui"
+                "COST ${count} ENVIRONMENT [=[${${copy}_environment}]=]")
+        endif()
+    endforeach()
 endforeach()
 
 file(WRITE "${OUT}.new" "${out}")
