@@ -65,11 +65,10 @@ CIPSearchDlg::CIPSearchDlg(wxWindow* parent)
         OnOk();
         return true;
     });
-    // A double click does something else than Enter: it opens no row's
-    // editor but picks the unit by its address alone and keeps the port the
-    // link settings hold, where Enter (OK) takes the unit's port too. A
-    // keyboard user picks the unit by Enter and misses nothing; Enter never
-    // comes here, the binding above takes it.
+    // A double click is not Enter's road: it opens no editor but picks the
+    // unit by its address alone, keeping the port the link settings hold,
+    // where Enter and OK take the unit's port too. A keyboard user picks the
+    // unit by Enter (bound above, so it never comes here) and misses nothing.
     BindRowEditor(this, UnitList, [this](long) { OnDoubleClick(); });
 
     // Sized by its contents' client size: a minimum taken from the outer size
