@@ -25,17 +25,6 @@ constexpr size_t kChunk = 64 * 1024;
 constexpr size_t kRandomDigits = 16;
 constexpr const char* kTemporarySuffix = ".tmp";
 
-} // namespace
-
-// A save through a dangling link creates the file the link names.
-int ResolveSymbolicLinks(const std::string& path, std::string& target) {
-    LinkWalk walk = WalkLinks(path);
-    target = walk.error == 0 ? std::move(walk.target) : path;
-    return walk.error;
-}
-
-namespace {
-
 // Permission bits that deny this user writing protect the file from being
 // replaced, though the rename needs only the folder's. Root passes every
 // permission check, so for root only a file without any write bit counts.

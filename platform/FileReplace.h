@@ -63,11 +63,6 @@ ReplaceResult ReplaceFileContents(const std::string& path, const uint8_t* data, 
 // (ELOOP, EXDEV out of `within`, ...).
 int ReplaceRefusal(const std::string& target, const std::string& within = {});
 
-// The file path names, following its symbolic links (WalkLinks) even when
-// the last one dangles: 0, or the system error (ELOOP, ENAMETOOLONG, EACCES
-// for a link that may not be followed, ...).
-int ResolveSymbolicLinks(const std::string& path, std::string& target);
-
 // One replacement written in pieces. The file `target` names is replaced
 // through symbolic links, as a whole replacement is, so the links stay; a
 // link that cannot be followed fails Create with its error. The links are

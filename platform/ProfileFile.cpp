@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/LinkWalk.h"
 #include "platform/RegularFile.h"
 
 namespace qv {
@@ -15,21 +16,38 @@ namespace {
 
 constexpr int kMaxAsideNames = 1000;
 
-// Renames without replacing: where the file system cannot say "only when
-// free", a hard link claims the new name and the old one goes.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+// Renames a name of the folder without replacing: where the file system
+// cannot say "only when free", a hard link claims the new name and the old
+// one goes.
+int RenameNoReplace(int folder, const std::string& from, const std::string& to) {
+    if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return errno;
-    if (::link(from.c_str(), to.c_str()) != 0)
+    if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0)
         return errno;
-    if (::unlink(from.c_str()) != 0) {
+    if (::unlinkat(folder, from.c_str(), 0) != 0) {
         const int err = errno;
-        ::unlink(to.c_str());
+        ::unlinkat(folder, to.c_str(), 0);
         return err;
     }
     return 0;
+}
+
+// The name `where` found renamed aside in the folder it was found in, so
+// that the file renamed is the one looked at; its new path, or empty.
+std::string RenameAsideAt(const WriteTarget& where, const std::string& suffix) {
+    if (where.error != 0 || where.folder < 0)
+        return {};
+    for (int n = 1; n <= kMaxAsideNames; ++n) {
+        const std::string aside = suffix + (n == 1 ? "" : "." + std::to_string(n));
+        const int err = RenameNoReplace(where.folder, where.name, where.name + aside);
+        if (err == 0)
+            return where.path + aside;
+        if (err != EEXIST)
+            return {};
+    }
+    return {};
 }
 
 // Creates the folders of path's parent that are missing.
@@ -65,13 +83,11 @@ ProfileFileCheck Examine(const std::string& path, size_t maxSize) {
     }
     // The file a link names goes aside, so the link stays and the next
     // write creates a fresh file through it.
-    std::string target;
-    if (ResolveSymbolicLinks(path, target) != 0)
-        target = path;
-    check.keptAs = RenameAside(target, kTooLargeSuffix);
+    const WriteTarget where = FindWriteTarget(path);
+    check.keptAs = RenameAsideAt(where, kTooLargeSuffix);
     if (check.keptAs.empty()) {
         check.state = ProfileFileState::KeptInPlace;
-        check.keptAs = target;
+        check.keptAs = where.error == 0 ? where.path : path;
     } else {
         check.state = ProfileFileState::SetAside;
     }
@@ -81,15 +97,7 @@ ProfileFileCheck Examine(const std::string& path, size_t maxSize) {
 } // namespace
 
 std::string RenameAside(const std::string& file, const std::string& suffix) {
-    for (int n = 1; n <= kMaxAsideNames; ++n) {
-        const std::string name = file + suffix + (n == 1 ? "" : "." + std::to_string(n));
-        const int err = RenameNoReplace(file, name);
-        if (err == 0)
-            return name;
-        if (err != EEXIST)
-            return {};
-    }
-    return {};
+    return RenameAsideAt(FindWriteTarget(file, {}, false), suffix);
 }
 
 ProfileFileCheck CheckProfileFile(const std::string& path, size_t maxSize) {
