@@ -58,49 +58,24 @@ constexpr unsigned kStrAboutProduct = 29111;
 
 class HeardByReaderTest : public test::ReaderFixture {
 protected:
-    std::string stem = "/tmp/qv-heard-" + std::to_string(getpid());
-    pid_t reader = -1;
+    test::ListeningReader reader{"heard"};
     int marks = 0;
 
     void TearDown() override {
-        if (reader > 0)
-            StopReader();
-        for (const char* end : {".ready", ".stop", ".out", ".mark"})
-            std::remove((stem + end).c_str());
+        if (reader.Listening())
+            reader.Stop();
         test::ReaderFixture::TearDown();
     }
     void StartReader() {
-        for (const char* end : {".ready", ".stop", ".mark"})
-            std::remove((stem + end).c_str());
-        reader = test::StartReaderScript(test::ReaderScript("reader_events.py"),
-                                         {std::to_string(getpid()), stem + ".ready", stem + ".stop",
-                                          "120", "--mark", stem + ".mark"},
-                                         stem + ".out");
-        ASSERT_GT(reader, 0);
-        ASSERT_TRUE(test::PumpUntil([&] { return std::ifstream(stem + ".ready").good(); }, 30000))
-            << StopReader().report;
-    }
-    test::ReaderRun StopReader() {
-        std::ofstream(stem + ".stop") << "stop\n";
-        const test::ReaderRun run = test::AwaitReaderScript(reader, stem + ".out");
-        reader = -1;
-        return run;
-    }
-    std::string Output() const {
-        std::stringstream text;
-        text << std::ifstream(stem + ".out").rdbuf();
-        return text.str();
+        ASSERT_TRUE(reader.Start("reader_events.py", {"120"})) << reader.Stop().report;
     }
     // Every event the program sent so far has reached the reader: the lines
     // it printed since the last mark.
     std::vector<std::vector<std::string>> HeardSinceLastMark() {
         const std::string word = "m" + std::to_string(++marks);
-        std::ofstream(stem + ".mark") << word << "\n";
-        EXPECT_TRUE(test::PumpUntil(
-            [&] { return Output().find("mark\t" + word + "\n") != std::string::npos; }, 15000))
-            << Output();
+        EXPECT_TRUE(reader.Mark(word)) << reader.Output();
         std::vector<std::vector<std::string>> lines;
-        std::istringstream text(Output());
+        std::istringstream text(reader.Output());
         for (std::string line; std::getline(text, line);) {
             auto fields = Fields(line);
             if (fields.size() == 2 && fields[0] == "mark") {

@@ -62,6 +62,49 @@ ReaderRun AwaitReaderScript(pid_t child, const std::string& outFile, int timeout
     return run;
 }
 
+ListeningReader::ListeningReader(const std::string& name)
+    : stem_("/tmp/qv-" + name + "-" + std::to_string(getpid())) {}
+
+ListeningReader::~ListeningReader() {
+    if (Listening())
+        Stop();
+    for (const char* end : {".ready", ".stop", ".out", ".mark"})
+        std::remove((stem_ + end).c_str());
+}
+
+bool ListeningReader::Start(const char* script, const std::vector<std::string>& extra) {
+    for (const char* end : {".ready", ".stop", ".mark"})
+        std::remove((stem_ + end).c_str());
+    std::vector<std::string> args = {std::to_string(getpid()), stem_ + ".ready", stem_ + ".stop"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.insert(args.end(), {"--mark", stem_ + ".mark"});
+    pid_ = StartReaderScript(ReaderScript(script), args, stem_ + ".out");
+    return pid_ > 0 && PumpUntil([&] { return std::ifstream(stem_ + ".ready").good(); }, 30000);
+}
+
+ReaderRun ListeningReader::Stop() {
+    std::ofstream(stem_ + ".stop") << "stop\n";
+    const ReaderRun run = AwaitReaderScript(pid_, stem_ + ".out");
+    pid_ = -1;
+    return run;
+}
+
+std::string ListeningReader::Output() const {
+    std::stringstream text;
+    text << std::ifstream(stem_ + ".out").rdbuf();
+    return text.str();
+}
+
+bool ListeningReader::Printed(const std::string& line) const {
+    const std::string all = "\n" + Output();
+    return all.find("\n" + line + "\n") != std::string::npos;
+}
+
+bool ListeningReader::Mark(const std::string& word, long limitMs) {
+    std::ofstream(stem_ + ".mark") << word << "\n";
+    return PumpUntil([&] { return Printed("mark\t" + word); }, limitMs);
+}
+
 ReaderRun WalkForReader(wxTopLevelWindow* top, const std::vector<std::string>& extra) {
     if (!AwaitShown(top))
         return {};

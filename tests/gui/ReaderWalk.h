@@ -34,6 +34,37 @@ pid_t StartReaderScript(const std::string& script, const std::vector<std::string
 // `timeoutMs`); its status and output.
 ReaderRun AwaitReaderScript(pid_t child, const std::string& outFile, int timeoutMs = 60000);
 
+// A reader script that listens beside the test (focus_walk.py,
+// reader_events.py) while the program's loop answers it: told to stop by a
+// file, its lines read from another. A mark written to it comes back among
+// its lines once it has read every event the program sent before.
+class ListeningReader {
+public:
+    // Its files are /tmp/qv-NAME-PID.*; they go with it.
+    explicit ListeningReader(const std::string& name);
+    ~ListeningReader();
+    ListeningReader(const ListeningReader&) = delete;
+    ListeningReader& operator=(const ListeningReader&) = delete;
+
+    // Starts `script` with `extra` arguments (after the program's pid and the
+    // ready and stop files; --mark comes last) and waits until it listens.
+    // False when it did not: Stop() then tells why.
+    bool Start(const char* script, const std::vector<std::string>& extra = {});
+    // Stops it: its status and every line it printed.
+    ReaderRun Stop();
+    bool Listening() const { return pid_ > 0; }
+    // What it printed so far.
+    std::string Output() const;
+    // Whether it printed `line` whole.
+    bool Printed(const std::string& line) const;
+    // Writes the mark `word` and waits until the reader answers it.
+    bool Mark(const std::string& word, long limitMs = 15000);
+
+private:
+    std::string stem_;
+    pid_t pid_ = -1;
+};
+
 // Walks the shown window as the reader sees it (accessible_walk.py); extra
 // arguments go to the walker.
 ReaderRun WalkForReader(wxTopLevelWindow* top, const std::vector<std::string>& extra = {});

@@ -58,8 +58,7 @@ protected:
     wxFrame* frame = nullptr;
     CQVListCtrl* list = nullptr;
     ReportList* boxList = nullptr; // a plain list with boxes
-    std::string stem = "/tmp/qv-list-reader-" + std::to_string(getpid());
-    pid_t reader = -1;
+    test::ListeningReader reader{"list-reader"};
 
     void SetUp() override {
         if (!std::getenv("QV_ACCESSIBILITY_BUS"))
@@ -90,56 +89,27 @@ protected:
         test::RunPendingEvents();
     }
     void TearDown() override {
-        if (reader > 0)
-            StopReader();
+        if (reader.Listening())
+            reader.Stop();
         if (frame)
             frame->Destroy();
         test::RunPendingEvents();
-        for (const char* end : {".ready", ".stop", ".out", ".mark"})
-            std::remove((stem + end).c_str());
     }
-    test::ReaderRun StopReader() {
-        std::ofstream(stem + ".stop") << "stop\n";
-        const test::ReaderRun run = test::AwaitReaderScript(reader, stem + ".out");
-        reader = -1;
-        return run;
-    }
-    std::string Output() const {
-        std::stringstream text;
-        text << std::ifstream(stem + ".out").rdbuf();
-        return text.str();
-    }
-    bool OutputHas(const std::string& line) const {
-        return Output().find(line + "\n") != std::string::npos;
-    }
+    std::string Output() const { return reader.Output(); }
     std::vector<Heard> HeardSoFar() const { return RowsHeard(Output()); }
     void StartListening() {
-        std::remove((stem + ".stop").c_str());
-        reader = test::StartReaderScript(test::ReaderScript("focus_walk.py"),
-                                         {std::to_string(getpid()), stem + ".ready", stem + ".stop",
-                                          "--rows", "--mark", stem + ".mark"},
-                                         stem + ".out");
-        ASSERT_GT(reader, 0);
-        ASSERT_TRUE(test::PumpUntil([&] { return std::ifstream(stem + ".ready").good(); }, 30000))
-            << StopReader().report;
+        ASSERT_TRUE(reader.Start("focus_walk.py", {"--rows"})) << reader.Stop().report;
     }
     // Waits until the reader has read all the program told it so far.
     void AwaitReaderCaughtUp(const std::string& word) {
-        std::ofstream(stem + ".mark") << word << "\n";
-        ASSERT_TRUE(test::PumpUntil([&] { return OutputHas("mark\t" + word); }, 10000))
-            << StopReader().report;
+        ASSERT_TRUE(reader.Mark(word)) << reader.Stop().report;
     }
 };
 
 TEST_F(ReportListAccessibleWindowsTest, EachMoveByTheKeysIsHeardWithTheRowsBox) {
-    std::remove((stem + ".stop").c_str());
-    reader = test::StartReaderScript(test::ReaderScript("focus_walk.py"),
-                                     {std::to_string(getpid()), stem + ".ready", stem + ".stop",
-                                      "--rows", "--mark", stem + ".mark"},
-                                     stem + ".out");
-    ASSERT_GT(reader, 0);
-    ASSERT_TRUE(test::PumpUntil([&] { return std::ifstream(stem + ".ready").good(); }, 30000))
-        << StopReader().report;
+    StartListening();
+    if (HasFatalFailure())
+        return;
 
     // The keys go to the list as a person gives them: a click on a row.
     test::DisplayInput input;
@@ -161,10 +131,9 @@ TEST_F(ReportListAccessibleWindowsTest, EachMoveByTheKeysIsHeardWithTheRowsBox) 
         expected.push_back(step.row);
         // A person listens to the row before the next key: the reader has
         // read all the move told it once it answers the mark.
-        const std::string word = "key" + std::to_string(expected.size());
-        std::ofstream(stem + ".mark") << word << "\n";
-        ASSERT_TRUE(test::PumpUntil([&] { return OutputHas("mark\t" + word); }, 10000))
-            << StopReader().report;
+        AwaitReaderCaughtUp("key" + std::to_string(expected.size()));
+        if (HasFatalFailure())
+            return;
         // The toolkit tells the row reached from its idle time, which can
         // come after the mark: a person waits for it.
         EXPECT_TRUE(test::PumpUntil(
@@ -175,7 +144,7 @@ TEST_F(ReportListAccessibleWindowsTest, EachMoveByTheKeysIsHeardWithTheRowsBox) 
             5000))
             << "row " << step.row << " unheard after key " << step.key;
     }
-    const test::ReaderRun run = StopReader();
+    const test::ReaderRun run = reader.Stop();
     EXPECT_EQ(run.status, 0) << run.report;
     std::vector<Heard> heard = RowsHeard(run.report);
     // What came before the first key (the click's) is not counted.
@@ -284,7 +253,7 @@ TEST_F(ReportListAccessibleWindowsTest, ABoxToggledBySpaceIsHeardAsDrawn) {
             << "the focus came back to the list, and row " << l->CurrentRow() << " was not told\n"
             << back;
     }
-    const test::ReaderRun run = StopReader();
+    const test::ReaderRun run = reader.Stop();
     EXPECT_EQ(run.status, 0) << run.report;
 }
 

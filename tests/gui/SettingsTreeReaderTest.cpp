@@ -51,8 +51,7 @@ class SettingsTreeAccessibleWindowsTest : public ::testing::TestWithParam<int> {
 protected:
     CQuorvelApp& app = wxGetApp();
     std::string dir;
-    std::string stem = "/tmp/qv-tree-reader-" + std::to_string(getpid());
-    pid_t reader = -1; // focus_walk.py, while it listens
+    test::ListeningReader reader{"tree-reader"}; // focus_walk.py, while it listens
 
     void SetUp() override {
         if (!std::getenv("QV_ACCESSIBILITY_BUS"))
@@ -65,8 +64,8 @@ protected:
     void TearDown() override {
         if (!std::getenv("QV_ACCESSIBILITY_BUS"))
             return;
-        if (reader > 0) // a test that stopped early
-            StopReader();
+        if (reader.Listening()) // a test that stopped early
+            reader.Stop();
         if (app.MainFrame()) {
             app.Document()->TakeSnapshot(kSnapshotSaved);
             app.MainFrame()->Close(true);
@@ -74,22 +73,10 @@ protected:
         app.Reset();
         test::RunPendingEvents();
         test::RemoveTree(dir);
-        for (const char* end : {".ready", ".stop", ".out"})
-            std::remove((stem + end).c_str());
     }
     CQVTreeCtrl& Tree() { return *app.MainFrame()->TreePane().Tree(); }
-    test::ReaderRun StopReader() {
-        std::ofstream(stem + ".stop") << "stop\n";
-        const test::ReaderRun run = test::AwaitReaderScript(reader, stem + ".out");
-        reader = -1;
-        return run;
-    }
     // The items the reader was told of so far, as focus_walk.py writes them.
-    std::vector<std::string> HeardSoFar() {
-        std::stringstream text;
-        text << std::ifstream(stem + ".out").rdbuf();
-        return ItemsHeard(text.str());
-    }
+    std::vector<std::string> HeardSoFar() { return ItemsHeard(reader.Output()); }
     wxString Caption() {
         CFileView& pane = app.MainFrame()->TreePane();
         return wxAuiManager::GetManager(&pane)->GetPane(&pane).caption;
@@ -134,13 +121,7 @@ TEST_P(SettingsTreeAccessibleWindowsTest, EachMoveByTheArrowKeysIsHeard) {
     } steps[] = {{WXK_DOWN, 20}, {WXK_DOWN, 21}, {WXK_UP, 20},   {WXK_LEFT, 10},  {WXK_RIGHT, 20},
                  {WXK_DOWN, 21}, {WXK_DOWN, 22}, {WXK_DOWN, 30}, {WXK_RIGHT, 32}, {WXK_DOWN, 33},
                  {WXK_LEFT, 30}, {WXK_LEFT, 30}, {WXK_DOWN, 50}, {WXK_RIGHT, 51}};
-    std::remove((stem + ".stop").c_str());
-    reader = test::StartReaderScript(test::ReaderScript("focus_walk.py"),
-                                     {std::to_string(getpid()), stem + ".ready", stem + ".stop"},
-                                     stem + ".out");
-    ASSERT_GT(reader, 0);
-    ASSERT_TRUE(test::PumpUntil([&] { return std::ifstream(stem + ".ready").good(); }, 30000))
-        << StopReader().report;
+    ASSERT_TRUE(reader.Start("focus_walk.py")) << reader.Stop().report;
 
     // The keys go to the tree as a person gives them: a click on its top item.
     test::DisplayInput input;
@@ -169,7 +150,7 @@ TEST_P(SettingsTreeAccessibleWindowsTest, EachMoveByTheArrowKeysIsHeard) {
             [&] { return !HeardSoFar().empty() && HeardSoFar().back() == expected.back(); }, 5000))
             << "\"" << expected.back() << "\" unheard; heard:" << Listed(HeardSoFar());
     }
-    const test::ReaderRun run = StopReader();
+    const test::ReaderRun run = reader.Stop();
     EXPECT_EQ(run.status, 0) << run.report;
     std::vector<std::string> heard = ItemsHeard(run.report);
     // What came before the first key (the click's) is not counted.

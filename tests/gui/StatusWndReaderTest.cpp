@@ -54,13 +54,12 @@ std::vector<Heard> HeardIn(const std::string& lines) {
 class StatusWindowAccessibleWindowsTest : public test::SimulatedUnitTest,
                                           public ::testing::WithParamInterface<int> {
 protected:
-    std::string stem = "/tmp/qv-status-reader-" + std::to_string(getpid());
-    pid_t reader = -1;
+    test::ListeningReader reader{"status-reader"}; // focus_walk.py, while it listens
     std::unique_ptr<test::ScopedGuiLanguage> language;
 
     void SetUp() override {
         if (!std::getenv("QV_ACCESSIBILITY_BUS"))
-            GTEST_SKIP() << "runs beside an accessibility bus (tests/gui/with_at_bus.sh)";
+            FAIL() << test::kNeedsAccessibilityBus;
         test::SimulatedUnitTest::SetUp();
         language = std::make_unique<test::ScopedGuiLanguage>(GetParam());
         StartUnit();
@@ -68,24 +67,12 @@ protected:
     void TearDown() override {
         if (!std::getenv("QV_ACCESSIBILITY_BUS"))
             return;
-        if (reader > 0)
-            StopReader();
+        if (reader.Listening()) // a test that stopped early
+            reader.Stop();
         language.reset();
-        for (const char* end : {".ready", ".stop", ".out"})
-            std::remove((stem + end).c_str());
         test::SimulatedUnitTest::TearDown();
     }
-    test::ReaderRun StopReader() {
-        std::ofstream(stem + ".stop") << "stop\n";
-        const test::ReaderRun run = test::AwaitReaderScript(reader, stem + ".out");
-        reader = -1;
-        return run;
-    }
-    std::vector<Heard> HeardSoFar() {
-        std::stringstream text;
-        text << std::ifstream(stem + ".out").rdbuf();
-        return HeardIn(text.str());
-    }
+    std::vector<Heard> HeardSoFar() { return HeardIn(reader.Output()); }
 };
 
 TEST_P(StatusWindowAccessibleWindowsTest, TabReachesEachValueHeardByItsLabel) {
@@ -105,13 +92,7 @@ TEST_P(StatusWindowAccessibleWindowsTest, TabReachesEachValueHeardByItsLabel) {
         values.push_back(counter);
     ASSERT_EQ(values.size(), 16u);
 
-    std::remove((stem + ".stop").c_str());
-    reader = test::StartReaderScript(test::ReaderScript("focus_walk.py"),
-                                     {std::to_string(getpid()), stem + ".ready", stem + ".stop"},
-                                     stem + ".out");
-    ASSERT_GT(reader, 0);
-    ASSERT_TRUE(test::PumpUntil([&] { return std::ifstream(stem + ".ready").good(); }, 30000))
-        << StopReader().report;
+    ASSERT_TRUE(reader.Start("focus_walk.py")) << reader.Stop().report;
 
     // From the last button, each Tab reaches the next value (the first
     // after wrapping round) and the reader hears it named by its label
@@ -148,7 +129,7 @@ TEST_P(StatusWindowAccessibleWindowsTest, TabReachesEachValueHeardByItsLabel) {
         if (focus == static_cast<wxWindow*>(wnd.RefreshButton))
             break;
     }
-    const test::ReaderRun run = StopReader();
+    const test::ReaderRun run = reader.Stop();
     EXPECT_EQ(run.status, 0) << run.report;
     const std::string squares[] = {wxString(ResString(47960)).utf8_string(),
                                    wxString(ResString(47961)).utf8_string()};
