@@ -19,33 +19,18 @@ program sent before has been printed: a caller waits for it before its next
 key, so what is read of a place is read before the next key changes it.
 Exits 2 when the program is not found on the bus.
 """
-import os
 import sys
-import time
 import warnings
 
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
+
+from reader_listening import arguments, find_application, listen  # noqa: E402
 
 # The toolkit's older name for an action is the one every version has.
 warnings.simplefilter("ignore", DeprecationWarning)
-
-
-def find_application(pid, limit=20.0):
-    end = time.monotonic() + limit
-    while time.monotonic() < end:
-        desktop = Atspi.get_desktop(0)
-        for i in range(desktop.get_child_count()):
-            try:
-                app = desktop.get_child_at_index(i)
-                if app is not None and app.get_process_id() == pid:
-                    return app
-            except Exception:
-                continue
-        time.sleep(0.05)
-    return None
 
 
 def place_in_table(cell):
@@ -75,13 +60,7 @@ def place_in_table(cell):
 def main(argv):
     rows = "--rows" in argv
     argv = [a for a in argv if a != "--rows"]
-    mark_file = None
-    if "--mark" in argv:
-        at = argv.index("--mark")
-        mark_file = argv[at + 1]
-        del argv[at:at + 2]
-    pid, ready, stop = int(argv[1]), argv[2], argv[3]
-    limit = float(argv[4]) if len(argv) > 4 else 30.0
+    pid, ready, stop, limit, mark_file = arguments(argv)
     app = find_application(pid)
     if app is None:
         print("no application of process %d for the reader" % pid)
@@ -110,47 +89,7 @@ def main(argv):
 
     kinds = ("object:state-changed:focused", "object:active-descendant-changed",
              "object:state-changed:checked")
-    listener = Atspi.EventListener.new(on_event)
-    for kind in kinds:
-        listener.register(kind)
-    # A call to the program after the registry knows the listener: the
-    # program has heard of it before this returns, and sends what follows.
-    app.clear_cache()
-    app.get_child_count()
-    with open(ready, "w") as f:
-        f.write("listening\n")
-    loop = GLib.MainLoop()
-    end = time.monotonic() + limit
-
-    last_mark = [None]
-
-    def answer_mark(word):
-        print("mark\t%s" % word, flush=True)
-        return False
-
-    def check():
-        if os.path.exists(stop) or time.monotonic() > end:
-            loop.quit()
-            return False
-        if mark_file:
-            try:
-                with open(mark_file) as f:
-                    word = f.read().strip()
-            except OSError:
-                word = None
-            if word and word != last_mark[0]:
-                last_mark[0] = word
-                # A call to the program: its reply comes after every event it
-                # sent before, and those are handled before an idle call.
-                app.clear_cache()
-                app.get_child_count()
-                GLib.idle_add(answer_mark, word)
-        return True
-
-    GLib.timeout_add(20, check)
-    loop.run()
-    for kind in kinds:
-        listener.deregister(kind)
+    listen(app, kinds, on_event, ready, stop, limit, mark_file)
     return 0
 
 
