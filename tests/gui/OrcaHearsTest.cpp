@@ -204,22 +204,18 @@ TEST_P(OrcaHearsTest, TheRoadByKeys) {
         ASSERT_FALSE(frame.StateOf(cmd::kEditPaste).enabled);
         ASSERT_TRUE(test::FocusControl(frame.TreePane().Tree()));
         const wxString label = Res(test::CommandOf(cmd::kEditPaste).label);
-        auto type = [&](const std::string& letters) {
-            for (char c : letters)
-                input.Char(std::tolower(static_cast<unsigned char>(c)));
-        };
         Listen();
         input.KeyDown(WXK_ALT);
         input.KeyUp(WXK_ALT);
         // As a person does, the category's letter once the tips are heard.
         ASSERT_TRUE(AwaitSpoken("page tab")) << "Alt unheard; Orca said:\n" << SpokenText();
         Listen();
-        type(test::CategoryKeys(paste.category));
+        test::TypeTip(input, test::CategoryKeys(paste.category));
         EXPECT_TRUE(AwaitSpoken(wxString::Format(Res(kStrTipUnavailable), label).utf8_string()))
             << "the disabled command's tip unheard; Orca said:\n"
             << SpokenText();
         Listen();
-        type(paste.keys);
+        test::TypeTip(input, paste.keys);
         EXPECT_TRUE(AwaitSpoken(wxString::Format(Res(kStrCommandUnavailable), label).utf8_string()))
             << "the disabled command's letter unheard; Orca said:\n"
             << SpokenText();

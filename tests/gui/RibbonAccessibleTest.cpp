@@ -329,14 +329,10 @@ TEST_P(RibbonAccessibleWindowsTest, EachKeyTipStepIsHeardWhereTheKeysAre) {
     ASSERT_GT(reader, 0);
     ASSERT_TRUE(ReaderListens()) << AwaitReader(reader);
     test::DisplayInput keys;
-    auto type = [&](const std::string& letters) {
-        for (char c : letters)
-            keys.Char(std::tolower(static_cast<unsigned char>(c)));
-    };
     keys.KeyDown(WXK_ALT);
     keys.KeyUp(WXK_ALT);
     at = AwaitHeard(at, FocusOn(tabOf(port.category), frame, firstLevel), "Alt");
-    type(CategoryKeys(other));
+    test::TypeTip(keys, CategoryKeys(other));
     at = AwaitHeard(at, FocusOn(tabOf(other), frame, commandsOf(other)), "the category's letter");
     keys.Char(WXK_ESCAPE);
     at = AwaitHeard(at, FocusOn(tabOf(other), frame, firstLevel), "Escape to the first level");
@@ -344,10 +340,10 @@ TEST_P(RibbonAccessibleWindowsTest, EachKeyTipStepIsHeardWhereTheKeysAre) {
     at = AwaitHeard(at, FocusOn(tree, frame), "Escape out of the key tips");
     keys.KeyDown(WXK_ALT);
     keys.KeyUp(WXK_ALT);
-    type(CategoryKeys(port.category));
+    test::TypeTip(keys, CategoryKeys(port.category));
     at = AwaitHeard(at, FocusOn(tabOf(port.category), frame, commandsOf(port.category)),
                     "Alt and the category's letter");
-    type(port.keys);
+    test::TypeTip(keys, port.keys);
     ASSERT_TRUE(test::PumpUntil([&] { return script.Pending() == 0 && !window.empty(); }))
         << "port settings did not open its window";
     at = AwaitHeard(at, FocusOn(tree, frame), "the keys back on the tree after the window");
@@ -374,16 +370,12 @@ TEST_P(RibbonAccessibleWindowsTest, ADisabledCommandsKeyTipSaysItIsUnavailable) 
     ASSERT_GT(reader, 0);
     ASSERT_TRUE(ReaderListens()) << AwaitReader(reader);
     test::DisplayInput keys;
-    auto type = [&](const std::string& letters) {
-        for (char c : letters)
-            keys.Char(std::tolower(static_cast<unsigned char>(c)));
-    };
     keys.KeyDown(WXK_ALT);
     keys.KeyUp(WXK_ALT);
-    type(CategoryKeys(paste.category));
+    test::TypeTip(keys, CategoryKeys(paste.category));
     size_t at = AwaitHeard(0, FocusOn(Res(RibbonCategories()[paste.category].label), frame, listed),
                            "the disabled command's tip among the category's");
-    type(paste.keys);
+    test::TypeTip(keys, paste.keys);
     const std::string told = wxString::Format(Res(kStrCommandUnavailable), label).utf8_string();
     at = AwaitHeard(
         at,

@@ -2,11 +2,13 @@
 // category's tab by its letters, a command on its page by its own.
 #pragma once
 
+#include <cctype>
 #include <stdexcept>
 #include <string>
 
 #include "app/core/KeyTips.h"
 #include "app/core/RibbonLayout.h"
+#include "tests/gui/DisplayInput.h"
 
 namespace qv::test {
 
@@ -35,6 +37,11 @@ inline const RibbonCommand& CommandOf(int id) {
                 if (command.id == id)
                     return command;
     throw std::out_of_range("no such ribbon command");
+}
+// Types a tip's letters as a person does, unshifted.
+inline void TypeTip(DisplayInput& keys, const std::string& letters) {
+    for (char c : letters)
+        keys.Char(std::tolower(static_cast<unsigned char>(c)));
 }
 
 } // namespace qv::test
