@@ -251,11 +251,6 @@ std::vector<size_t> CFtpClientDlg::CheckedRows() const {
     return rows;
 }
 
-long CFtpClientDlg::RowToOpen() const {
-    const long row = FileList->CurrentRow();
-    return row >= 0 ? row : FileList->SelectedRow();
-}
-
 void CFtpClientDlg::Connect() {
     Disconnect();
     const bool ok = (Serial() ? LoginSerial() : LoginFtp()) && ListAfterLogin();
@@ -396,7 +391,7 @@ ConnectionCheck CFtpClientDlg::CheckStorage() {
 }
 
 void CFtpClientDlg::OpenCurrentItem() {
-    const long row = RowToOpen();
+    const long row = FileList->RowReached();
     if (!Connected() || row < 0 || static_cast<size_t>(row) >= model_->Entries().size() ||
         !model_->Entries()[static_cast<size_t>(row)].isFolder)
         return;

@@ -95,8 +95,6 @@ private:
     // The first listing after a login, with the unit's current file made.
     bool ListAfterLogin();
     void OnCheck(long row);
-    // The row Enter and a double click open: the keys' row, else the chosen.
-    long RowToOpen() const;
     // The reader hears the list by the folder it shows.
     void NameListByFolder(const wxString& folder);
     // The focus is on the file list (or a part of it).

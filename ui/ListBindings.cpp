@@ -48,11 +48,6 @@ void BindEnterKey(wxWindow* list, std::function<bool()> act) {
 
 namespace {
 
-long RowReached(const ReportList* list) {
-    const long focused = list->CurrentRow();
-    return focused >= 0 ? focused : list->SelectedRow();
-}
-
 void BindEnterOpens(wxWindow* list, std::function<long()> row, std::function<void(long)> edit,
                     EnterWithoutRow without) {
     BindEnterKey(list, [row, edit, without] {
@@ -73,7 +68,7 @@ void BindEnterOpensRow(CQVListCtrl* list, std::function<void(long)> edit, EnterW
 
 void BindEnterOpensRow(ReportList* list, std::function<void(long)> edit, EnterWithoutRow without) {
     BindEnterOpens(
-        list, [list] { return RowReached(list); }, std::move(edit), without);
+        list, [list] { return list->RowReached(); }, std::move(edit), without);
 }
 
 void BindColumnWidthSaver(wxWindow* page, ReportList* list, std::function<void()> save) {

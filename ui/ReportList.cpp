@@ -487,6 +487,11 @@ long ReportList::SelectedRow() const {
     return item.IsOk() ? static_cast<long>(model_->GetRow(item)) : -1;
 }
 
+long ReportList::RowReached() const {
+    const long current = CurrentRow();
+    return current >= 0 ? current : SelectedRow();
+}
+
 void ReportList::SelectRow(long row) {
     if (!ValidRow(row)) {
         UnselectAll();

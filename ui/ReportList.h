@@ -75,6 +75,8 @@ public:
     long CurrentRow() const;
     void SetCurrentRow(long row);
     long SelectedRow() const;
+    // The row the keys reached: the current row, else the selected one; -1.
+    long RowReached() const;
     void SelectRow(long row);
     // The report list's state calls, for the selected and focused states.
     long GetNextItem(long after, int geometry = wxLIST_NEXT_ALL,
