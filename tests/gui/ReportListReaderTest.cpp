@@ -186,6 +186,7 @@ TEST_F(ReportListAccessibleWindowsTest, ABoxToggledBySpaceIsHeardAsDrawn) {
             long row;
         } steps[] = {{WXK_SPACE, 1}, {WXK_DOWN, 2}, {WXK_UP, 1}};
         for (const auto& step : steps) {
+            const size_t before = Output().size();
             input.Char(step.key);
             test::AwaitInputHandled();
             ASSERT_TRUE(test::PumpUntil([&] { return l->CurrentRow() == step.row; }));
@@ -194,15 +195,15 @@ TEST_F(ReportListAccessibleWindowsTest, ABoxToggledBySpaceIsHeardAsDrawn) {
                 return;
             const std::string drawn = l->IsItemChecked(step.row) ? "checked" : "unchecked";
             if (step.key == WXK_SPACE) {
-                // Told at once, though the toolkit may send it from its idle
+                // Told at once, as the box's own change or as the row told
+                // again with it, though the toolkit may send it from its idle
                 // time, after the mark.
-                EXPECT_TRUE(test::PumpUntil(
-                    [&] {
-                        const std::vector<Heard> told = RowsHeard(Output(), true);
-                        return !told.empty() && told.back().row == step.row &&
-                               told.back().box == drawn;
-                    },
-                    5000))
+                const auto toldAsDrawn = [&](bool boxes) {
+                    const std::vector<Heard> told = RowsHeard(Output().substr(before), boxes);
+                    return !told.empty() && told.back().row == step.row && told.back().box == drawn;
+                };
+                EXPECT_TRUE(
+                    test::PumpUntil([&] { return toldAsDrawn(true) || toldAsDrawn(false); }, 5000))
                     << "Space: the reader was not told row " << step.row << " is " << drawn << "\n"
                     << Output();
                 continue;
