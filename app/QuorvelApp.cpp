@@ -146,6 +146,7 @@ bool CQuorvelApp::Initialize(int& argc, wxChar** argv) {
     ShareWithWindows();
     SetProgramContext(&context_);
     focusReturn_ = std::make_unique<ModalFocusReturn>();
+    lengthLimits_ = std::make_unique<LengthLimitBalloons>();
     const bool ours = !std::getenv("GDK_GL") && setenv("GDK_GL", "disable", 0) == 0;
     const bool initialized = wxApp::Initialize(argc, argv);
     if (ours)

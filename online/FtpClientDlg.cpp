@@ -32,6 +32,7 @@
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
 #include "ui/ReadOnlyText.h"
+#include "ui/ReaderNotice.h"
 #include "ui/ReportList.h"
 #include "ui/StdButtons.h"
 #include "ui/WaitDlg.h"
@@ -58,6 +59,10 @@ constexpr unsigned kStrFolderFiles = 46814;
 constexpr unsigned kStrFilesInFolder = 47820;
 constexpr unsigned kMsgTopFolderNotChecked = 47821;
 constexpr unsigned kMsgDeleteChecked = 20400;
+constexpr unsigned kMsgDownloaded = 48253;
+constexpr unsigned kMsgFolderOpened = 48254;
+constexpr unsigned kMsgEmptyFolderOpened = 48255;
+constexpr unsigned kMsgNothingToDelete = 48256;
 constexpr unsigned kMsgFirmwareTooOld = 20321;
 constexpr unsigned kStrUserTooLong = 63106;
 constexpr unsigned kStrPasswordTooLong = 63107;
@@ -147,6 +152,10 @@ CFtpClientDlg::CFtpClientDlg(wxWindow* parent)
     // No label stands over the list: the reader is told what it holds.
     NameListByFolder(wxEmptyString);
     column->Add(FileList, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
+    // What the last download did, where the eye finds it after the wait box.
+    DoneText = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                wxST_ELLIPSIZE_MIDDLE | wxST_NO_AUTORESIZE);
+    column->Add(DoneText, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     DownloadButton = new wxButton(this, wxID_ANY, Res(kStrDownload));
@@ -160,6 +169,7 @@ CFtpClientDlg::CFtpClientDlg(wxWindow* parent)
     SetSizer(column);
     // Each field is named by the label on its row, the address's parts too.
     TieFormLabels(this);
+    LabelsNothing(DoneText);
 
     SearchButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSearch(); });
     ConnectButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Connect(); });
@@ -343,6 +353,7 @@ void CFtpClientDlg::Disconnect() {
     model_->Clear();
     FileList->DeleteAllItems();
     FolderText->ChangeValue(wxEmptyString);
+    DoneText->SetLabel(wxEmptyString);
     NameListByFolder(wxEmptyString);
     ApplyButtonSet(false);
 }
@@ -360,7 +371,18 @@ void CFtpClientDlg::MakeCurrentFile() {
 
 void CFtpClientDlg::ListAfterChange() {
     MakeCurrentFile();
-    RefreshList(storage_->KeepsListWhenListingFails());
+    if (RefreshList(storage_->KeepsListWhenListingFails()))
+        TellFolderOpened();
+}
+
+void CFtpClientDlg::TellFolderOpened() {
+    // Told once the list holds the new folder: the reader heard only the
+    // box of the row the keys were on.
+    const wxString folder = FolderText->GetValue();
+    const long row = FileList->CurrentRow();
+    TellReader(FileList, row >= 0 ? wxString::Format(Res(kMsgFolderOpened), folder,
+                                                     FileList->GetItemText(row, 1))
+                                  : wxString::Format(Res(kMsgEmptyFolderOpened), folder));
 }
 
 bool CFtpClientDlg::RefreshList(bool keepOnFailure) {
@@ -463,6 +485,14 @@ void CFtpClientDlg::DownloadChecked() {
         outcome = model_->Download(rows, folder, progress);
     }
     EndWalk(outcome, check, kStrDownloadFailed);
+    if (outcome.ran && !outcome.cancelled && !outcome.sessionLost && outcome.failed.empty() &&
+        check != ConnectionCheck::FolderGone) {
+        // The ticks went with the new listing: what was done is said there.
+        const wxString done = wxString::Format(Res(kMsgDownloaded), wxString::FromUTF8(folder));
+        DoneText->SetLabel(done);
+        DoneText->SetToolTip(done);
+        TellReader(FileList, done);
+    }
 }
 
 void CFtpClientDlg::EndWalk(const FileBrowserModel::Outcome& outcome, ConnectionCheck check,
@@ -481,9 +511,13 @@ void CFtpClientDlg::EndWalk(const FileBrowserModel::Outcome& outcome, Connection
 }
 
 void CFtpClientDlg::DeleteChecked() {
-    // Nothing checked: nothing to ask about.
-    if (!Connected() || CheckedRows().empty())
+    if (!Connected())
         return;
+    // Nothing checked: nothing to ask about, and the user is told why.
+    if (CheckedRows().empty()) {
+        ShowMessage(kMbOk | kMbIconInformation, Res(kMsgNothingToDelete));
+        return;
+    }
     // The files cannot be brought back: asked from the button and the menu
     // alike, with No the default.
     if (ShowMessageId(kMsgDeleteChecked, kMbYesNo | kMbIconQuestion | kMbDefButton2) != kIdYes)

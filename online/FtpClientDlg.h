@@ -50,6 +50,8 @@ public:
     wxButton* UpButton;
     // The folder's entries, each with its box (the top folders' stay empty).
     ReportList* FileList;
+    // What the last download did.
+    wxStaticText* DoneText;
     wxButton* DownloadButton;
     wxButton* DeleteButton;
     wxButton* CloseButton;
@@ -75,6 +77,8 @@ private:
     // a cancelled one leaves the list as it was. False when nothing was read.
     bool RefreshList(bool keepOnFailure);
     void ListAfterChange();
+    // The reader hears the folder opened and the row the keys are on.
+    void TellFolderOpened();
     // A failure of the unit's storage in full (empty: nothing to tell).
     void TellFailure(const std::wstring& failure);
     // The unit's "make current file" and its pause, under the wait cursor.

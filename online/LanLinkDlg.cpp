@@ -12,6 +12,7 @@
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
 #include "ui/ReadOnlyText.h"
+#include "ui/TextInput.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
@@ -53,9 +54,19 @@ CLANPortDlg::CLANPortDlg(wxWindow* parent)
         UnitAddressText->GetSizeFromTextSize(UnitAddressText->GetTextExtent("255.255.255.255 ").x);
     UnitAddressText->SetMinSize(widest);
     PcAddressText->SetMinSize(widest);
-    PortText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                              wxTextValidator(wxFILTER_DIGITS));
+    PortText = new wxTextCtrl(this, wxID_ANY);
     PortText->SetMaxLength(kPortDigits);
+    // A refused key shows why, as every number field does.
+    const auto digit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
+    FilterTextInput(PortText, {digit,
+                               [digit](const std::wstring& text) {
+                                   std::wstring kept;
+                                   for (wchar_t c : text)
+                                       if (digit(c))
+                                           kept += c;
+                                   return kept;
+                               },
+                               DigitsRefused(PortText)});
     SendTimeoutBox = new wxChoice(this, wxID_ANY);
     ConnectTimeoutBox = new wxChoice(this, wxID_ANY);
     DefaultsButton = new wxButton(this, wxID_ANY, Res(kStrDefaults));

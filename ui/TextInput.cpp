@@ -4,6 +4,12 @@
 #include <wx/dataobj.h>
 #include <wx/textctrl.h>
 
+#include <gtk/gtk.h>
+#include <wx/eventfilter.h>
+
+#include "ui/EditBalloon.h"
+#include "ui/Messages.h"
+
 namespace qv {
 
 bool TypesCharacter(const wxKeyEvent& event) {
@@ -35,6 +41,48 @@ void FilterTextInput(wxTextCtrl* edit, TextInputRule rule) {
         if (!kept.empty())
             edit->WriteText(wxString(kept));
     });
+}
+
+// The refusals' balloons.
+namespace {
+constexpr unsigned kStrCharacterTitle = 1000;
+constexpr unsigned kMsgDigitsOnly = 48250;
+constexpr unsigned kStrTooLongTitle = 48251;
+constexpr unsigned kMsgAtMostChars = 20002;
+} // namespace
+
+std::function<void()> CharacterRefused(wxTextCtrl* edit, unsigned messageId) {
+    return [edit, messageId] { ShowEditBalloon(edit, Res(kStrCharacterTitle), Res(messageId)); };
+}
+
+std::function<void()> DigitsRefused(wxTextCtrl* edit) {
+    return CharacterRefused(edit, kMsgDigitsOnly);
+}
+
+// Every field's limit, wherever the field is: the toolkit tells a stopped
+// key only as an event of the field.
+struct LengthLimitBalloons::Watch : wxEventFilter {
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() != wxEVT_TEXT_MAXLEN)
+            return Event_Skip;
+        auto* edit = wxDynamicCast(event.GetEventObject(), wxTextCtrl);
+        GtkWidget* widget = edit ? edit->GetHandle() : nullptr;
+        if (!widget || !GTK_IS_ENTRY(widget))
+            return Event_Skip;
+        const int limit = gtk_entry_get_max_length(GTK_ENTRY(widget));
+        if (limit > 0)
+            ShowEditBalloon(edit, Res(kStrTooLongTitle),
+                            wxString::Format(Res(kMsgAtMostChars), limit));
+        return Event_Skip;
+    }
+};
+
+LengthLimitBalloons::LengthLimitBalloons() : watch_(std::make_unique<Watch>()) {
+    wxEvtHandler::AddFilter(watch_.get());
+}
+
+LengthLimitBalloons::~LengthLimitBalloons() {
+    wxEvtHandler::RemoveFilter(watch_.get());
 }
 
 } // namespace qv

@@ -2,6 +2,7 @@
 // or pasted.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 class wxKeyEvent;
@@ -22,5 +23,26 @@ struct TextInputRule {
 // A refused key types nothing. A paste writes what `keep` leaves of the
 // clipboard's text; when that is nothing, the text and its selection stay.
 void FilterTextInput(wxTextCtrl* edit, TextInputRule rule);
+
+// A refused character shown as the name fields show theirs: a balloon under
+// the field saying what it takes (text `messageId`), which the reader hears;
+// the keys stay in the field.
+std::function<void()> CharacterRefused(wxTextCtrl* edit, unsigned messageId);
+// The same for a field of digits alone.
+std::function<void()> DigitsRefused(wxTextCtrl* edit);
+
+// While it lives, a key or paste that a field's length limit stops shows a
+// balloon on the field saying how many characters it takes.
+class LengthLimitBalloons {
+public:
+    LengthLimitBalloons();
+    ~LengthLimitBalloons();
+    LengthLimitBalloons(const LengthLimitBalloons&) = delete;
+    LengthLimitBalloons& operator=(const LengthLimitBalloons&) = delete;
+
+private:
+    struct Watch;
+    std::unique_ptr<Watch> watch_;
+};
 
 } // namespace qv

@@ -90,8 +90,15 @@ int PrintRun::ShowModal() {
         outcome_ = Outcome::Cancelled;
     } else {
         outcome_ = Outcome::Printed;
-        CopySettings(gtk_print_operation_get_print_settings(operation),
-                     NativeOf(data_).GetPrintConfig());
+        GtkPrintSettings* used = gtk_print_operation_get_print_settings(operation);
+        if (const gchar* uri =
+                used ? gtk_print_settings_get(used, GTK_PRINT_SETTINGS_OUTPUT_URI) : nullptr) {
+            if (gchar* file = g_filename_from_uri(uri, nullptr, nullptr)) {
+                outputFile_ = wxString::FromUTF8(file);
+                g_free(file);
+            }
+        }
+        CopySettings(used, NativeOf(data_).GetPrintConfig());
         data_.ConvertFromNative();
     }
     if (error)

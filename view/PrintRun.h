@@ -24,6 +24,8 @@ public:
     Outcome Run();
     // Why the job failed, as the toolkit says it; may be empty.
     const wxString& Reason() const { return reason_; }
+    // The file printed into (the toolkit's file printer); empty for a printer.
+    const wxString& OutputFile() const { return outputFile_; }
 
     int ShowModal() override;
 
@@ -39,6 +41,7 @@ private:
     bool prompt_;
     Outcome outcome_ = Outcome::Failed;
     wxString reason_;
+    wxString outputFile_;
     wxPrintData jobData_; // the settings the operation prints with
     std::unique_ptr<wxPrinterDC> dc_;
     bool printing_ = false; // between OnBeginPrinting and OnEndPrinting

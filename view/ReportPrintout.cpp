@@ -4,9 +4,11 @@
 #include <cairo.h>
 #include <cmath>
 #include <wx/dcprint.h>
+#include <wx/frame.h>
 
 #include "document/MessageType.h"
 #include "ui/Messages.h"
+#include "ui/ReaderNotice.h"
 #include "view/PrintRun.h"
 #include "view/ReportPainter.h"
 
@@ -85,6 +87,21 @@ void UseA4Portrait(wxPrintData& data) {
     data.SetOrientation(wxPORTRAIT);
 }
 
+namespace {
+constexpr unsigned kMsgPrintedToFile = 48257;
+constexpr unsigned kMsgPrinted = 48258;
+
+// Nothing on the screen changes when a job is done: the status line says it,
+// and the reader hears it.
+void TellPrinted(wxWindow* parent, const wxString& file) {
+    const wxString text =
+        file.empty() ? Res(kMsgPrinted) : wxString::Format(Res(kMsgPrintedToFile), file);
+    if (auto* frame = wxDynamicCast(parent, wxFrame); frame && frame->GetStatusBar())
+        frame->SetStatusText(text);
+    TellReader(parent, text);
+}
+} // namespace
+
 bool PrintReport(wxWindow* parent, const wxString& title,
                  const std::shared_ptr<const report::Report>& report, wxPrintData& data,
                  bool prompt) {
@@ -92,6 +109,7 @@ bool PrintReport(wxWindow* parent, const wxString& title,
     PrintRun run(parent, printout, report->TotalPages(), data, prompt);
     switch (run.Run()) {
     case PrintRun::Outcome::Printed:
+        TellPrinted(parent, run.OutputFile());
         return true;
     case PrintRun::Outcome::Cancelled:
         return false;

@@ -19,6 +19,7 @@
 #include "ui/FormRows.h"
 #include "ui/Messages.h"
 #include "ui/ReadOnlyText.h"
+#include "ui/ReaderNotice.h"
 #include "ui/TextInput.h"
 
 namespace qv {
@@ -33,6 +34,7 @@ constexpr unsigned kStrKind = 39206;
 constexpr unsigned kStrStations = 39207;
 constexpr unsigned kStrInsert = 39208;
 constexpr unsigned kStrStation = 39209;
+constexpr unsigned kMsgDeviceStored = 48252;
 constexpr int kIdInsert = wxID_HIGHEST + 3;
 constexpr int kPortCount = 3;
 // Room the type pages take, so the window keeps its size across types.
@@ -131,7 +133,7 @@ CDevSetDlg::CDevSetDlg(wxWindow* page, DeviceEditorOwner& owner, int row, CQuorv
     if (lastButton)
         InsertButton->MoveAfterInTabOrder(lastButton);
 
-    FilterTextInput(NumberEdit, {&AcceptsDigitChar, &KeepDigitChars});
+    FilterTextInput(NumberEdit, {&AcceptsDigitChar, &KeepDigitChars, DigitsRefused(NumberEdit)});
     NumberEdit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { ApplyTypedNumber(); });
     NumberEdit->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
         if (e.GetKeyCode() == WXK_UP)
@@ -282,6 +284,9 @@ void CDevSetDlg::Store(bool insert) {
     owner_.RefreshList();
     doc_.SetStationFlagsFromDevice(*Table, DeviceNumber, fileNo_);
     UpdateStations();
+    // The editor stays open: the reader hears what was stored, as the eye
+    // sees the list's row change.
+    TellReader(this, wxString::Format(Res(kMsgDeviceStored), DeviceNumber));
 }
 
 } // namespace qv

@@ -22,6 +22,7 @@
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
 #include "ui/ReadableColours.h"
+#include "ui/RowNotice.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
@@ -273,10 +274,12 @@ void CDeviceSetPage::EditRow(long row) {
     }
     currentNumber_ = number;
     UncheckAllRows();
+    const std::vector<wxString> before = RowsSpoken(*List);
     RunDeviceEditor(this, *this, static_cast<int>(row), doc_);
     List->SetAnchor(currentNumber_ - 1);
     RefreshList();
     List->SetFocus();
+    TellRowIfChanged(*List, currentNumber_ - 1, before);
 }
 
 void CDeviceSetPage::OnListKey(wxKeyEvent& event) {

@@ -11,6 +11,7 @@
 #include "ui/ListBindings.h"
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
+#include "ui/RowNotice.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
@@ -126,10 +127,12 @@ void CFileSetPage::EditRow(long row) {
     Document->currentItem = static_cast<uint32_t>(row) + 1;
     if (!List->IsItemChecked(row))
         List->CheckItem(row, true);
+    const std::vector<wxString> before = RowsSpoken(*List);
     RunFileEditor(this, *Document, false);
     RefreshList();
     List->SetAnchor(row);
     List->SetFocus();
+    TellRowIfChanged(*List, row, before);
 }
 
 void CFileSetPage::SaveColumnWidths() {
@@ -178,10 +181,12 @@ void CHistoryFileSetPage::RefreshList() {
 
 void CHistoryFileSetPage::EditRecord() {
     Document->currentItem = static_cast<uint32_t>(RecordIndex) + 1;
+    const std::vector<wxString> before = RowsSpoken(*List);
     RunFileEditor(this, *Document, true);
     RefreshList();
     List->SetAnchor(0);
     List->SetFocus();
+    TellRowIfChanged(*List, 0, before);
 }
 
 void CHistoryFileSetPage::SaveColumnWidths() {

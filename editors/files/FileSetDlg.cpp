@@ -19,6 +19,7 @@
 #include "ui/Accessible.h"
 #include "ui/ColumnFit.h"
 #include "ui/EditBalloon.h"
+#include "ui/ExpanderButton.h"
 #include "ui/ListBindings.h"
 #include "ui/ListFillers.h"
 #include "ui/Messages.h"
@@ -139,8 +140,8 @@ CFileSetDlg::CFileSetDlg(wxWindow* parent, CQuorvelDoc& doc, bool fromHistoryPag
     buttonRow->Add(CreateStdButtons(this, wxOK | wxCANCEL, false), 0, wxALIGN_CENTER_VERTICAL);
     sizer->Add(buttonRow, 0, wxEXPAND | wxALL, 10);
     SetSizer(sizer);
-    // In the order the eye reads it: the recipients, then their button.
-    DetailsButton->MoveAfterInTabOrder(Details);
+    // What the button shows comes next for Tab, as it opens below the fields.
+    Details->MoveAfterInTabOrder(DetailsButton);
 
     if (!IsLogFile(RecordIndex))
         Mode64Check->Hide();
@@ -151,6 +152,7 @@ CFileSetDlg::CFileSetDlg(wxWindow* parent, CQuorvelDoc& doc, bool fromHistoryPag
     TransferDataToWindow();
     GetSizer()->SetSizeHints(this);
     Details->Hide(); // opens collapsed
+    SetExpanderState(DetailsButton, false);
     GetSizer()->SetSizeHints(this);
 
     RefuseFileNameCharacters(NameEdit);
@@ -316,6 +318,7 @@ void CFileSetDlg::ChooseTrigger() {
 
 void CFileSetDlg::ToggleDetails() {
     Details->Show(!Details->IsShown());
+    SetExpanderState(DetailsButton, Details->IsShown());
     GetSizer()->SetSizeHints(this);
     Layout();
 }

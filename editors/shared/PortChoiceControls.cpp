@@ -47,10 +47,28 @@ void ShowCodeLabel(wxStaticText* label, const std::wstring& text) {
     }
 }
 
+namespace {
+// What the field takes, said in its refusal's balloon.
+unsigned TakesText(CharClass chars) {
+    switch (chars) {
+    case CharClass::SignedDigits:
+        return 48259;
+    case CharClass::Hex:
+        return 48260;
+    case CharClass::DecimalNumber:
+        return 48261;
+    case CharClass::Digits:
+        break;
+    }
+    return 48250;
+}
+} // namespace
+
 void FilterEdit(wxTextCtrl* edit, std::function<CharClass()> classOf) {
-    FilterTextInput(
-        edit, {[classOf](wchar_t c) { return AcceptsChar(classOf(), c); },
-               [classOf](const std::wstring& text) { return FilterPasted(classOf(), text); }});
+    FilterTextInput(edit,
+                    {[classOf](wchar_t c) { return AcceptsChar(classOf(), c); },
+                     [classOf](const std::wstring& text) { return FilterPasted(classOf(), text); },
+                     [edit, classOf] { CharacterRefused(edit, TakesText(classOf()))(); }});
 }
 
 } // namespace qv

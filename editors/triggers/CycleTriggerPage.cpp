@@ -44,7 +44,7 @@ CTrigCycleDlg::CTrigCycleDlg(wxWindow* editor, const TriggerPageContext& context
                    wxALIGN_CENTER_VERTICAL | wxRIGHT, 10);
     PeriodEdit = new wxTextCtrl(this, wxID_ANY);
     PeriodEdit->SetMaxLength(kCyclePeriodChars);
-    FilterTextInput(PeriodEdit, {&AcceptsDigitChar, &KeepDigitChars});
+    FilterTextInput(PeriodEdit, {&AcceptsDigitChar, &KeepDigitChars, DigitsRefused(PeriodEdit)});
     periodRow->Add(PeriodEdit, 1, wxEXPAND);
 
     auto* column = new wxBoxSizer(wxVERTICAL);

@@ -40,7 +40,7 @@ CTrigDateDlg::CTrigDateDlg(wxWindow* editor, const TriggerPageContext& context)
     RepeatList = list(kStrRepeat, kDateFieldRepeat);
     YearEdit = new wxTextCtrl(this, wxID_ANY);
     YearEdit->SetMaxLength(kYearChars);
-    FilterTextInput(YearEdit, {&AcceptsDigitChar, &KeepDigitChars});
+    FilterTextInput(YearEdit, {&AcceptsDigitChar, &KeepDigitChars, DigitsRefused(YearEdit)});
     row(kStrYear, YearEdit);
     MonthList = list(kStrMonth, kDateFieldMonth);
     DayList = list(kStrDay, kDateFieldDay);

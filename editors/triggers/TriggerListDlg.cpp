@@ -18,6 +18,7 @@
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
 #include "ui/QVListCtrl.h"
+#include "ui/RowNotice.h"
 #include "ui/StdButtons.h"
 #include "ui/WindowContext.h"
 
@@ -196,16 +197,18 @@ bool CTrigselDlg::EditRow(long row) {
     if (row < 0 || row >= kTriggerListRows)
         return false;
     CTrigSetDlg editor(this, doc_, static_cast<int>(row), opener_);
+    const std::vector<wxString> before = RowsSpoken(*List);
     const bool stored = editor.ShowModal() == wxID_OK;
+    if (stored) {
+        Triggers = editor.Copies.triggers;
+        for (long i = 0; i < kTriggerListRows; ++i)
+            FillRow(i);
+        if (chooser_)
+            TriggersChanged = true;
+    }
     List->SetFocus(); // the keyboard goes on where it was
-    if (!stored)
-        return false;
-    Triggers = editor.Copies.triggers;
-    for (long i = 0; i < kTriggerListRows; ++i)
-        FillRow(i);
-    if (chooser_)
-        TriggersChanged = true;
-    return true;
+    TellRowIfChanged(*List, row, before);
+    return stored;
 }
 
 void RunTriggerList(wxWindow* parent, CQuorvelDoc& doc) {

@@ -11,6 +11,8 @@ one line per event, fields separated by tabs:
                                TEXT is its description
   announce TEXT                the program asked the reader to say TEXT
   window  ROLE NAME TEXT       a window became the active one, as shown
+  expanded ROLE NAME 1|0       an object that shows or hides a part was
+                               expanded (1) or collapsed (0)
 Writes the file READY once it listens, and runs until the file STOP appears
 or SECONDS (30 unless given) have passed. With --mark, each time FILE holds
 a new word W, the line mark<TAB>W follows once every event the program sent
@@ -68,6 +70,9 @@ def main(argv):
                         " ".join(texts_in(source)))
             elif kind.startswith("object:announcement"):
                 say("announce", str(event.any_data))
+            elif kind.startswith("object:state-changed:expanded"):
+                say("expanded", source.get_role_name(), source.get_name(),
+                    str(event.detail1))
             elif kind.startswith("window:activate"):
                 say("window", source.get_role_name(), source.get_name(),
                     " ".join(texts_in(source)))
@@ -75,7 +80,7 @@ def main(argv):
             pass
 
     kinds = ("object:state-changed:focused", "object:state-changed:showing",
-             "object:announcement", "window:activate")
+             "object:state-changed:expanded", "object:announcement", "window:activate")
     listen(app, kinds, on_event, ready, stop, limit, mark_file)
     return 0
 
