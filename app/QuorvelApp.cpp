@@ -32,6 +32,7 @@
 #include "platform/Utf8.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
+#include "ui/TextInput.h"
 #include "ui/WxProfileStore.h"
 #include "view/QuorvelView.h"
 #include <algorithm>
@@ -146,7 +147,7 @@ bool CQuorvelApp::Initialize(int& argc, wxChar** argv) {
     ShareWithWindows();
     SetProgramContext(&context_);
     focusReturn_ = std::make_unique<ModalFocusReturn>();
-    lengthLimits_ = std::make_unique<LengthLimitBalloons>();
+    ShowLengthLimitBalloons();
     const bool ours = !std::getenv("GDK_GL") && setenv("GDK_GL", "disable", 0) == 0;
     const bool initialized = wxApp::Initialize(argc, argv);
     if (ours)

@@ -14,7 +14,6 @@
 #include "platform/ProfileFile.h"
 #include "resources/ResourceModule.h"
 #include "ui/FocusReturn.h"
-#include "ui/TextInput.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
@@ -104,7 +103,6 @@ private:
     bool endedByUser_ = false;
     bool startingUp_ = false;
     std::unique_ptr<ModalFocusReturn> focusReturn_;
-    std::unique_ptr<LengthLimitBalloons> lengthLimits_;
 };
 
 // A bitmap of the loaded language module by number; invalid when it has none.

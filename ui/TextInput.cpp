@@ -61,7 +61,8 @@ std::function<void()> DigitsRefused(wxTextCtrl* edit) {
 
 // Every field's limit, wherever the field is: the toolkit tells a stopped
 // key only as an event of the field.
-struct LengthLimitBalloons::Watch : wxEventFilter {
+class LengthLimitWatch : public wxEventFilter {
+public:
     int FilterEvent(wxEvent& event) override {
         if (event.GetEventType() != wxEVT_TEXT_MAXLEN)
             return Event_Skip;
@@ -77,12 +78,12 @@ struct LengthLimitBalloons::Watch : wxEventFilter {
     }
 };
 
-LengthLimitBalloons::LengthLimitBalloons() : watch_(std::make_unique<Watch>()) {
-    wxEvtHandler::AddFilter(watch_.get());
-}
-
-LengthLimitBalloons::~LengthLimitBalloons() {
-    wxEvtHandler::RemoveFilter(watch_.get());
+void ShowLengthLimitBalloons() {
+    static LengthLimitWatch* watch = nullptr;
+    if (watch)
+        return;
+    watch = new LengthLimitWatch; // lives as long as the program
+    wxEvtHandler::AddFilter(watch);
 }
 
 } // namespace qv

@@ -2,7 +2,6 @@
 // or pasted.
 #pragma once
 #include <functional>
-#include <memory>
 #include <string>
 
 class wxKeyEvent;
@@ -31,18 +30,9 @@ std::function<void()> CharacterRefused(wxTextCtrl* edit, unsigned messageId);
 // The same for a field of digits alone.
 std::function<void()> DigitsRefused(wxTextCtrl* edit);
 
-// While it lives, a key or paste that a field's length limit stops shows a
-// balloon on the field saying how many characters it takes.
-class LengthLimitBalloons {
-public:
-    LengthLimitBalloons();
-    ~LengthLimitBalloons();
-    LengthLimitBalloons(const LengthLimitBalloons&) = delete;
-    LengthLimitBalloons& operator=(const LengthLimitBalloons&) = delete;
-
-private:
-    struct Watch;
-    std::unique_ptr<Watch> watch_;
-};
+// From now on, a key or paste that a field's length limit stops shows a
+// balloon on the field saying how many characters it takes (installed once,
+// for the program's life).
+void ShowLengthLimitBalloons();
 
 } // namespace qv
