@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtk/gtk.h>
 #include <sstream>
 #include <wx/button.h>
@@ -22,6 +23,7 @@
 #include "app/MainFrame.h"
 #include "app/SettingsTree.h"
 #include "editors/devices/DeviceEditorModel.h"
+#include "editors/devices/DeviceListPage.h"
 #include "editors/devices/PlcRegisterPage.h"
 #include "editors/files/FileListPage.h"
 #include "editors/files/FileSetDlg.h"
@@ -149,50 +151,96 @@ TEST_P(WorkDoneAccessibleWindowsTest, ARefusedKeyIsSeenAndHeardAndTheKeysStay) {
     editor->Hide();
 }
 
-// A log file's row, edited and stored by the editor's OK: the keys come back
-// to the row and the reader hears it with its new name.
+// A row edited and stored by its editor's OK, in the log file and device
+// lists: the keys come back to the row and the reader hears it with its new
+// name. (The device editor stays open after OK; Escape closes it.)
 TEST_P(WorkDoneAccessibleWindowsTest, AnEditedRowIsHeardWithItsNewText) {
-    constexpr long kRow = 2;
-    CQVTreeCtrl& tree = *app.MainFrame()->TreePane().Tree();
-    tree.SelectItem(tree.FindItemByMode(kPageLogFiles));
-    test::RunPendingEvents();
-    auto* page = dynamic_cast<CFileSetPage*>(app.MainFrame()->View().ShownPage());
-    ASSERT_NE(page, nullptr);
-    bool done = false;
-    test::DialogScript script;
-    script.Then([&](wxDialog* dialog) {
+    struct Road {
+        int page;
+        long row;
+        int nameColumn;
+        std::function<CQVListCtrl*(wxWindow*)> listOf;
+        std::function<void(wxDialog*)> edit;
+    };
+    const auto fileEditor = [](wxDialog* dialog) {
         auto* editor = dynamic_cast<CFileSetDlg*>(dialog);
-        EXPECT_NE(editor, nullptr);
-        dialog->CallAfter([&, editor] {
-            EXPECT_TRUE(test::ActivateWindow(editor));
-            EXPECT_TRUE(test::PumpUntil(
-                [editor] { return test::FocusedControl(editor) == editor->NameEdit; }));
-            EXPECT_TRUE(test::TypeOver(editor->NameEdit, "Boiler"));
-            test::CloseByOk(editor, test::Road::Keyboard);
-            done = true;
-        });
-        return wxID_NONE;
-    });
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(
+            test::PumpUntil([editor] { return test::FocusedControl(editor) == editor->NameEdit; }));
+        EXPECT_TRUE(test::TypeOver(editor->NameEdit, "Boiler"));
+        test::CloseByOk(editor, test::Road::Keyboard);
+    };
+    const Road roads[] = {
+        {kPageLogFiles, 2, 2,
+         [](wxWindow* page) {
+             auto* files = dynamic_cast<CFileSetPage*>(page);
+             return files ? files->List : nullptr;
+         },
+         fileEditor},
+        {kPageDeviceList + 1, 2, 3,
+         [](wxWindow* page) {
+             auto* devices = dynamic_cast<CDeviceSetPage*>(page);
+             return devices ? devices->List : nullptr;
+         },
+         [](wxDialog* dialog) {
+             auto* editor = dynamic_cast<CDevSetDlg*>(dialog);
+             ASSERT_NE(editor, nullptr);
+             auto* reg = dynamic_cast<CDevSet_PLCReg*>(editor->Page);
+             ASSERT_NE(reg, nullptr);
+             reg->AddressEdit->ChangeValue("1A0");
+             ASSERT_TRUE(test::FocusControl(editor->NameEdit));
+             EXPECT_TRUE(test::TypeOver(editor->NameEdit, "Boiler"));
+             test::Hand(test::Road::Keyboard, editor).Press(editor->FindWindow(wxID_OK));
+             EXPECT_TRUE(test::PumpUntil([editor] {
+                 return editor->Table &&
+                        CQuorvelDoc::FindDeviceRecord(*editor->Table, 1, 3, 0) >= 0;
+             })) << "OK stored nothing";
+             test::AwaitInputHandled();
+             test::DisplayInput().Char(WXK_ESCAPE);
+             if (!test::AwaitClosed(editor)) {
+                 ADD_FAILURE() << "Escape left the device editor open";
+                 editor->EndModal(wxID_CANCEL);
+             }
+         }},
+    };
     StartReader();
-    ASSERT_TRUE(test::FocusControl(page->List));
-    ASSERT_TRUE(test::ArrowToRow(page->List, kRow));
-    test::DisplayInput().Char(WXK_RETURN);
-    ASSERT_TRUE(test::PumpUntil([&] { return done; })) << "Enter opened no editor";
-    EXPECT_EQ(page->List->GetItemText(kRow, 2), "Boiler");
-    // The row as the reader is told it: its shown cells, the new name among them.
-    EXPECT_TRUE(test::PumpUntil(
-        [&] {
-            std::istringstream lines(reader.Output());
-            for (std::string line; std::getline(lines, line);)
-                if (line.rfind("shown\tnotification\t", 0) == 0 &&
-                    line.find("Boiler") != std::string::npos)
-                    return true;
-            return false;
-        },
-        10000))
-        << "the row was not told with its new name\n"
-        << reader.Output();
-    EXPECT_TRUE(page->List->HasFocus());
+    for (const Road& road : roads) {
+        CQVTreeCtrl& tree = *app.MainFrame()->TreePane().Tree();
+        tree.SelectItem(tree.FindItemByMode(road.page));
+        test::RunPendingEvents();
+        CQVListCtrl* list = road.listOf(app.MainFrame()->View().ShownPage());
+        ASSERT_NE(list, nullptr) << road.page;
+        bool done = false;
+        test::DialogScript script;
+        script.Then([&](wxDialog* dialog) {
+            dialog->CallAfter([&, dialog] {
+                EXPECT_TRUE(test::ActivateWindow(dialog));
+                road.edit(dialog);
+                done = true;
+            });
+            return wxID_NONE;
+        });
+        const size_t before = reader.Output().size();
+        ASSERT_TRUE(test::FocusControl(list));
+        ASSERT_TRUE(test::ArrowToRow(list, road.row));
+        test::DisplayInput().Char(WXK_RETURN);
+        ASSERT_TRUE(test::PumpUntil([&] { return done; })) << "Enter opened no editor";
+        EXPECT_EQ(list->GetItemText(road.row, road.nameColumn), "Boiler") << road.page;
+        // The row as the reader is told it: its shown cells, the new name among them.
+        EXPECT_TRUE(test::PumpUntil(
+            [&] {
+                std::istringstream lines(reader.Output().substr(before));
+                for (std::string line; std::getline(lines, line);)
+                    if (line.rfind("shown\tnotification\t", 0) == 0 &&
+                        line.find("Boiler") != std::string::npos)
+                        return true;
+                return false;
+            },
+            10000))
+            << "page " << road.page << ": the row was not told with its new name\n"
+            << reader.Output().substr(before);
+        EXPECT_TRUE(list->HasFocus()) << road.page;
+    }
 }
 
 // "Recipients >>" says whether it is expanded, and Tab goes from it to what
