@@ -141,7 +141,7 @@ bool PrintOnPaper(const std::shared_ptr<const report::Report>& report,
 
     DialogAnswer answer{printer, request.pages, g_get_monotonic_time() + 60 * G_USEC_PER_SEC};
     const guint source = g_timeout_add(10, AnswerDialog, &answer);
-    const bool printed = PrintReport(nullptr, "Settings.qv", report, data, true);
+    const bool printed = PrintReport(request.parent, "Settings.qv", report, data, true);
     if (!answer.answered && g_main_context_find_source_by_id(nullptr, source))
         g_source_remove(source);
     EXPECT_TRUE(answer.answered);

@@ -10,12 +10,15 @@
 
 #include "view/report/ReportLayout.h"
 
+class wxWindow;
+
 namespace qv::test {
 
 struct PaperRequest {
     std::string pdf;   // the file the file printer writes
     std::string pages; // as typed in the dialog's Pages field ("2-3", "1,3"); empty: all
     bool landscape = false;
+    wxWindow* parent = nullptr; // the window printing (none: a job of no window)
 };
 
 // Prints the report through the print dialog; true when it printed. A

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 #include <wx/dcmemory.h>
+#include <wx/frame.h>
 #include <wx/geometry.h>
+#include <wx/statusbr.h>
 
 #include "app/core/LanguageProfile.h"
 #include "document/QuorvelDoc.h"
@@ -22,6 +24,8 @@
 #include "tests/core/ReportTableRichImage.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PaperPrint.h"
+#include "tests/gui/PumpUntil.h"
+#include "ui/Messages.h"
 #include "view/ReportPainter.h"
 #include "view/report/ReportText.h"
 
@@ -173,6 +177,22 @@ TEST_F(ReportPaperPagesTest, TheDialogsPageRangesGiveExactlyThosePages) {
             EXPECT_EQ(Squeezed(paper[i]), PageText(*report, c.printed[i]))
                 << "sheet " << i + 1 << " is not page " << c.printed[i];
     }
+}
+
+// A print into a file changes nothing on the screen: the window's status line
+// names the file (and the reader hears the same).
+TEST_F(ReportPaperPagesTest, APrintToFileIsToldOnTheStatusLine) {
+    wxFrame frame(nullptr, wxID_ANY, "report");
+    frame.CreateStatusBar();
+    frame.Show();
+    ASSERT_TRUE(test::AwaitShown(&frame));
+    const auto report = ReportOfPages(4);
+    ASSERT_TRUE(report);
+    test::PaperRequest request{temp.File("told.pdf"), "1"};
+    request.parent = &frame;
+    ASSERT_TRUE(test::PrintOnPaper(report, request));
+    EXPECT_EQ(frame.GetStatusBar()->GetStatusText(),
+              wxString::Format(Res(48257), wxString::FromUTF8(request.pdf)));
 }
 
 // A cell's fill reaches paper: inside a shaded heading cell the sheet has
