@@ -140,8 +140,8 @@ CFileSetDlg::CFileSetDlg(wxWindow* parent, CQuorvelDoc& doc, bool fromHistoryPag
     buttonRow->Add(CreateStdButtons(this, wxOK | wxCANCEL, false), 0, wxALIGN_CENTER_VERTICAL);
     sizer->Add(buttonRow, 0, wxEXPAND | wxALL, 10);
     SetSizer(sizer);
-    // What the button shows comes next for Tab, as it opens below the fields.
-    Details->MoveAfterInTabOrder(DetailsButton);
+    // What the button shows is made right after it, so Tab goes from the
+    // button into it.
 
     if (!IsLogFile(RecordIndex))
         Mode64Check->Hide();
