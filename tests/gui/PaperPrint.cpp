@@ -137,7 +137,7 @@ bool PrintOnPaper(const std::shared_ptr<const report::Report>& report,
     gchar* uri = g_filename_to_uri(request.pdf.c_str(), nullptr, nullptr);
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
     g_free(uri);
-    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, request.format.c_str());
 
     DialogAnswer answer{printer, request.pages, g_get_monotonic_time() + 60 * G_USEC_PER_SEC};
     const guint source = g_timeout_add(10, AnswerDialog, &answer);
