@@ -6,6 +6,8 @@
 #include <wx/gtk/print.h>
 #include <wx/modalhook.h>
 
+#include "view/PrintToFile.h"
+
 namespace qv {
 
 namespace {
@@ -61,6 +63,7 @@ int PrintRun::ShowModal() {
     gtk_print_operation_set_default_page_setup(operation, setup);
     g_object_unref(setup);
     g_object_unref(settings);
+    PrintToFile toFile(operation, prompt_);
     g_signal_connect(operation, "begin-print",
                      G_CALLBACK(+[](GtkPrintOperation* op, GtkPrintContext* context, gpointer p) {
                          RunOf(p).Begin(op, context);
@@ -82,10 +85,14 @@ int PrintRun::ShowModal() {
         operation,
         prompt_ ? GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG : GTK_PRINT_OPERATION_ACTION_PRINT,
         parent && GTK_IS_WINDOW(parent) ? GTK_WINDOW(parent) : nullptr, &error);
-    if (result == GTK_PRINT_OPERATION_RESULT_ERROR || error || failed_) {
+    const bool written =
+        toFile.Finish(result == GTK_PRINT_OPERATION_RESULT_APPLY && !error && !failed_);
+    if (result == GTK_PRINT_OPERATION_RESULT_ERROR || error || failed_ || !written) {
         outcome_ = Outcome::Failed;
         if (error)
             reason_ = wxString::FromUTF8(error->message);
+        else if (!written)
+            reason_ = toFile.Reason();
     } else if (result == GTK_PRINT_OPERATION_RESULT_CANCEL) {
         outcome_ = Outcome::Cancelled;
     } else {

@@ -1,6 +1,8 @@
 #include "app/core/ToolkitLanguage.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
 #include <libintl.h>
 #include <locale.h>
 #include <string>
@@ -35,6 +37,11 @@ void SetMessageLanguages(const char* languages) {
     const std::string messages = current ? current : "C";
     if (messages == "C" || messages == "POSIX")
         setlocale(LC_MESSAGES, "C.UTF-8");
+    // gettext hands every translation over in the character set of LC_CTYPE:
+    // under "C" a Japanese or Chinese system text (strerror, GLib's, GTK's)
+    // would come as question marks. The program reads them as UTF-8.
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        setlocale(LC_CTYPE, "C.UTF-8");
     // gettext keeps what it found under the locale's name, not LANGUAGE's;
     // naming the text domain again tells it the catalogues have changed.
     const char* domain = textdomain(nullptr);

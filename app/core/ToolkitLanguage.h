@@ -17,8 +17,9 @@ void SpeakToolkitLanguage(int language);
 // Sets LANGUAGE (removes it for null) and has gettext look every text up
 // again. gettext ignores LANGUAGE while the message locale is "C" or
 // "POSIX" (the locale of a session without LANG), so the messages then take
-// C.UTF-8, which every glibc system has; the other categories are left as
-// they are.
+// C.UTF-8, which every glibc system has. A character type whose codeset is
+// not UTF-8 takes C.UTF-8's too, so that the system's translated texts come
+// as UTF-8; the other categories are left as they are.
 void SetMessageLanguages(const char* languages);
 
 } // namespace qv

@@ -137,11 +137,17 @@ bool PrintOnPaper(const std::shared_ptr<const report::Report>& report,
     gchar* uri = g_filename_to_uri(request.pdf.c_str(), nullptr, nullptr);
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
     g_free(uri);
-    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, request.format.c_str());
 
     DialogAnswer answer{printer, request.pages, g_get_monotonic_time() + 60 * G_USEC_PER_SEC};
     const guint source = g_timeout_add(10, AnswerDialog, &answer);
     const bool printed = PrintReport(request.parent, "Settings.qv", report, data, true);
+    if (printed) {
+        // The file chosen is the session's choice for the next print.
+        gchar* chosen = g_filename_to_uri(request.pdf.c_str(), nullptr, nullptr);
+        EXPECT_STREQ(gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI), chosen);
+        g_free(chosen);
+    }
     if (!answer.answered && g_main_context_find_source_by_id(nullptr, source))
         g_source_remove(source);
     EXPECT_TRUE(answer.answered);

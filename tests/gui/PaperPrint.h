@@ -19,6 +19,7 @@ struct PaperRequest {
     std::string pages; // as typed in the dialog's Pages field ("2-3", "1,3"); empty: all
     bool landscape = false;
     wxWindow* parent = nullptr; // the window printing (none: a job of no window)
+    std::string format = "pdf"; // the file printer's output format: "pdf" or "ps"
 };
 
 // Prints the report through the print dialog; true when it printed. A
