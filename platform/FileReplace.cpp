@@ -378,8 +378,9 @@ int FileReplacement::WriteInPlace(const struct stat& old, bool& touched) {
     struct stat fresh {};
     if (err == 0 && ::fstat(fd_, &fresh) != 0)
         err = errno;
-    if (err == 0 && fresh.st_size > 0 && ::fallocate(out, 0, 0, fresh.st_size) != 0 &&
-        errno != EOPNOTSUPP)
+    // The size stays: until the first byte goes, the old file is whole.
+    if (err == 0 && fresh.st_size > 0 &&
+        ::fallocate(out, FALLOC_FL_KEEP_SIZE, 0, fresh.st_size) != 0 && errno != EOPNOTSUPP)
         err = errno;
     std::vector<uint8_t> chunk(kChunk);
     off_t at = 0;
@@ -406,6 +407,7 @@ int FileReplacement::WriteInPlace(const struct stat& old, bool& touched) {
         if (err == 0)
             Step(ReplaceStep::WroteInPlace);
     }
+    touched = touched || err == 0;
     if (err == 0 && ::ftruncate(out, at) != 0)
         err = errno;
     if (err == 0)

@@ -50,15 +50,16 @@ public:
     struct stat stood {};
 };
 
-// Follows every link in path, each under MayFollowLink. With `within` (a folder that
-// path begins with, then a '/'), every name below it is opened relative to
-// that folder's descriptor: the folders on the way to the last name must be
-// real folders (ENOTDIR for a link), and a link or ".." that leads the last
-// name out of the folder it stands in ends the walk with EXDEV; the folder's
-// own names are walked first under the same rule (a link another user put
-// on its way is refused with EACCES); an absolute
-// link counts as inside only where it names that folder or a place below. Without followLast the
-// last name is taken as it is, whatever it is (a link, a folder).
+// Follows every link in path, each under MayFollowLink. With `within` (a
+// folder that path begins with, then a '/'), the folder's own names are
+// walked first under the same rule (a link another user put on its way is
+// refused with EACCES), and every name below it is opened relative to that
+// folder's descriptor: the folders on the way to the last name must be real
+// folders (ENOTDIR for a link), and a link or ".." that leads the last name
+// out of the folder it stands in ends the walk with EXDEV; an absolute link
+// counts as inside only where it names that folder or a place below.
+// Without followLast the last name is taken as it is, whatever it is (a
+// link, a folder).
 WriteTarget FindWriteTarget(const std::string& path, const std::string& within = {},
                             bool followLast = true);
 

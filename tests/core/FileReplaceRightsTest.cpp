@@ -377,5 +377,21 @@ TEST(FileReplaceRights, AnOwnerWithoutANumberHereIsKeptByWritingInPlace) {
     EXPECT_EQ(after.st_uid, test::kOtherUserId);
 }
 
+// The reason told is what the failed write met, not what the name holds
+// when the message is made: a pipe replaced by a file meanwhile is still
+// told as the pipe that stopped the save.
+TEST(FileReplaceRights, TheReasonTellsWhatTheFailedWriteMet) {
+    test::TempDir dir;
+    const std::string path = dir.File("plant.qv");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const ReplaceResult r = ReplaceFileContents(path, kUnit.data(), kUnit.size());
+    ASSERT_EQ(r.error, ENOTSUP);
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    test::WriteBytes(path, {'o'});
+    const test::ScopedLanguage english(test::kEnglish);
+    EXPECT_EQ(SaveFailureReason(r.error, r.facts, path),
+              Utf8ToWide(path) + L" is a named pipe (FIFO), not a file: it was left as it was.");
+}
+
 } // namespace
 } // namespace qv
