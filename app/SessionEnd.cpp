@@ -22,6 +22,7 @@ constexpr unsigned kStrOpenRecovered = 47451;   // "%s" = the file's full path
 constexpr unsigned kStrRecoveryDamaged = 47452; // "%s" = where it was set aside
 constexpr unsigned kStrRecoveryRemoved = 47453;
 constexpr unsigned kStrOpenRecoveredUntitled = 47471;
+constexpr unsigned kStrOpenCutShortSave = 48302; // "%s" = the file's full path
 // A longer path keeps its start and its end: the question and its answers
 // must fit on the screen.
 constexpr size_t kLongestPathShown = 240;
@@ -72,6 +73,13 @@ bool BoxRecoveryQuestions::AskOpenRecovered(const std::string& path) {
     auto box = BuildMessageBox(kMbYesNo | kMbIconQuestion, question);
     // Only No discards the kept settings: Escape or the close box opens them,
     // which loses nothing (they count as changed until saved).
+    box->SetEscapeId(wxID_YES);
+    return box->ShowModal() != wxID_NO;
+}
+
+bool BoxRecoveryQuestions::AskOpenCutShortSave(const std::string& path) {
+    auto box = BuildMessageBox(kMbYesNo | kMbIconQuestion,
+                               wxString::Format(Res(kStrOpenCutShortSave), PathShown(path)));
     box->SetEscapeId(wxID_YES);
     return box->ShowModal() != wxID_NO;
 }

@@ -16,6 +16,7 @@ void WatchForSessionEnd();
 class BoxRecoveryQuestions : public RecoveryQuestions {
 public:
     bool AskOpenRecovered(const std::string& path) override;
+    bool AskOpenCutShortSave(const std::string& path) override;
     void TellRecoveryDamaged(const std::string& keptAs) override;
 };
 

@@ -9,6 +9,7 @@
 
 #include "document/SettingsImage.h"
 #include "platform/Clock.h"
+#include "platform/FileReplace.h"
 #include "platform/FileStamp.h"
 
 namespace qv {
@@ -36,8 +37,9 @@ enum SettingsFileResult {
     kFileWrongProduct = -3,
 };
 
-// Why a save to path failed with the system error err, in the user's words.
-std::wstring SaveFailureReason(int err, const std::string& path);
+// Why a save to path failed with the system error err, in the user's words,
+// from what the failed write met there.
+std::wstring SaveFailureReason(int err, const ReplaceFacts& facts, const std::string& path);
 
 constexpr size_t kStationCount = 248; // entry 0 = all stations, 1..247 the bus stations
 using StationList = std::array<uint32_t, kStationCount>;
@@ -75,10 +77,15 @@ public:
     void SetGroups(const GroupTable& b) { live_->groups = b; }
 
     // Settings file.
-    int SaveSettingsFile(const std::string& path);
+    // Where the file's owner cannot be kept and it is written over in place,
+    // the settings are kept as a recovery copy until it is on disk. options
+    // (its steps, its flush) are the tests' way in.
+    int SaveSettingsFile(const std::string& path, ReplaceOptions options = {});
     int LoadSettingsFile(const std::string& path);
     // The system error behind the last failed save or load (0 when none is known).
     int LastFileErrno() const { return lastErrno_; }
+    // What the last failed save met at the file's name.
+    const ReplaceFacts& LastSaveFacts() const { return lastSaveFacts_; }
 
     // Transfer image for the unit.
     size_t DocToImage(TransferImage& image) const;
@@ -130,6 +137,7 @@ private:
     FileStamp pathStamp_;
     RecentFileSink* recent_ = nullptr;
     int lastErrno_ = 0;
+    ReplaceFacts lastSaveFacts_;
 };
 
 // Copies every block but SpareBlock64 from one image to another.

@@ -18,8 +18,8 @@
 #include "document/QuorvelDoc.h"
 #include "platform/Fnv1a.h"
 #include "platform/PrivateFolder.h"
-#include "platform/ProfileFile.h"
 #include "platform/RegularFile.h"
+#include "platform/SetAside.h"
 
 namespace qv {
 
@@ -30,7 +30,8 @@ namespace {
 // short or altered.
 constexpr char kMagic[8] = {'Q', 'V', 'R', 'E', 'C', 'O', 'V', '1'};
 constexpr uint32_t kStampKnown = 1;
-constexpr uint32_t kStampMore = 2; // the stamp's later fields follow the path
+constexpr uint32_t kStampMore = 2;    // the stamp's later fields follow the path
+constexpr uint32_t kCutShortSave = 4; // kept by a save that wrote over its file in place
 constexpr size_t kMaxPathLength = 4096;
 
 struct Head {
@@ -88,13 +89,13 @@ void TakeBlocks(const uint8_t* from, ImageBlocks& to) {
     UnscrambleUserTable(to.users);
 }
 
-std::vector<uint8_t> CopyBytes(const CQuorvelDoc& doc) {
+// The document's settings under path, as a file stamped `stamp` holds them.
+std::vector<uint8_t> CopyBytes(const CQuorvelDoc& doc, const std::string& path,
+                               const FileStamp& stamp, uint32_t flags) {
     Head head{};
     std::memcpy(head.magic, kMagic, sizeof kMagic);
-    const std::string& path = doc.PathName();
     head.pathLength = static_cast<uint32_t>(path.size());
-    const FileStamp& stamp = doc.PathStamp();
-    head.flags = stamp.known ? kStampKnown | kStampMore : 0;
+    head.flags = (stamp.known ? kStampKnown | kStampMore : 0) | flags;
     head.device = stamp.device;
     head.inode = stamp.inode;
     head.size = stamp.size;
@@ -142,6 +143,7 @@ bool ParseCopy(const std::vector<uint8_t>& bytes, RecoveredSettings& out) {
     TakeBlocks(p + kBlocksSize, *out.saved);
     out.path.assign(reinterpret_cast<const char*>(p + 2 * kBlocksSize), head.pathLength);
     out.stamp = FileStamp();
+    out.cutShortSave = (head.flags & kCutShortSave) != 0;
     if (head.flags & kStampKnown) {
         out.stamp.known = true;
         out.stamp.device = head.device;
@@ -221,7 +223,7 @@ int WriteRecoveryCopy(const CQuorvelDoc& doc, const std::string& folder,
                       const ReplaceOptions& options) {
     if (doc.IsUnmodified())
         return 0;
-    const std::vector<uint8_t> bytes = CopyBytes(doc);
+    const std::vector<uint8_t> bytes = CopyBytes(doc, doc.PathName(), doc.PathStamp(), 0);
     const HeldSignals held;
     if (int err = MakeRecoveryFolders(folder))
         return err;
@@ -241,7 +243,8 @@ KeptRecovery KeepRecoveryCopy(const CQuorvelDoc& doc, const RecoveryPlaces& plac
     if (err != 0) {
         err = MakePrivateFolder(places.spare);
         if (err == 0)
-            err = WriteCopyBytes(CopyBytes(doc), places.spare, options);
+            err = WriteCopyBytes(CopyBytes(doc, doc.PathName(), doc.PathStamp(), 0), places.spare,
+                                 options);
         kept = places.spare + "/" + OwnRecoveryCopyName();
     }
     if (err == 0) {
@@ -250,6 +253,29 @@ KeptRecovery KeepRecoveryCopy(const CQuorvelDoc& doc, const RecoveryPlaces& plac
     }
     NoteLostCopy(places, err);
     return {err, {}};
+}
+
+KeptRecovery KeepCutShortSave(const CQuorvelDoc& doc, const std::string& path,
+                              const RecoveryPlaces& places) {
+    // The file is being rewritten: no stamp of it holds.
+    const std::vector<uint8_t> bytes = CopyBytes(doc, path, FileStamp(), kCutShortSave);
+    const HeldSignals held;
+    int err = MakeRecoveryFolders(places.folder);
+    if (err == 0)
+        err = OwnFolderRefusal(places.folder);
+    if (err == 0)
+        err = WriteCopyBytes(bytes, places.folder, {});
+    std::string kept = places.folder + "/" + OwnRecoveryCopyName();
+    if (err != 0) {
+        err = MakePrivateFolder(places.spare);
+        if (err == 0)
+            err = WriteCopyBytes(bytes, places.spare, {});
+        kept = places.spare + "/" + OwnRecoveryCopyName();
+    }
+    if (err != 0)
+        return {err, {}};
+    PointToCopy(places, kept);
+    return {0, kept};
 }
 
 void RecoveredSettings::OpenIn(CQuorvelDoc& doc) const {
@@ -324,7 +350,8 @@ std::unique_ptr<RecoveredSettings> OfferEachCopy(const RecoveryPlaces& places,
             case RecoveryRead::Ok:
                 break;
             }
-            const bool open = ask.AskOpenRecovered(kept->path);
+            const bool open = kept->cutShortSave ? ask.AskOpenCutShortSave(kept->path)
+                                                 : ask.AskOpenRecovered(kept->path);
             ::unlink(path.c_str());
             if (open)
                 return kept;

@@ -51,11 +51,23 @@ struct KeptRecovery {
 KeptRecovery KeepRecoveryCopy(const CQuorvelDoc& doc, const RecoveryPlaces& places,
                               const ReplaceOptions& options = {});
 
+// A save that must write over its file in place (its owner cannot be kept)
+// keeps the settings it writes as this process's copy first, marked as a
+// save cut short, in the state folder or else the spare one; the caller
+// removes it once the file is on disk. A kill meanwhile leaves the whole
+// settings for the next start, which says what happened. The copy's path,
+// or the error that keeps the save from writing in place.
+KeptRecovery KeepCutShortSave(const CQuorvelDoc& doc, const std::string& path,
+                              const RecoveryPlaces& places);
+
 struct RecoveredSettings {
     std::unique_ptr<ImageBlocks> live = std::make_unique<ImageBlocks>();
     std::unique_ptr<ImageBlocks> saved = std::make_unique<ImageBlocks>();
     std::string path; // empty: the settings had no file yet
     FileStamp stamp;
+    // Kept by a save cut short while it wrote over path in place: the file
+    // there may be torn.
+    bool cutShortSave = false;
 
     // The document takes them as they were: changed, under their file.
     void OpenIn(CQuorvelDoc& doc) const;
@@ -79,6 +91,9 @@ public:
     // Whether to open the settings kept when a session ended; `path` is
     // their file, empty when they had none.
     virtual bool AskOpenRecovered(const std::string& path) = 0;
+    // The same for the settings of a save into path that was cut short
+    // while it wrote over the file in place.
+    virtual bool AskOpenCutShortSave(const std::string& path) { return AskOpenRecovered(path); }
     // A copy could not be read; it was set aside as `keptAs` (empty: it
     // could only be removed).
     virtual void TellRecoveryDamaged(const std::string& keptAs) = 0;

@@ -190,17 +190,6 @@ std::vector<std::string> RecoveryPlacesToRead(const RecoveryPlaces& places) {
     return folders;
 }
 
-int OwnFolderRefusal(const std::string& folder) {
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0)
-        return errno;
-    if (!S_ISDIR(st.st_mode))
-        return ENOTDIR;
-    if (st.st_uid != ::geteuid() || (st.st_mode & 022) != 0)
-        return EPERM;
-    return 0;
-}
-
 int StateFolderRefusal(const std::string& folder) {
     if (const int error = FolderUseRefusal(folder))
         return error;

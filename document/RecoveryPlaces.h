@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/PrivateFolder.h" // OwnFolderRefusal
+
 namespace qv {
 
 // The folder of the copies: $XDG_STATE_HOME/quorvelis where that is an
@@ -56,12 +58,6 @@ RecoveryPlaces RecoveryPlacesHere();
 // else may write there; then every spare folder that is the user's alone
 // (copies in a folder that others could have put there are not taken).
 std::vector<std::string> RecoveryPlacesToRead(const RecoveryPlaces& places);
-
-// Whether a folder may hold the user's copies: 0 for a folder (or a link to
-// one) that this user owns and nobody else may write to; ENOENT where it is
-// missing, ENOTDIR for anything else, EPERM for one someone else owns or
-// others may write to.
-int OwnFolderRefusal(const std::string& folder);
 
 // Whether the state folder can take copies: FolderUseRefusal's answer, and
 // once it exists, OwnFolderRefusal's.

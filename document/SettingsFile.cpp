@@ -4,14 +4,15 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 #include "document/QuorvelDoc.h"
+#include "document/RecoveryCopy.h"
 #include "document/ResText.h"
 #include "document/StringTable.h"
 #include "document/UnreplacedFileText.h"
 #include "platform/FileReplace.h"
 #include "platform/Fnv1a.h"
-#include "platform/LinkWalk.h"
 #include "platform/RegularFile.h"
 #include "platform/Utf8.h"
 
@@ -30,17 +31,18 @@ void FillHeader(ImageHeader& h, const LocalTime& t) {
 
 } // namespace
 
-std::wstring SaveFailureReason(int err, const std::string& path) {
-    if (err == EACCES && WalkLinks(path).refused)
+std::wstring SaveFailureReason(int err, const ReplaceFacts& facts, const std::string& path) {
+    if (err == EACCES && facts.refusedLink)
         return ResString(kStrPlantedLinkSaved);
-    const std::wstring what = UnreplacedFileText(err, path);
+    const std::wstring what = UnreplacedFileText(err, facts, path);
     if (!what.empty())
         return what;
     return Utf8ToWide(std::strerror(err ? err : EIO));
 }
 
-int CQuorvelDoc::SaveSettingsFile(const std::string& path) {
+int CQuorvelDoc::SaveSettingsFile(const std::string& path, ReplaceOptions options) {
     lastErrno_ = 0;
+    lastSaveFacts_ = ReplaceFacts();
     // The header and the scrambled recipients go into a scratch image; the
     // document takes the new header only once the file is safely in place.
     ImageHeader header = live_->header;
@@ -50,15 +52,31 @@ int CQuorvelDoc::SaveSettingsFile(const std::string& path) {
     DocToImage(*image);
     std::memcpy(image->data(), header.data(), header.kSize);
 
-    const ReplaceResult saved = ReplaceFileContents(path, image->data(), image->size());
+    // A kill while another's file is written over in place would tear it:
+    // the settings wait as a recovery copy until the file is on disk.
+    std::string keptCopy;
+    options.keepInPlaceCopy = [&] {
+        const KeptRecovery kept = KeepCutShortSave(*this, path, RecoveryPlacesHere());
+        keptCopy = kept.path;
+        return kept.error;
+    };
+    options.dropInPlaceCopy = [&] {
+        if (!keptCopy.empty())
+            ::unlink(keptCopy.c_str());
+    };
+    const ReplaceResult saved = ReplaceFileContents(path, image->data(), image->size(), options);
     if (saved.error != 0) {
         lastErrno_ = saved.error;
+        lastSaveFacts_ = saved.facts;
         return saved.created ? kFileCannotOpen : saved.error;
     }
     live_->header = header;
     TakeSnapshot(kSnapshotSaved);
     SetPathName(path, true);
-    pathStamp_ = StampOfWrittenFile(path, image->data(), image->size());
+    // The file as written, not whatever the name holds by now.
+    pathStamp_ = StampOf(saved.written);
+    pathStamp_.hashed = true;
+    pathStamp_.contentHash = Fnv1a64(image->data(), image->size());
     return kFileOk;
 }
 

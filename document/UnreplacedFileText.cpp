@@ -8,7 +8,6 @@
 
 #include "document/ResText.h"
 #include "document/StringTable.h"
-#include "platform/LinkWalk.h"
 #include "platform/Utf8.h"
 
 namespace qv {
@@ -27,23 +26,28 @@ std::wstring UserName(uid_t uid) {
 
 } // namespace
 
-std::wstring UnreplacedFileText(int err, const std::string& path) {
-    const LinkWalk walk = WalkLinks(path);
-    const std::string file = walk.error == 0 ? walk.target : path;
-    struct stat st {};
-    if (::lstat(file.c_str(), &st) != 0)
+std::wstring UnreplacedFileText(int err, const ReplaceFacts& facts, const std::string& path) {
+    if (!facts.looked)
         return {};
+    const struct stat& st = facts.stood;
     const std::wstring shown = Utf8ToWide(path);
     if (S_ISFIFO(st.st_mode))
         return FormatResText(kStrNamedPipeNotFile, {shown});
     if (S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
         return FormatResText(kStrSpecialNotFile, {shown});
-    // Another's file that its permissions keep from this user (one they
-    // let write is written in place, and stays theirs).
-    if (!S_ISREG(st.st_mode) || st.st_uid == ::geteuid() || err != EACCES)
+    if (!S_ISREG(st.st_mode) || st.st_uid == ::geteuid())
         return {};
-    return FormatResText(kStrOthersFile,
-                         {shown, UserName(st.st_uid), ResString(kStrOthersFileDenied)});
+    // Another's file: why it stays theirs and as it was.
+    unsigned why = 0;
+    if (facts.othersInShared)
+        why = kStrOthersFileInShared;
+    else if (facts.ownerNotKept)
+        why = kStrOthersFileNotInPlace;
+    else if (facts.protectedBits && err == EACCES)
+        why = kStrOthersFileDenied;
+    if (why == 0)
+        return {};
+    return FormatResText(kStrOthersFile, {shown, UserName(st.st_uid), ResString(why)});
 }
 
 } // namespace qv

@@ -4,15 +4,19 @@
 #pragma once
 #include <string>
 
+#include "platform/FileReplace.h"
+
 namespace qv {
 
 constexpr unsigned kStrNamedPipeNotFile = 47840;
 constexpr unsigned kStrSpecialNotFile = 47841;
 constexpr unsigned kStrOthersFile = 47842;
 constexpr unsigned kStrOthersFileDenied = 47843;
+constexpr unsigned kStrOthersFileInShared = 48300;
+constexpr unsigned kStrOthersFileNotInPlace = 48301;
 
-// The reason for the failure err of a replacement of path (its links
-// followed as a replacement follows them); empty where neither tells it.
-std::wstring UnreplacedFileText(int err, const std::string& path);
+// The reason for the failure err of a replacement of path, from what the
+// failed write met at the name (facts); empty where that tells nothing.
+std::wstring UnreplacedFileText(int err, const ReplaceFacts& facts, const std::string& path);
 
 } // namespace qv

@@ -132,15 +132,14 @@ bool HasControlCharacter(const std::string& text) {
     return false;
 }
 
-ReplaceOptions DownloadReplaceOptions() {
+} // namespace
+
+ReplaceOptions DownloadReplaceOptions(const std::string& within) {
     ReplaceOptions options;
-    // A copy that a crash loses can be fetched again; many small log files
-    // would each wait for the disk.
     options.sync = false;
+    options.within = within;
     return options;
 }
-
-} // namespace
 
 bool IsSafeRemoteName(const std::string& name) {
     if (name.empty() || name == "." || name == "..")
@@ -495,11 +494,10 @@ bool FtpClient::Download(const std::string& name, const std::string& localPath,
         Fail(kMsgFtpCannotStart, loadFailure_);
         return false;
     }
-    ReplaceOptions options = DownloadReplaceOptions();
-    options.within = within;
-    FileReplacement file(localPath, options);
+    localFacts_ = ReplaceFacts();
+    FileReplacement file(localPath, DownloadReplaceOptions(within));
     if (const int err = file.Create()) {
-        FailLocally(err);
+        FailLocally(err, file.Facts());
         return false;
     }
     Fetch fetch{&file, &watch};
@@ -521,7 +519,7 @@ bool FtpClient::Download(const std::string& name, const std::string& localPath,
     const int rc = Run([&] { return watch && watch(fetch.received, fetch.announced); });
     lib_->slist_free_all(size);
     if (file.Error() != 0) {
-        FailLocally(file.Error());
+        FailLocally(file.Error(), file.Facts());
         return false;
     }
     if (rc != CURLE_OK) {
@@ -534,14 +532,15 @@ bool FtpClient::Download(const std::string& name, const std::string& localPath,
         return false;
     }
     if (const int err = file.Commit()) {
-        FailLocally(err);
+        FailLocally(err, file.Facts());
         return false;
     }
     return true;
 }
 
-void FtpClient::FailLocally(int err) {
+void FtpClient::FailLocally(int err, const ReplaceFacts& facts) {
     localError_ = err;
+    localFacts_ = facts;
     Fail(kMsgFtpLocalWrite, std::strerror(err));
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/FtpFailure.h"
+#include "platform/FileReplace.h"
 
 namespace qv {
 
@@ -48,6 +49,14 @@ bool IsSafeRemoteName(const std::string& name);
 // Reads one LIST line (Unix or DOS style) without or with its CR LF; false
 // for a line that names no entry, and for one with a CR or LF inside.
 bool ParseListLine(const std::string& line, FtpEntry& entry);
+
+// How every download of the unit's files replaces its local copy, by either
+// road: below the folder `within` (every name opened from it, no link
+// leading out), unflushed (a copy a crash loses can be fetched again, and
+// many small log files would each wait for the disk), and never written
+// over in place: a kill would leave it torn, so another user's file whose
+// owner cannot be kept stays as it is.
+ReplaceOptions DownloadReplaceOptions(const std::string& within);
 
 class FtpClient {
 public:
@@ -107,6 +116,8 @@ public:
     // The system error of the local file when the last Download failed on
     // this PC's side; 0 otherwise.
     int LastLocalError() const { return localError_; }
+    // What that failure met at the local name.
+    const ReplaceFacts& LastLocalFacts() const { return localFacts_; }
     // Every request ends once neither connection has brought or taken
     // anything for this long, seconds; a slow transfer that keeps moving goes on.
     long timeoutSeconds = kFtpTimeoutSeconds;
@@ -138,7 +149,7 @@ private:
     // the server's last reply; libcurl's text as detail.
     void FailWith(FtpRequest request, int curlCode, const char* errorText);
     // A failure of the local file, with its system error.
-    void FailLocally(int err);
+    void FailLocally(int err, const ReplaceFacts& facts);
 
     const CurlLibrary* lib_ = nullptr;
     std::string loadFailure_; // why lib_ is nullptr, in the loader's words
@@ -151,6 +162,7 @@ private:
     std::wstring message_;
     unsigned errorId_ = 0;
     int localError_ = 0;
+    ReplaceFacts localFacts_;
     bool connected_ = false;
     bool listingTooLong_ = false;
     bool listingTooSlow_ = false;

@@ -28,6 +28,7 @@ public:
     std::wstring FailureReason() const override { return client_.LastMessage(); }
     std::wstring FailureText() const override;
     int LocalError() const override { return client_.LastLocalError(); }
+    ReplaceFacts LocalFacts() const override { return client_.LastLocalFacts(); }
     bool DeleteFile(const std::string& name) override;
     bool RemoveFolder(const std::string& name) override;
     bool CurrentFileBeforeFirstListing() const override { return false; }

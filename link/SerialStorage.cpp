@@ -171,14 +171,13 @@ bool SerialStorage::Download(const std::string& name, const std::string& localPa
     localError_ = 0;
     if (!MaySend() || !IsSafeRemoteName(name))
         return false;
-    ReplaceOptions options;
-    options.sync = false; // as the FTP road's copies
-    options.within = DownloadsFolder();
-    FileReplacement file(localPath, options);
+    localFacts_ = ReplaceFacts();
+    FileReplacement file(localPath, DownloadReplaceOptions(DownloadsFolder()));
     // A local file that cannot be written (one the user protected) is
     // found before the unit is asked for anything.
     if (const int err = file.Create()) {
         localError_ = err;
+        localFacts_ = file.Facts();
         return false;
     }
     if (!EnterOwnFolder())
@@ -192,6 +191,7 @@ bool SerialStorage::Download(const std::string& name, const std::string& localPa
         return false;
     if (file.Write(data.data(), data.size()) != 0 || file.Commit() != 0) {
         localError_ = file.Error();
+        localFacts_ = file.Facts();
         return false;
     }
     return true;

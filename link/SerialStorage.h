@@ -60,6 +60,7 @@ public:
                   const DownloadWatch& watch) override;
     std::wstring FailureReason() const override;
     int LocalError() const override { return localError_; }
+    ReplaceFacts LocalFacts() const override { return localFacts_; }
     bool DeleteFile(const std::string& name) override;
     bool RemoveFolder(const std::string& name) override;
     bool SessionLost() const override { return lost_; }
@@ -84,6 +85,7 @@ private:
     LinkResult result_ = 0;
     uint32_t detail_ = 0; // the link's detail of result_
     int localError_ = 0;
+    ReplaceFacts localFacts_;
     bool loggedIn_ = false;
     bool lost_ = false;
     bool listingTooLong_ = false;

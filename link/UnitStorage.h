@@ -63,6 +63,8 @@ public:
     // The system error of the local file when the last Download failed on
     // this PC's side; 0 when it failed on the unit's side or did not fail.
     virtual int LocalError() const { return 0; }
+    // What that failure met at the local name, for the reason told.
+    virtual ReplaceFacts LocalFacts() const { return {}; }
     virtual bool DeleteFile(const std::string& name) = 0;
     virtual bool RemoveFolder(const std::string& name) = 0;
     // True once the unit has ended the file session: nothing more is sent.

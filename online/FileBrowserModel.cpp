@@ -77,16 +77,12 @@ std::string LocalNameOf(const std::string& name, uint32_t codePage) {
     return undecodable || HasPercentHex(plain) ? escaped : WideToUtf8(plain);
 }
 
-bool IsSymbolicLink(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
 // A local folder to write into, below the download's folder `within`: made
 // when missing; an existing one must be a real folder, never a link to
-// somewhere else. 0 or the system error.
-int PrepareLocalFolder(const std::string& path, const std::string& within) {
+// somewhere else. 0 or the system error, with what the walk met.
+int PrepareLocalFolder(const std::string& path, const std::string& within, ReplaceFacts& facts) {
     const WriteTarget where = FindWriteTarget(path, within, false);
+    facts = FactsOfWalk(where);
     if (where.error != 0)
         return where.error;
     struct stat st {};
@@ -241,8 +237,9 @@ void FileBrowserModel::FailedBecause(const std::wstring& reason) {
     itemReason_ = reason;
 }
 
-std::wstring FileBrowserModel::LocalReason(int err, const std::string& path) const {
-    const std::wstring what = UnreplacedFileText(err, path);
+std::wstring FileBrowserModel::LocalReason(int err, const ReplaceFacts& facts,
+                                           const std::string& path) const {
+    const std::wstring what = UnreplacedFileText(err, facts, path);
     if (!what.empty())
         return what;
     switch (err) {
@@ -251,11 +248,10 @@ std::wstring FileBrowserModel::LocalReason(int err, const std::string& path) con
         return ResString(kStrDiskFull);
     case EACCES:
     case EPERM:
-        if (WalkLinks(path).refused)
+        if (facts.refusedLink)
             return ResString(kStrPlantedLink);
         // The copy there is the user's to keep, or the folder is closed to us.
-        return ResString(ReplaceRefusal(path) == EACCES ? kStrLocalFileProtected
-                                                        : kStrNoWritePermission);
+        return ResString(facts.protectedBits ? kStrLocalFileProtected : kStrNoWritePermission);
     case EROFS:
         return ResString(kStrReadOnlyDisk);
     case ENAMETOOLONG:
@@ -263,8 +259,9 @@ std::wstring FileBrowserModel::LocalReason(int err, const std::string& path) con
     case EINVAL:
         return ResString(kStrLocalNameRefused);
     case ELOOP:
-        // A name that is a link leading round may also stand on the way.
-        return ResString(IsSymbolicLink(path) ? kStrLinkGoesRound : kStrNotAFolderLocally);
+        // A walk that went from link to link went round; else a link stood
+        // where a folder should.
+        return ResString(!facts.link.empty() ? kStrLinkGoesRound : kStrNotAFolderLocally);
     case EXDEV:
         return ResString(kStrLinkLeavesFolder);
     case ENOTDIR:
@@ -326,7 +323,8 @@ bool FileBrowserModel::DownloadFile(const std::string& name, const std::string& 
     if (storage_.Download(name, localPath, watch))
         return true;
     const int err = storage_.LocalError();
-    FailedBecause(err ? LocalReason(err, localPath) : storage_.FailureReason());
+    FailedBecause(err ? LocalReason(err, storage_.LocalFacts(), localPath)
+                      : storage_.FailureReason());
     return false;
 }
 
@@ -342,8 +340,9 @@ bool FileBrowserModel::DownloadFolder(const std::string& localParent, const std:
         return false;
     }
     const std::string local = localParent + "/" + localName;
-    if (const int err = PrepareLocalFolder(local, storage_.DownloadsFolder())) {
-        FailedBecause(LocalReason(err, local));
+    ReplaceFacts facts;
+    if (const int err = PrepareLocalFolder(local, storage_.DownloadsFolder(), facts)) {
+        FailedBecause(LocalReason(err, facts, local));
         return false;
     }
     const std::string parent = storage_.Folder();
@@ -504,15 +503,18 @@ std::wstring FileBrowserModel::FailureText(const Outcome& outcome, unsigned suff
 std::string DownloadStartFolder(const ProfileStore& profile, const std::string& home) {
     if (const auto stored = profile.ReadText(kConfigSection, kDownloadFolderValue)) {
         const std::string folder = WideToUtf8(*stored);
-        struct stat st {};
-        if (!folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        if (!folder.empty() && OpenChosenFolder(folder).error == 0)
             return folder;
     }
     return home;
 }
 
-void RememberDownloadFolder(ProfileStore& profile, const std::string& folder) {
+bool RememberDownloadFolder(ProfileStore& profile, const std::string& folder) {
+    // A folder a download may not go to is not offered again.
+    if (OpenChosenFolder(folder).error != 0)
+        return false;
     profile.WriteText(kConfigSection, kDownloadFolderValue, Utf8ToWide(folder));
+    return true;
 }
 
 } // namespace qv

@@ -9,6 +9,7 @@
 
 #include "document/Refusal.h"
 #include "link/UnitStorage.h"
+#include "platform/FileReplace.h"
 
 namespace qv {
 
@@ -149,7 +150,7 @@ private:
     // tells it); a cancel is no failure.
     void FailedBecause(const std::wstring& reason);
     // The reason of a failure of the local file or folder at path.
-    std::wstring LocalReason(int err, const std::string& path) const;
+    std::wstring LocalReason(int err, const ReplaceFacts& facts, const std::string& path) const;
     // A listing for a walk, noting one that was too long or too slow.
     bool ListForWalk(std::vector<FtpEntry>& entries, ProgressSink& progress);
     // Tells the wait dialog's second line what has arrived of the current
@@ -177,6 +178,8 @@ private:
 // The folder a download's chooser starts in: the last one a download went
 // to while it still exists, else the home folder.
 std::string DownloadStartFolder(const ProfileStore& profile, const std::string& home);
-void RememberDownloadFolder(ProfileStore& profile, const std::string& folder);
+// Remembers the folder a download went to, unless the rule for links
+// refuses it (a link another user put on its way): false then.
+bool RememberDownloadFolder(ProfileStore& profile, const std::string& folder);
 
 } // namespace qv

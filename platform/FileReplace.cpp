@@ -25,20 +25,38 @@ constexpr size_t kChunk = 64 * 1024;
 constexpr size_t kRandomDigits = 16;
 constexpr const char* kTemporarySuffix = ".tmp";
 
+// The kernel's rule for protected regular files, whatever the machine's own
+// setting: in a sticky folder others may write to, another user's file is
+// never written, unless the folder's owner owns it.
+bool OthersFileInShared(const struct stat& folder, const struct stat& file) {
+    return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & (S_IWOTH | S_IWGRP)) != 0 &&
+           file.st_uid != ::geteuid() && file.st_uid != folder.st_uid;
+}
+
 // Permission bits that deny this user writing protect the file from being
 // replaced, though the rename needs only the folder's. Root passes every
 // permission check, so for root only a file without any write bit counts.
 // Anything that is no regular file is never replaced.
-int WriteDenied(int folder, const std::string& name, const struct stat& st) {
+int WriteDenied(int folder, const std::string& name, const struct stat& st, ReplaceFacts& facts) {
+    facts.looked = true;
+    facts.stood = st;
     if (S_ISDIR(st.st_mode))
         return EISDIR;
     if (!S_ISREG(st.st_mode))
         return ENOTSUP;
+    int err = 0;
     if (::geteuid() == 0)
-        return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 ? 0 : EACCES;
-    if (::faccessat(folder, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0)
-        return 0;
-    return errno == ENOENT ? 0 : errno;
+        err = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 ? 0 : EACCES;
+    else if (::faccessat(folder, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+        err = errno == ENOENT ? 0 : errno;
+    facts.protectedBits = err == EACCES;
+    if (err != 0)
+        return err;
+    struct stat in {};
+    if (::fstat(folder, &in) != 0)
+        return errno;
+    facts.othersInShared = OthersFileInShared(in, st);
+    return facts.othersInShared ? EACCES : 0;
 }
 
 // What stands at the name now, without following it: 0 and st, ENOENT, or
@@ -168,6 +186,17 @@ void RemoveLeftoversIn(int folder, const std::string& target) {
 
 } // namespace
 
+ReplaceFacts FactsOfWalk(const WriteTarget& where) {
+    ReplaceFacts facts;
+    facts.path = where.path;
+    facts.refusedLink = where.refused;
+    facts.link = where.link;
+    facts.linkOwner = where.linkOwner;
+    facts.looked = where.looked;
+    facts.stood = where.stood;
+    return facts;
+}
+
 int ReplaceRefusal(const std::string& target, const std::string& within) {
     const WriteTarget where = FindWriteTarget(target, within);
     if (where.error != 0)
@@ -175,7 +204,8 @@ int ReplaceRefusal(const std::string& target, const std::string& within) {
     struct stat st {};
     if (LookAt(where.folder, where.name, st) != 0)
         return 0; // a missing file is made; other errors show at the rename
-    return WriteDenied(where.folder, where.name, st);
+    ReplaceFacts facts;
+    return WriteDenied(where.folder, where.name, st, facts);
 }
 
 FileReplacement::FileReplacement(std::string target, ReplaceOptions options)
@@ -187,6 +217,9 @@ FileReplacement::FileReplacement(std::string target, ReplaceOptions options)
     WriteTarget where = FindWriteTarget(target, options_.within);
     linkError_ = where.error;
     target_ = where.error == 0 ? where.path : target;
+    facts_ = FactsOfWalk(where);
+    if (facts_.path.empty())
+        facts_.path = target;
     folder_ = where.folder;
     where.folder = -1;
     name_ = where.name;
@@ -216,7 +249,7 @@ int FileReplacement::Create() {
         return Fail(look);
     replacing_ = look == 0;
     if (replacing_)
-        if (int err = WriteDenied(folder_, name_, old))
+        if (int err = WriteDenied(folder_, name_, old, facts_))
             return Fail(err);
     // Private from the first byte: the final rights come with Commit.
     if (options_.unnamedTemporary && HasProcFds()) {
@@ -275,9 +308,11 @@ int FileReplacement::KeepAttributes(const struct stat& old, bool& inPlace) {
     struct stat own {};
     if (::fstat(fd_, &own) != 0)
         return errno;
+    // EINVAL: an owner this user namespace has no number for, as good as
+    // one this user may not give.
     if ((own.st_uid != old.st_uid || own.st_gid != old.st_gid) &&
         ::fchown(fd_, old.st_uid, old.st_gid) != 0) {
-        if (errno != EPERM)
+        if (errno != EPERM && errno != EINVAL)
             return errno;
         inPlace = true;
         return 0;
@@ -327,8 +362,10 @@ int FileReplacement::KeepAttributes(const struct stat& old, bool& inPlace) {
 }
 
 // The new bytes over the old file itself, which keeps all it has: only
-// once they are all in the temporary, each write checked, then flushed.
-int FileReplacement::WriteInPlace(const struct stat& old) {
+// once they are all in the temporary, each write checked, then cut to their
+// length and flushed. touched: the old bytes may be gone.
+int FileReplacement::WriteInPlace(const struct stat& old, bool& touched) {
+    touched = false;
     const int out =
         ::openat(folder_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (out < 0)
@@ -341,8 +378,9 @@ int FileReplacement::WriteInPlace(const struct stat& old) {
     struct stat fresh {};
     if (err == 0 && ::fstat(fd_, &fresh) != 0)
         err = errno;
-    if (err == 0 && fresh.st_size > 0 && ::fallocate(out, 0, 0, fresh.st_size) != 0 &&
-        errno != EOPNOTSUPP)
+    // The size stays: until the first byte goes, the old file is whole.
+    if (err == 0 && fresh.st_size > 0 &&
+        ::fallocate(out, FALLOC_FL_KEEP_SIZE, 0, fresh.st_size) != 0 && errno != EOPNOTSUPP)
         err = errno;
     std::vector<uint8_t> chunk(kChunk);
     off_t at = 0;
@@ -354,6 +392,7 @@ int FileReplacement::WriteInPlace(const struct stat& old) {
             err = errno;
         if (n <= 0)
             break;
+        touched = true;
         for (ssize_t done = 0; err == 0 && done < n;) {
             const ssize_t w =
                 ::pwrite(out, chunk.data() + done, static_cast<size_t>(n - done), at + done);
@@ -365,14 +404,42 @@ int FileReplacement::WriteInPlace(const struct stat& old) {
                 done += w;
         }
         at += n;
+        if (err == 0)
+            Step(ReplaceStep::WroteInPlace);
     }
+    touched = touched || err == 0;
     if (err == 0 && ::ftruncate(out, at) != 0)
         err = errno;
     if (err == 0)
         err = ::fsync(out) == 0 ? 0 : errno;
+    if (err == 0 && ::fstat(out, &written_) != 0)
+        err = errno;
     if (::close(out) != 0 && err == 0)
         err = errno;
     return err;
+}
+
+// A kill while the old file is written over would leave it torn: the new
+// bytes are kept whole elsewhere first, and that copy goes once they are on
+// disk. Without a place for them the file is left as it is.
+int FileReplacement::CommitInPlace(const struct stat& old) {
+    if (!options_.keepInPlaceCopy) {
+        facts_.ownerNotKept = true;
+        return EPERM;
+    }
+    if (int err = options_.keepInPlaceCopy())
+        return err;
+    Step(ReplaceStep::KeptCopy);
+    bool touched = false;
+    const int err = WriteInPlace(old, touched);
+    // A write that failed midway keeps the copy: the file may be torn.
+    if ((err == 0 || !touched) && options_.dropInPlaceCopy)
+        options_.dropInPlaceCopy();
+    if (err != 0)
+        return err;
+    Step(ReplaceStep::Synced);
+    Step(ReplaceStep::Replaced);
+    return 0;
 }
 
 int FileReplacement::Commit() {
@@ -400,7 +467,7 @@ int FileReplacement::Finish() {
     if (look != 0 && look != ENOENT)
         return Fail(look);
     if (look == 0)
-        if (int err = WriteDenied(folder_, name_, old))
+        if (int err = WriteDenied(folder_, name_, old, facts_))
             return Fail(err);
     bool inPlace = false;
     if (look == 0) {
@@ -410,10 +477,8 @@ int FileReplacement::Finish() {
         return Fail(errno);
     }
     if (inPlace) {
-        if (int err = WriteInPlace(old))
+        if (int err = CommitInPlace(old))
             return Fail(err);
-        Step(ReplaceStep::Synced);
-        Step(ReplaceStep::Replaced);
         return 0; // the temporary goes with the replacement
     }
     if (options_.sync) {
@@ -428,11 +493,24 @@ int FileReplacement::Finish() {
     }
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0)
-        return Fail(errno);
-    if (::renameat(folder_, tempName_.c_str(), folder_, name_.c_str()) != 0)
-        return Fail(errno);
+    // The file is looked at once it has the name, through a descriptor: the
+    // rename changes its status time.
+    const int seen = ::dup(fd);
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::close(seen);
+        return Fail(err);
+    }
+    if (::renameat(folder_, tempName_.c_str(), folder_, name_.c_str()) != 0) {
+        const int err = errno;
+        ::close(seen);
+        return Fail(err);
+    }
     named_ = false;
+    if (seen >= 0) {
+        ::fstat(seen, &written_);
+        ::close(seen);
+    }
     Step(ReplaceStep::Replaced);
     return 0;
 }
@@ -491,15 +569,19 @@ void RemoveLeftoverTemporaries(const std::string& target) {
 ReplaceResult ReplaceFileContents(const std::string& path, const uint8_t* data, size_t size,
                                   const ReplaceOptions& options) {
     if (path.empty() || path.back() == '/')
-        return {path.empty() ? ENOENT : EISDIR, false};
+        return {path.empty() ? ENOENT : EISDIR, false, {}, {}};
     FileReplacement r(path, options);
-    if (int err = r.Create())
-        return {err, false};
-    if (int err = r.Write(data, size))
-        return {err, true};
-    if (int err = r.Commit())
-        return {err, true};
-    return {};
+    ReplaceResult result;
+    result.error = r.Create();
+    if (result.error == 0) {
+        result.error = r.Write(data, size);
+        if (result.error == 0)
+            result.error = r.Commit();
+        result.created = result.error != 0;
+    }
+    result.facts = r.Facts();
+    result.written = r.Written();
+    return result;
 }
 
 } // namespace qv

@@ -11,8 +11,12 @@
 
 namespace qv {
 
+struct WriteTarget;
+
 // Points a replacement passes, in order; Wrote once per chunk written.
-enum class ReplaceStep { Created, Wrote, Synced, Named, Replaced };
+// Written over in place instead: Created, Wrote..., KeptCopy, WroteInPlace
+// once per chunk, Synced, Replaced.
+enum class ReplaceStep { Created, Wrote, Synced, Named, Replaced, KeptCopy, WroteInPlace };
 
 struct ReplaceOptions {
     // An unnamed temporary (O_TMPFILE) where the file system has it; false
@@ -35,23 +39,59 @@ struct ReplaceOptions {
     // the folder it stands in is refused with EXDEV. Empty: links go where
     // the rule for protected links lets them.
     std::string within;
+    // Where the old file's owner cannot be kept, its bytes are written over
+    // in place, which a kill can tear. keepInPlaceCopy keeps the new bytes
+    // whole elsewhere first, with a note that says where they were going (0,
+    // or the error that leaves the file as it is); dropInPlaceCopy removes
+    // both once the file is synced. Without it no file is written in place:
+    // EPERM, and the facts say the owner could not be kept.
+    std::function<int()> keepInPlaceCopy;
+    std::function<void()> dropInPlaceCopy;
 };
+
+// What a write met where it failed, carried out of the walk and the looks
+// that refused it, so that the message tells of that very file.
+struct ReplaceFacts {
+    std::string path; // the file meant, its links followed as far as they went
+    // A link another user put on the way, not followed; or, for a walk that
+    // led out of its folder or round, the last link it looked at.
+    bool refusedLink = false;
+    std::string link;
+    uid_t linkOwner = 0;
+    // What stood at the name when it was refused.
+    bool looked = false;
+    struct stat stood {};
+    bool protectedBits = false;  // its permission bits deny this user writing
+    bool othersInShared = false; // another's file in a sticky folder others may write
+    bool ownerNotKept = false;   // another's file that could only be written in place
+};
+
+// What a walk that found (or failed to find) a write's target met.
+ReplaceFacts FactsOfWalk(const WriteTarget& where);
 
 struct ReplaceResult {
     int error = 0;        // 0, or the system error of the failed step
     bool created = false; // the temporary file existed when it failed
+    ReplaceFacts facts;
+    // The file as written, looked at through its own descriptor once it had
+    // the name: its stamp needs no second look by path.
+    struct stat written {};
 };
 
 // Replaces the file at path (through any symbolic links the kernel's rule
 // for protected links lets this user follow, even a dangling last one: the
 // links stay; another is refused with EACCES) with size bytes of data. The
 // replaced file keeps its mode, owner, group and extended attributes (its
-// ACL too); where this user cannot give the new file its owner, the old one
-// is written over in place instead, once the new bytes are all on disk. A
-// file whose permission bits deny this user writing is not replaced
-// (EACCES), even where the folder would allow it; root is refused only a
-// file without any write bit. Anything else that is no regular file (a
-// FIFO, a device) is never replaced (ENOTSUP).
+// ACL too, and no attribute a folder's default ACL would add); where this
+// user cannot give the new file its owner, the old one is written over in
+// place instead, once the new bytes are all on disk and kept elsewhere
+// (keepInPlaceCopy; without it EPERM). A file whose permission bits deny
+// this user writing is not replaced (EACCES), even where the folder would
+// allow it; root is refused only a file without any write bit. In a sticky
+// folder others may write to, a file another user owns never receives the
+// bytes (EACCES), as the kernel's rule for protected regular files has it,
+// unless the folder's owner owns it. Anything else that is no regular file
+// (a FIFO, a device) is never replaced (ENOTSUP).
 ReplaceResult ReplaceFileContents(const std::string& path, const uint8_t* data, size_t size,
                                   const ReplaceOptions& options = {});
 
@@ -97,13 +137,19 @@ public:
     int Error() const { return error_; }
     // The file replaced: the target with its symbolic links followed.
     const std::string& Target() const { return target_; }
+    // What the failure met (empty while none).
+    const ReplaceFacts& Facts() const { return facts_; }
+    // After a Commit that succeeded: the file as written, from its own
+    // descriptor.
+    const struct stat& Written() const { return written_; }
 
 private:
     int Fail(int error);
     int Finish();
     int NameTemporary();
     int KeepAttributes(const struct stat& old, bool& inPlace);
-    int WriteInPlace(const struct stat& old);
+    int WriteInPlace(const struct stat& old, bool& touched);
+    int CommitInPlace(const struct stat& old);
     void Step(ReplaceStep step);
 
     std::string target_;
@@ -116,6 +162,8 @@ private:
     int error_ = 0;
     bool named_ = false;     // the temporary has a name that must not stay behind
     bool replacing_ = false; // a file stood at the target when Create ran
+    ReplaceFacts facts_;
+    struct stat written_ {};
 };
 
 // The start of the name of every temporary file beside target; a random

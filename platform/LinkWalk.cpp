@@ -55,60 +55,6 @@ bool MayFollowLink(const struct stat& link, const struct stat& folder) {
     return link.st_uid == ::geteuid() || link.st_uid == folder.st_uid || link.st_uid == 0;
 }
 
-LinkWalk WalkLinks(const std::string& path) {
-    LinkWalk walk;
-    std::string done = !path.empty() && path[0] == '/' ? "/" : "";
-    std::deque<std::string> rest = Parts(path);
-    int hops = 0;
-    while (!rest.empty()) {
-        const std::string part = rest.front();
-        rest.pop_front();
-        if (part == ".")
-            continue;
-        if (part == "..") {
-            GoUp(done);
-            continue;
-        }
-        const std::string at = Join(done, part);
-        struct stat st {};
-        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            done = at;
-            continue;
-        }
-        if (++hops > kMaxLinkHops) {
-            walk.error = ELOOP;
-            return walk;
-        }
-        struct stat folder {};
-        if (::stat(done.empty() ? "." : done.c_str(), &folder) != 0) {
-            walk.error = errno;
-            return walk;
-        }
-        if (!MayFollowLink(st, folder)) {
-            walk.error = EACCES;
-            walk.refused = true;
-            return walk;
-        }
-        std::string link(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(at.c_str(), link.data(), link.size());
-        if (n < 0) {
-            walk.error = errno;
-            return walk;
-        }
-        if (n == 0 || static_cast<size_t>(n) >= link.size()) {
-            walk.error = n == 0 ? ENOENT : ENAMETOOLONG;
-            return walk;
-        }
-        link.resize(static_cast<size_t>(n));
-        if (link[0] == '/')
-            done = "/";
-        std::deque<std::string> inner = Parts(link);
-        rest.insert(rest.begin(), inner.begin(), inner.end());
-    }
-    walk.target = done.empty() ? "." : done;
-    return walk;
-}
-
 namespace {
 
 std::string Absolute(const std::string& path) {
@@ -179,6 +125,12 @@ public:
         ::close(fds_.back());
         fds_.back() = fd;
     }
+    void KeepOnlyTop() {
+        while (fds_.size() > 1) {
+            ::close(fds_.front());
+            fds_.erase(fds_.begin());
+        }
+    }
     int TakeTop() {
         const int fd = fds_.back();
         fds_.pop_back();
@@ -211,6 +163,10 @@ WriteTarget& WriteTarget::operator=(WriteTarget&& other) noexcept {
         error = other.error;
         refused = other.refused;
         folder = other.folder;
+        link = std::move(other.link);
+        linkOwner = other.linkOwner;
+        looked = other.looked;
+        stood = other.stood;
         name = std::move(other.name);
         path = std::move(other.path);
         other.folder = -1;
@@ -218,153 +174,230 @@ WriteTarget& WriteTarget::operator=(WriteTarget&& other) noexcept {
     return *this;
 }
 
-WriteTarget FindWriteTarget(const std::string& path, const std::string& within, bool followLast) {
-    WriteTarget out;
-    const auto fail = [&out](int error) {
-        out.error = error;
-        return std::move(out);
-    };
-    const bool confined = !within.empty();
-    std::string base = confined ? WithoutTrailingSlashes(within) : std::string();
-    FolderStack folders;
-    std::string done;
-    std::deque<std::string> rest;
-    std::vector<std::string> baseNames;
-    if (confined) {
-        const size_t from = base == "/" ? 1 : base.size() + 1;
-        if (path.size() <= from || path.compare(0, from - 1, base) != 0 || path[from - 1] != '/')
-            return fail(EXDEV);
-        const int fd = OpenFolder(AT_FDCWD, base.c_str());
-        if (fd < 0)
-            return fail(errno);
-        folders.Push(fd);
-        done = base;
-        rest = Parts(path.substr(from));
-        // The folders down to the last name are real folders, never links:
-        // the last name stays in the one it stands in.
-        while (rest.size() > 1) {
-            const std::string part = rest.front();
-            rest.pop_front();
-            if (part == ".")
-                continue;
-            if (part == "..")
-                return fail(EXDEV);
-            const int down = ::openat(folders.Top(), part.c_str(),
-                                      O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (down < 0)
-                return fail(errno == ELOOP ? ENOTDIR : errno);
-            folders.Replace(down);
-            done = Join(done, part);
-        }
-        base = done;
-        baseNames = NamesOfFolder(base, folders.Top());
-    } else {
-        const bool absolute = !path.empty() && path[0] == '/';
-        const int fd = OpenFolder(AT_FDCWD, absolute ? "/" : ".");
-        if (fd < 0)
-            return fail(errno);
-        folders.Push(fd);
-        done = absolute ? "/" : "";
-        rest = Parts(path);
+namespace {
+
+// One walk from an open folder, name by name: the steps FindWriteTarget
+// takes, each on its own.
+class Walk {
+public:
+    explicit Walk(WriteTarget& out) : out_(out) {}
+
+    // From "/" or the working folder, as path begins.
+    int Start(const std::string& path);
+    // The chosen folder `within`, every name of it under the link rule as
+    // the names below it are, then the real folders below it down to the
+    // last name's; the walk stays in the folder that name stands in.
+    int EnterChosenFolder(const std::string& path, const std::string& within);
+    // The names left; the last one lands in out_ (without followLast as it
+    // is). toFolder: the last name must be a folder, and the walk ends in it.
+    int FollowNames(bool followLast, bool toFolder);
+    // The folder the walk ended in, given away.
+    int TakeFolder() { return folders_.TakeTop(); }
+
+private:
+    int Up();
+    int FollowLink(int fd, const struct stat& link, const std::string& at);
+    int Land(const std::string& part);
+
+    WriteTarget& out_;
+    FolderStack folders_;
+    std::string done_;
+    std::deque<std::string> rest_;
+    int hops_ = 0;
+    bool confined_ = false;
+    std::string base_;
+    std::vector<std::string> baseNames_;
+};
+
+int Walk::Start(const std::string& path) {
+    const bool absolute = !path.empty() && path[0] == '/';
+    const int fd = OpenFolder(AT_FDCWD, absolute ? "/" : ".");
+    if (fd < 0)
+        return errno;
+    folders_.Push(fd);
+    done_ = absolute ? "/" : "";
+    rest_ = Parts(path);
+    return 0;
+}
+
+int Walk::EnterChosenFolder(const std::string& path, const std::string& within) {
+    base_ = WithoutTrailingSlashes(within);
+    const size_t from = base_ == "/" ? 1 : base_.size() + 1;
+    if (path.size() <= from || path.compare(0, from - 1, base_) != 0 || path[from - 1] != '/')
+        return EXDEV;
+    // The chosen folder's own names: a link another user planted on the way
+    // is refused here as it is below.
+    if (int err = Start(base_))
+        return err;
+    if (int err = FollowNames(true, true))
+        return err;
+    out_.link.clear();
+    folders_.KeepOnlyTop();
+    confined_ = true;
+    hops_ = 0;
+    done_ = base_;
+    rest_ = Parts(path.substr(from));
+    // The folders down to the last name are real folders, never links:
+    // the last name stays in the one it stands in.
+    while (rest_.size() > 1) {
+        const std::string part = rest_.front();
+        rest_.pop_front();
+        if (part == ".")
+            continue;
+        if (part == "..")
+            return EXDEV;
+        const int down =
+            ::openat(folders_.Top(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (down < 0)
+            return errno == ELOOP ? ENOTDIR : errno;
+        folders_.Replace(down);
+        done_ = Join(done_, part);
     }
-    int hops = 0;
-    while (!rest.empty()) {
-        const std::string part = rest.front();
-        rest.pop_front();
+    base_ = done_;
+    baseNames_ = NamesOfFolder(base_, folders_.Top());
+    return 0;
+}
+
+int Walk::Up() {
+    if (confined_ && folders_.Size() == 1)
+        return EXDEV;
+    if (folders_.Size() > 1) {
+        folders_.Pop();
+    } else {
+        const int up = OpenFolder(folders_.Top(), "..");
+        if (up < 0)
+            return errno;
+        folders_.Replace(up);
+    }
+    GoUp(done_);
+    return 0;
+}
+
+// The link at `at`, opened as fd, is read through that descriptor, so the
+// link checked is the link followed; its text goes before the names left.
+int Walk::FollowLink(int fd, const struct stat& link, const std::string& at) {
+    struct stat folder {};
+    std::string text(PATH_MAX, '\0');
+    ssize_t n = -1;
+    int err = 0;
+    out_.link = at;
+    out_.linkOwner = link.st_uid;
+    if (++hops_ > kMaxLinkHops)
+        err = ELOOP;
+    else if (::fstat(folders_.Top(), &folder) != 0)
+        err = errno;
+    else if ((out_.refused = !MayFollowLink(link, folder)))
+        err = EACCES;
+    else if ((n = ::readlinkat(fd, "", text.data(), text.size())) < 0)
+        err = errno;
+    else if (n == 0 || static_cast<size_t>(n) >= text.size())
+        err = n == 0 ? ENOENT : ENAMETOOLONG;
+    ::close(fd);
+    if (err != 0)
+        return err;
+    text.resize(static_cast<size_t>(n));
+    if (text[0] == '/') {
+        if (confined_) {
+            std::string below;
+            if (!BelowFolder(text, baseNames_, below))
+                return EXDEV;
+            while (folders_.Size() > 1)
+                folders_.Pop();
+            done_ = base_;
+            text = below;
+        } else {
+            const int top = OpenFolder(AT_FDCWD, "/");
+            if (top < 0)
+                return errno;
+            while (folders_.Size() > 1)
+                folders_.Pop();
+            folders_.Replace(top);
+            done_ = "/";
+        }
+    }
+    std::deque<std::string> inner = Parts(text);
+    rest_.insert(rest_.begin(), inner.begin(), inner.end());
+    return 0;
+}
+
+int Walk::Land(const std::string& part) {
+    out_.folder = folders_.TakeTop();
+    out_.name = part;
+    out_.path = Join(done_, part);
+    return 0;
+}
+
+int Walk::FollowNames(bool followLast, bool toFolder) {
+    while (!rest_.empty()) {
+        const std::string part = rest_.front();
+        rest_.pop_front();
         if (part == ".")
             continue;
         if (part == "..") {
-            if (confined && folders.Size() == 1)
-                return fail(EXDEV);
-            if (folders.Size() > 1) {
-                folders.Pop();
-            } else {
-                const int up = OpenFolder(folders.Top(), "..");
-                if (up < 0)
-                    return fail(errno);
-                folders.Replace(up);
-            }
-            GoUp(done);
+            if (int err = Up())
+                return err;
             continue;
         }
-        // The name itself, never what it leads to: a link is read through
-        // this descriptor, so the link checked is the link followed.
-        const int fd = ::openat(folders.Top(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0 || (!followLast && rest.empty())) {
+        const std::string at = Join(done_, part);
+        // The name itself, never what it leads to.
+        const int fd = ::openat(folders_.Top(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 || (!followLast && rest_.empty())) {
             if (fd >= 0)
                 ::close(fd);
-            else if (errno != ENOENT || !rest.empty())
-                return fail(errno);
-            out.folder = folders.TakeTop();
-            out.name = part;
-            out.path = Join(done, part);
-            return out;
+            else if (errno != ENOENT || !rest_.empty() || toFolder)
+                return errno;
+            return Land(part);
         }
         struct stat st {};
         if (::fstat(fd, &st) != 0) {
             const int err = errno;
             ::close(fd);
-            return fail(err);
+            return err;
         }
         if (S_ISLNK(st.st_mode)) {
-            struct stat folder {};
-            std::string text(PATH_MAX, '\0');
-            ssize_t n = -1;
-            int err = 0;
-            if (++hops > kMaxLinkHops)
-                err = ELOOP;
-            else if (::fstat(folders.Top(), &folder) != 0)
-                err = errno;
-            else if ((out.refused = !MayFollowLink(st, folder)))
-                err = EACCES;
-            else if ((n = ::readlinkat(fd, "", text.data(), text.size())) < 0)
-                err = errno;
-            else if (n == 0 || static_cast<size_t>(n) >= text.size())
-                err = n == 0 ? ENOENT : ENAMETOOLONG;
-            ::close(fd);
-            if (err != 0)
-                return fail(err);
-            text.resize(static_cast<size_t>(n));
-            if (text[0] == '/') {
-                if (confined) {
-                    std::string below;
-                    if (!BelowFolder(text, baseNames, below))
-                        return fail(EXDEV);
-                    while (folders.Size() > 1)
-                        folders.Pop();
-                    done = base;
-                    text = below;
-                } else {
-                    const int top = OpenFolder(AT_FDCWD, "/");
-                    if (top < 0)
-                        return fail(errno);
-                    while (folders.Size() > 1)
-                        folders.Pop();
-                    folders.Replace(top);
-                    done = "/";
-                }
-            }
-            std::deque<std::string> inner = Parts(text);
-            rest.insert(rest.begin(), inner.begin(), inner.end());
+            if (int err = FollowLink(fd, st, at))
+                return err;
             continue;
         }
-        if (rest.empty()) {
+        if (rest_.empty() && !toFolder) {
             ::close(fd);
+            out_.stood = st;
+            out_.looked = true;
             if (S_ISDIR(st.st_mode))
-                return fail(EISDIR);
-            out.folder = folders.TakeTop();
-            out.name = part;
-            out.path = Join(done, part);
-            return out;
+                return EISDIR;
+            return Land(part);
         }
         if (!S_ISDIR(st.st_mode)) {
             ::close(fd);
-            return fail(ENOTDIR);
+            return ENOTDIR;
         }
-        folders.Push(fd);
-        done = Join(done, part);
+        folders_.Push(fd);
+        done_ = Join(done_, part);
     }
-    return fail(EISDIR);
+    return toFolder ? 0 : EISDIR;
+}
+
+} // namespace
+
+WriteTarget FindWriteTarget(const std::string& path, const std::string& within, bool followLast) {
+    WriteTarget out;
+    Walk walk(out);
+    const int err = within.empty() ? walk.Start(path) : walk.EnterChosenFolder(path, within);
+    out.error = err != 0 ? err : walk.FollowNames(followLast, false);
+    return out;
+}
+
+WriteTarget OpenChosenFolder(const std::string& folder) {
+    WriteTarget out;
+    Walk walk(out);
+    out.error = walk.Start(folder);
+    if (out.error == 0)
+        out.error = walk.FollowNames(true, true);
+    if (out.error == 0) {
+        out.folder = walk.TakeFolder();
+        out.path = WithoutTrailingSlashes(folder);
+    }
+    return out;
 }
 
 } // namespace qv

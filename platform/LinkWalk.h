@@ -15,19 +15,6 @@ namespace qv {
 // folder's owner, nor root.
 bool MayFollowLink(const struct stat& link, const struct stat& folder);
 
-struct LinkWalk {
-    int error = 0;        // 0, ELOOP, ENAMETOOLONG, or EACCES for a refused link
-    bool refused = false; // a link stood on the way that may not be followed
-    // The path with every link followed and "." and ".." taken out; its last
-    // part may be missing (a dangling link names the file to make).
-    std::string target;
-};
-
-// Follows every link in path, each under MayFollowLink. A part that cannot
-// be looked at ends the walk with the path as written from there on: its
-// error shows where the file is opened.
-LinkWalk WalkLinks(const std::string& path);
-
 // Where a write lands, found one name at a time from open folders, so that
 // what was checked is what is written: each link on the way is looked at
 // once, through a descriptor of the link itself, and followed only under
@@ -52,16 +39,33 @@ public:
     std::string name;
     // Folder and name as one path, for messages.
     std::string path;
+    // For the message of a walk that failed, as the walk met them: the last
+    // link looked at (the one refused, or that led out of the folder to
+    // stay in or round) and its owner.
+    std::string link;
+    uid_t linkOwner = 0;
+    // What stood at the last name, where the walk looked at it (not for a
+    // name taken as it is, nor a missing one).
+    bool looked = false;
+    struct stat stood {};
 };
 
-// Follows the links in path as WalkLinks does. With `within` (a folder that
-// path begins with, then a '/'), every name below it is opened relative to
-// that folder's descriptor: the folders on the way to the last name must be
-// real folders (ENOTDIR for a link), and a link or ".." that leads the last
-// name out of the folder it stands in ends the walk with EXDEV; an absolute
-// link counts as inside only where it names that folder or a place below. Without followLast the
-// last name is taken as it is, whatever it is (a link, a folder).
+// Follows every link in path, each under MayFollowLink. With `within` (a
+// folder that path begins with, then a '/'), the folder's own names are
+// walked first under the same rule (a link another user put on its way is
+// refused with EACCES), and every name below it is opened relative to that
+// folder's descriptor: the folders on the way to the last name must be real
+// folders (ENOTDIR for a link), and a link or ".." that leads the last name
+// out of the folder it stands in ends the walk with EXDEV; an absolute link
+// counts as inside only where it names that folder or a place below.
+// Without followLast the last name is taken as it is, whatever it is (a
+// link, a folder).
 WriteTarget FindWriteTarget(const std::string& path, const std::string& within = {},
                             bool followLast = true);
+
+// The folder a user chose to write into, every name of its path walked
+// under the same rule for links: folder is that folder, path the folder as
+// given; ENOTDIR where it is no folder.
+WriteTarget OpenChosenFolder(const std::string& folder);
 
 } // namespace qv

@@ -30,17 +30,33 @@ int FolderUseRefusal(const std::string& folder) {
     }
 }
 
+namespace {
+
+// A folder this user owns, where the bits `othersMay` give nobody else a way in.
+int OwnedFolderRefusal(const struct stat& st, mode_t othersMay) {
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    if (st.st_uid != ::geteuid() || (st.st_mode & othersMay) != 0)
+        return EPERM;
+    return 0;
+}
+
+} // namespace
+
 int PrivateFolderRefusal(const std::string& folder) {
     struct stat st {};
     if (::lstat(folder.c_str(), &st) != 0)
         return errno;
     if (S_ISLNK(st.st_mode))
         return ELOOP;
-    if (!S_ISDIR(st.st_mode))
-        return ENOTDIR;
-    if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
-        return EPERM;
-    return 0;
+    return OwnedFolderRefusal(st, 077);
+}
+
+int OwnFolderRefusal(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return errno;
+    return OwnedFolderRefusal(st, 022);
 }
 
 int MakePrivateFolder(const std::string& folder) {

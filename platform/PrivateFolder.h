@@ -18,6 +18,12 @@ int FolderUseRefusal(const std::string& folder);
 // is no folder, EPERM for one someone else owns or others may open.
 int PrivateFolderRefusal(const std::string& folder);
 
+// Whether a folder may hold the user's own files: 0 for a folder (or a link
+// to one) that this user owns and nobody else may write to; ENOENT where it
+// is missing, ENOTDIR for anything else, EPERM for one someone else owns or
+// others may write to.
+int OwnFolderRefusal(const std::string& folder);
+
 // Makes the folder, private to the user, where it is missing (its parent
 // must exist), then checks it as PrivateFolderRefusal does.
 int MakePrivateFolder(const std::string& folder);

@@ -47,12 +47,6 @@ struct ProfileFileCheck {
 // written, the temporary file a killed write left beside it goes.
 ProfileFileCheck CheckProfileFile(const std::string& path, size_t maxSize = kProfileMaxSize);
 
-// Renames file (the name itself, a link too) to the first free one of
-// "<file><suffix>", "<file><suffix>.2", ... beside it, in the folder found
-// once for both names; never replaces anything. The new name, or empty when
-// no rename was possible.
-std::string RenameAside(const std::string& file, const std::string& suffix);
-
 // Replaces the profile's content in one step, through symbolic links, and
 // creates its folder when that is missing. 0 or the system error.
 int WriteProfileFile(const std::string& path, const std::string& text,

@@ -290,8 +290,9 @@ bool CQuorvelView::SaveTo(const std::string& path) {
         return true;
     }
     const int err = rc > 0 ? rc : doc_.LastFileErrno();
-    ShowMessage(kMbOk, wxString::Format(Res(kStrSaveFailed), wxString(Utf8ToWide(path)),
-                                        wxString(SaveFailureReason(err, path))));
+    ShowMessage(kMbOk,
+                wxString::Format(Res(kStrSaveFailed), wxString(Utf8ToWide(path)),
+                                 wxString(SaveFailureReason(err, doc_.LastSaveFacts(), path))));
     return false;
 }
 

@@ -244,19 +244,25 @@ private:
 };
 
 // Downloads that fail with a system error of the local file, by name, or on
-// the unit's side ("gone.csv").
+// the unit's side ("gone.csv"); what stood at the local name is told as a
+// road's replacement met it.
 class FailingDownloads : public FakeStorage {
 public:
     std::map<std::string, int> localErrors;
     int lastLocalError = 0;
+    ReplaceFacts lastFacts;
     bool Download(const std::string& name, const std::string& local,
                   const DownloadWatch& watch) override {
         lastLocalError = localErrors.count(name) ? localErrors[name] : 0;
+        FileReplacement met(local, DownloadReplaceOptions(DownloadsFolder()));
+        met.Create();
+        lastFacts = met.Facts();
         if (lastLocalError || name == "gone.csv")
             return false;
         return FakeStorage::Download(name, local, watch);
     }
     int LocalError() const override { return lastLocalError; }
+    ReplaceFacts LocalFacts() const override { return lastFacts; }
     std::wstring FailureReason() const override { return L"the unit said no"; }
 };
 

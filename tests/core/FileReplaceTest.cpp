@@ -219,8 +219,10 @@ TEST(FileReplace, AReplacedFileKeepsItsOwnerGroupModeAndAcl) {
         struct stat before {};
         ASSERT_EQ(stat(file.c_str(), &before), 0);
         const auto write = [&] {
+            ReplaceOptions save;
+            save.keepInPlaceCopy = [] { return 0; }; // as a settings save
             return row.download ? Replace(file, kUnit, Within(folder))
-                                : ReplaceFileContents(file, kUnit.data(), kUnit.size()).error;
+                                : ReplaceFileContents(file, kUnit.data(), kUnit.size(), save).error;
         };
         if (row.writer == 0) {
             ASSERT_EQ(write(), 0);
@@ -327,8 +329,8 @@ TEST(FileReplace, FilesAtTemporaryNamesNeitherStopASaveNorAreRemoved) {
 
 // What a save says when the name holds something it will not replace: what
 // stands there, and whose it is and why, as the user of a shared sticky
-// folder meets it. Another user's file that the user may write is written
-// in place, and stays theirs.
+// folder meets it. Another user's file there receives nothing, though its
+// bits let the user write it.
 TEST(FileReplace, ARefusalSaysWhatStandsAtTheNameAndWhose) {
     if (!test::CanActAsAnotherUser())
         GTEST_SKIP() << "needs root to meet another user's files";
@@ -351,7 +353,10 @@ TEST(FileReplace, ARefusalSaysWhatStandsAtTheNameAndWhose) {
         {"theirs.qv", 0644, test::kOtherUserId, EACCES,
          L" belongs to the user 4712 and cannot be replaced: its permissions do not let you "
          L"write it."},
-        {"open.qv", 0666, test::kOtherUserId, 0, nullptr},
+        {"open.qv", 0666, test::kOtherUserId, EACCES,
+         L" belongs to the user 4712 and cannot be replaced: it stands in a folder others may "
+         L"write to, and your data is never written into another user's file there."},
+        {"own.qv", 0644, test::kUserId, 0, nullptr},
     };
     const test::ScopedLanguage english(test::kEnglish);
     for (const Row& row : rows) {
@@ -368,7 +373,8 @@ TEST(FileReplace, ARefusalSaysWhatStandsAtTheNameAndWhose) {
             const ReplaceResult r = ReplaceFileContents(path, kUnit.data(), kUnit.size());
             if (r.error != row.error)
                 return 90;
-            if (row.said && SaveFailureReason(r.error, path) != Utf8ToWide(path) + row.said)
+            if (row.said &&
+                SaveFailureReason(r.error, r.facts, path) != Utf8ToWide(path) + row.said)
                 return 91;
             return 0;
         });
@@ -383,8 +389,9 @@ TEST(FileReplace, ARefusalSaysWhatStandsAtTheNameAndWhose) {
                       row.said ? std::vector<uint8_t>{'o'} : std::vector<uint8_t>(kUnit));
         }
     }
-    EXPECT_EQ(test::FolderEntries(tmp),
-              (std::vector<std::string>{"open.qv", "own-pipe.qv", "pipe.qv", "theirs.qv"}));
+    EXPECT_EQ(
+        test::FolderEntries(tmp),
+        (std::vector<std::string>{"open.qv", "own-pipe.qv", "own.qv", "pipe.qv", "theirs.qv"}));
 }
 
 } // namespace

@@ -343,8 +343,9 @@ TEST_F(SettingsSave, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
         ASSERT_EQ(lchown(link.c_str(), row.owner, row.owner), 0);
         const test::ChildEnd end = test::RunAsUser(test::kUserId, [&] {
             const int rc = doc.SaveSettingsFile(link);
-            if (rc == EACCES && SaveFailureReason(rc, link).find(
-                                    L"someone else put in a shared folder") == std::wstring::npos)
+            if (rc == EACCES &&
+                SaveFailureReason(rc, doc.LastSaveFacts(), link)
+                        .find(L"someone else put in a shared folder") == std::wstring::npos)
                 return 98;
             return rc >= 0 ? rc : 97;
         });

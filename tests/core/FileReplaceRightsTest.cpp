@@ -1,0 +1,397 @@
+// Whose file a write may touch, and what a written file keeps: the folder a
+// user chose is walked under the rule for links like every name below it;
+// another user's file in a sticky folder never receives the user's bytes;
+// a file written over in place is never left torn without the whole new
+// settings kept; a replaced file carries exactly its own rights.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "document/QuorvelDoc.h"
+#include "document/RecoveryCopy.h"
+#include "online/FileBrowserModel.h"
+#include "platform/FileReplace.h"
+#include "platform/ProfileStore.h"
+#include "platform/Utf8.h"
+#include "tests/core/ChildProcess.h"
+#include "tests/core/DocFixtures.h"
+#include "tests/core/FolderEntries.h"
+#include "tests/core/LanguageFixture.h"
+
+namespace qv {
+namespace {
+
+constexpr gid_t kSharedGroup = 4713;
+constexpr uid_t kAclAllowed = 4715;
+
+const std::vector<uint8_t> kUnit = {'u', 'n', 'i', 't'};
+
+ReplaceOptions Within(const std::string& folder) {
+    ReplaceOptions options;
+    options.within = folder;
+    options.sync = false;
+    return options;
+}
+
+int Replace(const std::string& path, const std::vector<uint8_t>& bytes, ReplaceOptions options) {
+    FileReplacement file(path, std::move(options));
+    if (int err = file.Create())
+        return err;
+    if (int err = file.Write(bytes.data(), bytes.size()))
+        return err;
+    return file.Commit();
+}
+
+std::string Acl(const std::string& path) {
+    std::string text;
+    if (FILE* p = ::popen(("getfacl -n --absolute-names '" + path + "' 2>&1").c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, p))
+            text += buffer;
+        ::pclose(p);
+    }
+    return text;
+}
+
+// Another user makes the name the user chose as a download folder (or the
+// folder of a save) a link to the user's private folder, in a sticky
+// folder and in a group's folder: nothing there is written, and the
+// profile does not remember the folder.
+TEST(FileReplaceRights, AChosenFolderThatIsAnotherUsersLinkIsRefused) {
+    if (!test::CanActAsAnotherUser())
+        GTEST_SKIP() << "needs root to meet another user's links";
+    test::TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const std::string priv = dir.File("private");
+    ASSERT_EQ(mkdir(priv.c_str(), 0700), 0);
+    const std::vector<uint8_t> kept = {'m', 'i', 'n', 'e'};
+    for (const char* name : {"unit.csv", "plant.qv"})
+        test::WriteBytes(priv + "/" + name, kept);
+    for (const char* name : {"", "/unit.csv", "/plant.qv"})
+        ASSERT_EQ(chown((priv + name).c_str(), test::kUserId, test::kUserId), 0);
+    const std::string sticky = dir.File("tmp"), team = dir.File("team");
+    ASSERT_EQ(mkdir(sticky.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
+    ASSERT_EQ(mkdir(team.c_str(), 0775), 0);
+    ASSERT_EQ(chmod(team.c_str(), 0775), 0);
+    ASSERT_EQ(chown(team.c_str(), 0, kSharedGroup), 0);
+    test::FixedClock clock;
+    test::FixedUser user;
+    struct Row {
+        const char* what;
+        std::string shared;
+        bool download; // else a save
+    } rows[] = {
+        {"a download into a sticky folder's link", sticky, true},
+        {"a save into a sticky folder's link", sticky, false},
+        {"a download into a group folder's link", team, true},
+        {"a save into a group folder's link", team, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string dl = row.shared + "/dl";
+        ASSERT_EQ(symlink(priv.c_str(), dl.c_str()), 0);
+        ASSERT_EQ(lchown(dl.c_str(), test::kOtherUserId, test::kOtherUserId), 0);
+        const test::ChildEnd end = test::RunAsUserInGroups(test::kUserId, {kSharedGroup}, [&] {
+            if (row.download) {
+                MemoryProfile profile;
+                if (RememberDownloadFolder(profile, dl) || DownloadStartFolder(profile, "/") != "/")
+                    return 80;
+                return Replace(dl + "/unit.csv", kUnit, Within(dl)) == EACCES ? 0 : 81;
+            }
+            CQuorvelDoc doc{kCodePageJapanese, clock, user};
+            const int rc = doc.SaveSettingsFile(dl + "/plant.qv");
+            return rc == EACCES && doc.LastSaveFacts().refusedLink ? 0 : 82;
+        });
+        ASSERT_TRUE(end.finished);
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_EQ(test::ReadBytes(priv + "/unit.csv"), kept);
+        EXPECT_EQ(test::ReadBytes(priv + "/plant.qv"), kept);
+        EXPECT_EQ(test::FolderEntries(priv), (std::vector<std::string>{"plant.qv", "unit.csv"}));
+        ASSERT_EQ(unlink(dl.c_str()), 0);
+    }
+}
+
+// Recovery questions that note the cut-short save offered.
+class NotedQuestions : public RecoveryQuestions {
+public:
+    bool AskOpenRecovered(const std::string&) override {
+        ++plain;
+        return false;
+    }
+    bool AskOpenCutShortSave(const std::string& path) override {
+        cutShort.push_back(path);
+        return true;
+    }
+    void TellRecoveryDamaged(const std::string&) override { ++damaged; }
+    int plain = 0;
+    int damaged = 0;
+    std::vector<std::string> cutShort;
+};
+
+// A colleague's settings file in a team folder cannot be given back to its
+// owner and is written over in place. Killed at each step of that write,
+// the file holds the old bytes or the new ones whole, or the next start
+// offers the whole new settings and says the save was cut short; once the
+// write is on disk, the file is exactly the new bytes (though they are
+// shorter) and no copy is left.
+TEST(FileReplaceRights, AKillDuringAnInPlaceSaveLeavesAWholeFileOrTheWholeSettings) {
+    if (!test::CanActAsAnotherUser())
+        GTEST_SKIP() << "needs root to write as a colleague";
+    test::TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const std::string team = dir.File("team");
+    ASSERT_EQ(mkdir(team.c_str(), 0775), 0);
+    ASSERT_EQ(chmod(team.c_str(), 0775), 0);
+    ASSERT_EQ(chown(team.c_str(), test::kUserId, kSharedGroup), 0);
+    test::FixedClock clock;
+    test::FixedUser user;
+    CQuorvelDoc doc{kCodePageJapanese, clock, user};
+    doc.Blocks().raw()[1000] ^= 0x5a; // unsaved changes
+    const std::string expected = dir.File("expected.qv");
+    CQuorvelDoc probe{kCodePageJapanese, clock, user};
+    probe.Blocks() = doc.Blocks();
+    ASSERT_EQ(probe.SaveSettingsFile(expected), kFileOk);
+    const std::vector<uint8_t> fresh = test::ReadBytes(expected);
+    // Longer than the new bytes: a write not cut to length shows.
+    const std::vector<uint8_t> old(fresh.size() + 4096, 'o');
+    struct Row {
+        const char* what;
+        ReplaceStep step;
+        int count;     // killed at the count-th time the step is passed; 0: not killed
+        bool tornSeen; // the file is then neither old nor new
+    } rows[] = {
+        {"made the temporary", ReplaceStep::Created, 1, false},
+        {"wrote the temporary", ReplaceStep::Wrote, 1, false},
+        {"kept the copy", ReplaceStep::KeptCopy, 1, false},
+        {"wrote the first chunk in place", ReplaceStep::WroteInPlace, 1, true},
+        {"wrote the second chunk in place", ReplaceStep::WroteInPlace, 2, true},
+        {"synced", ReplaceStep::Synced, 1, false},
+        {"not killed", ReplaceStep::Replaced, 0, false},
+    };
+    int round = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string file = team + "/settings.qv";
+        test::WriteBytes(file, old);
+        ASSERT_EQ(chown(file.c_str(), test::kUserId, kSharedGroup), 0);
+        ASSERT_EQ(chmod(file.c_str(), 0664), 0);
+        // The colleague's own places, fresh for each round.
+        const std::string home = dir.File("home" + std::to_string(++round));
+        ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+        ASSERT_EQ(chown(home.c_str(), test::kOtherUserId, test::kOtherUserId), 0);
+        const std::string state = home + "/state", spare = home + "/spare";
+        const auto inHome = [&] {
+            ::setenv("HOME", home.c_str(), 1);
+            ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+            ::setenv("TMPDIR", home.c_str(), 1);
+            ::setenv("XDG_RUNTIME_DIR", spare.c_str(), 1);
+        };
+        const test::ChildEnd end = test::RunAsUserInGroups(test::kOtherUserId, {kSharedGroup}, [&] {
+            inHome();
+            ::mkdir(spare.c_str(), 0700);
+            ReplaceOptions options;
+            int passed = 0;
+            options.onStep = [&](ReplaceStep step) {
+                if (step == row.step && ++passed == row.count)
+                    ::raise(SIGKILL);
+            };
+            return doc.SaveSettingsFile(file, options);
+        });
+        ASSERT_TRUE(end.finished);
+        if (row.count == 0) {
+            EXPECT_EQ(end.exitCode, kFileOk);
+        } else {
+            EXPECT_EQ(end.signal, SIGKILL);
+        }
+        const std::vector<uint8_t> now = test::ReadBytes(file);
+        const bool whole = now == old || now == fresh;
+        EXPECT_EQ(!whole, row.tornSeen);
+        if (row.count == 0) {
+            EXPECT_EQ(now, fresh);
+        }
+        struct stat st {};
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, test::kUserId);
+        // The next start, as the colleague.
+        const test::ChildEnd start = test::RunAsUser(test::kOtherUserId, [&] {
+            inHome();
+            RecoveryPlaces places = RecoveryPlacesHere();
+            NotedQuestions ask;
+            std::unique_ptr<RecoveredSettings> got = OfferRecoveryCopies(places, ask);
+            if (ask.plain != 0 || ask.damaged != 0)
+                return 70;
+            if (whole)
+                return got && row.count == 0 ? 71 : 0;
+            if (!got || ask.cutShort != std::vector<std::string>{file} || got->path != file)
+                return 72;
+            return std::memcmp(got->live->raw(), doc.Blocks().raw(), kBlocksSize) == 0 ? 0 : 73;
+        });
+        ASSERT_TRUE(start.finished);
+        EXPECT_EQ(start.exitCode, 0);
+    }
+}
+
+// In a sticky folder others may write to, another user's file that anyone
+// may write receives nothing, by a save or a download; the reason names
+// its owner.
+TEST(FileReplaceRights, AnotherUsersFileInAStickyFolderIsRefused) {
+    if (!test::CanActAsAnotherUser())
+        GTEST_SKIP() << "needs root to meet another user's files";
+    test::TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const std::string tmp = dir.File("tmp");
+    ASSERT_EQ(mkdir(tmp.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(tmp.c_str(), 01777), 0);
+    const test::ScopedLanguage english(test::kEnglish);
+    for (bool download : {false, true}) {
+        SCOPED_TRACE(download ? "download" : "save");
+        const std::string path = tmp + "/open.qv";
+        test::WriteBytes(path, {'o'});
+        ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+        ASSERT_EQ(chown(path.c_str(), test::kOtherUserId, test::kOtherUserId), 0);
+        const test::ChildEnd end = test::RunAsUser(test::kUserId, [&] {
+            const ReplaceResult r = ReplaceFileContents(path, kUnit.data(), kUnit.size(),
+                                                        download ? Within(tmp) : ReplaceOptions());
+            if (r.error != EACCES || !r.facts.othersInShared)
+                return 90;
+            const std::wstring said = SaveFailureReason(r.error, r.facts, path);
+            return said == Utf8ToWide(path) +
+                               L" belongs to the user 4712 and cannot be replaced: it stands in a "
+                               L"folder others may write to, and your data is never written into "
+                               L"another user's file there."
+                       ? 0
+                       : 91;
+        });
+        ASSERT_TRUE(end.finished);
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_EQ(test::ReadBytes(path), std::vector<uint8_t>{'o'});
+        ASSERT_EQ(unlink(path.c_str()), 0);
+    }
+}
+
+// A folder's default ACL added after the file was made widens nothing: the
+// saved file carries exactly its own ACL, whether it had one or not.
+TEST(FileReplaceRights, AFoldersLaterDefaultAclLeavesASavedFilesAclAsItWas) {
+    test::TempDir dir;
+    const std::string folder = dir.File("shared");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    for (bool ownAcl : {false, true}) {
+        SCOPED_TRACE(ownAcl ? "with an ACL of its own" : "without an ACL");
+        const std::string file = folder + "/settings.qv";
+        test::WriteBytes(file, {'o', 'l', 'd'});
+        ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+        if (ownAcl && std::system(("setfacl -m u:4716:r-- '" + file + "'").c_str()) != 0)
+            GTEST_SKIP() << "no ACLs here (setfacl, package acl)";
+        const std::string acl = Acl(file);
+        const std::string rule = "u:" + std::to_string(kAclAllowed) + ":rwx";
+        if (std::system(("setfacl -d -m " + rule + " '" + folder + "'").c_str()) != 0)
+            GTEST_SKIP() << "no default ACLs here";
+        ReplaceOptions options;
+        options.sync = false;
+        ASSERT_EQ(ReplaceFileContents(file, kUnit.data(), kUnit.size(), options).error, 0);
+        EXPECT_EQ(test::ReadBytes(file), kUnit);
+        EXPECT_EQ(Acl(file), acl);
+        ASSERT_EQ(std::system(("setfacl -k '" + folder + "'").c_str()), 0);
+        ASSERT_EQ(unlink(file.c_str()), 0);
+    }
+}
+
+// Files at a save's temporary names that another user left in a folder
+// shared with a group (not sticky: the user could remove them) stay as they
+// were, by a save that names its temporary and by the clean-up at a start.
+TEST(FileReplaceRights, AnotherUsersTemporaryInASharedFolderIsKept) {
+    if (!test::CanActAsAnotherUser())
+        GTEST_SKIP() << "needs root to meet another user's files";
+    test::TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const std::string team = dir.File("team");
+    ASSERT_EQ(mkdir(team.c_str(), 0775), 0);
+    ASSERT_EQ(chmod(team.c_str(), 0775), 0);
+    ASSERT_EQ(chown(team.c_str(), 0, kSharedGroup), 0);
+    const std::string target = team + "/plant.qv";
+    const std::string theirs = TemporaryPrefixFor(target) + "0123456789abcdef.tmp";
+    const std::string mine = TemporaryPrefixFor(target) + "fedcba9876543210.tmp";
+    test::WriteBytes(team + "/" + theirs, {'x'});
+    ASSERT_EQ(chown((team + "/" + theirs).c_str(), test::kOtherUserId, test::kOtherUserId), 0);
+    test::WriteBytes(team + "/" + mine, {'y'});
+    ASSERT_EQ(chown((team + "/" + mine).c_str(), test::kUserId, test::kUserId), 0);
+    const test::ChildEnd end = test::RunAsUserInGroups(test::kUserId, {kSharedGroup}, [&] {
+        ReplaceOptions options;
+        options.unnamedTemporary = false;
+        options.sync = false;
+        if (Replace(target, kUnit, options) != 0)
+            return 1;
+        RemoveLeftoverTemporaries(target);
+        return 0;
+    });
+    ASSERT_TRUE(end.finished);
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(test::ReadBytes(target), kUnit);
+    // The user's own leftover went; the other user's stays.
+    EXPECT_EQ(test::FolderEntries(team), (std::vector<std::string>{theirs, "plant.qv"}));
+    EXPECT_EQ(test::ReadBytes(team + "/" + theirs), std::vector<uint8_t>{'x'});
+}
+
+// Where the system cannot even name the owner (a container's user namespace
+// that maps no number to it, EINVAL), the file is written in place as for
+// an owner the user may not give: it keeps its owner and its inode.
+TEST(FileReplaceRights, AnOwnerWithoutANumberHereIsKeptByWritingInPlace) {
+    if (!test::CanActAsAnotherUser())
+        GTEST_SKIP() << "needs root to give a file to another user";
+    test::TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const std::string file = dir.File("settings.qv");
+    test::WriteBytes(file, {'o', 'l', 'd', '!', '!'});
+    ASSERT_EQ(chown(file.c_str(), test::kOtherUserId, test::kOtherUserId), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    const test::ChildEnd end = test::RunInChild([&] {
+        // Only root's own number is mapped: the owner has none here.
+        if (::unshare(CLONE_NEWUSER) != 0)
+            return 77;
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 0 1";
+        std::ofstream("/proc/self/gid_map") << "0 0 1";
+        ReplaceOptions options;
+        options.sync = false;
+        options.keepInPlaceCopy = [] { return 0; };
+        return ReplaceFileContents(file, kUnit.data(), kUnit.size(), options).error;
+    });
+    ASSERT_TRUE(end.finished);
+    if (end.exitCode == 77)
+        GTEST_SKIP() << "no user namespaces here";
+    EXPECT_EQ(end.exitCode, 0) << std::strerror(end.exitCode);
+    EXPECT_EQ(test::ReadBytes(file), kUnit);
+    struct stat after {};
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, test::kOtherUserId);
+}
+
+// The reason told is what the failed write met, not what the name holds
+// when the message is made: a pipe replaced by a file meanwhile is still
+// told as the pipe that stopped the save.
+TEST(FileReplaceRights, TheReasonTellsWhatTheFailedWriteMet) {
+    test::TempDir dir;
+    const std::string path = dir.File("plant.qv");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const ReplaceResult r = ReplaceFileContents(path, kUnit.data(), kUnit.size());
+    ASSERT_EQ(r.error, ENOTSUP);
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    test::WriteBytes(path, {'o'});
+    const test::ScopedLanguage english(test::kEnglish);
+    EXPECT_EQ(SaveFailureReason(r.error, r.facts, path),
+              Utf8ToWide(path) + L" is a named pipe (FIFO), not a file: it was left as it was.");
+}
+
+} // namespace
+} // namespace qv
