@@ -1,7 +1,10 @@
 #include "tests/gui/DisplayInput.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <gtk/gtk.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
@@ -23,6 +26,10 @@ namespace {
 // uses, opened once.
 Display* SecondClient() {
     static Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        ADD_FAILURE() << "DisplayInput: no connection to the display \""
+                      << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "")
+                      << "\" to send input through";
     return display;
 }
 
@@ -152,18 +159,20 @@ void Handled() {
     g_handling = false;
 }
 
-// The program has received every release sent. Bounded: a release on a
-// window of another program never arrives here.
-void AwaitReleases(long limitMs) {
+// The program has received every release sent; false when it has not
+// within the limit (a release on a window of another program never arrives
+// here).
+bool AwaitReleases(long limitMs) {
     wxStopWatch held;
     while (!g_handling && g_releasesSeen < g_releasesSent) {
         if (held.Time() > limitMs) {
             g_releasesSeen = g_releasesSent;
-            return;
+            return false;
         }
         wxMilliSleep(2);
         Handled();
     }
+    return true;
 }
 
 // After a release: a button the key pressed has been clicked, or let go.
@@ -172,7 +181,12 @@ void AwaitReleases(long limitMs) {
 // opened), and is not waited for.
 void Settled() {
     Handled();
-    AwaitReleases(1000);
+    // However busy the machine, a release reaches the program: one that
+    // does not is a click that missed the program's windows.
+    if (!AwaitReleases(kWaitMs))
+        ADD_FAILURE() << "DisplayInput: a mouse button's release sent through the display never "
+                         "reached the program within "
+                      << kWaitMs / 1000 << " s (a click outside its windows?)";
     constexpr long kKeyPressedButtonMs = 1000;
     wxStopWatch watch;
     while (!g_handling && AnyButtonPressed() && watch.Time() < kKeyPressedButtonMs) {
@@ -198,8 +212,11 @@ bool SendKey(int key, bool down) {
     Display* display = SecondClient();
     const KeySym sym = KeySymOf(key);
     const KeyCode code = display && sym != NoSymbol ? XKeysymToKeycode(display, sym) : 0;
-    if (code == 0)
+    if (code == 0) {
+        if (display)
+            ADD_FAILURE() << "DisplayInput: the display has no key for key code " << key;
         return false;
+    }
     XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
     Sent(down);
     return true;
