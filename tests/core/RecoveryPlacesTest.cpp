@@ -129,7 +129,8 @@ TEST_F(RecoveryPlacesKeep, AnUnusableStateFolderSendsTheCopyToTheSpareOne) {
 }
 
 // A spare folder that is someone else's or a link somewhere is not
-// written: the copy is then lost, and the error says why.
+// written: the copy is then lost, and the error says why, the first place
+// refused (the state folder) telling it.
 TEST_F(RecoveryPlacesKeep, ASpareFolderOthersCouldReachIsNeverWritten) {
     ASSERT_EQ(mkdir(dir.File("open").c_str(), 0777), 0);
     ASSERT_EQ(chmod(dir.File("open").c_str(), 0777), 0);
@@ -138,7 +139,9 @@ TEST_F(RecoveryPlacesKeep, ASpareFolderOthersCouldReachIsNeverWritten) {
     for (const char* spare : {"open", "link"}) {
         const KeptRecovery kept =
             KeepRecoveryCopy(doc, {dir.File("file/quorvelis"), dir.File(spare)});
-        EXPECT_NE(kept.error, 0) << spare;
+        // The reason told is the first place's: the state folder is a file.
+        EXPECT_EQ(kept.error, ENOTDIR) << spare;
+        EXPECT_FALSE(kept.noted) << "no place took a note either";
         EXPECT_TRUE(kept.path.empty());
     }
     EXPECT_EQ(test::FolderEntries(dir.File("open")), std::vector<std::string>{});
