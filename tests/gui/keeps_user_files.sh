@@ -35,7 +35,7 @@ uid=$(id -u)
 login=()
 if [ "$QV_KEEP_IN_NAMESPACE" = 1 ]; then
     mount -t tmpfs -o mode=0755 qv-run /run || { say "cannot cover /run"; exit 1; }
-    mkdir -p -m 0755 /run/user && mkdir -m 0700 "/run/user/$uid" || exit 1
+    mkdir -m 0755 /run/user && mkdir -m 0700 "/run/user/$uid" || exit 1
     login+=("/run/user/$uid/quorvelis")
     if [ ${#runner[@]} -eq 0 ]; then
         mount -t tmpfs -o mode=1777 qv-tmp /tmp || { say "cannot cover /tmp"; exit 1; }
@@ -53,7 +53,7 @@ done
 places=("$user/state/quorvelis" "$user/home/.local/state/quorvelis" "$user/runtime/quorvelis"
     "$user/tmp/quorvelis-$uid" "${login[@]}")
 for place in "${places[@]}"; do
-    mkdir -p -m 0700 "$place" && chmod 0700 "$place" || exit 1
+    mkdir -p "$place" && chmod 0700 "$place" || exit 1
     (umask 077 && echo "settings kept by the user's own session" >"$place/recovery-4242-00000000000000aa.qvr" &&
         : >"$place/recovery-lost-28-4242.note") || exit 1
 done
