@@ -433,9 +433,10 @@ int CQuorvelApp::KeepForRecovery() {
         DropLostCopyNote(recoveryPlaces_);
     else
         std::fprintf(stderr,
-                     "quorvelis: the unsaved settings could not be kept in %s nor in %s: %s\n",
-                     recoveryPlaces_.folder.c_str(), recoveryPlaces_.spare.c_str(),
-                     std::strerror(kept.error));
+                     "quorvelis: the unsaved settings could not be kept in %s nor in another "
+                     "place (%s)%s\n",
+                     recoveryPlaces_.folder.c_str(), std::strerror(kept.error),
+                     kept.noted ? "; the next start says so" : "");
     return kept.error;
 }
 

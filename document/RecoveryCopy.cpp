@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -58,24 +57,6 @@ static_assert(sizeof(StampMore) == 32, "packed without gaps");
 
 // Head, the live and the saved blocks, the path, the check sum.
 constexpr size_t kSizeWithoutPath = sizeof(Head) + 2 * kBlocksSize + sizeof(uint64_t);
-
-constexpr const char* kCopyPrefix = "recovery-";
-constexpr const char* kCopySuffix = ".qvr";
-
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-bool StartsWith(const std::string& text, const std::string& start) {
-    return text.compare(0, start.size(), start) == 0;
-}
-
-bool IsCopyName(const std::string& name) {
-    return name == kRecoveryFileName ||
-           (StartsWith(name, kCopyPrefix) && EndsWith(name, kCopySuffix) &&
-            name.size() > std::strlen(kCopyPrefix) + std::strlen(kCopySuffix));
-}
 
 // The recipients are kept scrambled, as in a settings file.
 void AppendBlocks(std::vector<uint8_t>& out, const ImageBlocks& blocks) {
@@ -193,10 +174,7 @@ std::string OwnRecoveryCopyName() {
         if (::getrandom(&unique, sizeof unique, GRND_NONBLOCK) != sizeof unique)
             unique =
                 static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-        char text[64];
-        std::snprintf(text, sizeof text, "%s%ld-%016llx%s", kCopyPrefix, static_cast<long>(pid),
-                      static_cast<unsigned long long>(unique), kCopySuffix);
-        name = text;
+        name = RecoveryCopyName(static_cast<long>(pid), unique);
         namedFor = pid;
     }
     return name;
@@ -237,22 +215,27 @@ KeptRecovery KeepRecoveryCopy(const CQuorvelDoc& doc, const RecoveryPlaces& plac
                               const ReplaceOptions& options) {
     if (doc.IsUnmodified())
         return {};
+    const std::vector<uint8_t> bytes = CopyBytes(doc, doc.PathName(), doc.PathStamp(), 0);
     const HeldSignals held;
-    int err = WriteRecoveryCopy(doc, places.folder, options);
-    std::string kept = places.folder + "/" + OwnRecoveryCopyName();
-    if (err != 0) {
-        err = MakePrivateFolder(places.spare);
-        if (err == 0)
-            err = WriteCopyBytes(CopyBytes(doc, doc.PathName(), doc.PathStamp(), 0), places.spare,
-                                 options);
-        kept = places.spare + "/" + OwnRecoveryCopyName();
-    }
-    if (err == 0) {
+    // What went wrong in a place that could be used (a full disk) says more
+    // than a place refused; the first refusal otherwise.
+    int refused = 0;
+    int failed = 0;
+    for (const std::string& folder : RecoveryPlacesToWrite(places)) {
+        if (const int error = ReadyRecoveryPlace(places, folder)) {
+            refused = refused != 0 ? refused : error;
+            continue;
+        }
+        if (const int error = WriteCopyBytes(bytes, folder, options)) {
+            failed = error;
+            continue;
+        }
+        const std::string kept = folder + "/" + OwnRecoveryCopyName();
         PointToCopy(places, kept);
         return {0, kept};
     }
-    NoteLostCopy(places, err);
-    return {err, {}};
+    const int error = failed != 0 ? failed : refused != 0 ? refused : ENOENT;
+    return {error, {}, NoteLostCopy(places, error)};
 }
 
 KeptRecovery KeepCutShortSave(const CQuorvelDoc& doc, const std::string& path,
@@ -286,7 +269,7 @@ std::vector<std::string> RecoveryCopiesIn(const std::string& folder) {
     std::vector<std::pair<timespec, std::string>> found;
     for (const std::string& name : FolderNames(folder)) {
         struct stat st {};
-        if (IsCopyName(name) && ::lstat((folder + "/" + name).c_str(), &st) == 0)
+        if (IsRecoveryCopyName(name) && ::lstat((folder + "/" + name).c_str(), &st) == 0)
             found.emplace_back(st.st_mtim, name);
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {

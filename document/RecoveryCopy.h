@@ -19,12 +19,6 @@ namespace qv {
 
 class CQuorvelDoc;
 
-// The single copy an older start kept; still offered.
-constexpr const char* kRecoveryFileName = "recovery.qvr";
-// A copy that cannot be read is kept aside under its name with this added
-// (and ".2", ".3" ... where that name is taken).
-constexpr const char* kDamagedRecoverySuffix = ".damaged";
-
 // The name of this process's copy, "recovery-PID-UNIQUE.qvr": the same for
 // every write of the process, another one for every process.
 std::string OwnRecoveryCopyName();
@@ -39,15 +33,17 @@ int WriteRecoveryCopy(const CQuorvelDoc& doc, const std::string& folder,
                       const ReplaceOptions& options = {});
 
 struct KeptRecovery {
-    int error = 0;    // 0, or the system error of the last place tried
-    std::string path; // where the copy went; empty when nothing was written
+    int error = 0;      // 0, or the system error told
+    std::string path;   // where the copy went; empty when nothing was written
+    bool noted = false; // a copy not kept left a note for the next start
 };
-// The end of a session: the copy goes to the state folder while it is the
-// user's and nobody else may write there, else to the spare folder, made
-// private to the user where it is missing and refused when it is not the
-// user's alone. A copy outside the usual state folder leaves a pointer to
-// its folder there. Where neither takes it, a note that names the error is
-// left for the next start to tell (NoteLostCopy).
+// The end of a session: the copy goes to the first place that takes it
+// (RecoveryPlacesToWrite): a state folder while it is the user's and nobody
+// else may write there, a spare folder made private to the user where it is
+// missing and refused when it is not the user's alone. A copy outside the
+// usual state folder leaves a pointer to its folder there. Where none takes
+// it, a note that names the error is left for the next start to tell
+// (NoteLostCopy).
 KeptRecovery KeepRecoveryCopy(const CQuorvelDoc& doc, const RecoveryPlaces& places,
                               const ReplaceOptions& options = {});
 

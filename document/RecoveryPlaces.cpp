@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -18,10 +19,13 @@ namespace qv {
 
 namespace {
 
+// "recovery-PID-UNIQUE.qvr": a copy.
+constexpr const char* kCopyPrefix = "recovery-";
+constexpr const char* kCopySuffix = ".qvr";
 // A writer's temporary file is its copy's name between these: the writer's
 // number tells whether it still runs.
-constexpr const char* kTemporaryPrefix = ".recovery-";
-constexpr const char* kTemporarySuffix = ".qvr.tmp";
+constexpr const char* kTemporaryPrefix = ".";
+constexpr const char* kTemporarySuffix = ".tmp";
 // "recovery-lost-ERRNO-PID.note": the error is in the name, so the note needs
 // no room on a full disk.
 constexpr const char* kLostPrefix = "recovery-lost-";
@@ -57,10 +61,11 @@ std::string PasswordDatabaseHome() {
 
 // A temporary or a reserved note left by a program that was killed midway;
 // one whose program still runs stays.
-bool LeftByAGoneWriter(const std::string& name, const char* prefix, const char* suffix) {
+bool LeftByAGoneWriter(const std::string& name, const std::string& prefix,
+                       const std::string& suffix) {
     if (!StartsWith(name, prefix) || !EndsWith(name, suffix))
         return false;
-    const char* digits = name.c_str() + std::strlen(prefix);
+    const char* digits = name.c_str() + prefix.size();
     char* end = nullptr;
     const long pid = std::strtol(digits, &end, 10);
     if (end == digits || *end != '-' || pid <= 0)
@@ -79,7 +84,20 @@ std::string NameOf(const std::string& path) {
 }
 
 bool IsPointerName(const std::string& name) {
-    return StartsWith(name, "recovery-") && EndsWith(name, std::string(".qvr") + kPointerSuffix);
+    return EndsWith(name, kPointerSuffix) &&
+           IsRecoveryCopyName(name.substr(0, name.size() - std::strlen(kPointerSuffix)));
+}
+
+std::string LostNoteName(int error, long pid) {
+    return kLostPrefix + std::to_string(error) + "-" + std::to_string(pid) + kLostSuffix;
+}
+
+// The error a lost copy's note names; 0 for any other name.
+int LostNoteError(const std::string& name) {
+    if (!StartsWith(name, kLostPrefix) || !EndsWith(name, kLostSuffix))
+        return 0;
+    const int error = std::atoi(name.c_str() + std::strlen(kLostPrefix));
+    return error > 0 ? error : 0;
 }
 
 // The folder a pointer names: only from a regular file of the user's own,
@@ -118,12 +136,44 @@ std::vector<std::string> PointedFolders(const std::string& usual) {
     return folders;
 }
 
+// A folder of the login's (/run/user/UID, /tmp): under QV_LOGIN_FOLDERS_ROOT
+// where that names one, so that tests keep to folders of their own.
+std::string LoginFolder(const std::string& path) {
+    const char* root = std::getenv("QV_LOGIN_FOLDERS_ROOT");
+    return (root && root[0] == '/' ? std::string(root) : std::string()) + path;
+}
+
 void AddOnce(std::vector<std::string>& folders, const std::string& folder) {
     if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
         folders.push_back(folder);
 }
 
 } // namespace
+
+std::string RecoveryCopyName(long pid, uint64_t unique) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%ld-%016llx%s", kCopyPrefix, pid,
+                  static_cast<unsigned long long>(unique), kCopySuffix);
+    return text;
+}
+
+std::string RecoveryCopyNameStart(long pid) {
+    return kCopyPrefix + std::to_string(pid) + "-";
+}
+
+bool IsRecoveryCopyName(const std::string& name) {
+    return name == kRecoveryFileName ||
+           (StartsWith(name, kCopyPrefix) && EndsWith(name, kCopySuffix) &&
+            name.size() > std::strlen(kCopyPrefix) + std::strlen(kCopySuffix));
+}
+
+std::string RecoveryTemporaryName(const std::string& copyName) {
+    return kTemporaryPrefix + copyName + kTemporarySuffix;
+}
+
+std::string ReservedNoteName(long pid) {
+    return kReservedPrefix + std::to_string(pid) + "-0" + kReservedSuffix;
+}
 
 std::string RecoveryFolderFor(const char* stateHome, const char* home) {
     // Relative paths in the variable are to be ignored.
@@ -150,7 +200,10 @@ std::string SpareRecoveryFolderFor(const char* runtimeDir, const char* tmpDir, u
 
 RecoveryPlaces RecoveryPlacesHere() {
     const unsigned uid = ::geteuid();
+    const std::string systemTmp = LoginFolder("/tmp");
     const char* tmpDir = std::getenv("TMPDIR");
+    if (!tmpDir || tmpDir[0] != '/')
+        tmpDir = systemTmp.c_str();
     const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
     if (runtimeDir && PrivateFolderRefusal(runtimeDir) != 0)
         runtimeDir = nullptr;
@@ -161,12 +214,12 @@ RecoveryPlaces RecoveryPlacesHere() {
     // A session started another way (from a terminal without the runtime
     // folder, or from the desktop with it) kept its copy there; the login's
     // runtime folder counts only while it is the user's alone.
-    const std::string runtime = "/run/user/" + std::to_string(uid);
+    const std::string runtime = LoginFolder("/run/user/" + std::to_string(uid));
     std::vector<std::string> others;
     if (PrivateFolderRefusal(runtime) == 0)
         others.push_back(SpareRecoveryFolderFor(runtime.c_str(), nullptr, uid));
     others.push_back(SpareRecoveryFolderFor(nullptr, tmpDir, uid));
-    others.push_back(SpareRecoveryFolderFor(nullptr, nullptr, uid));
+    others.push_back(SpareRecoveryFolderFor(nullptr, systemTmp.c_str(), uid));
     for (const std::string& other : others)
         if (other != places.folder && other != places.spare)
             AddOnce(places.elsewhere, other);
@@ -188,6 +241,35 @@ std::vector<std::string> RecoveryPlacesToRead(const RecoveryPlaces& places) {
         if (!spare.empty() && PrivateFolderRefusal(spare) == 0)
             AddOnce(folders, spare);
     return folders;
+}
+
+std::vector<std::string> RecoveryPlacesToWrite(const RecoveryPlaces& places) {
+    std::vector<std::string> folders;
+    for (const std::string& folder : {places.folder, places.usual, places.spare})
+        AddOnce(folders, folder);
+    for (const std::string& other : places.elsewhere)
+        AddOnce(folders, other);
+    return folders;
+}
+
+namespace {
+
+bool IsStateFolder(const RecoveryPlaces& places, const std::string& folder) {
+    return folder == places.folder || folder == places.usual;
+}
+
+} // namespace
+
+int ReadyRecoveryPlace(const RecoveryPlaces& places, const std::string& folder) {
+    if (!IsStateFolder(places, folder))
+        return MakePrivateFolder(folder);
+    if (const int error = MakeRecoveryFolders(folder))
+        return error;
+    return OwnFolderRefusal(folder);
+}
+
+int RecoveryPlaceRefusal(const RecoveryPlaces& places, const std::string& folder) {
+    return IsStateFolder(places, folder) ? StateFolderRefusal(folder) : MakePrivateFolder(folder);
 }
 
 int StateFolderRefusal(const std::string& folder) {
@@ -250,26 +332,20 @@ std::vector<std::string> FolderNames(const std::string& folder) {
     return names;
 }
 
-std::string RecoveryTemporaryName(const std::string& copyName) {
-    return "." + copyName + ".tmp";
-}
-
 void RemoveLeftTemporaries(const std::string& folder) {
     for (const std::string& name : FolderNames(folder))
-        if (LeftByAGoneWriter(name, kTemporaryPrefix, kTemporarySuffix) ||
+        if (LeftByAGoneWriter(name, std::string(kTemporaryPrefix) + kCopyPrefix,
+                              std::string(kCopySuffix) + kTemporarySuffix) ||
             LeftByAGoneWriter(name, kReservedPrefix, kReservedSuffix))
             ::unlink((folder + "/" + name).c_str());
 }
 
 void ReserveLostCopyNote(RecoveryPlaces& places) {
-    const std::string name =
-        kReservedPrefix + std::to_string(static_cast<long>(::getpid())) + "-0" + kReservedSuffix;
-    for (const std::string& folder : {places.folder, places.spare}) {
+    const std::string name = ReservedNoteName(static_cast<long>(::getpid()));
+    for (const std::string& folder : RecoveryPlacesToWrite(places)) {
         struct stat st {};
         const bool existed = ::lstat(folder.c_str(), &st) == 0;
-        if (folder == places.folder
-                ? MakeRecoveryFolders(folder) != 0 || OwnFolderRefusal(folder) != 0
-                : MakePrivateFolder(folder) != 0)
+        if (ReadyRecoveryPlace(places, folder) != 0)
             continue;
         const std::string path = folder + "/" + name;
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -279,6 +355,8 @@ void ReserveLostCopyNote(RecoveryPlaces& places) {
             places.madeForNote = existed ? std::string() : folder;
             return;
         }
+        if (!existed)
+            ::rmdir(folder.c_str());
     }
 }
 
@@ -291,35 +369,32 @@ void DropLostCopyNote(RecoveryPlaces& places) {
     places.madeForNote.clear();
 }
 
-void NoteLostCopy(const RecoveryPlaces& places, int error) {
-    const std::string name = kLostPrefix + std::to_string(error) + "-" +
-                             std::to_string(static_cast<long>(::getpid())) + kLostSuffix;
+bool NoteLostCopy(const RecoveryPlaces& places, int error) {
+    const std::string name = LostNoteName(error, static_cast<long>(::getpid()));
     // A rename in one folder needs no new inode.
     if (!places.reservedNote.empty() &&
         ::rename(places.reservedNote.c_str(),
                  (FolderOf(places.reservedNote) + "/" + name).c_str()) == 0)
-        return;
-    for (const std::string& folder : {places.folder, places.spare}) {
-        if (folder == places.spare ? PrivateFolderRefusal(folder) != 0
-                                   : OwnFolderRefusal(folder) != 0)
+        return true;
+    for (const std::string& folder : RecoveryPlacesToWrite(places)) {
+        if (ReadyRecoveryPlace(places, folder) != 0)
             continue;
         const int fd = ::open((folder + "/" + name).c_str(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 int TakeLostCopyNotes(const RecoveryPlaces& places) {
     int error = 0;
     for (const std::string& folder : RecoveryPlacesToRead(places))
         for (const std::string& name : FolderNames(folder)) {
-            if (!StartsWith(name, kLostPrefix) || !EndsWith(name, kLostSuffix))
-                continue;
-            const int noted = std::atoi(name.c_str() + std::strlen(kLostPrefix));
-            if (::unlink((folder + "/" + name).c_str()) == 0 && error == 0 && noted > 0)
+            const int noted = LostNoteError(name);
+            if (noted != 0 && ::unlink((folder + "/" + name).c_str()) == 0 && error == 0)
                 error = noted;
         }
     return error;

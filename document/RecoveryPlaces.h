@@ -2,6 +2,7 @@
 // them, and what is cleaned up there: the temporary files of writers that
 // are gone, and the notes of copies that could not be kept.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,25 @@
 #include "platform/PrivateFolder.h" // OwnFolderRefusal
 
 namespace qv {
+
+// The names of the files kept in the places, spelled here alone.
+
+// The single copy an older start kept; still offered.
+constexpr const char* kRecoveryFileName = "recovery.qvr";
+// A copy that cannot be read is kept aside under its name with this added
+// (and ".2", ".3" ... where that name is taken).
+constexpr const char* kDamagedRecoverySuffix = ".damaged";
+// "recovery-PID-UNIQUE.qvr", a copy the program with that number keeps.
+std::string RecoveryCopyName(long pid, uint64_t unique);
+// "recovery-PID-": how every copy of that program's name begins.
+std::string RecoveryCopyNameStart(long pid);
+// A copy's name, this program's or an older start's.
+bool IsRecoveryCopyName(const std::string& name);
+// The name a copy is written under until it is whole: the writer's number
+// in it tells the clean-up whether the writer still runs.
+std::string RecoveryTemporaryName(const std::string& copyName);
+// The note the program with that number reserves at its start.
+std::string ReservedNoteName(long pid);
 
 // The folder of the copies: $XDG_STATE_HOME/quorvelis where that is an
 // absolute path, else HOME/.local/state/quorvelis.
@@ -51,7 +71,27 @@ struct RecoveryPlaces {
 };
 // The places for this process; `elsewhere` holds the spare folders of the
 // other environments a session may have had (XDG_RUNTIME_DIR set or not).
+// The login's folders (/run/user/UID, /tmp) are looked for under
+// QV_LOGIN_FOLDERS_ROOT where that names an absolute path: tests keep to
+// folders of their own that way.
 RecoveryPlaces RecoveryPlacesHere();
+
+// The folders a session's end tries in turn, for its copy and for the note
+// of a copy it could not keep: the state folder, the usual state folder,
+// the spare folder, then the spare folders of the other environments. A
+// start reads each of them.
+std::vector<std::string> RecoveryPlacesToWrite(const RecoveryPlaces& places);
+
+// Makes a place of that list ready for a new file: the missing folders on
+// the way to a state folder are made, a missing spare folder is made private
+// to the user. 0, or why the place cannot be used (OwnFolderRefusal's or
+// MakePrivateFolder's answer).
+int ReadyRecoveryPlace(const RecoveryPlaces& places, const std::string& folder);
+
+// Whether a place of that list could take copies, for start-up to say: a
+// state folder is checked without making it (StateFolderRefusal), a spare
+// folder is made where it is missing.
+int RecoveryPlaceRefusal(const RecoveryPlaces& places, const std::string& folder);
 
 // The folders a start reads: the state folder, the usual one and the
 // folders its pointers name, each only while it is the user's and nobody
@@ -78,16 +118,12 @@ int MakeRecoveryFolders(const std::string& folder);
 // The names in folder (none when it cannot be read).
 std::vector<std::string> FolderNames(const std::string& folder);
 
-// The name a copy is written under until it is whole: the writer's number
-// in it tells the clean-up whether the writer still runs.
-std::string RecoveryTemporaryName(const std::string& copyName);
-
 // Removes the temporary files and reserved notes of programs that were
 // killed midway; one whose program still runs stays.
 void RemoveLeftTemporaries(const std::string& folder);
 
-// Makes this program's reserved note in the first place that takes it (the
-// state folder, else the spare folder) and names it in places.
+// Makes this program's reserved note in the first place that takes it
+// (RecoveryPlacesToWrite's order) and names it in places.
 void ReserveLostCopyNote(RecoveryPlaces& places);
 // Removes it: the program ends without losing anything.
 void DropLostCopyNote(RecoveryPlaces& places);
@@ -95,8 +131,8 @@ void DropLostCopyNote(RecoveryPlaces& places);
 // Leaves a note naming the error for the next start to tell: the reserved
 // note renamed (no new inode needed), else a new empty note in the first
 // place that takes one (a disk without room for bytes still takes an empty
-// file).
-void NoteLostCopy(const RecoveryPlaces& places, int error);
+// file). False where nothing took it.
+bool NoteLostCopy(const RecoveryPlaces& places, int error);
 
 // The error of a copy that a session's end could not keep, from the notes
 // left in any of the places (0: none); the notes are removed, so it is told

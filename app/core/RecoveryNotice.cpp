@@ -5,7 +5,6 @@
 
 #include "document/ResText.h"
 #include "document/StringTable.h"
-#include "platform/PrivateFolder.h"
 #include "platform/Utf8.h"
 
 namespace qv {
@@ -43,18 +42,34 @@ std::wstring RecoveryPlaceNotice(const RecoveryPlaces& places, ProfileStore& pro
             profile.DeleteValue(kNoticeSection, kNoticeName);
         return {};
     }
-    const int spareError = MakePrivateFolder(places.spare);
+    // The first of the other places that takes the copies instead; where
+    // none does, the spare folder's reason is told.
+    std::string instead;
+    int spareError = 0;
+    for (const std::string& place : RecoveryPlacesToWrite(places)) {
+        if (place == places.folder)
+            continue;
+        const int refusal = RecoveryPlaceRefusal(places, place);
+        if (refusal == 0) {
+            instead = place;
+            break;
+        }
+        if (place == places.spare)
+            spareError = refusal;
+    }
+    const std::string shown = instead.empty() ? places.spare : instead;
     const std::wstring said = Utf8ToWide(places.folder + "\n" + std::to_string(error) + "\n" +
-                                         places.spare + "\n" + std::to_string(spareError));
+                                         shown + "\n" + std::to_string(spareError));
     if (profile.ReadText(kNoticeSection, kNoticeName) == said)
         return {};
     profile.WriteText(kNoticeSection, kNoticeName, said);
     const std::wstring folder = Utf8ToWide(places.folder);
-    const std::wstring spare = Utf8ToWide(places.spare);
-    if (spareError == 0)
-        return FormatResText(kMsgRecoveryKeptElsewhere, {folder, FolderRefusalText(error), spare});
+    if (!instead.empty())
+        return FormatResText(kMsgRecoveryKeptElsewhere,
+                             {folder, FolderRefusalText(error), Utf8ToWide(instead)});
     return FormatResText(kMsgRecoveryKeptNowhere,
-                         {folder, FolderRefusalText(error), spare, FolderRefusalText(spareError)});
+                         {folder, FolderRefusalText(error), Utf8ToWide(places.spare),
+                          FolderRefusalText(spareError)});
 }
 
 std::wstring LostAtEndNotice(const RecoveryPlaces& places) {

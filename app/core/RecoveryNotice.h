@@ -23,8 +23,10 @@ std::wstring FolderRefusalText(int error);
 // The notice for the places as they are now: empty when the state folder
 // can be used, or when the same was said at an earlier start. The profile
 // remembers what was said until the folder can be used again, so a problem
-// that comes back, or another one, is said again. The spare folder is made
-// here where it is needed, so the notice says whether it serves.
+// that comes back, or another one, is said again. It names the first of the
+// other places that takes the copies instead (the usual state folder before
+// the spare one); a spare folder is made here where it is needed, so the
+// notice says whether it serves.
 std::wstring RecoveryPlaceNotice(const RecoveryPlaces& places, ProfileStore& profile);
 
 // What start-up says when the last session's end could not keep its unsaved

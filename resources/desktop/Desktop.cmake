@@ -87,9 +87,16 @@ foreach(name changelog quorvelis.1)
         COMMENT "Compressing ${name}")
     list(APPEND QV_DEBIAN_FILES ${QV_DEBIAN_DIR}/${name}.gz)
 endforeach()
+# The user's manual, which the manual page points to, goes with them.
+add_custom_command(OUTPUT ${QV_DEBIAN_DIR}/MANUAL.md.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QV_DEBIAN_DIR}
+    COMMAND ${QV_GZIP} -9n -c ${CMAKE_SOURCE_DIR}/MANUAL.md > ${QV_DEBIAN_DIR}/MANUAL.md.gz
+    DEPENDS ${CMAKE_SOURCE_DIR}/MANUAL.md
+    COMMENT "Compressing MANUAL.md")
+list(APPEND QV_DEBIAN_FILES ${QV_DEBIAN_DIR}/MANUAL.md.gz)
 add_custom_target(qv_debian_files ALL DEPENDS ${QV_DEBIAN_FILES})
 install(FILES ${QV_DESKTOP_DIR}/copyright ${QV_DEBIAN_DIR}/changelog.gz
-    DESTINATION share/doc/quorvelis)
+    ${QV_DEBIAN_DIR}/MANUAL.md.gz DESTINATION share/doc/quorvelis)
 install(FILES ${QV_DEBIAN_DIR}/quorvelis.1.gz DESTINATION share/man/man1)
 install(FILES ${QV_DESKTOP_DIR}/lintian-overrides DESTINATION share/lintian/overrides
     RENAME quorvelis)

@@ -129,7 +129,8 @@ TEST_F(RecoveryPlacesKeep, AnUnusableStateFolderSendsTheCopyToTheSpareOne) {
 }
 
 // A spare folder that is someone else's or a link somewhere is not
-// written: the copy is then lost, and the error says why.
+// written: the copy is then lost, and the error says why, the first place
+// refused (the state folder) telling it.
 TEST_F(RecoveryPlacesKeep, ASpareFolderOthersCouldReachIsNeverWritten) {
     ASSERT_EQ(mkdir(dir.File("open").c_str(), 0777), 0);
     ASSERT_EQ(chmod(dir.File("open").c_str(), 0777), 0);
@@ -138,39 +139,13 @@ TEST_F(RecoveryPlacesKeep, ASpareFolderOthersCouldReachIsNeverWritten) {
     for (const char* spare : {"open", "link"}) {
         const KeptRecovery kept =
             KeepRecoveryCopy(doc, {dir.File("file/quorvelis"), dir.File(spare)});
-        EXPECT_NE(kept.error, 0) << spare;
+        // The reason told is the first place's: the state folder is a file.
+        EXPECT_EQ(kept.error, ENOTDIR) << spare;
+        EXPECT_FALSE(kept.noted) << "no place took a note either";
         EXPECT_TRUE(kept.path.empty());
     }
     EXPECT_EQ(test::FolderEntries(dir.File("open")), std::vector<std::string>{});
     EXPECT_EQ(test::FolderEntries(dir.File("target")), std::vector<std::string>{});
-}
-
-// A session that ended with XDG_RUNTIME_DIR unset (started from a terminal
-// without it) kept its copy in the temporary folder; a start that has the
-// variable set offers it all the same.
-TEST_F(RecoveryPlacesKeep, AStartWithTheRuntimeFolderReadsTheCopyKeptWithoutIt) {
-    const test::ScopedEnvironment state("XDG_STATE_HOME", dir.File("file"));
-    const test::ScopedEnvironment tmp("TMPDIR", dir.path());
-    const test::ScopedEnvironment home("HOME", dir.File("file"));
-    ASSERT_EQ(mkdir(dir.File("run").c_str(), 0700), 0);
-    RecoveryPlaces atTheEnd;
-    {
-        const test::ScopedEnvironment runtime("XDG_RUNTIME_DIR", std::nullopt);
-        atTheEnd = RecoveryPlacesHere();
-    }
-    ASSERT_EQ(KeepRecoveryCopy(doc, atTheEnd).error, 0);
-    const test::ScopedEnvironment runtime("XDG_RUNTIME_DIR", dir.File("run"));
-    const RecoveryPlaces atTheStart = RecoveryPlacesHere();
-    EXPECT_EQ(atTheStart.spare, dir.File("run/quorvelis"));
-    class Yes : public RecoveryQuestions {
-    public:
-        bool AskOpenRecovered(const std::string&) override { return true; }
-        void TellRecoveryDamaged(const std::string&) override { ADD_FAILURE(); }
-    } yes;
-    const std::unique_ptr<RecoveredSettings> offered = OfferRecoveryCopies(atTheStart, yes);
-    ASSERT_NE(offered, nullptr);
-    EXPECT_EQ(offered->live->unit.U8(1), 'x');
-    EXPECT_EQ(RecoveryCopiesIn(atTheEnd.spare), std::vector<std::string>{}) << "taken";
 }
 
 class YesToAll : public RecoveryQuestions {
@@ -197,6 +172,43 @@ RecoveryPlaces PlacesUnder(const Environment& e) {
     return RecoveryPlacesHere();
 }
 
+// A session that ended with XDG_RUNTIME_DIR unset (started from a terminal
+// without it) kept its copy in the temporary folder, one that had it in the
+// login's runtime folder (/run/user/UID, under a root of the test's own
+// here): a start with the other environment offers it all the same, the
+// state folders being of no use to either.
+TEST_F(RecoveryPlacesKeep, ACopyInTheRuntimeOrTheTemporaryFolderIsOfferedToAStartWithoutIt) {
+    const test::ScopedEnvironment state("XDG_STATE_HOME", dir.File("file"));
+    const test::ScopedEnvironment home("HOME", dir.File("file"));
+    const test::ScopedEnvironment tmp("TMPDIR", dir.File("tmp"));
+    const test::ScopedEnvironment login("QV_LOGIN_FOLDERS_ROOT", dir.File("login"));
+    const std::string runtime = dir.File("login/run/user/" + std::to_string(geteuid()));
+    ASSERT_EQ(mkdir(dir.File("tmp").c_str(), 0700), 0);
+    ASSERT_EQ(std::system(("mkdir -p '" + runtime + "' && chmod 0700 '" + runtime + "'").c_str()),
+              0);
+    ASSERT_EQ(mkdir(dir.File("run").c_str(), 0700), 0);
+    const std::string temporary = dir.File("tmp/quorvelis-" + std::to_string(geteuid()));
+    struct Row {
+        const char* what;
+        std::string runtimeAtTheEnd, runtimeAtTheStart, keptIn;
+    } rows[] = {
+        {"kept without the runtime folder", "", dir.File("run"), temporary},
+        {"kept in the login's runtime folder", runtime, "", runtime + "/quorvelis"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const KeptRecovery kept = KeepRecoveryCopy(doc, PlacesUnder({"", row.runtimeAtTheEnd}));
+        ASSERT_EQ(kept.path, row.keptIn + "/" + OwnRecoveryCopyName());
+        const RecoveryPlaces atTheStart = PlacesUnder({"", row.runtimeAtTheStart});
+        EXPECT_NE(atTheStart.spare, row.keptIn);
+        YesToAll yes;
+        const std::unique_ptr<RecoveredSettings> offered = OfferRecoveryCopies(atTheStart, yes);
+        ASSERT_NE(offered, nullptr);
+        EXPECT_EQ(offered->live->unit.U8(1), 'x');
+        EXPECT_EQ(RecoveryCopiesIn(row.keptIn), std::vector<std::string>{}) << "taken";
+    }
+}
+
 // Whatever XDG_STATE_HOME and XDG_RUNTIME_DIR a session's end had, the next
 // start finds its copy without them: every start reads the usual state
 // folder, and a copy kept elsewhere left a pointer to its folder there.
@@ -216,10 +228,10 @@ TEST_F(RecoveryPlacesKeep, ACopyKeptUnderAnotherEnvironmentIsOfferedAllTheSame) 
          {dir.File("xstate"), ""},
          {"", ""},
          dir.File("xstate/quorvelis")},
-        {"an unusable state home and a runtime folder of its own",
+        {"an unusable state home: the usual state folder comes before the runtime one",
          {dir.File("file"), dir.File("run")},
          {"", ""},
-         dir.File("run/quorvelis")},
+         usual},
         {"the usual state folder, read by a start with a state home",
          {"", ""},
          {dir.File("xstate"), dir.File("run")},
@@ -239,6 +251,34 @@ TEST_F(RecoveryPlacesKeep, ACopyKeptUnderAnotherEnvironmentIsOfferedAllTheSame) 
         EXPECT_EQ(RecoveryCopiesIn(row.keptIn), std::vector<std::string>{});
         EXPECT_EQ(test::FolderEntries(usual), std::vector<std::string>{});
     }
+}
+
+// The whole road in this process's own environment, as the program takes
+// it: a session's end keeps its copy, and the next start offers that copy
+// alone and tells no loss. The tests' main gives every test process folders
+// of its own (tests/OwnFoldersMain.cpp), so no copy of the user's is ever
+// offered here; core_tests_keep_the_users_files plants some to be sure.
+TEST_F(RecoveryPlacesKeep, AStartInThisEnvironmentOffersWhatTheSessionKeptAndNothingElse) {
+    class NoToAll : public RecoveryQuestions {
+    public:
+        bool AskOpenRecovered(const std::string&) override {
+            ++asked;
+            return false;
+        }
+        void TellRecoveryDamaged(const std::string& keptAs) override {
+            ADD_FAILURE() << "told of a damaged copy, set aside as " << keptAs;
+        }
+        int asked = 0;
+    } no;
+    const RecoveryPlaces places = RecoveryPlacesHere();
+    const KeptRecovery kept = KeepRecoveryCopy(doc, places);
+    ASSERT_EQ(kept.error, 0);
+    EXPECT_EQ(OfferRecoveryCopies(places, no), nullptr);
+    EXPECT_EQ(no.asked, 1) << "only the copy this session kept";
+    EXPECT_EQ(RecoveryCopiesIn(kept.path.substr(0, kept.path.rfind('/'))),
+              std::vector<std::string>{});
+    const test::ScopedLanguage english(test::kEnglish);
+    EXPECT_EQ(LostAtEndNotice(places), L"");
 }
 
 // The login's runtime folder serves only while it is the user's alone: a
@@ -365,6 +405,73 @@ TEST_F(RecoveryPlacesKeep, WithBothPlacesOutOfInodesTheNextStartStillSaysTheEdit
     if (end.exitCode == 77)
         GTEST_SKIP() << "no mount namespace for two small disks";
     EXPECT_EQ(end.exitCode, 0);
+}
+
+// The state folder and the runtime folder without a free inode from before
+// the start: the usual state folder is tried too. With room, it keeps the
+// copy; with inodes but no room for a copy, it takes the start's reserved
+// note, and the next start says the edits were lost.
+TEST_F(RecoveryPlacesKeep, WithBothPlacesFullBeforeTheStartTheUsualStateFolderIsTried) {
+    struct Row {
+        const char* what;
+        const char* usualDisk; // mount options of a small disk; null: the test's folder
+        bool kept;
+    } rows[] = {
+        {"room in the usual state folder", nullptr, true},
+        {"inodes in the usual state folder, no room", "size=64k,mode=0700", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        test::TempDir here;
+        for (const char* name : {"state", "spare", "usual"})
+            ASSERT_EQ(mkdir(here.File(name).c_str(), 0700), 0);
+        RecoveryPlaces places{here.File("state"), here.File("spare")};
+        places.usual = here.File("usual");
+        const test::ChildEnd end = test::RunInChild([&] {
+            if (!test::OwnMountNamespace())
+                return 77;
+            for (const std::string& place : {places.folder, places.spare})
+                if (::mount("qv-inodes", place.c_str(), "tmpfs", 0,
+                            "size=1m,nr_inodes=8,mode=0700") != 0)
+                    return 77;
+            if (row.usualDisk &&
+                ::mount("qv-small", places.usual.c_str(), "tmpfs", 0, row.usualDisk) != 0)
+                return 77;
+            for (const std::string& place : {places.folder, places.spare})
+                for (int i = 0;; ++i) {
+                    const int fd = ::open((place + "/fill-" + std::to_string(i)).c_str(),
+                                          O_WRONLY | O_CREAT | O_EXCL, 0600);
+                    if (fd < 0) {
+                        if (errno != ENOSPC)
+                            return 2;
+                        break;
+                    }
+                    ::close(fd);
+                }
+            // The start, then the end of the session.
+            ReserveLostCopyNote(places);
+            const KeptRecovery kept = KeepRecoveryCopy(doc, places);
+            if (kept.path != (row.kept ? places.usual + "/" + OwnRecoveryCopyName() : ""))
+                return 3;
+            if (!row.kept && (kept.error != ENOSPC || !kept.noted))
+                return 4;
+            // The next start.
+            const test::ScopedLanguage english(test::kEnglish);
+            const std::wstring said = LostAtEndNotice(places);
+            if (said !=
+                (row.kept ? std::wstring()
+                          : FormatResText(kMsgRecoveryLostAtEnd, {ResString(kStrDiskFullThere)})))
+                return 5;
+            YesToAll yes;
+            if ((OfferRecoveryCopies(places, yes) != nullptr) != row.kept)
+                return 6;
+            return 0;
+        });
+        ASSERT_TRUE(end.finished);
+        if (end.exitCode == 77)
+            GTEST_SKIP() << "no mount namespace for small disks";
+        EXPECT_EQ(end.exitCode, 0);
+    }
 }
 
 // Two full disks (two small file systems of a child process's own) take no

@@ -1,7 +1,11 @@
 #include "tests/gui/DisplayInput.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <gtk/gtk.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
@@ -23,6 +27,10 @@ namespace {
 // uses, opened once.
 Display* SecondClient() {
     static Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        ADD_FAILURE() << "DisplayInput: no connection to the display \""
+                      << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "")
+                      << "\" to send input through";
     return display;
 }
 
@@ -152,18 +160,20 @@ void Handled() {
     g_handling = false;
 }
 
-// The program has received every release sent. Bounded: a release on a
-// window of another program never arrives here.
-void AwaitReleases(long limitMs) {
+// The program has received every release sent; false when it has not
+// within the limit (a release on a window of another program never arrives
+// here).
+bool AwaitReleases(long limitMs) {
     wxStopWatch held;
     while (!g_handling && g_releasesSeen < g_releasesSent) {
         if (held.Time() > limitMs) {
             g_releasesSeen = g_releasesSent;
-            return;
+            return false;
         }
         wxMilliSleep(2);
         Handled();
     }
+    return true;
 }
 
 // After a release: a button the key pressed has been clicked, or let go.
@@ -172,7 +182,14 @@ void AwaitReleases(long limitMs) {
 // opened), and is not waited for.
 void Settled() {
     Handled();
-    AwaitReleases(1000);
+    // Not a failure: beside an accessibility bus the count of releases
+    // seen stays behind, and the wait ends at its bound. It is said, once.
+    static bool said = false;
+    if (!AwaitReleases(1000) && !said) {
+        said = true;
+        std::fprintf(stderr, "DisplayInput: a mouse button's release was not seen by the program "
+                             "within 1 s; input goes on without waiting for it\n");
+    }
     constexpr long kKeyPressedButtonMs = 1000;
     wxStopWatch watch;
     while (!g_handling && AnyButtonPressed() && watch.Time() < kKeyPressedButtonMs) {
@@ -198,8 +215,11 @@ bool SendKey(int key, bool down) {
     Display* display = SecondClient();
     const KeySym sym = KeySymOf(key);
     const KeyCode code = display && sym != NoSymbol ? XKeysymToKeycode(display, sym) : 0;
-    if (code == 0)
+    if (code == 0) {
+        if (display)
+            ADD_FAILURE() << "DisplayInput: the display has no key for key code " << key;
         return false;
+    }
     XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
     Sent(down);
     return true;

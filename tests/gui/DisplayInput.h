@@ -7,6 +7,9 @@
 // toolkit clicks a button pressed by a key on the key's release, or a
 // moment later) before a call returns. Unlike wxUIActionSimulator, nothing here moves the keyboard
 // focus to a window first: a key goes where the display sends it.
+// Input that cannot be sent (no display, a key the display has no key for)
+// fails the test and says why; a release the program is not seen to receive
+// within a second is said on the error output.
 #pragma once
 #include <wx/defs.h>
 #include <wx/gdicmn.h>

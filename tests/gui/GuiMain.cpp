@@ -71,6 +71,10 @@ int main(int argc, char** argv) {
     const std::string home = own + "/home";
     mkdir(home.c_str(), 0700);
     setenv("HOME", home.c_str(), 1);
+    // Nor does a start read the login's runtime folder (/run/user/UID) or
+    // the system's temporary folder: the login's folders are this run's too.
+    mkdir((own + "/login").c_str(), 0700);
+    setenv("QV_LOGIN_FOLDERS_ROOT", (own + "/login").c_str(), 1);
     // No accessibility bus runs beside the test displays: without this GTK
     // would try to start a session bus for it in every test process. The
     // screen reader's tests bring a bus of their own.

@@ -67,7 +67,7 @@ protected:
         test::ReaderFixture::TearDown();
     }
     void StartReader() {
-        ASSERT_TRUE(reader.Start("reader_events.py", {"120"})) << reader.Stop().report;
+        ASSERT_TRUE(reader.Start("reader_events.py", {"300"})) << reader.Stop().report;
     }
     // Every event the program sent so far has reached the reader: the lines
     // it printed since the last mark.

@@ -67,7 +67,7 @@ protected:
         return lines;
     }
     // Orca asks the program as it speaks: the loop runs while it does.
-    bool AwaitSpoken(const std::string& words, int ms = 15000) {
+    bool AwaitSpoken(const std::string& words, long ms = test::kHeardWithinMs) {
         return test::PumpUntil(
             [&] {
                 for (const std::string& line : Spoken())
@@ -163,7 +163,7 @@ TEST_P(OrcaHearsTest, TheRoadByKeys) {
                         return true;
                 return false;
             },
-            15000))
+            test::kHeardWithinMs))
             << "the wait box's text unheard; Orca said:\n"
             << SpokenText();
         sink.End();

@@ -79,7 +79,8 @@ bool ListeningReader::Start(const char* script, const std::vector<std::string>& 
     args.insert(args.end(), extra.begin(), extra.end());
     args.insert(args.end(), {"--mark", stem_ + ".mark"});
     pid_ = StartReaderScript(ReaderScript(script), args, stem_ + ".out");
-    return pid_ > 0 && PumpUntil([&] { return std::ifstream(stem_ + ".ready").good(); }, 30000);
+    return pid_ > 0 &&
+           PumpUntil([&] { return std::ifstream(stem_ + ".ready").good(); }, kHeardWithinMs);
 }
 
 ReaderRun ListeningReader::Stop() {

@@ -19,6 +19,12 @@ inline constexpr const char* kNeedsAccessibilityBus =
     "a reader test runs only beside an accessibility bus: register it under "
     "tests/gui/with_at_bus.sh (its fixture's name ending in AccessibleWindowsTest)";
 
+// How long a reader test waits for what the reader (or Orca) is told: each
+// wait ends on the event itself, as soon as it is heard; this only bounds a
+// wait for one that never comes, and is generous, since a reader is another
+// program that a busy machine may keep waiting.
+inline constexpr long kHeardWithinMs = 60000;
+
 struct ReaderRun {
     int status = -1;    // the script's exit status; -1 when it did not end
     std::string report; // what it printed
@@ -58,7 +64,7 @@ public:
     // Whether it printed `line` whole.
     bool Printed(const std::string& line) const;
     // Writes the mark `word` and waits until the reader answers it.
-    bool Mark(const std::string& word, long limitMs = 15000);
+    bool Mark(const std::string& word, long limitMs = kHeardWithinMs);
 
 private:
     std::string stem_;

@@ -141,7 +141,7 @@ TEST_F(ReportListAccessibleWindowsTest, EachMoveByTheKeysIsHeardWithTheRowsBox) 
                 const std::vector<Heard> heard = HeardSoFar();
                 return !heard.empty() && heard.back().row == step.row;
             },
-            5000))
+            test::kHeardWithinMs))
             << "row " << step.row << " unheard after key " << step.key;
     }
     const test::ReaderRun run = reader.Stop();
@@ -202,8 +202,8 @@ TEST_F(ReportListAccessibleWindowsTest, ABoxToggledBySpaceIsHeardAsDrawn) {
                     const std::vector<Heard> told = RowsHeard(Output().substr(before), boxes);
                     return !told.empty() && told.back().row == step.row && told.back().box == drawn;
                 };
-                EXPECT_TRUE(
-                    test::PumpUntil([&] { return toldAsDrawn(true) || toldAsDrawn(false); }, 5000))
+                EXPECT_TRUE(test::PumpUntil([&] { return toldAsDrawn(true) || toldAsDrawn(false); },
+                                            test::kHeardWithinMs))
                     << "Space: the reader was not told row " << step.row << " is " << drawn << "\n"
                     << Output();
                 continue;
@@ -216,7 +216,7 @@ TEST_F(ReportListAccessibleWindowsTest, ABoxToggledBySpaceIsHeardAsDrawn) {
                     heard = HeardSoFar();
                     return !heard.empty() && heard.back().row == step.row;
                 },
-                5000))
+                test::kHeardWithinMs))
                 << Output();
             ASSERT_FALSE(heard.empty()) << Output();
             EXPECT_EQ(heard.back().row, step.row) << Output();
@@ -250,7 +250,7 @@ TEST_F(ReportListAccessibleWindowsTest, ABoxToggledBySpaceIsHeardAsDrawn) {
                 RowsHeard(focus == std::string::npos ? std::string() : back.substr(focus + 1));
             return !told.empty() && told.back().row == l->CurrentRow();
         };
-        EXPECT_TRUE(test::PumpUntil(rowToldAfterFocus, 5000))
+        EXPECT_TRUE(test::PumpUntil(rowToldAfterFocus, test::kHeardWithinMs))
             << "the focus came back to the list, and row " << l->CurrentRow() << " was not told\n"
             << back;
     }

@@ -93,7 +93,8 @@ protected:
         return run.report.empty() ? "the reader's side did not end well" : run.report;
     }
     bool ReaderListens() {
-        return test::PumpUntil([&] { return std::ifstream(stem + ".ready").good(); }, 30000);
+        return test::PumpUntil([&] { return std::ifstream(stem + ".ready").good(); },
+                               test::kHeardWithinMs);
     }
 
     // What the recording reader heard so far, a line each, its fields split.
@@ -241,7 +242,7 @@ TEST_P(RibbonAccessibleWindowsTest, TheReaderPressesTabsCommandsAndTools) {
         title = dialog->GetTitle().utf8_string();
         dialog->CallAfter([&, dialog] {
             const std::string file = stem + ".ready.window";
-            if (test::PumpUntil([&] { return std::ifstream(file).good(); }, 30000))
+            if (test::PumpUntil([&] { return std::ifstream(file).good(); }, test::kHeardWithinMs))
                 std::getline(std::ifstream(file), seen);
             PressToEnd(dialog, WXK_ESCAPE);
         });

@@ -56,6 +56,8 @@ protected:
     std::string stateHome = dir.File("state");
     std::string folder = stateHome + "/quorvelis";
     std::string runtime = dir.File("runtime");
+    // The usual state folder is the home folder's (GuiMain's own).
+    std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
     std::string mainTitle = "plant.qv - Quorvelis";
     int starts = 0;
 
@@ -90,12 +92,13 @@ protected:
             std::map<std::string, std::string>{{"QV_PROFILE", profile},
                                                {"XDG_STATE_HOME", stateHome},
                                                {"XDG_RUNTIME_DIR", runtime},
+                                               {"HOME", home},
                                                {"DISPLAY", display}},
             dir.File("program" + std::to_string(++starts) + ".log"));
     }
     // The copy the program kept in the folder, or empty.
     static std::string CopyOf(const test::ProgramProcess& program, const std::string& in) {
-        const std::string own = "recovery-" + std::to_string(program.Pid()) + "-";
+        const std::string own = RecoveryCopyNameStart(program.Pid());
         for (const std::string& name : test::FolderEntries(in))
             if (name.rfind(own, 0) == 0)
                 return in + "/" + name;
@@ -105,7 +108,7 @@ protected:
     // for a session's end that finds no room.
     static std::vector<std::string> EntriesBesideItsNote(const std::string& in, pid_t program) {
         std::vector<std::string> names = test::FolderEntries(in);
-        const std::string note = ".recovery-note-" + std::to_string(program) + "-0.reserved";
+        const std::string note = ReservedNoteName(program);
         names.erase(std::remove(names.begin(), names.end(), note), names.end());
         return names;
     }
@@ -322,10 +325,14 @@ TEST_F(SessionEndTest, TwoProgramsEndedTogetherKeepACopyEachAndTheNextStartOffer
 TEST_F(SessionEndTest, AFileInThePlaceOfTheStateFolderSendsTheCopyToTheSpareFolder) {
     test::WriteBytes(dir.File("blocked"), {1});
     stateHome = dir.File("blocked");
+    // The usual state folder, in the home folder, is blocked too: it would
+    // take the copies before the spare folder.
+    home = dir.File("blocked");
     const std::string spare = runtime + "/quorvelis";
     {
         // Said through this process's own start, where the text can be read.
         const ScopedEnvironment state("XDG_STATE_HOME", stateHome);
+        const ScopedEnvironment blockedHome("HOME", home);
         const ScopedEnvironment spareHome("XDG_RUNTIME_DIR", runtime);
         CQuorvelApp& app = wxGetApp();
         test::RemoveOwnProfile();

@@ -147,7 +147,8 @@ TEST_P(SettingsTreeAccessibleWindowsTest, EachMoveByTheArrowKeysIsHeard) {
         expected.push_back(tree.ItemText(item).utf8_string());
         // A person listens to the item before the next key.
         ASSERT_TRUE(test::PumpUntil(
-            [&] { return !HeardSoFar().empty() && HeardSoFar().back() == expected.back(); }, 5000))
+            [&] { return !HeardSoFar().empty() && HeardSoFar().back() == expected.back(); },
+            test::kHeardWithinMs))
             << "\"" << expected.back() << "\" unheard; heard:" << Listed(HeardSoFar());
     }
     const test::ReaderRun run = reader.Stop();

@@ -116,7 +116,7 @@ TEST_P(StatusWindowAccessibleWindowsTest, TabReachesEachValueHeardByItsLabel) {
                 const std::vector<Heard> heard = HeardSoFar();
                 return !heard.empty() && heard.back().name == name;
             },
-            5000))
+            test::kHeardWithinMs))
             << "\"" << name << "\" unheard";
     }
     // The legend's colour squares are pictures named for what they show,

@@ -20,11 +20,13 @@ def arguments(argv):
         at = argv.index("--mark")
         mark_file = argv[at + 1]
         del argv[at:at + 2]
-    limit = float(argv[4]) if len(argv) > 4 else 30.0
+    # Stopped by the test's stop file: the limit only ends a script whose
+    # test is gone, and a busy machine must not reach it first.
+    limit = float(argv[4]) if len(argv) > 4 else 300.0
     return int(argv[1]), argv[2], argv[3], limit, mark_file
 
 
-def find_application(pid, limit=20.0):
+def find_application(pid, limit=60.0):
     end = time.monotonic() + limit
     while time.monotonic() < end:
         desktop = Atspi.get_desktop(0)

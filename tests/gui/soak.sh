@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the whole window-test suite several times while every core is kept
 # busy by other processes, and prints every test that failed: a test that
-# fails only now and then shows itself here before CI meets it.
+# fails only now and then shows itself here before CI meets it. The screen
+# reader's tests and Orca's are among them (label gui), and one of them
+# skipped counts as failed.
 #   tests/gui/soak.sh [RUNS] [BUILD_DIR]    3 runs of build/ by default
 #   QV_SOAK_LOAD=N   busy processes besides the tests (default: one per core)
 # Exits 0 only when every run passed. The build must exist (./run.sh or
@@ -27,6 +29,11 @@ for run in $(seq 1 "$runs"); do
     start=$(date +%s)
     (cd "$build" && ctest -L gui --parallel "$cores" --output-on-failure) >"$log/run$run.log" 2>&1
     failed=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(Failed\|Timeout\|SEGFAULT\|Subprocess aborted\|Exception\|Child aborted\|Not Run\)).*/\1 (\2)/p' "$log/run$run.log")
+    # The reader and Orca tests are what a busy machine most often upsets: one
+    # skipped in a run (no bus, Orca not started) counts, or the soak would
+    # pass without them.
+    skipped=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\(reader\|orca\|Reader\|Orca\|AccessibleWindowsTest\).*\) (Skipped).*/\1 (Skipped)/p' "$log/run$run.log")
+    failed=$(printf '%s\n%s' "$failed" "$skipped" | grep .)
     count=$(printf '%s' "$failed" | grep -c . || true)
     failures=$((failures + count))
     echo "run $run: $count failed in $(($(date +%s) - start)) s (load $(cut -d' ' -f1 /proc/loadavg))"

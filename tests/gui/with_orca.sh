@@ -14,7 +14,8 @@ skip() { echo "with_orca.sh: skipped: $*" >&2; exit 77; }
 command -v orca >/dev/null || skip "no orca (Debian's orca package)"
 [ -n "${QV_ACCESSIBILITY_BUS:-}" ] || skip "no accessibility bus (run inside with_at_bus.sh)"
 [ -n "${DISPLAY:-}" ] || skip "no display"
-dir=$(mktemp -d /tmp/qv-orca.XXXXXX) || exit 1
+dir=$(mktemp -d /tmp/qv-orca.XXXXXX) ||
+    { echo "with_orca.sh: no temporary folder for Orca's settings and home" >&2; exit 1; }
 orca_pid=
 finish() {
     if [ -n "$orca_pid" ]; then

@@ -38,7 +38,7 @@ expected=(/usr/bin/quorvelis /usr/lib/quorvelis/quorvelis /usr/lib/quorvelis/QVO
     /usr/share/applications/$id.desktop /usr/share/mime/packages/$id.xml
     /usr/share/metainfo/$id.metainfo.xml /usr/share/icons/hicolor/scalable/apps/$id.svg
     /usr/share/doc/quorvelis/copyright /usr/share/doc/quorvelis/changelog.gz
-    /usr/share/man/man1/quorvelis.1.gz /usr/share/lintian/overrides/quorvelis)
+    /usr/share/doc/quorvelis/MANUAL.md.gz /usr/share/man/man1/quorvelis.1.gz /usr/share/lintian/overrides/quorvelis)
 file_icon=${type/\//-}
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
@@ -68,6 +68,13 @@ icon_at_every_size() { # NAME CONTEXT WHAT
     done
     [ -f "$hicolor/scalable/$2/$1.svg" ] || fail "$3 $1 has no scalable picture"
 }
+
+# What the manual page points the reader to is in the package.
+named=$(zcat "$root/usr/share/man/man1/quorvelis.1.gz" | grep -o '/usr/share/doc/[^ ,]*') ||
+    fail "the manual page names no installed manual"
+for path in $named; do
+    [ -f "$root$path" ] || fail "the manual page names $path, which the package lacks"
+done
 
 desktop=$root/usr/share/applications/$id.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
