@@ -1,5 +1,6 @@
 #include "view/PrintRun.h"
 
+#include <cmath>
 #include <gtk/gtk.h>
 #include <memory>
 #include <wx/dcprint.h>
@@ -7,6 +8,7 @@
 #include <wx/modalhook.h>
 
 #include "view/PrintToFile.h"
+#include "view/ReportPrintout.h"
 
 namespace qv {
 
@@ -31,12 +33,70 @@ PrintRun& RunOf(gpointer p) {
     return *static_cast<PrintRun*>(p);
 }
 
+// The sheet and orientation the settings name, with the paper's own margins.
+GtkPageSetup* PageSetupOf(GtkPrintSettings* settings) {
+    GtkPageSetup* setup = gtk_page_setup_new();
+    gtk_page_setup_set_orientation(setup, gtk_print_settings_get_orientation(settings));
+    if (GtkPaperSize* paper = gtk_print_settings_get_paper_size(settings)) {
+        gtk_page_setup_set_paper_size_and_default_margins(setup, paper);
+        gtk_paper_size_free(paper);
+    }
+    return setup;
+}
+
 } // namespace
 
-PrintRun::PrintRun(wxWindow* parent, wxPrintout& printout, int pages, wxPrintData& data,
-                   bool prompt)
-    : wxDialog(parent, wxID_ANY, wxString()), printout_(printout), pages_(pages), data_(data),
-      prompt_(prompt) {}
+report::Sheet SheetOf(wxPrintData& data) {
+    data.ConvertToNative();
+    GtkPageSetup* setup = PageSetupOf(NativeOf(data).GetPrintConfig());
+    const report::Sheet sheet{
+        static_cast<int>(std::lround(gtk_page_setup_get_paper_width(setup, GTK_UNIT_POINTS) * 20)),
+        static_cast<int>(
+            std::lround(gtk_page_setup_get_paper_height(setup, GTK_UNIT_POINTS) * 20))};
+    g_object_unref(setup);
+    return sheet;
+}
+
+SheetChoice SheetChoiceOf(wxPrintData& data) {
+    data.ConvertToNative();
+    GtkPrintSettings* settings = NativeOf(data).GetPrintConfig();
+    SheetChoice choice;
+    choice.orientation = gtk_print_settings_get_orientation(settings);
+    if (GtkPaperSize* paper = gtk_print_settings_get_paper_size(settings)) {
+        choice.paper = gtk_paper_size_get_name(paper);
+        gtk_paper_size_free(paper);
+    }
+    return choice;
+}
+
+void ChooseSheet(wxPrintData& data, const SheetChoice& sheet) {
+    data.ConvertToNative();
+    GtkPrintSettings* settings = NativeOf(data).GetPrintConfig();
+    GtkPaperSize* paper = gtk_paper_size_new(sheet.paper.c_str());
+    gtk_print_settings_set_paper_size(settings, paper);
+    gtk_paper_size_free(paper);
+    gtk_print_settings_set_orientation(settings,
+                                       static_cast<GtkPageOrientation>(sheet.orientation));
+    data.ConvertFromNative();
+}
+
+std::vector<std::pair<std::string, wxString>> OfferedSheets() {
+    std::vector<std::pair<std::string, wxString>> sheets;
+    GList* papers = gtk_paper_size_get_paper_sizes(FALSE);
+    for (GList* p = papers; p; p = p->next) {
+        auto* paper = static_cast<GtkPaperSize*>(p->data);
+        sheets.emplace_back(gtk_paper_size_get_name(paper),
+                            wxString::FromUTF8(gtk_paper_size_get_display_name(paper)));
+        gtk_paper_size_free(paper);
+    }
+    g_list_free(papers);
+    return sheets;
+}
+
+PrintRun::PrintRun(wxWindow* parent, ReportPrintout& printout, wxPrintData& data, bool prompt,
+                   int currentPage)
+    : wxDialog(parent, wxID_ANY, wxString()), printout_(printout), data_(data), prompt_(prompt),
+      currentPage_(currentPage) {}
 
 PrintRun::Outcome PrintRun::Run() {
     outcome_ = Outcome::Cancelled;
@@ -54,21 +114,34 @@ int PrintRun::ShowModal() {
     gtk_print_settings_set_print_pages(settings, GTK_PRINT_PAGES_ALL);
     GtkPrintOperation* operation = gtk_print_operation_new();
     gtk_print_operation_set_print_settings(operation, settings);
-    GtkPageSetup* setup = gtk_page_setup_new();
-    gtk_page_setup_set_orientation(setup, gtk_print_settings_get_orientation(settings));
-    if (GtkPaperSize* paper = gtk_print_settings_get_paper_size(settings)) {
-        gtk_page_setup_set_paper_size_and_default_margins(setup, paper);
-        gtk_paper_size_free(paper);
-    }
+    GtkPageSetup* setup = PageSetupOf(settings);
     gtk_print_operation_set_default_page_setup(operation, setup);
     g_object_unref(setup);
     g_object_unref(settings);
+    // Every sheet and orientation the printer offers, in the dialog itself.
+    gtk_print_operation_set_embed_page_setup(operation, TRUE);
+    // The report keeps its own margins, measured from the sheet's corner.
+    gtk_print_operation_set_use_full_page(operation, TRUE);
+    if (currentPage_ >= 1)
+        gtk_print_operation_set_current_page(operation, currentPage_ - 1);
     PrintToFile toFile(operation, prompt_);
     g_signal_connect(operation, "begin-print",
                      G_CALLBACK(+[](GtkPrintOperation* op, GtkPrintContext* context, gpointer p) {
                          RunOf(p).Begin(op, context);
                      }),
                      this);
+    g_signal_connect(
+        operation, "request-page-setup",
+        G_CALLBACK(+[](GtkPrintOperation*, GtkPrintContext*, gint, GtkPageSetup* page, gpointer) {
+            // wx's device moves its origin back by the page's
+            // margins, which GTK does not move it by on a full
+            // page nor on a cell of several pages to a sheet.
+            gtk_page_setup_set_top_margin(page, 0, GTK_UNIT_POINTS);
+            gtk_page_setup_set_bottom_margin(page, 0, GTK_UNIT_POINTS);
+            gtk_page_setup_set_left_margin(page, 0, GTK_UNIT_POINTS);
+            gtk_page_setup_set_right_margin(page, 0, GTK_UNIT_POINTS);
+        }),
+        nullptr);
     g_signal_connect(operation, "draw-page",
                      G_CALLBACK(+[](GtkPrintOperation*, GtkPrintContext*, gint index, gpointer p) {
                          RunOf(p).Draw(index);
@@ -105,8 +178,7 @@ int PrintRun::ShowModal() {
                 g_free(file);
             }
         }
-        CopySettings(used, NativeOf(data_).GetPrintConfig());
-        data_.ConvertFromNative();
+        KeepChoices(operation);
     }
     if (error)
         g_error_free(error);
@@ -115,12 +187,35 @@ int PrintRun::ShowModal() {
     return outcome_ == Outcome::Printed ? wxID_OK : wxID_CANCEL;
 }
 
+void PrintRun::KeepChoices(void* operation) {
+    auto* op = static_cast<GtkPrintOperation*>(operation);
+    GtkPrintSettings* kept = NativeOf(data_).GetPrintConfig();
+    CopySettings(gtk_print_operation_get_print_settings(op), kept);
+    if (GtkPageSetup* setup = gtk_print_operation_get_default_page_setup(op)) {
+        gtk_print_settings_set_paper_size(kept, gtk_page_setup_get_paper_size(setup));
+        gtk_print_settings_set_orientation(kept, gtk_page_setup_get_orientation(setup));
+    }
+    // The pages asked were this job's: the next one prints the whole report.
+    gtk_print_settings_set_print_pages(kept, GTK_PRINT_PAGES_ALL);
+    gtk_print_settings_unset(kept, GTK_PRINT_SETTINGS_PAGE_RANGES);
+    gtk_print_settings_set_page_set(kept, GTK_PAGE_SET_ALL);
+    data_.ConvertFromNative();
+}
+
 void PrintRun::Begin(void* operation, void* context) {
     auto* op = static_cast<GtkPrintOperation*>(operation);
+    auto* printContext = static_cast<GtkPrintContext*>(context);
+    // The sheet chosen in the dialog, turned as chosen; several pages to a
+    // sheet still lay each out on it, GTK scales them into their cells.
+    GtkPageSetup* sheet = gtk_print_context_get_page_setup(printContext);
+    pages_ = printout_.FitSheet(
+        {static_cast<int>(std::lround(gtk_page_setup_get_paper_width(sheet, GTK_UNIT_POINTS) * 20)),
+         static_cast<int>(
+             std::lround(gtk_page_setup_get_paper_height(sheet, GTK_UNIT_POINTS) * 20))});
     wxGtkPrintNativeData& native = NativeOf(jobData_);
     CopySettings(gtk_print_operation_get_print_settings(op), native.GetPrintConfig());
     jobData_.ConvertFromNative();
-    native.SetPrintContext(static_cast<GtkPrintContext*>(context));
+    native.SetPrintContext(printContext);
     dc_ = std::make_unique<wxPrinterDC>(jobData_);
     if (!dc_->IsOk()) {
         failed_ = true;

@@ -2,25 +2,53 @@
 // keeps only the first page range the user typed in the dialog and tells the
 // operation too few pages, so it prints part of that range alone; given the
 // whole report, the operation asks for every page of every range itself,
-// once each and in order.
+// once each and in order. The sheet and its orientation are chosen in the
+// dialog's own Page Setup tab, and the report is laid out on that sheet.
 #pragma once
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 #include <wx/dcprint.h>
 #include <wx/dialog.h>
 #include <wx/print.h>
 
+#include "view/report/ReportSheet.h"
+
 namespace qv {
+
+class ReportPrintout;
+
+// The sheet `data` prints on, turned as it says (GTK's sizes, not wx's).
+report::Sheet SheetOf(wxPrintData& data);
+
+// A sheet by GTK's name for it ("iso_a4", "na_letter") and its orientation
+// (GTK's: 0 portrait, 1 landscape, 2 reverse portrait, 3 reverse landscape).
+struct SheetChoice {
+    std::string paper = "iso_a4";
+    int orientation = 0;
+    bool operator==(const SheetChoice& o) const {
+        return paper == o.paper && orientation == o.orientation;
+    }
+};
+SheetChoice SheetChoiceOf(wxPrintData& data);
+void ChooseSheet(wxPrintData& data, const SheetChoice& sheet);
+// Every sheet GTK offers: its name and its name as the user reads it.
+std::vector<std::pair<std::string, wxString>> OfferedSheets();
 
 class PrintRun : public wxDialog {
 public:
     enum class Outcome { Printed, Cancelled, Failed };
 
-    // `pages` pages of `printout` with the settings of `data`, through GTK's
-    // print dialog when `prompt`, else straight to the printer `data` names.
-    PrintRun(wxWindow* parent, wxPrintout& printout, int pages, wxPrintData& data, bool prompt);
+    // The pages of `printout` with the settings of `data`, through GTK's
+    // print dialog when `prompt`, else straight to the printer `data` names;
+    // the dialog's "Current page" is `currentPage` (1-based).
+    PrintRun(wxWindow* parent, ReportPrintout& printout, wxPrintData& data, bool prompt,
+             int currentPage = 1);
 
     // Runs the job as a modal run of the program (its dialog is one); on
-    // Printed, `data` holds the settings the job printed with.
+    // Printed, `data` keeps the printer, copies, sheet and orientation the
+    // job printed with, and asks for the whole report again.
     Outcome Run();
     // Why the job failed, as the toolkit says it; may be empty.
     const wxString& Reason() const { return reason_; }
@@ -35,10 +63,14 @@ public:
     void End();
 
 private:
-    wxPrintout& printout_;
-    int pages_;
+    // What the finished job's dialog chose, kept for the session's next job.
+    void KeepChoices(void* operation);
+
+    ReportPrintout& printout_;
+    int pages_ = 0;
     wxPrintData& data_;
     bool prompt_;
+    int currentPage_;
     Outcome outcome_ = Outcome::Failed;
     wxString reason_;
     wxString outputFile_;

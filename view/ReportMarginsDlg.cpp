@@ -1,5 +1,8 @@
 #include "view/ReportMarginsDlg.h"
 
+#include <algorithm>
+
+#include <wx/choice.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/statbox.h>
@@ -13,7 +16,11 @@ namespace qv {
 namespace {
 
 constexpr unsigned kStrTitle = 46510, kStrMargins = 46511, kStrLeft = 46512, kStrTop = 46513,
-                   kStrRight = 46514, kStrBottom = 46515, kStrPaper = 46516;
+                   kStrRight = 46514, kStrBottom = 46515;
+constexpr unsigned kStrPaper = 48000, kStrPaperSize = 48001, kStrOrientation = 48002;
+// GTK's orientations in its order: portrait, landscape, reverse portrait,
+// reverse landscape.
+constexpr unsigned kStrOrientations[] = {48003, 48004, 48005, 48006};
 constexpr int kMaxMm = 297;
 
 // Hundredths of a millimetre kept as they are when the shown millimetres
@@ -24,8 +31,32 @@ int ToHundredths(int shownMm, int stored) {
 
 } // namespace
 
-CReportMarginsDlg::CReportMarginsDlg(wxWindow* parent, const report::Margins& margins)
-    : CDlgBase(0, nullptr, parent, Res(kStrTitle)), margins_(margins) {
+CReportMarginsDlg::CReportMarginsDlg(wxWindow* parent, const report::Margins& margins,
+                                     const SheetChoice& sheet)
+    : CDlgBase(0, nullptr, parent, Res(kStrTitle)), margins_(margins), sheet_(sheet) {
+    // Tab order: paper size, orientation, then the margins.
+    auto* paperBox = NewFrameSizer(wxVERTICAL, this, Res(kStrPaper));
+    auto* paperGrid = new wxFlexGridSizer(2, FromDIP(8), FromDIP(8));
+    wxArrayString names;
+    for (const auto& [name, shown] : OfferedSheets()) {
+        papers_.push_back(name);
+        names.Add(shown);
+    }
+    paperGrid->Add(new wxStaticText(paperBox->GetStaticBox(), wxID_ANY, Res(kStrPaperSize)), 0,
+                   wxALIGN_CENTER_VERTICAL);
+    paper_ =
+        new wxChoice(paperBox->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxDefaultSize, names);
+    paperGrid->Add(paper_, 0, wxALIGN_CENTER_VERTICAL);
+    wxArrayString turns;
+    for (unsigned id : kStrOrientations)
+        turns.Add(Res(id));
+    paperGrid->Add(new wxStaticText(paperBox->GetStaticBox(), wxID_ANY, Res(kStrOrientation)), 0,
+                   wxALIGN_CENTER_VERTICAL);
+    orientation_ =
+        new wxChoice(paperBox->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxDefaultSize, turns);
+    paperGrid->Add(orientation_, 0, wxALIGN_CENTER_VERTICAL);
+    paperBox->Add(paperGrid, 0, wxALL, FromDIP(8));
+
     auto* box = NewFrameSizer(wxVERTICAL, this, Res(kStrMargins));
     auto* grid = new wxFlexGridSizer(4, FromDIP(8), FromDIP(8));
     // Tab order: left, top, right, bottom.
@@ -39,12 +70,12 @@ CReportMarginsDlg::CReportMarginsDlg(wxWindow* parent, const report::Margins& ma
     }
     box->Add(grid, 0, wxALL, FromDIP(8));
     auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(paperBox, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(10));
     top->Add(box, 0, wxEXPAND | wxALL, FromDIP(10));
-    top->Add(new wxStaticText(this, wxID_ANY, Res(kStrPaper)), 0, wxLEFT | wxRIGHT, FromDIP(10));
     top->Add(CreateButtons(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, FromDIP(10));
     SetSizer(top);
     GetSizer()->SetSizeHints(this);
-    fields_[0]->SetFocus();
+    paper_->SetFocus();
 }
 
 wxSpinCtrl* CReportMarginsDlg::Field(int marginField) const {
@@ -54,6 +85,11 @@ wxSpinCtrl* CReportMarginsDlg::Field(int marginField) const {
 }
 
 bool CReportMarginsDlg::TransferDataToWindow() {
+    const auto at = std::find(papers_.begin(), papers_.end(), sheet_.paper);
+    paper_->SetSelection(at == papers_.end() ? wxNOT_FOUND
+                                             : static_cast<int>(at - papers_.begin()));
+    orientation_->SetSelection(
+        sheet_.orientation >= 0 && sheet_.orientation < 4 ? sheet_.orientation : 0);
     const int values[] = {margins_.left, margins_.top, margins_.right, margins_.bottom};
     for (size_t i = 0; i < 4; ++i)
         fields_[i]->SetValue((values[i] + 50) / 100);
@@ -72,6 +108,9 @@ bool CReportMarginsDlg::TransferDataFromWindow() {
         return false;
     }
     margins_ = m;
+    if (paper_->GetSelection() != wxNOT_FOUND)
+        sheet_.paper = papers_[static_cast<size_t>(paper_->GetSelection())];
+    sheet_.orientation = orientation_->GetSelection();
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "view/ReportPrintout.h"
 
 #include <algorithm>
-#include <cairo.h>
 #include <cmath>
 #include <wx/dcprint.h>
 #include <wx/frame.h>
@@ -19,23 +18,6 @@ namespace {
 constexpr unsigned kMsgPrintFailed = 46503;
 constexpr unsigned kMsgPrintFailedBecause = 47880; // %s: the toolkit's reason
 
-// Where the sheet's top-left corner is, in the device's units. wx's GTK
-// printer device means its origin to be there, but on a landscape sheet the
-// context GTK hands it is moved across by some points more; the context's
-// own matrix says where the corner is. A context turned for the sheet (a
-// printer fed portrait) and any other device keep their origin.
-wxPoint SheetCorner(wxDC& dc) {
-    auto* cr = dynamic_cast<wxPrinterDC*>(&dc) ? static_cast<cairo_t*>(dc.GetHandle()) : nullptr;
-    if (!cr)
-        return {};
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0)
-        return {};
-    return wxPoint(static_cast<int>(std::lround(-m.x0 / m.xx)),
-                   static_cast<int>(std::lround(-m.y0 / m.yy)));
-}
-
 } // namespace
 
 ReportPrintout::ReportPrintout(const wxString& title, std::shared_ptr<const report::Report> report)
@@ -50,30 +32,34 @@ void ReportPrintout::GetPageInfo(int* minPage, int* maxPage, int* selFrom, int* 
     *maxPage = *selTo = report_->TotalPages();
 }
 
+int ReportPrintout::FitSheet(const report::Sheet& sheet) {
+    if (!(report_->PageSheet() == sheet))
+        report_ = report_->OnSheet(sheet);
+    return report_->TotalPages();
+}
+
 bool ReportPrintout::OnPrintPage(int page) {
     wxDC* dc = GetDC();
     if (!dc || !HasPage(page))
         return false;
     // Logical units are screen pixels on paper, so fonts keep their size in
-    // print and preview alike; the scale comes from the sheet itself.
+    // print and preview alike; the scale comes from the sheet itself. The
+    // print job's device has its origin at the sheet's corner (PrintRun).
     MapScreenSizeToPaper();
-    const wxPoint corner = SheetCorner(*dc);
-    wxRect paper = GetLogicalPaperRect();
-    paper.Offset(dc->DeviceToLogicalXRel(corner.x), dc->DeviceToLogicalYRel(corner.y));
-    // Pages are laid out on A4; a sheet of another size chosen in the print
-    // dialog gets the whole A4 page scaled to fit, never a page cut short.
-    const double k = std::min(paper.width / static_cast<double>(report::kPaperWidth),
-                              paper.height / static_cast<double>(report::kPaperHeight));
-    // The page in the middle of the sheet: on a landscape sheet the A4 page
-    // is narrower than the sheet, on a long one shorter.
-    const wxPoint sheet =
-        paper.GetTopLeft() +
-        wxPoint(static_cast<int>(std::lround((paper.width - report::kPaperWidth * k) / 2)),
-                static_cast<int>(std::lround((paper.height - report::kPaperHeight * k) / 2)));
-    const report::Margins& m = report_->PageMargins();
+    const wxRect paper = GetLogicalPaperRect();
+    const report::Sheet& sheet = report_->PageSheet();
+    // Logical units to a twip of the sheet; a paper of other proportions
+    // than the sheet the report was laid out on gets it whole, in its middle.
+    const double unit = std::min(paper.width / static_cast<double>(sheet.width),
+                                 paper.height / static_cast<double>(sheet.height));
+    const report::SheetPlace place = report::PlaceOnSheet(sheet, report_->PageMargins());
     const wxPoint origin =
-        sheet + wxPoint(static_cast<int>(std::lround(report::HundredthsMmToTwips(m.left) * k)),
-                        static_cast<int>(std::lround(report::HundredthsMmToTwips(m.top) * k)));
+        paper.GetTopLeft() +
+        wxPoint(static_cast<int>(
+                    std::lround((paper.width - sheet.width * unit) / 2 + place.left * unit)),
+                static_cast<int>(
+                    std::lround((paper.height - sheet.height * unit) / 2 + place.top * unit)));
+    const double k = unit * place.scale;
     int ppiX = 0, ppiY = 0;
     GetPPIScreen(&ppiX, &ppiY);
     ReportPainter painter(*dc, k, origin, report_->Layout().linesPerPage,
@@ -104,9 +90,9 @@ void TellPrinted(wxWindow* parent, const wxString& file) {
 
 bool PrintReport(wxWindow* parent, const wxString& title,
                  const std::shared_ptr<const report::Report>& report, wxPrintData& data,
-                 bool prompt) {
+                 bool prompt, int currentPage) {
     ReportPrintout printout(title, report);
-    PrintRun run(parent, printout, report->TotalPages(), data, prompt);
+    PrintRun run(parent, printout, data, prompt, currentPage);
     switch (run.Run()) {
     case PrintRun::Outcome::Printed:
         TellPrinted(parent, run.OutputFile());

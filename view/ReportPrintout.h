@@ -13,6 +13,10 @@ class ReportPrintout : public wxPrintout {
 public:
     ReportPrintout(const wxString& title, std::shared_ptr<const report::Report> report);
 
+    // Lays the report out again on the sheet the print dialog chose; its
+    // pages.
+    int FitSheet(const report::Sheet& sheet);
+
     bool OnPrintPage(int page) override;
     bool HasPage(int page) override;
     void GetPageInfo(int* minPage, int* maxPage, int* selFrom, int* selTo) override;
@@ -22,14 +26,16 @@ private:
     ReportTextFits fits_; // from page to page
 };
 
-// Every report prints on A4 portrait, whatever the printer offered.
+// A session's first sheet: A4 portrait, whatever the printer would offer.
 void UseA4Portrait(wxPrintData& data);
 
 // Prints the report on the printer `data` names, through the print dialog
-// when `prompt`; on success `data` keeps the settings printed with. A
-// failure is told in one message box with the toolkit's reason.
+// when `prompt`; on success `data` keeps the printer, copies, sheet and
+// orientation printed with, for the whole report next time. `currentPage`
+// is the page the dialog's "Current page" prints. A failure is told in one
+// message box with the toolkit's reason.
 bool PrintReport(wxWindow* parent, const wxString& title,
                  const std::shared_ptr<const report::Report>& report, wxPrintData& data,
-                 bool prompt);
+                 bool prompt, int currentPage = 1);
 
 } // namespace qv

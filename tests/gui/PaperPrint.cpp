@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwctype>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include <wx/gtk/print.h>
 #include <wx/string.h>
 
+#include "tests/gui/PaperKeys.h"
 #include "view/ReportPrintout.h"
 
 namespace qv::test {
@@ -49,16 +51,6 @@ std::vector<GtkPageRange> Ranges(const std::string& pages) {
     return ranges;
 }
 
-// What the user does in the print dialog once it is up: the pages typed
-// in, then Print once the file printer is chosen.
-struct DialogAnswer {
-    std::string printer;
-    std::string pages;
-    gint64 deadline = 0;
-    bool pagesSet = false;
-    bool answered = false;
-};
-
 GtkWidget* ShownPrintDialog() {
     GtkWidget* found = nullptr;
     GList* tops = gtk_window_list_toplevels();
@@ -69,42 +61,300 @@ GtkWidget* ShownPrintDialog() {
     return found;
 }
 
-gboolean AnswerDialog(gpointer p) {
-    DialogAnswer& answer = *static_cast<DialogAnswer*>(p);
+// A widget of the dialog by its name in GTK's own description of it.
+GtkWidget* Named(GtkWidget* root, const char* name) {
+    if (GTK_IS_BUILDABLE(root)) {
+        const char* own = gtk_buildable_get_name(GTK_BUILDABLE(root));
+        if (own && std::strcmp(own, name) == 0)
+            return root;
+    }
+    GtkWidget* found = nullptr;
+    if (GTK_IS_CONTAINER(root)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(root));
+        for (GList* c = children; c && !found; c = c->next)
+            found = Named(GTK_WIDGET(c->data), name);
+        g_list_free(children);
+    }
+    return found;
+}
+
+GtkWidget* FirstCombo(GtkWidget* root) {
+    if (GTK_IS_COMBO_BOX(root))
+        return root;
+    GtkWidget* found = nullptr;
+    if (GTK_IS_CONTAINER(root)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(root));
+        for (GList* c = children; c && !found; c = c->next)
+            found = FirstCombo(GTK_WIDGET(c->data));
+        g_list_free(children);
+    }
+    return found;
+}
+
+// The access key of the label that names `target`, 0 when none does.
+guint AccessKeyOf(GtkWidget* root, GtkWidget* target) {
+    if (GTK_IS_LABEL(root) && gtk_label_get_mnemonic_widget(GTK_LABEL(root)) == target)
+        return gtk_label_get_mnemonic_keyval(GTK_LABEL(root));
+    guint key = 0;
+    if (GTK_IS_CONTAINER(root)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(root));
+        for (GList* c = children; c && !key; c = c->next)
+            key = AccessKeyOf(GTK_WIDGET(c->data), target);
+        g_list_free(children);
+    }
+    return key == GDK_KEY_VoidSymbol ? 0 : key;
+}
+
+bool HasFocus(GtkWidget* dialog, GtkWidget* target) {
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
+    return focus && (focus == target || gtk_widget_is_ancestor(focus, target));
+}
+
+std::string PaperOf(GtkPageSetup* setup) {
+    return setup ? gtk_paper_size_get_name(gtk_page_setup_get_paper_size(setup)) : "";
+}
+
+// The row of the paper size box that holds this sheet, -1 when none.
+int PaperRow(GtkComboBox* combo, const std::string& paper) {
+    GtkTreeModel* model = gtk_combo_box_get_model(combo);
+    GtkTreeIter iter;
+    int row = 0;
+    for (gboolean ok = gtk_tree_model_get_iter_first(model, &iter); ok;
+         ok = gtk_tree_model_iter_next(model, &iter), ++row) {
+        GObject* setup = nullptr;
+        gtk_tree_model_get(model, &iter, 0, &setup, -1);
+        const bool match =
+            setup && GTK_IS_PAGE_SETUP(setup) && PaperOf(GTK_PAGE_SETUP(setup)) == paper;
+        if (setup)
+            g_object_unref(setup);
+        if (match)
+            return row;
+    }
+    return -1;
+}
+
+// The row of a box of texts that shows `text` in one of its text columns.
+int TextRow(GtkComboBox* combo, const std::string& text) {
+    GtkTreeModel* model = gtk_combo_box_get_model(combo);
+    GtkTreeIter iter;
+    int row = 0;
+    for (gboolean ok = gtk_tree_model_get_iter_first(model, &iter); ok;
+         ok = gtk_tree_model_iter_next(model, &iter), ++row)
+        for (int c = 0; c < gtk_tree_model_get_n_columns(model); ++c) {
+            if (gtk_tree_model_get_column_type(model, c) != G_TYPE_STRING)
+                continue;
+            gchar* value = nullptr;
+            gtk_tree_model_get(model, &iter, c, &value, -1);
+            const bool match = value && text == value;
+            g_free(value);
+            if (match)
+                return row;
+        }
+    return -1;
+}
+
+} // namespace
+
+// What the user does in the print dialog once it is up: the file printer
+// (when asked), the pages and copies, "Current page" by its access key, then
+// the Page Setup tab by Ctrl+PageDown and each of its boxes by its access
+// key and the arrow keys; then Print.
+struct PrintDialogAnswer::State {
+    PaperRequest request;
+    bool choosePrinter = false;
+    std::string printer;
+    gint64 deadline = 0;
+    enum Stage { kReady, kCurrent, kTab, kPerSide, kPaper, kOrientation, kPrint } stage = kReady;
+    int ticks = 0; // in this stage
+    bool printerSet = false;
+    bool answered = false;
+    DialogOffer offer;
+
+    void Next(Stage s) {
+        stage = s;
+        ticks = 0;
+    }
+    bool HasSheetChoice() const {
+        return !request.paper.empty() || request.orientation >= 0 || request.perSide > 0;
+    }
+    bool Late() const { return g_get_monotonic_time() > deadline; }
+    // A box moved by the arrow keys to its row `want`; true once there.
+    bool Choose(GtkWidget* dialog, GtkWidget* named, GtkWidget* combo, int want, const char* what);
+    gboolean Tick();
+};
+
+bool PrintDialogAnswer::State::Choose(GtkWidget* dialog, GtkWidget* named, GtkWidget* combo,
+                                      int want, const char* what) {
+    if (!combo || want < 0) {
+        ADD_FAILURE() << "the print dialog has no " << what << " to choose";
+        return true;
+    }
+    if (!gtk_widget_is_sensitive(combo)) {
+        ADD_FAILURE() << "\"" << what << "\" is greyed in the print dialog";
+        return true;
+    }
+    const int active = gtk_combo_box_get_active(GTK_COMBO_BOX(combo));
+    if (active == want)
+        return true;
+    // One key at a time, each seen through before the next.
+    if (ticks++ % 4 != 0)
+        return false;
+    if (!HasFocus(dialog, combo))
+        SendKeyWith(GDK_KEY_Alt_L, AccessKeyOf(dialog, named));
+    else
+        SendKeyWith(0, active < want ? GDK_KEY_Down : GDK_KEY_Up);
+    return false;
+}
+
+gboolean PrintDialogAnswer::State::Tick() {
     GtkWidget* dialog = ShownPrintDialog();
     if (!dialog) {
-        if (g_get_monotonic_time() < answer.deadline)
+        if (!Late())
             return G_SOURCE_CONTINUE;
         ADD_FAILURE() << "the print dialog never showed";
         return G_SOURCE_REMOVE;
     }
+    if (Late()) {
+        ADD_FAILURE() << "the print dialog was not answered in time (stage " << stage << ")";
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+        return G_SOURCE_REMOVE;
+    }
     auto* pd = GTK_PRINT_UNIX_DIALOG(dialog);
-    GtkPrinter* chosen = gtk_print_unix_dialog_get_selected_printer(pd);
-    const bool ready = chosen && answer.printer == gtk_printer_get_name(chosen);
-    if (ready && !answer.pagesSet) {
-        answer.pagesSet = true;
-        if (!answer.pages.empty()) {
+    switch (stage) {
+    case kReady: {
+        if (choosePrinter && !printerSet) {
+            printerSet = true;
             GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(pd);
-            const std::vector<GtkPageRange> ranges = Ranges(answer.pages);
-            gtk_print_settings_set_print_pages(settings, GTK_PRINT_PAGES_RANGES);
-            gtk_print_settings_set_page_ranges(settings, const_cast<GtkPageRange*>(ranges.data()),
-                                               static_cast<int>(ranges.size()));
+            gtk_print_settings_set_printer(settings, printer.c_str());
+            gchar* uri = g_filename_to_uri(request.pdf.c_str(), nullptr, nullptr);
+            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+            g_free(uri);
+            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
             gtk_print_unix_dialog_set_settings(pd, settings);
             g_object_unref(settings);
         }
+        GtkPrinter* chosen = gtk_print_unix_dialog_get_selected_printer(pd);
+        if (!chosen || printer != gtk_printer_get_name(chosen))
+            return G_SOURCE_CONTINUE;
+        GtkPageSetup* setup = gtk_print_unix_dialog_get_page_setup(pd);
+        offer.paper = PaperOf(setup);
+        offer.orientation = setup ? gtk_page_setup_get_orientation(setup) : -1;
+        GtkWidget* paperBox = Named(dialog, "paper_size_combo");
+        GtkWidget* orientationBox = Named(dialog, "orientation_combo");
+        offer.sheetChoosable = paperBox && orientationBox && gtk_widget_get_sensitive(paperBox) &&
+                               gtk_widget_get_sensitive(orientationBox);
+        GtkWidget* current = Named(dialog, "current_page_radio");
+        offer.currentOffered = current && gtk_widget_get_sensitive(current);
+        GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(pd);
+        offer.copies = gtk_print_settings_get_n_copies(settings);
+        offer.allPages = gtk_print_settings_get_print_pages(settings) == GTK_PRINT_PAGES_ALL;
+        if (!request.pages.empty() || request.copies > 0) {
+            if (!request.pages.empty()) {
+                const std::vector<GtkPageRange> ranges = Ranges(request.pages);
+                gtk_print_settings_set_print_pages(settings, GTK_PRINT_PAGES_RANGES);
+                gtk_print_settings_set_page_ranges(settings,
+                                                   const_cast<GtkPageRange*>(ranges.data()),
+                                                   static_cast<int>(ranges.size()));
+            }
+            if (request.copies > 0)
+                gtk_print_settings_set_n_copies(settings, request.copies);
+            gtk_print_unix_dialog_set_settings(pd, settings);
+        }
+        g_object_unref(settings);
+        Next(kCurrent);
         return G_SOURCE_CONTINUE;
     }
-    if (ready) {
-        answer.answered = true;
+    case kCurrent: {
+        GtkWidget* current = Named(dialog, "current_page_radio");
+        if (!request.currentPage) {
+            Next(kTab);
+        } else if (!current || !gtk_widget_is_sensitive(current)) {
+            ADD_FAILURE() << "\"Current page\" is not offered in the print dialog";
+            Next(kTab);
+        } else if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(current))) {
+            Next(kTab);
+        } else if (ticks++ % 20 == 0) {
+            GtkWidget* label = gtk_bin_get_child(GTK_BIN(current));
+            SendKeyWith(GDK_KEY_Alt_L, GTK_IS_LABEL(label)
+                                           ? gtk_label_get_mnemonic_keyval(GTK_LABEL(label))
+                                           : GDK_KEY_u);
+        }
+        return G_SOURCE_CONTINUE;
+    }
+    case kTab: {
+        GtkWidget* notebook = Named(dialog, "notebook");
+        GtkWidget* paperBox = Named(dialog, "paper_size_combo");
+        if (!HasSheetChoice() || !notebook || !paperBox) {
+            Next(kPrint);
+            return G_SOURCE_CONTINUE;
+        }
+        const int current = gtk_notebook_get_current_page(GTK_NOTEBOOK(notebook));
+        GtkWidget* page = gtk_notebook_get_nth_page(GTK_NOTEBOOK(notebook), current);
+        if (page && gtk_widget_is_ancestor(paperBox, page))
+            Next(kPerSide);
+        else if (ticks++ % 20 == 0)
+            SendKeyWith(GDK_KEY_Control_L, GDK_KEY_Page_Down);
+        return G_SOURCE_CONTINUE;
+    }
+    case kPerSide: {
+        GtkWidget* named = Named(dialog, "pages_per_sheet");
+        GtkWidget* combo = named ? FirstCombo(named) : nullptr;
+        if (request.perSide <= 0 ||
+            Choose(dialog, named, combo,
+                   combo ? TextRow(GTK_COMBO_BOX(combo), std::to_string(request.perSide)) : -1,
+                   "Pages per side"))
+            Next(kPaper);
+        return G_SOURCE_CONTINUE;
+    }
+    case kPaper: {
+        GtkWidget* combo = Named(dialog, "paper_size_combo");
+        if (request.paper.empty() ||
+            Choose(dialog, combo, combo, combo ? PaperRow(GTK_COMBO_BOX(combo), request.paper) : -1,
+                   "Paper size"))
+            Next(kOrientation);
+        return G_SOURCE_CONTINUE;
+    }
+    case kOrientation: {
+        GtkWidget* combo = Named(dialog, "orientation_combo");
+        if (request.orientation < 0 ||
+            Choose(dialog, combo, combo, request.orientation, "Orientation"))
+            Next(kPrint);
+        return G_SOURCE_CONTINUE;
+    }
+    case kPrint:
+        answered = true;
         gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
         return G_SOURCE_REMOVE;
     }
-    if (g_get_monotonic_time() < answer.deadline)
-        return G_SOURCE_CONTINUE;
-    ADD_FAILURE() << "the print dialog never chose the file printer";
-    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
     return G_SOURCE_REMOVE;
 }
+
+PrintDialogAnswer::PrintDialogAnswer(const PaperRequest& request, bool choosePrinter)
+    : state_(std::make_unique<State>()) {
+    state_->request = request;
+    state_->choosePrinter = choosePrinter;
+    state_->printer = FilePrinterName();
+    EXPECT_FALSE(state_->printer.empty()) << "GTK has no file printer";
+    // Generous: the machine may be busy.
+    state_->deadline = g_get_monotonic_time() + 90 * G_USEC_PER_SEC;
+    source_ = g_timeout_add(
+        10, [](gpointer p) { return static_cast<State*>(p)->Tick(); }, state_.get());
+}
+
+PrintDialogAnswer::~PrintDialogAnswer() {
+    if (g_main_context_find_source_by_id(nullptr, source_))
+        g_source_remove(source_);
+}
+
+bool PrintDialogAnswer::Answered() const {
+    return state_->answered;
+}
+
+const DialogOffer& PrintDialogAnswer::Offer() const {
+    return state_->offer;
+}
+
+namespace {
 
 std::string Run(const std::string& command) {
     std::string out;
@@ -121,36 +371,47 @@ std::string Run(const std::string& command) {
 
 } // namespace
 
-bool PrintOnPaper(const std::shared_ptr<const report::Report>& report,
-                  const PaperRequest& request) {
-    const std::string printer = FilePrinterName();
-    EXPECT_FALSE(printer.empty()) << "GTK has no file printer";
-    wxPrintData data;
+void ChooseFilePrinter(wxPrintData& data, const std::string& pdf, bool landscape,
+                       const std::string& format) {
     UseA4Portrait(data);
-    if (request.landscape)
+    if (landscape)
         data.SetOrientation(wxLANDSCAPE);
     // The printer and file the user chose in this session's dialog before.
-    data.SetPrinterName(wxString::FromUTF8(printer));
+    data.SetPrinterName(wxString::FromUTF8(FilePrinterName()));
     data.ConvertToNative();
     GtkPrintSettings* settings =
         static_cast<wxGtkPrintNativeData*>(data.GetNativeData())->GetPrintConfig();
-    gchar* uri = g_filename_to_uri(request.pdf.c_str(), nullptr, nullptr);
+    gchar* uri = g_filename_to_uri(pdf.c_str(), nullptr, nullptr);
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
     g_free(uri);
-    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, request.format.c_str());
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, format.c_str());
+}
 
-    DialogAnswer answer{printer, request.pages, g_get_monotonic_time() + 60 * G_USEC_PER_SEC};
-    const guint source = g_timeout_add(10, AnswerDialog, &answer);
-    const bool printed = PrintReport(request.parent, "Settings.qv", report, data, true);
+bool PrintOnPaper(const std::shared_ptr<const report::Report>& report,
+                  const PaperRequest& request) {
+    wxPrintData data;
+    ChooseFilePrinter(data, request.pdf, request.landscape, request.format);
+    const bool printed = PrintOnPaper(report, request, data, true);
     if (printed) {
         // The file chosen is the session's choice for the next print.
+        GtkPrintSettings* settings =
+            static_cast<wxGtkPrintNativeData*>(data.GetNativeData())->GetPrintConfig();
         gchar* chosen = g_filename_to_uri(request.pdf.c_str(), nullptr, nullptr);
         EXPECT_STREQ(gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI), chosen);
         g_free(chosen);
     }
-    if (!answer.answered && g_main_context_find_source_by_id(nullptr, source))
-        g_source_remove(source);
-    EXPECT_TRUE(answer.answered);
+    return printed;
+}
+
+bool PrintOnPaper(const std::shared_ptr<const report::Report>& report, const PaperRequest& request,
+                  wxPrintData& data, bool prompt, int currentPage, DialogOffer* offer) {
+    if (!prompt)
+        return PrintReport(request.parent, "Settings.qv", report, data, false, currentPage);
+    PrintDialogAnswer answer(request, false);
+    const bool printed = PrintReport(request.parent, "Settings.qv", report, data, true, currentPage);
+    EXPECT_TRUE(answer.Answered());
+    if (offer)
+        *offer = answer.Offer();
     return printed;
 }
 

@@ -15,16 +15,61 @@ class wxWindow;
 namespace qv::test {
 
 struct PaperRequest {
-    std::string pdf;   // the file the file printer writes
-    std::string pages; // as typed in the dialog's Pages field ("2-3", "1,3"); empty: all
-    bool landscape = false;
+    std::string pdf;        // the file the file printer writes
+    std::string pages{};    // as typed in the dialog's Pages field ("2-3", "1,3"); empty: all
+    bool landscape = false; // the sheet chosen before, in this session
+    // Chosen in the dialog's Page Setup tab by keys, as a user chooses them:
+    std::string paper{};  // GTK's name of a sheet ("iso_a5", "na_letter"); empty: as offered
+    int orientation = -1; // the Orientation box's row (0 portrait, 1 landscape); -1: as offered
+    int perSide = 0;      // Pages per side; 0: as offered
+    // "Current page" chosen in the dialog, by its access key.
+    bool currentPage = false;
+    int copies = 0; // 0: as offered
     wxWindow* parent = nullptr; // the window printing (none: a job of no window)
     std::string format = "pdf"; // the file printer's output format: "pdf" or "ps"
 };
 
+// What the print dialog offered when it came up.
+struct DialogOffer {
+    std::string paper{};  // GTK's name of the sheet
+    int orientation = -1; // GtkPageOrientation
+    int copies = 0;
+    bool allPages = false;       // "All pages" chosen
+    bool sheetChoosable = false; // Paper size and Orientation not greyed
+    bool currentOffered = false; // "Current page" not greyed
+};
+
+// Answers the next print dialog that comes up as `request` says, with GTK's
+// file printer and the file `request.pdf` chosen in it first when
+// `choosePrinter`; from a timer, so that it answers inside whatever runs
+// the dialog. Done once the dialog has its answer.
+class PrintDialogAnswer {
+public:
+    PrintDialogAnswer(const PaperRequest& request, bool choosePrinter);
+    ~PrintDialogAnswer();
+    bool Answered() const;
+    const DialogOffer& Offer() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    unsigned source_ = 0;
+};
+
+// The session's print settings with GTK's file printer writing `pdf` (as a
+// user chose them in an earlier dialog), on A4 portrait or landscape.
+void ChooseFilePrinter(wxPrintData& data, const std::string& pdf, bool landscape = false,
+                       const std::string& format = "pdf");
+
 // Prints the report through the print dialog; true when it printed. A
 // failure is told as the program tells it (its message box).
 bool PrintOnPaper(const std::shared_ptr<const report::Report>& report, const PaperRequest& request);
+// The same with the session's settings `data`, kept from job to job as the
+// print command keeps them, through the dialog when `prompt`; `offer` is
+// told what the dialog offered.
+bool PrintOnPaper(const std::shared_ptr<const report::Report>& report, const PaperRequest& request,
+                  wxPrintData& data, bool prompt, int currentPage = 1,
+                  DialogOffer* offer = nullptr);
 
 // The text of each page of the PDF (pdftotext -raw).
 std::vector<std::wstring> PaperPages(const std::string& pdf);

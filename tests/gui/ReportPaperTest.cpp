@@ -3,7 +3,7 @@
 // file printer into a PDF file, read back with poppler's tools. Each page of
 // the file holds the texts the preview draws on that page, in the order
 // drawn; the pages are those asked for in the dialog; a shaded cell is
-// shaded on paper; a landscape sheet has the page in its middle.
+// shaded on paper; a landscape sheet has the report in its middle.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -226,9 +226,10 @@ TEST_F(ReportPaperPagesTest, AShadedCellIsShadedOnPaper) {
     EXPECT_GT(longest, 5 * dpi / 25) << "no shaded cell on page " << page;
 }
 
-// On an A4 landscape sheet the A4 page is scaled to the sheet's height and
-// stands in its middle: each word where it is on a portrait sheet, scaled,
-// moved right by half of what the sheet has to spare.
+// On an A4 landscape sheet the report keeps its margins and A4's lines: it
+// is scaled to the sheet's height between the margins and stands in the
+// middle of the sheet's width; each word where it is on a portrait sheet,
+// scaled from the margins' corner.
 TEST_F(ReportPaperPagesTest, ALandscapeSheetHasThePageInItsMiddle) {
     const auto report = ReportOfPages(4);
     ASSERT_TRUE(report);
@@ -248,12 +249,13 @@ TEST_F(ReportPaperPagesTest, ALandscapeSheetHasThePageInItsMiddle) {
         return all;
     };
     const wxRect2DDouble a = box(tall), b = box(wide);
-    const double k = wide.height / tall.height;
-    const double spareX = (wide.width - tall.width * k) / 2;
-    EXPECT_NEAR(b.GetLeft(), spareX + a.GetLeft() * k, 2.0);
-    EXPECT_NEAR(b.GetTop(), a.GetTop() * k, 2.0);
+    const report::SheetPlace p = report::PlaceOnSheet({11906, 16838}, report->PageMargins());
+    const report::SheetPlace l = report::PlaceOnSheet({16838, 11906}, report->PageMargins());
+    ASSERT_LT(l.scale, 1.0);
+    EXPECT_NEAR(b.GetLeft(), l.left / 20.0 + (a.GetLeft() - p.left / 20.0) * l.scale, 2.0);
+    EXPECT_NEAR(b.GetTop(), l.top / 20.0 + (a.GetTop() - p.top / 20.0) * l.scale, 2.0);
     EXPECT_GT(b.GetRight(), wide.width / 2);
-    EXPECT_LT(b.GetRight(), wide.width - spareX) << "past the page's right edge";
+    EXPECT_LT(b.GetRight(), wide.width - l.left / 20.0) << "past the middle's right edge";
 }
 
 // The trigger table's "Combination (AND/OR)" stands whole in its cell on

@@ -85,12 +85,16 @@ PageLayout ComputePrintLayout(const ImageBlocks& image, int linesPerPage) {
 }
 
 Report::Report(const ImageBlocks& document, uint32_t codePage, std::wstring title,
-               const Margins& margins)
+               const Margins& margins, const Sheet& sheet)
     : image_(std::make_unique<ImageBlocks>(document)), codePage_(codePage),
-      title_(std::move(title)), margins_(margins) {
+      title_(std::move(title)), margins_(margins), sheet_(sheet) {
     // The write stamp is no part of the report.
     image_->writeStamp.Clear();
-    layout_ = ComputePrintLayout(*image_, LinesFor(kPaperHeight, margins_));
+    layout_ = ComputePrintLayout(*image_, PlaceOnSheet(sheet_, margins_).lines);
+}
+
+std::shared_ptr<const Report> Report::OnSheet(const Sheet& sheet) const {
+    return std::make_shared<const Report>(*image_, codePage_, title_, margins_, sheet);
 }
 
 ReportPage Report::BuildPage(int p) const {

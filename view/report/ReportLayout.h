@@ -8,6 +8,7 @@
 
 #include "document/Refusal.h"
 #include "view/report/ReportPage.h"
+#include "view/report/ReportSheet.h"
 
 namespace qv::report {
 
@@ -53,11 +54,14 @@ int CountMailPages(const ImageBlocks& image, int linesPerPage);
 class Report {
 public:
     Report(const ImageBlocks& document, uint32_t codePage, std::wstring title,
-           const Margins& margins = Margins());
+           const Margins& margins = Margins(), const Sheet& sheet = Sheet());
+    // The same snapshot laid out on another sheet.
+    std::shared_ptr<const Report> OnSheet(const Sheet& sheet) const;
 
     const PageLayout& Layout() const { return layout_; }
     int TotalPages() const { return layout_.TotalPages(); }
     const Margins& PageMargins() const { return margins_; }
+    const Sheet& PageSheet() const { return sheet_; }
     // Page p (1-based): heading, rule and its section's records.
     ReportPage BuildPage(int page) const;
 
@@ -66,6 +70,7 @@ private:
     uint32_t codePage_;
     std::wstring title_;
     Margins margins_;
+    Sheet sheet_;
     PageLayout layout_;
 };
 

@@ -1,0 +1,29 @@
+// The sheet a report is laid out on, as the print dialog chose it (its size
+// after the orientation), and where the report's text stands on it: from the
+// user's left and top margins, in the middle of a sheet wider than it needs,
+// scaled down only on a sheet too narrow for it or shorter than A4 (which
+// keeps A4's lines: the first pages are laid out for them); a taller sheet
+// has more lines. Preview and paper break pages alike.
+#pragma once
+
+namespace qv::report {
+
+struct Margins;
+
+// Twips; A4 portrait unless told.
+struct Sheet {
+    int width = 11906;
+    int height = 16838;
+    bool operator==(const Sheet& o) const { return width == o.width && height == o.height; }
+};
+
+struct SheetPlace {
+    double scale = 1; // of the report's own twips on the sheet
+    int left = 0;     // of the text area, sheet twips from the sheet's corner
+    int top = 0;
+    int lines = 0; // of text on a page (below the minimum when the margins leave too little)
+};
+
+SheetPlace PlaceOnSheet(const Sheet& sheet, const Margins& margins);
+
+} // namespace qv::report
