@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <wx/dcmemory.h>
 
 #include "document/StringTable.h"
@@ -84,7 +85,12 @@ ReportPainter::Placement ReportPainter::Place(const report::ReportPage& page,
         area = at.clip;
     }
     at.room = std::max(0, at.clip.GetRight() + 1 - left);
-    const ReportTextFits::Fit& fit = fits_.Find(text_, at.text, r.lines, r.size, at.room);
+    // A heading too long for its place at the smallest size is cut there, not
+    // drawn smaller still.
+    const bool cut = r.lines.empty() && report::CellsWidth(report::TextCells(at.text), r.size) >
+                                            report::TextRoom(r, xScale_);
+    const ReportTextFits::Fit& fit = fits_.Find(text_, at.text, r.lines, r.size,
+                                                cut ? std::numeric_limits<int>::max() : at.room);
     at.size = fit.size;
     at.extent = fit.fitted.extent;
     int x = left;
@@ -95,10 +101,9 @@ ReportPainter::Placement ReportPainter::Place(const report::ReportPage& page,
     if (!r.lines.empty()) {
         // The lines the report broke the text into, as far apart as it counted.
         at.lines = &r.lines;
-        at.pitch =
-            std::max(at.extent.y, static_cast<int>(std::lround(report::LinePitch(r.size) * k_)));
-        const int block = at.pitch * static_cast<int>(r.lines.size());
-        at.pos = wxPoint(x, area.y + (area.height - block) / 2 + (at.pitch - at.extent.y) / 2);
+        at.pitch = static_cast<int>(std::lround(report::LinePitch(r.size) * k_));
+        const int block = at.extent.y + at.pitch * (static_cast<int>(r.lines.size()) - 1);
+        at.pos = wxPoint(x, area.y + (area.height - block) / 2);
         return at;
     }
     if (r.kind == PrintRecord::Kind::Cell) {

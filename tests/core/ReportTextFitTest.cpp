@@ -89,10 +89,10 @@ TEST(ReportTextFit, ATextShrinksToSixPointsThenBreaksAndItsRowGrows) {
         int lines, rows;
     };
     const Case cases[] = {
-        {40, 8, 1, 1},    {42, 7.6, 1, 1},
-        {45, 6.8, 1, 1},  {53, 6, 1, 1}, // the smallest readable size, still on one line
-        {54, 8, 2, 2},                   // too wide at six points: broken, its row two lines high
-        {150, 6.4, 3, 2}, // two rows at the most: the largest size that takes three lines
+        {40, 8, 1, 1},   {42, 7.6, 1, 1},
+        {45, 6.8, 1, 1}, {53, 6, 1, 1}, // the smallest readable size, still on one line
+        {54, 8, 2, 2},                  // too wide at six points: broken, its row two lines high
+        {150, 6, 3, 2},                 // three lines fit two rows only at six points
     };
     for (const Case& c : cases) {
         const TextFit fit = FitText(std::wstring(static_cast<size_t>(c.chars), L'W'), Cells(40));
@@ -136,9 +136,7 @@ TEST_P(ReportTextFitPages, NoTextBelowSixPointsAndTallRowsMoveThePageBreaks) {
                 EXPECT_LE(r.line + r.rows, layout.FirstLine(p + 1) + (p <= 4 ? 3 : 0)) << where;
             }
             for (const std::wstring& line : r.lines)
-                EXPECT_LE(CellsWidth(TextCells(line), r.size),
-                          (r.right - r.left) * layout.xScale - 2 * kCellPadding)
-                    << where;
+                EXPECT_LE(CellsWidth(TextCells(line), r.size), TextRoom(r, layout.xScale)) << where;
             if (r.text == L" " + RecipientNames(image->users, 0xFFFF, lang.codePage)) {
                 sixteen = true;
                 EXPECT_GT(r.rows, 2) << where;

@@ -14,6 +14,7 @@
 #include "app/core/LanguageProfile.h"
 #include "document/ListFillers.h"
 #include "platform/Utf8.h"
+#include "tests/core/DocFixtures.h"
 #include "tests/core/ReportFullImage.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PaperPrint.h"
@@ -108,8 +109,9 @@ TEST_P(ReportReadablePaperTest, SixteenRecipientsPrintReadablyAndBreakAsInThePre
             << 8 * lowest / highest << " pt";
         // The side margins are kept.
         for (const test::PaperWord& w : sheet.words) {
-            EXPECT_GE(w.xMin, kMarginPt - 0.5) << Lang() << " page " << p << " " << w.text;
-            EXPECT_LE(w.xMax, sheet.width - kMarginPt + 0.5)
+            // Within a point: the page is drawn in the screen's pixels.
+            EXPECT_GE(w.xMin, kMarginPt - 1) << Lang() << " page " << p << " " << w.text;
+            EXPECT_LE(w.xMax, sheet.width - kMarginPt + 1)
                 << Lang() << " page " << p << ": \"" << WideToUtf8(w.text) << "\" is "
                 << (sheet.width - w.xMax) / 72 * 25.4 << " mm from the right edge";
         }

@@ -27,7 +27,8 @@ int TextRoom(const PrintRecord& r, double xScale) {
     const int room = r.kind == PrintRecord::Kind::Cell      ? width - 2 * kCellPadding
                      : r.kind == PrintRecord::Kind::Heading ? width
                                                             : width - kTextIndent;
-    return std::max(room, 1);
+    // A device rounds positions and glyphs to its own units: a little to spare.
+    return std::max(room - kFitSlack, 1);
 }
 
 void ReportPage::Fit(PrintRecord& r) const {

@@ -17,8 +17,10 @@ constexpr int kLineHeight = 286;
 constexpr int kReportWidth = 10500;
 // Room between a cell's outline and its text, each side.
 constexpr int kCellPadding = 40;
-// A line's text starts one blank of the report font after its x.
-constexpr int kTextIndent = 80;
+// A line's text starts half a blank of the report font after its x.
+constexpr int kTextIndent = 40;
+// What a text leaves free of its place's width and height, for a device's rounding.
+constexpr int kFitSlack = 20;
 
 // Colours as 0x00BBGGRR.
 using Rgb = uint32_t;

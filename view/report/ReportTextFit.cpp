@@ -124,7 +124,7 @@ TextFit FitText(const std::wstring& text, int width, bool breakable) {
     int bestRows = 0;
     for (int s = 0; s < kTextSizes; ++s) {
         std::vector<std::wstring> lines = BreakLines(text, width, s);
-        const int height = static_cast<int>(lines.size()) * LinePitch(s);
+        const int height = static_cast<int>(lines.size()) * LinePitch(s) + 2 * kFitSlack;
         const int rows = std::max(1, (height + kLineHeight - 1) / kLineHeight);
         if (bestRows == 0 || rows < bestRows) {
             bestRows = rows;
