@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <wx/dcmemory.h>
 
 #include "document/StringTable.h"
+#include "view/report/ReportTextFit.h"
 
 namespace qv {
 
@@ -15,8 +17,6 @@ namespace {
 constexpr double kFontTwips = 160; // 8 points
 constexpr int kRuleWidth = 20;
 constexpr int kBorderWidth = 10;
-// Room between a cell's outline and its text, twips.
-constexpr int kCellPad = 25;
 
 wxColour Colour(report::Rgb c) {
     return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
@@ -38,11 +38,10 @@ ReportPainter::ReportPainter(wxDC& dc, double unitsPerTwip, const wxPoint& textO
     : dc_(dc), k_(unitsPerTwip), origin_(textOrigin), linesPerPage_(linesPerPage), font_(font),
       text_(dc, font), fits_(fits ? *fits : ownFits_) {
     dc_.SetFont(font);
-    blank_ = static_cast<int>(std::lround(dc_.GetTextExtent(" ").x / k_));
 }
 
 int ReportPainter::X(int twips) const {
-    return origin_.x + static_cast<int>(std::lround(twips * k_));
+    return origin_.x + static_cast<int>(std::lround(twips * xScale_ * k_));
 }
 
 int ReportPainter::Y(int twips) const {
@@ -57,71 +56,87 @@ wxRect ReportPainter::CellRect(const report::ReportPage& page, const PrintRecord
     const int lh = report::kLineHeight;
     const int row = Row(page, r);
     const int d = ((3 * lh) / 4 - lh / 2) / 2;
-    const int top = d - (row + 2) * lh, bottom = d - (row + 3) * lh;
+    const int top = d - (row + 2) * lh, bottom = d - (row + 2 + std::max(1, r.rows)) * lh;
     return wxRect(wxPoint(X(r.left), Y(top)), wxPoint(X(r.right), Y(bottom)));
 }
 
 ReportPainter::Placement ReportPainter::Place(const report::ReportPage& page,
                                               const PrintRecord& r) {
     Placement at;
-    if (r.kind == PrintRecord::Kind::Cell) {
-        const wxRect cell = CellRect(page, r);
-        // A little room inside the outline keeps neighbouring cells' texts apart.
-        const int pad = std::max(1, static_cast<int>(std::lround(kCellPad * k_)));
-        at.clip = wxRect(cell.x + pad, cell.y, std::max(0, cell.width - 2 * pad), cell.height);
-        at.room = at.clip.width;
-        const ReportTextFits::Fit& fit = fits_.Find(text_, r.text, at.room, cell.height);
-        at.size = fit.size;
-        at.extent = fit.fitted.extent;
-        if (!fit.lines.empty())
-            at.lines = &fit.lines;
-        int x = at.clip.x;
-        if (r.align == report::Align::Right)
-            x = at.clip.GetRight() + 1 - at.extent.x;
-        else if (r.align == report::Align::Centre)
-            x = at.clip.x + (at.clip.width - at.extent.x) / 2;
-        // Centred in the cell, so no part of a tall font's text falls outside.
-        at.pos = wxPoint(x, cell.y + (cell.height - at.extent.y * fit.Lines()) / 2);
-        return at;
-    }
-    // A text on a line, or the heading: its top at the line, its column from
-    // its x (after one blank for a line's text) to the column's end.
+    at.text = report::ShownText(r);
     const int lh = report::kLineHeight;
-    const bool heading = r.kind == PrintRecord::Kind::Heading;
-    const int top = Y(heading ? r.y : -(Row(page, r) + 2) * lh);
-    const int left = X(heading ? r.left : r.left + blank_);
-    at.clip =
-        wxRect(wxPoint(X(r.left), top), wxSize(std::max(0, X(r.right) - X(r.left)), X(lh) - X(0)));
-    at.room = X(r.right) - left;
-    const ReportTextFits::Fit& fit = fits_.Find(text_, r.text, at.room, at.clip.height);
+    const int rows = std::max(1, r.rows);
+    wxRect area; // where the text's lines are centred
+    int left = 0;
+    if (r.kind == PrintRecord::Kind::Cell) {
+        area = CellRect(page, r);
+        // Room inside the outline keeps the text off its lines.
+        const int pad = std::max(1, static_cast<int>(std::lround(report::kCellPadding * k_)));
+        at.clip = wxRect(area.x + pad, area.y, std::max(0, area.width - 2 * pad), area.height);
+        left = at.clip.x;
+    } else {
+        // A text on a line, or the heading: its top at the line, its column
+        // from its x (after one blank for a line's text) to the column's end.
+        const bool heading = r.kind == PrintRecord::Kind::Heading;
+        const int top = Y(heading ? r.y : -(Row(page, r) + 2) * lh);
+        left = X(r.left) + (heading ? 0 : static_cast<int>(std::lround(report::kTextIndent * k_)));
+        at.clip = wxRect(wxPoint(X(r.left), top),
+                         wxSize(std::max(0, X(r.right) - X(r.left)), Y(0) - Y(rows * lh)));
+        area = at.clip;
+    }
+    at.room = std::max(0, at.clip.GetRight() + 1 - left);
+    // A heading too long for its place at the smallest size is cut there, not
+    // drawn smaller still.
+    const bool cut = r.lines.empty() && report::CellsWidth(report::TextCells(at.text), r.size) >
+                                            report::TextRoom(r, xScale_);
+    const ReportTextFits::Fit& fit = fits_.Find(text_, at.text, r.lines, r.size,
+                                                cut ? std::numeric_limits<int>::max() : at.room);
     at.size = fit.size;
     at.extent = fit.fitted.extent;
-    if (!fit.lines.empty()) {
-        // Broken lines fill the line from its top.
-        at.lines = &fit.lines;
-        at.pos = wxPoint(left, top + (at.clip.height - at.extent.y * fit.Lines()) / 2);
+    int x = left;
+    if (r.kind == PrintRecord::Kind::Cell && r.align == report::Align::Right)
+        x = at.clip.GetRight() + 1 - at.extent.x;
+    else if (r.kind == PrintRecord::Kind::Cell && r.align == report::Align::Centre)
+        x = at.clip.x + (at.clip.width - at.extent.x) / 2;
+    if (!r.lines.empty()) {
+        // The lines the report broke the text into, as far apart as it counted.
+        at.lines = &r.lines;
+        at.pitch = static_cast<int>(std::lround(report::LinePitch(r.size) * k_));
+        const int block = at.extent.y + at.pitch * (static_cast<int>(r.lines.size()) - 1);
+        at.pos = wxPoint(x, area.y + (area.height - block) / 2);
+        return at;
+    }
+    if (r.kind == PrintRecord::Kind::Cell) {
+        // Centred in the cell, so no part of a tall font's text falls outside.
+        at.pos = wxPoint(x, area.y + (area.height - at.extent.y) / 2);
         return at;
     }
     // A smaller text keeps the line's baseline.
     const int fullAscent = fit.full.extent.y - fit.full.descent;
-    at.pos = wxPoint(left, top + fullAscent - (fit.fitted.extent.y - fit.fitted.descent));
+    at.pos = wxPoint(x, at.clip.y + fullAscent - (fit.fitted.extent.y - fit.fitted.descent));
     return at;
 }
 
 wxRect ReportPainter::TextRect(const report::ReportPage& page, const PrintRecord& r) {
+    xScale_ = page.XScale();
     const Placement at = Place(page, r);
     const int lines = at.lines ? static_cast<int>(at.lines->size()) : 1;
-    return wxRect(at.pos, wxSize(at.extent.x, at.extent.y * lines)).Intersect(at.clip);
+    return wxRect(at.pos, wxSize(at.extent.x, at.extent.y + at.pitch * (lines - 1)))
+        .Intersect(at.clip);
 }
 
 void ReportPainter::DrawPlaced(const PrintRecord& r, const Placement& at, const wxColour& colour,
                                const wxColour* background) {
+    // Blanks alone draw nothing (a cell still shows its outline).
+    if (at.text.empty())
+        return;
     if (!at.lines) {
-        text_.Draw(r.text, at.size, wxRect(at.pos, at.extent), at.clip, colour, background);
+        text_.Draw(at.text, at.size, wxRect(at.pos, at.extent), at.clip, colour, background);
     } else {
         // Each line keeps the place's alignment.
-        const wxRect block(at.pos,
-                           wxSize(at.extent.x, at.extent.y * static_cast<int>(at.lines->size())));
+        const wxRect block(
+            at.pos,
+            wxSize(at.extent.x, at.extent.y + at.pitch * (static_cast<int>(at.lines->size()) - 1)));
         if (background)
             text_.Fill(block, at.clip, *background);
         int y = at.pos.y;
@@ -133,7 +148,7 @@ void ReportPainter::DrawPlaced(const PrintRecord& r, const Placement& at, const 
             else if (r.kind == PrintRecord::Kind::Cell && r.align == report::Align::Centre)
                 x = at.clip.x + (at.clip.width - extent.x) / 2;
             text_.Draw(line, at.size, wxRect(wxPoint(x, y), extent), at.clip, colour, nullptr);
-            y += at.extent.y;
+            y += at.pitch;
         }
     }
     if (observer_) {
@@ -142,7 +157,7 @@ void ReportPainter::DrawPlaced(const PrintRecord& r, const Placement& at, const 
         wxRect fitted;
         if (!at.lines) {
             wxSize extent;
-            dc_.GetTextExtent(r.text, &extent.x, &extent.y, nullptr, nullptr, &font);
+            dc_.GetTextExtent(at.text, &extent.x, &extent.y, nullptr, nullptr, &font);
             fitted = wxRect(at.pos, extent);
         } else {
             wxSize widest;
@@ -150,8 +165,9 @@ void ReportPainter::DrawPlaced(const PrintRecord& r, const Placement& at, const 
                 wxSize extent;
                 dc_.GetTextExtent(line, &extent.x, &extent.y, nullptr, nullptr, &font);
                 widest.x = std::max(widest.x, extent.x);
-                widest.y += extent.y;
+                widest.y = extent.y;
             }
+            widest.y += at.pitch * (static_cast<int>(at.lines->size()) - 1);
             const int x =
                 r.kind == PrintRecord::Kind::Cell && r.align != report::Align::Left
                     ? at.clip.x + (r.align == report::Align::Right ? at.clip.width - widest.x
@@ -176,6 +192,7 @@ void ReportPainter::DrawCell(const report::ReportPage& page, const PrintRecord& 
 }
 
 void ReportPainter::Paint(const report::ReportPage& page) {
+    xScale_ = page.XScale();
     for (const PrintRecord& r : page.Records()) {
         switch (r.kind) {
         case PrintRecord::Kind::Text: {

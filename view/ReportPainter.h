@@ -44,15 +44,17 @@ public:
 
 private:
     struct Placement {
+        std::wstring text;                                // as drawn on one line
         int size = 0;                                     // of the report font's sizes
         int room = 0;                                     // the width the text is fitted into
         wxPoint pos;                                      // of the first line
         wxSize extent;                                    // of one line (the widest, when broken)
-        wxRect clip;                                      // the text's column, one line high
+        int pitch = 0;                                    // from one broken line to the next
+        wxRect clip;                                      // the text's column, its rows high
         const std::vector<std::wstring>* lines = nullptr; // when broken
     };
 
-    int X(int twips) const;
+    int X(int twips) const; // a column's x on the page
     int Y(int twips) const; // twips at or below zero, downwards
     int Row(const report::ReportPage& page, const report::PrintRecord& r) const;
     wxRect CellRect(const report::ReportPage& page, const report::PrintRecord& r) const;
@@ -66,7 +68,7 @@ private:
     double k_;
     wxPoint origin_;
     int linesPerPage_;
-    int blank_; // width of one blank, twips
+    double xScale_ = 1; // of the page being drawn: its columns narrowed to the margins
     wxFont font_;
     ReportTextDevice text_;
     ReportTextFits ownFits_;

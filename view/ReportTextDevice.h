@@ -16,17 +16,14 @@
 
 namespace qv {
 
-// The smaller sizes, as parts of the report font. Down to seven tenths a
-// text that is too wide stays on one line; below that it may take two or
-// more lines of its row, whichever keeps the larger size. The smallest are
-// for what nothing larger holds whole (sixteen long recipient names in one
-// cell): small print on paper rather than names lost.
+// The smaller sizes, as parts of the report font, in the report's steps
+// (ReportTextFit). The report draws nothing below its smallest readable size;
+// the sizes below that are for a screen only, whose whole-pixel glyphs may
+// make a line a little wider than on paper.
 inline constexpr double kSmallerScales[] = {0.95, 0.9,  0.85, 0.8,  0.75, 0.7,  0.65,
                                             0.6,  0.55, 0.5,  0.45, 0.4,  0.35, 0.3};
 // Size 0 is the report font, size i the report font times kSmallerScales[i - 1].
 inline constexpr int kFontSizes = 1 + static_cast<int>(std::size(kSmallerScales));
-// The smallest size a text stays on one line in before it is broken.
-inline constexpr int kSmallestOneLineSize = 6;
 
 // A text's extent in one font and how far it reaches below its baseline.
 struct TextSize {

@@ -1,9 +1,10 @@
-// The size in which each text of a report fits its place, and where it is
-// broken when it fits on one line in none of the larger sizes. A print job,
-// a preview or an export keeps one from page to page, since the same texts
-// come back on every page (column headings, type names, names); what it
-// holds is for one font on one device at one scale, and it starts again when
-// a page is painted with another.
+// The size a report text is drawn in on one device. The report decides each
+// text's size and where it breaks (ReportTextFit), the same for the preview
+// and the paper; on a screen, whose glyphs are whole pixels wide, a line may
+// come out a little wider than that, and is then drawn a size smaller there
+// rather than cut. A print job, a preview or an export keeps the sizes from
+// page to page; what it holds is for one font on one device at one scale,
+// and it starts again when a page is painted with another.
 #pragma once
 #include <string>
 #include <unordered_map>
@@ -16,32 +17,26 @@ namespace qv {
 class ReportTextFits {
 public:
     struct Fit {
-        int size = 0;    // of the device's sizes: 0 the report font, up to the smallest
-        TextSize fitted; // the text in that size (its widest line; one line high)
-        TextSize full;   // the text in the report font
-        // The lines the text is drawn on, one under the other, when it is
-        // broken; empty when it is drawn whole on one line.
-        std::vector<std::wstring> lines;
-        int Lines() const { return lines.empty() ? 1 : static_cast<int>(lines.size()); }
+        int size = 0;    // of the device's sizes: the report's size or smaller
+        TextSize fitted; // the widest line in that size (one line high)
+        TextSize full;   // the whole text in the report font
     };
-    // The largest of the device's sizes in which the text is at most `width`
-    // wide on one line; below kSmallestOneLineSize, or when none holds it,
-    // the largest in which it breaks into lines at most `width` wide that
-    // together are at most `height` high; the smallest size on one line when
-    // nothing fits (the text is then cut at its place's end).
-    const Fit& Find(const ReportTextDevice& device, const std::wstring& text, int width,
-                    int height);
+    // The size the lines of `text` (`lines`, or the text itself when empty)
+    // are drawn in: `size`, or the first smaller one in which each line is at
+    // most `width` wide on this device.
+    const Fit& Find(const ReportTextDevice& device, const std::wstring& text,
+                    const std::vector<std::wstring>& lines, int size, int width);
 
 private:
-    static Fit Measure(const ReportTextDevice& device, const std::wstring& text, int width,
-                       int height);
+    static Fit Measure(const ReportTextDevice& device, const std::wstring& text,
+                       const std::vector<std::wstring>& lines, int size, int width);
 
     struct Key {
         std::wstring text;
+        int size;
         int width;
-        int height;
         bool operator==(const Key& o) const {
-            return width == o.width && height == o.height && text == o.text;
+            return size == o.size && width == o.width && text == o.text;
         }
     };
     struct KeyHash {

@@ -37,6 +37,11 @@ private:
 };
 
 // Active for the life of the object; the formats take their numbers visibly.
+// Texts of the report's narrow columns as the string tables have them.
+inline const std::pair<unsigned, const char*> kNarrowTexts[] = {
+    {9269, ":"},   {3081, "To"},  {3082, "No."}, {9301, "No."}, {9307, "-"},  {9401, "No."},
+    {9501, "No."}, {9601, "No."}, {9701, "No."}, {9283, "On"},  {9263, "Yes"}};
+
 class ScopedNumberTable {
 public:
     ScopedNumberTable() {
@@ -45,6 +50,9 @@ public:
         for (unsigned id : {9212u, 9213u})
             table.texts[id] = "{" + std::to_string(id) + " %s}";
         table.texts[46520] = "Page %d/%d";
+        // The narrow columns' own texts: "{3082}" would not fit where "No." does.
+        for (const auto& [id, text] : kNarrowTexts)
+            table.texts[id] = text;
         SetActiveStringTable(&table);
     }
     ~ScopedNumberTable() { SetActiveStringTable(nullptr); }
@@ -73,6 +81,13 @@ inline std::string DumpRecord(const report::PrintRecord& r) {
         o << "rule " << r.left << ".." << r.right << " y" << r.y;
         break;
     }
+    // How the text fits, where it is not simply whole in the report font.
+    if (r.size != 0)
+        o << " size" << r.size;
+    if (r.rows != 1)
+        o << " rows" << r.rows;
+    for (const std::wstring& line : r.lines)
+        o << " /" << WideToUtf8(line) << "/";
     return o.str();
 }
 

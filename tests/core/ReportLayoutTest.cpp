@@ -61,12 +61,12 @@ TEST(ReportHeading, PageNumberIsInTheInterfaceLanguage) {
 
 TEST_F(ReportLayoutTest, TablePagesHoldTwoLinesLessThanAPage) {
     UseTriggers(47);
-    EXPECT_EQ(CountTriggerPages(Blocks(), 49), 1);
+    EXPECT_EQ(ComputePrintLayout(Blocks(), 49, kCodePageJapanese).triggerPages, 1);
     UseTriggers(48);
-    EXPECT_EQ(CountTriggerPages(Blocks(), 49), 2);
+    EXPECT_EQ(ComputePrintLayout(Blocks(), 49, kCodePageJapanese).triggerPages, 2);
     // Only the first 128 triggers count.
     Blocks().triggers[200].SetU8(trig::kKind, 1);
-    EXPECT_EQ(CountTriggerPages(Blocks(), 49), 2);
+    EXPECT_EQ(ComputePrintLayout(Blocks(), 49, kCodePageJapanese).triggerPages, 2);
     EXPECT_EQ(Report(Blocks(), kCodePageJapanese, L"t").TotalPages(), 6);
 }
 
@@ -75,7 +75,7 @@ TEST_F(ReportLayoutTest, DevicesStartANewPageForEachFile) {
         Blocks().devices[i].SetU8(dev::kFile, 1);
     Blocks().devices[60].SetU8(dev::kFile, 3);
     Blocks().devices[400].SetU8(dev::kFile, 2); // past the 300 that count
-    const PageLayout layout = ComputePrintLayout(Blocks(), 49);
+    const PageLayout layout = ComputePrintLayout(Blocks(), 49, kCodePageJapanese);
     const std::array<int, 16> expected{2, 0, 1};
     EXPECT_EQ(layout.filePages, expected);
     EXPECT_EQ(layout.devicePages, 3);
@@ -84,7 +84,7 @@ TEST_F(ReportLayoutTest, DevicesStartANewPageForEachFile) {
 TEST_F(ReportLayoutTest, DataSetsAndMailSendingsCountByAnyByte) {
     Blocks().dataSets[70].SetU8(63, 1);
     Blocks().mailSends[5].SetU8(287, 1);
-    const PageLayout layout = ComputePrintLayout(Blocks(), 49);
+    const PageLayout layout = ComputePrintLayout(Blocks(), 49, kCodePageJapanese);
     EXPECT_EQ(layout.dataSetPages, 1);
     EXPECT_EQ(layout.mailPages, 1);
     EXPECT_EQ(layout.TotalPages(), 6);

@@ -129,10 +129,19 @@ TEST_F(ReportSettingsPagesTest, TextsReadToTheirFieldEndOnly) {
     EXPECT_EQ(At(1, 19, 750), "-");
     const Report report(Blocks(), kCodePageJapanese, L"t");
     const ReportPage page = report.BuildPage(2);
+    // Recipient 16's row, wherever rows above it grew.
+    int row16 = -1;
     for (const PrintRecord& r : page.Records())
-        if (r.line == 49 + 46 && r.left == 1450) {
+        if (r.left == 1150 && r.text == L" 16 ")
+            row16 = r.line;
+    ASSERT_GE(row16, 49 + 46);
+    int names = 0;
+    for (const PrintRecord& r : page.Records())
+        if (r.line == row16 && r.left == 1450) {
             EXPECT_EQ(r.text, L" " + std::wstring(16, L'U'));
+            ++names;
         }
+    EXPECT_EQ(names, 1);
 }
 
 TEST_F(ReportSettingsPagesTest, ClockSynchronisationByMode) {
@@ -144,7 +153,7 @@ TEST_F(ReportSettingsPagesTest, ClockSynchronisationByMode) {
     t.SetU16(kTrigger, 3);
     WriteMultiField(Blocks().triggers[2].data(), kNameWidth, "ABC", kCodePageJapanese);
     EXPECT_EQ(At(3, 98 + 14, 1000), "{9292}");
-    EXPECT_EQ(At(3, 98 + 14, 750), "{9283}");
+    EXPECT_EQ(At(3, 98 + 14, 750), "On");
     EXPECT_EQ(At(3, 98 + 15, 2750), "{9296}");
     EXPECT_EQ(At(3, 98 + 16, 2750), "5");
     EXPECT_EQ(At(3, 98 + 17, 2750), "No.3( ABC )");
@@ -163,8 +172,8 @@ TEST_F(ReportSettingsPagesTest, ClockSynchronisationByMode) {
 
 TEST_F(ReportSettingsPagesTest, LinesPastThePageAreNotPrinted) {
     Blocks().errorNotify.SetU16(errnotify::kRecipients, 0x0005);
-    EXPECT_EQ(At(2, 40 + 31, 650, 40), "{9263}");
-    EXPECT_EQ(At(2, 40 + 33, 650, 40), "{9263}");
+    EXPECT_EQ(At(2, 40 + 31, 650, 40), "Yes");
+    EXPECT_EQ(At(2, 40 + 33, 650, 40), "Yes");
     EXPECT_EQ(At(2, 40 + 39, 650, 40), "      ");
     EXPECT_EQ(At(2, 40 + 40, 650, 40), "-");
     EXPECT_EQ(At(3, 60 + 29, 650, 30), "  8 ");

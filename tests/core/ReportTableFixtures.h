@@ -15,6 +15,7 @@
 #include "document/StringTable.h"
 #include "platform/Utf8.h"
 #include "tests/TestPaths.h"
+#include "view/report/ReportLayout.h"
 #include "view/report/ReportPage.h"
 #include "view/report/ReportTableText.h"
 
@@ -25,6 +26,8 @@ public:
     // Numbers that serve as formats, with the conversions they take.
     std::map<unsigned, std::string> formats = {
         {9500, "%d"}, {9507, "%s/%d/%s/%s"}, {9520, "%s/%s/%s"}, {4300, "%d"}, {4301, "%s"}};
+    // Texts used as they stand.
+    std::map<unsigned, std::string> texts;
 
     const char* FindUtf8(unsigned id) const override {
         auto it = cache_.find(id);
@@ -33,6 +36,8 @@ public:
             std::string text = "{" + std::to_string(id) + "}";
             if (f != formats.end())
                 text += f->second;
+            if (const auto t = texts.find(id); t != texts.end())
+                text = t->second;
             it = cache_.emplace(id, text).first;
         }
         return it->second.c_str();
@@ -44,7 +49,18 @@ private:
 
 class ScopedNumberStrings {
 public:
-    ScopedNumberStrings() { SetActiveStringTable(&table); }
+    ScopedNumberStrings() {
+        // The narrow columns' own texts: "{9301}" would not fit where "No." does.
+        for (const auto& [id, text] :
+             std::initializer_list<std::pair<unsigned, const char*>>{{9301, "No."},
+                                                                     {9307, "-"},
+                                                                     {9401, "No."},
+                                                                     {9501, "No."},
+                                                                     {9601, "No."},
+                                                                     {9701, "No."}})
+            table.texts[id] = text;
+        SetActiveStringTable(&table);
+    }
     ~ScopedNumberStrings() { SetActiveStringTable(nullptr); }
     NumberStringTable table;
 };
@@ -54,23 +70,9 @@ inline void SetField(uint8_t* field, size_t width, const char* bytes) {
     std::memcpy(field, bytes, std::min(std::strlen(bytes), width));
 }
 
-// The page counts as the frame computes them from the records in use.
+// The pages as the report computes them from the rows in use.
 inline report::PageLayout LayoutOf(const ImageBlocks& image, int linesPerPage) {
-    const int rows = linesPerPage - 2;
-    auto pages = [rows](size_t n) {
-        return rows < 1 ? 0 : static_cast<int>((n + rows - 1) / rows);
-    };
-    report::PageLayout l;
-    l.linesPerPage = linesPerPage;
-    l.triggerPages = pages(report::tables::TriggersInUse(image).size());
-    for (int f = 1; f <= 16; ++f) {
-        l.filePages[static_cast<size_t>(f - 1)] =
-            pages(report::tables::DevicesOfFile(image, f).size());
-        l.devicePages += l.filePages[static_cast<size_t>(f - 1)];
-    }
-    l.dataSetPages = pages(report::tables::DataSetsInUse(image).size());
-    l.mailPages = pages(report::tables::MailSendsInUse(image).size());
-    return l;
+    return report::ComputePrintLayout(image, linesPerPage, kCodePageJapanese);
 }
 
 inline std::string Hex6(report::Rgb c) {
@@ -100,7 +102,15 @@ inline std::string DumpRecords(const report::ReportPage& page) {
             out << "? " << r.left << "," << r.y;
             break;
         }
-        out << " |" << WideToUtf8(r.text) << "|\n";
+        out << " |" << WideToUtf8(r.text) << "|";
+        // How the text fits, where it is not simply whole in the report font.
+        if (r.size != 0)
+            out << " size" << r.size;
+        if (r.rows != 1)
+            out << " rows" << r.rows;
+        for (const std::wstring& line : r.lines)
+            out << " /" << WideToUtf8(line) << "/";
+        out << "\n";
     }
     return out.str();
 }

@@ -147,7 +147,7 @@ TEST(ReportTablePages, TriggerSectionEndsWithTrigger128) {
     auto image = std::make_unique<ImageBlocks>();
     for (size_t index : {0, 127, 128, 255})
         image->triggers[index].SetU8(trig::kKind, kTriggerCycle);
-    const PageLayout layout = report::ComputePrintLayout(*image, 49);
+    const PageLayout layout = report::ComputePrintLayout(*image, 49, kCodePageJapanese);
     ASSERT_EQ(layout.triggerPages, 1);
     const ReportSource source{*image, kCodePageJapanese, layout};
     EXPECT_EQ(RowNumbers(PrintPage(source, 5)), (std::vector<std::wstring>{L"  1 ", L"128 "}));

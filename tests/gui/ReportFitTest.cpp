@@ -18,6 +18,7 @@
 #include "tests/core/ReportFullImage.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "view/ReportPainter.h"
+#include "view/report/ReportTextFit.h"
 
 namespace qv {
 namespace {
@@ -48,7 +49,9 @@ protected:
         auto image = std::make_unique<ImageBlocks>();
         FillFullReport(*image, CodePage(), GetParam() == kLangEnglish, fields, variant);
         // A document title far longer than its place in the heading.
-        return std::make_unique<report::Report>(*image, CodePage(), std::wstring(200, L'T'));
+        auto report = std::make_unique<report::Report>(*image, CodePage(), std::wstring(200, L'T'));
+        xScale_ = report->Layout().xScale;
+        return report;
     }
 
     // What the painter drew of page p, text by text; with `fits` from the
@@ -68,7 +71,10 @@ protected:
         return drawn;
     }
 
-    int X(int twips) const { return Origin().x + static_cast<int>(std::lround(twips * k_)); }
+    // Where a column's x lands: the columns are narrowed to the side margins.
+    int X(int twips) const {
+        return Origin().x + static_cast<int>(std::lround(twips * xScale_ * k_));
+    }
     // Draws at `dpi` from now on.
     void At(int dpi) { k_ = dpi / 1440.0; }
     wxPoint Origin() const {
@@ -82,6 +88,7 @@ protected:
     }
 
     double k_ = kDpi / 1440.0;
+    mutable double xScale_ = 1;
 };
 
 // Where the column of a page's text ends: a cell at its right edge; a text
@@ -111,7 +118,7 @@ TEST_P(ReportFitTest, FullLengthTextsStayInTheirColumns) {
                 const std::vector<Drawn> drawn = Draw(*report, p);
                 size_t texts = 0;
                 for (const PrintRecord& r : page.Records())
-                    texts += r.kind != PrintRecord::Kind::Rule && !r.text.empty();
+                    texts += r.kind != PrintRecord::Kind::Rule && !report::ShownText(r).empty();
                 ASSERT_EQ(drawn.size(), texts) << "page " << p;
                 for (const Drawn& d : drawn) {
                     const wxRect& rect = d.where.drawn;
@@ -138,31 +145,35 @@ TEST_P(ReportFitTest, FullLengthTextsStayInTheirColumns) {
         }
 }
 
-// A text that does not fit is drawn in the largest of the smaller sizes in
-// which it fits on one line, or broken onto lines in a smaller size still.
+// A text that does not fit is drawn in the largest of the smaller sizes, down
+// to six points, in which it fits on one line, or broken onto lines.
 TEST_P(ReportFitTest, EachTextTakesTheLargestSizeThatFits) {
-    wxBitmap scratch(8, 8, 24);
-    wxMemoryDC dc(scratch);
-    const ReportTextDevice sizes(dc, ReportFont(k_, dc.GetPPI().y));
     for (Variant variant : {Variant::A, Variant::B}) {
         const auto report = MakeReport(Fields::Full, variant);
+        const double xScale = report->Layout().xScale;
         int shrunk = 0, broken = 0;
         for (int p = 1; p <= report->TotalPages(); ++p) {
             for (const Drawn& d : Draw(*report, p)) {
-                const int size = d.where.size;
-                if (size == 0)
+                const PrintRecord& r = d.record;
+                // A device whose glyphs are whole pixels may draw a line a size
+                // smaller than the report chose; never larger.
+                EXPECT_GE(d.where.size, r.size) << Where(variant, p, r);
+                EXPECT_GE(report::SizePoints(r.size), 6.0) << Where(variant, p, r);
+                if (r.size == 0 && r.lines.empty())
                     continue;
-                if (d.where.lines > 1) {
+                const std::wstring text = report::ShownText(r);
+                const int room = report::TextRoom(r, xScale);
+                if (!r.lines.empty()) {
                     ++broken;
-                    EXPECT_GT(size, 0) << Where(variant, p, d.record);
+                    EXPECT_EQ(d.where.lines, static_cast<int>(r.lines.size()));
+                    EXPECT_GT(report::CellsWidth(report::TextCells(text), report::kTextSizes - 1),
+                              room)
+                        << Where(variant, p, r) << " would have fitted on one line";
                 } else {
                     ++shrunk;
+                    EXPECT_GT(report::CellsWidth(report::TextCells(text), r.size - 1), room)
+                        << Where(variant, p, r) << " would have fitted one size larger";
                 }
-                wxCoord larger = 0, height = 0;
-                dc.GetTextExtent(d.record.text, &larger, &height, nullptr, nullptr,
-                                 &sizes.Font(size - 1));
-                EXPECT_GT(larger, d.where.room)
-                    << Where(variant, p, d.record) << " would have fitted one size larger";
             }
         }
         // The report has texts of both kinds, so the check checked something.

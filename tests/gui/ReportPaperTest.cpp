@@ -270,7 +270,8 @@ TEST_F(ReportPaperPagesTest, ALongCellTextIsWholeInItsCellOnPaper) {
     const test::PaperSheet sheet = test::PaperWords(pdf, 1);
     // On A4 portrait a point is 20 twips; the text runs from the left margin.
     const double left = report::HundredthsMmToTwips(report->PageMargins().left) / 20.0;
-    const double cellLeft = left + cell.left / 20.0, cellRight = left + cell.right / 20.0;
+    const double xs = report->Layout().xScale; // the columns kept inside the side margins
+    const double cellLeft = left + cell.left * xs / 20.0, cellRight = left + cell.right * xs / 20.0;
     std::wstring inCell;
     for (const test::PaperWord& w : sheet.words)
         if (w.xMin >= cellLeft && w.xMin < cellRight) {

@@ -23,26 +23,29 @@ std::wstring TriggerText(const ImageBlocks& image, int number, uint32_t codePage
 
 } // namespace
 
+TableSection DataSetSection(const ImageBlocks& image, uint32_t codePage) {
+    return {ResString(kStrTitle), kColumns, kStrHeadingFirst, DataSetsInUse(image),
+            [&image, codePage](ReportPage& page, int line, int index) {
+                const DataSetRecord& d = image.dataSets[static_cast<size_t>(index)];
+                PrintRowCell(page, line, kColumns, 0, NumberColumn(index + 1), Align::Centre);
+                PrintRowCell(page, line, kColumns, 1,
+                             L" " + ReadTextField(d.data() + dset::kName, kNameWidth, codePage));
+                PrintRowCell(page, line, kColumns, 2,
+                             L" " + TriggerText(image, d.U8(dset::kTrigger), codePage));
+                PrintRowCell(page, line, kColumns, 3, L" " + DataSetTargetText(d, image.unit));
+                PrintRowCell(page, line, kColumns, 4,
+                             L" " + TriggerText(image, d.U8(dset::kTrigger2), codePage));
+            }};
+}
+
 void PrintEntryPage(const ReportSource& source, ReportPage& page) {
     const PageLayout& layout = source.layout;
     const int p = page.Number();
     const int firstPage = 5 + layout.triggerPages + layout.devicePages;
     if (p < firstPage || p >= firstPage + layout.dataSetPages)
         return;
-    const ImageBlocks& image = source.image;
-    PrintTablePage(
-        page, layout, p - firstPage, ResString(kStrTitle), kColumns, kStrHeadingFirst,
-        DataSetsInUse(image), [&](int line, int index) {
-            const DataSetRecord& d = image.dataSets[static_cast<size_t>(index)];
-            PrintRowCell(page, line, kColumns, 0, NumberColumn(index + 1), Align::Centre);
-            PrintRowCell(page, line, kColumns, 1,
-                         L" " + ReadTextField(d.data() + dset::kName, kNameWidth, source.codePage));
-            PrintRowCell(page, line, kColumns, 2,
-                         L" " + TriggerText(image, d.U8(dset::kTrigger), source.codePage));
-            PrintRowCell(page, line, kColumns, 3, L" " + DataSetTargetText(d, image.unit));
-            PrintRowCell(page, line, kColumns, 4,
-                         L" " + TriggerText(image, d.U8(dset::kTrigger2), source.codePage));
-        });
+    PrintTablePage(page, layout, layout.dataSetStarts, p - firstPage,
+                   DataSetSection(source.image, source.codePage));
 }
 
 } // namespace qv::report

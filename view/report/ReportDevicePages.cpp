@@ -43,23 +43,32 @@ std::wstring ValueTypeText(const DeviceRecord& r, uint32_t codePage) {
     return text;
 }
 
-void PrintDeviceRow(const ReportSource& source, ReportPage& page, int line, const DeviceRecord& r) {
+void PrintDeviceRow(const ImageBlocks& image, uint32_t codePage, ReportPage& page, int line,
+                    const DeviceRecord& r) {
     const int mode = r.U8(dev::kMode);
     std::wstring number = std::to_wstring(r.U16(dev::kNumber));
     if (number.size() < 4)
         number.insert(0, 4 - number.size(), L' ');
     PrintRowCell(page, line, kColumns, 0, L"  " + number + L"  ", Align::Centre);
     PrintRowCell(page, line, kColumns, 1,
-                 L" " + ReadTextField(r.data() + dev::kName, kNameWidth, source.codePage));
+                 L" " + ReadTextField(r.data() + dev::kName, kNameWidth, codePage));
     PrintRowCell(page, line, kColumns, 2,
                  L" " + PlaceText(r.U8(dev::kPort), r.U8(dev::kStation), r.U8(dev::kArea),
-                                  r.U32(dev::kAddress), IsContact(r), source.image.unit));
+                                  r.U32(dev::kAddress), IsContact(r), image.unit));
     PrintRowCell(page, line, kColumns, 3,
                  L" " + (IsContact(r) ? GetContactModeName(mode) : GetRegisterModeName(mode)));
-    PrintRowCell(page, line, kColumns, 4, L" " + ValueTypeText(r, source.codePage));
+    PrintRowCell(page, line, kColumns, 4, L" " + ValueTypeText(r, codePage));
 }
 
 } // namespace
+
+TableSection DeviceSection(const ImageBlocks& image, uint32_t codePage, int fileNo) {
+    return {
+        FormatChecked(kStrTitle, "d", {std::to_wstring(fileNo)}), kColumns, kStrHeadingFirst,
+        DevicesOfFile(image, fileNo), [&image, codePage](ReportPage& page, int line, int index) {
+            PrintDeviceRow(image, codePage, page, line, image.devices[static_cast<size_t>(index)]);
+        }};
+}
 
 void PrintRegisterPage(const ReportSource& source, ReportPage& page) {
     const PageLayout& layout = source.layout;
@@ -75,11 +84,8 @@ void PrintRegisterPage(const ReportSource& source, ReportPage& page) {
     }
     if (fileNo == 0 || p < firstPage)
         return;
-    PrintTablePage(
-        page, layout, p - firstPage, FormatChecked(kStrTitle, "d", {std::to_wstring(fileNo)}),
-        kColumns, kStrHeadingFirst, DevicesOfFile(source.image, fileNo), [&](int line, int index) {
-            PrintDeviceRow(source, page, line, source.image.devices[static_cast<size_t>(index)]);
-        });
+    PrintTablePage(page, layout, layout.fileStarts[static_cast<size_t>(fileNo - 1)], p - firstPage,
+                   DeviceSection(source.image, source.codePage, fileNo));
 }
 
 } // namespace qv::report

@@ -94,6 +94,7 @@ void PrintFileSettingsPage(const ReportSource& source, ReportPage& page) {
             break;
         }
     }
+    page.FlowLines(first + source.layout.linesPerPage);
 }
 
 } // namespace qv::report

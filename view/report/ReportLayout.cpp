@@ -13,13 +13,6 @@ namespace {
 constexpr int kHeadingPageX = 9500;
 constexpr unsigned kStrPageOf = 46520; // %d of %d pages
 
-// n records, linesPerPage - 2 to a page (the other two are the section's
-// own heading lines).
-int PagesFor(int records, int linesPerPage) {
-    const int perPage = std::max(1, linesPerPage - 2);
-    return (records + perPage - 1) / perPage;
-}
-
 } // namespace
 
 int HundredthsMmToTwips(int hundredths) {
@@ -48,39 +41,36 @@ Refusal CheckMargins(const Margins& m) {
     return {};
 }
 
-// The counts take the records the sections print, so a page never comes out
+double ColumnScale(const Margins& margins) {
+    const int room = kPaperWidth - HundredthsMmToTwips(margins.left) -
+                     HundredthsMmToTwips(std::max(margins.right, 0));
+    return std::max(0.25, std::min(1.0, room / static_cast<double>(kReportWidth)));
+}
+
+// The pages take the rows the sections print, so a page never comes out
 // empty or one short.
-int CountTriggerPages(const ImageBlocks& image, int linesPerPage) {
-    return PagesFor(static_cast<int>(tables::TriggersInUse(image).size()), linesPerPage);
-}
-
-int CountGroupPages(const ImageBlocks& image, int linesPerPage, std::array<int, 16>& filePages) {
-    int total = 0;
-    for (int f = 1; f <= 16; ++f) {
-        const int used = static_cast<int>(tables::DevicesOfFile(image, f).size());
-        filePages[static_cast<size_t>(f - 1)] = PagesFor(used, linesPerPage);
-        total += filePages[static_cast<size_t>(f - 1)];
-    }
-    return total;
-}
-
-int CountEntryPages(const ImageBlocks& image, int linesPerPage) {
-    return PagesFor(static_cast<int>(tables::DataSetsInUse(image).size()), linesPerPage);
-}
-
-int CountMailPages(const ImageBlocks& image, int linesPerPage) {
-    return PagesFor(static_cast<int>(tables::MailSendsInUse(image).size()), linesPerPage);
-}
-
-PageLayout ComputePrintLayout(const ImageBlocks& image, int linesPerPage) {
+PageLayout ComputePrintLayout(const ImageBlocks& image, int linesPerPage, uint32_t codePage,
+                              double xScale) {
     PageLayout layout;
     // The margins dialog refuses fewer; a paper that still leaves too few
     // lines prints with three rather than divide by nothing.
     layout.linesPerPage = std::max(linesPerPage, kMinLinesPerPage);
-    layout.triggerPages = CountTriggerPages(image, layout.linesPerPage);
-    layout.devicePages = CountGroupPages(image, layout.linesPerPage, layout.filePages);
-    layout.dataSetPages = CountEntryPages(image, layout.linesPerPage);
-    layout.mailPages = CountMailPages(image, layout.linesPerPage);
+    layout.xScale = xScale;
+    const auto starts = [&](const tables::TableSection& section) {
+        return tables::TablePageStarts(tables::RowSpans(section, xScale), layout.linesPerPage);
+    };
+    layout.triggerStarts = starts(TriggerSection(image, codePage));
+    layout.triggerPages = static_cast<int>(layout.triggerStarts.size());
+    for (int f = 1; f <= 16; ++f) {
+        const size_t i = static_cast<size_t>(f - 1);
+        layout.fileStarts[i] = starts(DeviceSection(image, codePage, f));
+        layout.filePages[i] = static_cast<int>(layout.fileStarts[i].size());
+        layout.devicePages += layout.filePages[i];
+    }
+    layout.dataSetStarts = starts(DataSetSection(image, codePage));
+    layout.dataSetPages = static_cast<int>(layout.dataSetStarts.size());
+    layout.mailStarts = starts(MailSection(image, codePage));
+    layout.mailPages = static_cast<int>(layout.mailStarts.size());
     return layout;
 }
 
@@ -90,7 +80,8 @@ Report::Report(const ImageBlocks& document, uint32_t codePage, std::wstring titl
       title_(std::move(title)), margins_(margins), sheet_(sheet) {
     // The write stamp is no part of the report.
     image_->writeStamp.Clear();
-    layout_ = ComputePrintLayout(*image_, PlaceOnSheet(sheet_, margins_).lines);
+    layout_ = ComputePrintLayout(*image_, PlaceOnSheet(sheet_, margins_).lines, codePage_,
+                                 ColumnScale(margins_));
 }
 
 std::shared_ptr<const Report> Report::OnSheet(const Sheet& sheet) const {
@@ -98,7 +89,7 @@ std::shared_ptr<const Report> Report::OnSheet(const Sheet& sheet) const {
 }
 
 ReportPage Report::BuildPage(int p) const {
-    ReportPage page(p);
+    ReportPage page(p, layout_.xScale);
     page.AddHeading(title_, 0, 0, kHeadingPageX);
     page.AddHeading(ResFormat(kStrPageOf, {p, TotalPages()}), kHeadingPageX, 0);
     page.AddRule(0, kReportWidth, -(3 * kLineHeight) / 2);

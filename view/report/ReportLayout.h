@@ -43,12 +43,14 @@ int LinesFor(int paperHeight, const Margins& margins);
 // the right edge of an A4 sheet.
 Refusal CheckMargins(const Margins& margins);
 
-// Page counts of the table sections for a layout with this many lines.
-PageLayout ComputePrintLayout(const ImageBlocks& image, int linesPerPage);
-int CountTriggerPages(const ImageBlocks& image, int linesPerPage);
-int CountGroupPages(const ImageBlocks& image, int linesPerPage, std::array<int, 16>& filePages);
-int CountEntryPages(const ImageBlocks& image, int linesPerPage);
-int CountMailPages(const ImageBlocks& image, int linesPerPage);
+// How much the side margins narrow the report's columns: the report is
+// kReportWidth wide where the sheet leaves room for it, narrower where not.
+double ColumnScale(const Margins& margins);
+
+// The table sections' pages for a layout with this many lines, their rows as
+// tall as their texts need in `codePage`'s characters.
+PageLayout ComputePrintLayout(const ImageBlocks& image, int linesPerPage, uint32_t codePage,
+                              double xScale = 1);
 
 // One print job: the snapshot taken when it begins and every page of it.
 class Report {

@@ -1,11 +1,78 @@
 #include "view/report/ReportPage.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "view/report/ReportTextFit.h"
+
 namespace qv::report {
 
 bool PrintRecord::operator==(const PrintRecord& o) const {
     return kind == o.kind && line == o.line && left == o.left && right == o.right && y == o.y &&
            text == o.text && background == o.background && colour == o.colour && align == o.align &&
-           border == o.border;
+           border == o.border && size == o.size && lines == o.lines && rows == o.rows;
+}
+
+std::wstring ShownText(const PrintRecord& r) {
+    const size_t end = r.text.find_last_not_of(L' ');
+    if (end == std::wstring::npos)
+        return {};
+    const size_t begin = r.kind == PrintRecord::Kind::Cell ? r.text.find_first_not_of(L' ') : 0;
+    return r.text.substr(begin, end + 1 - begin);
+}
+
+int TextRoom(const PrintRecord& r, double xScale) {
+    const int width = static_cast<int>(std::floor((r.right - r.left) * xScale));
+    const int room = r.kind == PrintRecord::Kind::Cell      ? width - 2 * kCellPadding
+                     : r.kind == PrintRecord::Kind::Heading ? width
+                                                            : width - kTextIndent;
+    // A device rounds positions and glyphs to its own units: a little to spare.
+    return std::max(room - kFitSlack, 1);
+}
+
+void ReportPage::Fit(PrintRecord& r) const {
+    TextFit fit = FitText(ShownText(r), TextRoom(r, xScale_), r.kind != PrintRecord::Kind::Heading);
+    r.size = fit.size;
+    r.lines = std::move(fit.lines);
+    r.rows = fit.rows;
+}
+
+int ReportPage::JoinRow(size_t from, int most) {
+    int rows = 1;
+    for (size_t i = from; i < records_.size(); ++i)
+        rows = std::max(rows, records_[i].rows);
+    rows = std::max(1, std::min(rows, most));
+    for (size_t i = from; i < records_.size(); ++i)
+        records_[i].rows = rows;
+    return rows;
+}
+
+void ReportPage::FlowLines(int endLine) {
+    const auto flows = [](const PrintRecord& r) {
+        return r.kind == PrintRecord::Kind::Text || r.kind == PrintRecord::Kind::Cell;
+    };
+    std::map<int, int> rows; // by line
+    for (const PrintRecord& r : records_)
+        if (flows(r))
+            rows[r.line] = std::max(rows[r.line], r.rows);
+    std::map<int, int> shift;
+    int grown = 0;
+    for (const auto& [line, n] : rows) {
+        shift[line] = grown;
+        grown += n - 1;
+    }
+    for (PrintRecord& r : records_)
+        if (flows(r)) {
+            // A line's cells make one row of a table.
+            if (r.kind == PrintRecord::Kind::Cell)
+                r.rows = rows[r.line];
+            r.line += shift[r.line];
+            r.rows = std::min(r.rows, endLine - r.line);
+        }
+    records_.erase(std::remove_if(records_.begin(), records_.end(),
+                                  [&](const PrintRecord& r) { return flows(r) && r.rows < 1; }),
+                   records_.end());
 }
 
 void ReportPage::PrintText(int line, const std::wstring& text, Rgb background, Rgb colour, int x,
@@ -20,6 +87,7 @@ void ReportPage::PrintText(int line, const std::wstring& text, Rgb background, R
     r.text = text;
     r.background = background;
     r.colour = colour;
+    Fit(r);
     records_.push_back(std::move(r));
 }
 
@@ -38,6 +106,7 @@ void ReportPage::PrintCell(const std::wstring& text, int line, Rgb fill, Rgb col
     // Any other value aligns left.
     r.align = align == 1 ? Align::Right : align == 2 ? Align::Centre : Align::Left;
     r.border = border == 1;
+    Fit(r);
     records_.push_back(std::move(r));
 }
 
@@ -48,6 +117,7 @@ void ReportPage::AddHeading(const std::wstring& text, int x, int y, int right) {
     r.right = right;
     r.y = y;
     r.text = text;
+    Fit(r);
     records_.push_back(std::move(r));
 }
 

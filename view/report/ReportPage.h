@@ -15,6 +15,12 @@ namespace qv::report {
 constexpr int kLineHeight = 286;
 // The widest thing on a page: the heading's rule. No text passes it.
 constexpr int kReportWidth = 10500;
+// Room between a cell's outline and its text, each side.
+constexpr int kCellPadding = 40;
+// A line's text starts half a blank of the report font after its x.
+constexpr int kTextIndent = 40;
+// What a text leaves free of its place's width and height, for a device's rounding.
+constexpr int kFitSlack = 20;
 
 // Colours as 0x00BBGGRR.
 using Rgb = uint32_t;
@@ -40,6 +46,12 @@ struct PrintRecord {
     Rgb colour = kBlack;
     Align align = Align::Left;
     bool border = false;
+    // How the text fits its place (ReportTextFit): its size, its lines when
+    // broken, and the report lines it takes (a table row as tall as its
+    // tallest cell).
+    int size = 0;
+    std::vector<std::wstring> lines;
+    int rows = 1;
 
     bool operator==(const PrintRecord& o) const;
 };
@@ -47,11 +59,18 @@ struct PrintRecord {
 // The page counts of the table sections.
 struct PageLayout {
     int linesPerPage = 1;
+    double xScale = 1; // the columns narrowed to the room the side margins leave
     int triggerPages = 0;
     int devicePages = 0;
     std::array<int, 16> filePages{}; // of the device section, files 1 to 16
     int dataSetPages = 0;
     int mailPages = 0;
+    // Where each page of a table section starts, as positions in the
+    // section's entries: rows grow, so pages hold different numbers of them.
+    std::vector<int> triggerStarts;
+    std::array<std::vector<int>, 16> fileStarts;
+    std::vector<int> dataSetStarts;
+    std::vector<int> mailStarts;
 
     int TotalPages() const { return 4 + triggerPages + devicePages + dataSetPages + mailPages; }
     // The first absolute line of page p (1-based).
@@ -67,11 +86,14 @@ struct ReportSource {
 
 class ReportPage {
 public:
-    explicit ReportPage(int number) : number_(number) {}
+    // `xScale` narrows the page's columns to the room the side margins leave.
+    explicit ReportPage(int number, double xScale = 1) : number_(number), xScale_(xScale) {}
     int Number() const { return number_; }
+    double XScale() const { return xScale_; }
 
     // An empty text draws nothing. A text that does not fit between x and
-    // `right` is drawn smaller, then cut at `right`.
+    // `right` is drawn smaller, down to the smallest readable size, then
+    // broken onto more lines (a heading is cut at `right` instead).
     void PrintText(int line, const std::wstring& text, Rgb background, Rgb colour, int x,
                    int right = kReportWidth);
     void PrintCell(const std::wstring& text, int line, Rgb fill, Rgb colour, int left, int right,
@@ -80,11 +102,29 @@ public:
     void AddRule(int x1, int x2, int y);
 
     const std::vector<PrintRecord>& Records() const { return records_; }
+    // The records added since record `from` take as many rows as the tallest
+    // of them (at most `most`): one table row. Returns the rows.
+    int JoinRow(size_t from, int most = 1 << 20);
+    // Pages with fixed lines, once filled: each line pushed down by the rows
+    // the lines above it grew by; what would then reach `endLine` is left
+    // out, never spilled onto the next page.
+    void FlowLines(int endLine = 1 << 30);
 
 private:
+    void Fit(PrintRecord& r) const;
+
     int number_;
+    double xScale_;
     std::vector<PrintRecord> records_;
 };
+
+// The text as drawn when it is not broken: a cell's without the blanks at
+// either end (the cell keeps its text off its outline itself), any other
+// without those at its end.
+std::wstring ShownText(const PrintRecord& r);
+// The width a record's text is fitted into on a page whose columns are
+// narrowed by `xScale`, twips.
+int TextRoom(const PrintRecord& r, double xScale);
 
 // Display width in character cells: a UTF-16 unit of 0x100 or above counts 2.
 // Reads up to the first NUL and at most 255 units.

@@ -173,6 +173,7 @@ private:
 
 void PrintSettingsPage1(const ReportSource& source, ReportPage& page) {
     Page1(source, page).Print();
+    page.FlowLines();
 }
 
 } // namespace qv::report

@@ -134,6 +134,7 @@ private:
 
 void PrintSettingsPage2(const ReportSource& source, ReportPage& page) {
     Page2(source, page).Print(source);
+    page.FlowLines();
 }
 
 } // namespace qv::report

@@ -79,6 +79,7 @@ void PrintSettingsPage3(const ReportSource& s, ReportPage& page) {
 
     text(20, ResString(9282), 250);
     PrintRecipientTable(s, page, {-1, 650, 950, 2950, 7950}, first + 21, first + last, 0);
+    page.FlowLines();
 }
 
 } // namespace qv::report

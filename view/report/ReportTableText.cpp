@@ -170,23 +170,50 @@ void PrintRowCell(ReportPage& page, int line, const Columns& columns, size_t col
                    static_cast<int>(align), 1);
 }
 
-long long TableEntry(const PageLayout& layout, int pageInSection, int k) {
-    return static_cast<long long>(pageInSection) * (layout.linesPerPage - 2) + (k - 2);
+std::vector<int> RowSpans(const TableSection& section, double xScale) {
+    std::vector<int> spans;
+    spans.reserve(section.entries.size());
+    for (int entry : section.entries) {
+        ReportPage scratch(1, xScale);
+        section.row(scratch, 0, entry);
+        spans.push_back(scratch.JoinRow(0));
+    }
+    return spans;
 }
 
-void PrintTablePage(ReportPage& page, const PageLayout& layout, int pageInSection,
-                    const std::wstring& title, const Columns& columns, unsigned headingFirst,
-                    const std::vector<int>& entries,
-                    const std::function<void(int line, int entry)>& row) {
+std::vector<int> TablePageStarts(const std::vector<int>& spans, int linesPerPage) {
+    const int room = std::max(1, linesPerPage - 2);
+    std::vector<int> starts;
+    int used = 0;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        if (starts.empty() || used + spans[i] > room) {
+            starts.push_back(static_cast<int>(i));
+            used = 0;
+        }
+        used += spans[i];
+    }
+    return starts;
+}
+
+void PrintTablePage(ReportPage& page, const PageLayout& layout, const std::vector<int>& starts,
+                    int pageInSection, const TableSection& section) {
     const int first = layout.FirstLine(page.Number());
-    page.PrintText(first, title, kWhite, kBlack, 0);
+    page.PrintText(first, section.title, kWhite, kBlack, 0);
     if (layout.linesPerPage > 1)
-        PrintHeadingRow(page, first + 1, columns, headingFirst);
-    for (int k = 2; k < layout.linesPerPage; ++k) {
-        const long long r = TableEntry(layout, pageInSection, k);
-        if (r >= static_cast<long long>(entries.size()))
-            break;
-        row(first + k, entries[static_cast<size_t>(r)]);
+        PrintHeadingRow(page, first + 1, section.columns, section.headingFirst);
+    if (pageInSection < 0 || static_cast<size_t>(pageInSection) >= starts.size())
+        return;
+    const size_t from = static_cast<size_t>(starts[static_cast<size_t>(pageInSection)]);
+    const size_t to = static_cast<size_t>(pageInSection) + 1 < starts.size()
+                          ? static_cast<size_t>(starts[static_cast<size_t>(pageInSection) + 1])
+                          : section.entries.size();
+    const int end = first + layout.linesPerPage;
+    int line = first + 2;
+    for (size_t i = from; i < to && i < section.entries.size() && line < end; ++i) {
+        const size_t row = page.Records().size();
+        section.row(page, line, section.entries[i]);
+        // A row taller than the page is cut at its end.
+        line += page.JoinRow(row, end - line);
     }
 }
 

@@ -44,15 +44,27 @@ void PrintHeadingRow(ReportPage& page, int line, const Columns& columns, unsigne
 void PrintRowCell(ReportPage& page, int line, const Columns& columns, size_t column,
                   const std::wstring& text, Align align = Align::Left);
 
-// Which entry row k of a table page shows: tables repeat their title and
-// heading on every page, so a page holds LinesPerPage - 2 rows.
-long long TableEntry(const PageLayout& layout, int pageInSection, int k);
+// A table section: its title and heading, the entries in use and how one
+// entry's row is printed on a line.
+struct TableSection {
+    std::wstring title;
+    Columns columns;
+    unsigned headingFirst = 0;
+    std::vector<int> entries;
+    std::function<void(ReportPage& page, int line, int entry)> row;
+};
 
-// One page of a table section (pageInSection counts from 0): its title, the
-// heading row, then row(line, entry) for each entry the page holds.
-void PrintTablePage(ReportPage& page, const PageLayout& layout, int pageInSection,
-                    const std::wstring& title, const Columns& columns, unsigned headingFirst,
-                    const std::vector<int>& entries,
-                    const std::function<void(int line, int entry)>& row);
+// The rows each entry takes: as many as its tallest cell needs.
+std::vector<int> RowSpans(const TableSection& section, double xScale);
+// Where each page of the section starts, as positions in its entries: a
+// page holds its title, the heading row and as many rows as fit below them
+// (one entry at least, cut at the page's end when it is taller). Empty when
+// the section has no entries.
+std::vector<int> TablePageStarts(const std::vector<int>& spans, int linesPerPage);
+
+// One page of a table section (pageInSection counts from 0 into `starts`):
+// its title, the heading row, then each entry's row the page holds.
+void PrintTablePage(ReportPage& page, const PageLayout& layout, const std::vector<int>& starts,
+                    int pageInSection, const TableSection& section);
 
 } // namespace qv::report::tables

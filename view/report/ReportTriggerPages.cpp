@@ -19,26 +19,29 @@ const Columns kColumns = {0, 300, 2950, 4200, 9050, 10400};
 
 } // namespace
 
+TableSection TriggerSection(const ImageBlocks& image, uint32_t codePage) {
+    return {ResString(kStrTitle), kColumns, kStrHeadingFirst, TriggersInUse(image),
+            [&image, codePage](ReportPage& page, int line, int index) {
+                const TriggerRecord& t = image.triggers[static_cast<size_t>(index)];
+                PrintRowCell(page, line, kColumns, 0, NumberColumn(index + 1), Align::Centre);
+                PrintRowCell(page, line, kColumns, 1, L" " + TriggerNameText(t, codePage));
+                // Kind 0 never comes here; an unknown kind leaves its columns blank.
+                PrintRowCell(page, line, kColumns, 2, L" " + GetTriggerKindName(t.U8(trig::kKind)));
+                PrintRowCell(page, line, kColumns, 3,
+                             L" " + TriggerConditionText(image.triggers, index, image.unit,
+                                                         codePage, kTriggerReportStyle));
+                PrintRowCell(page, line, kColumns, 4,
+                             L" " + ResString(t.U8(trig::kFlag) == 0 ? kStrFlagOff : kStrFlagOn));
+            }};
+}
+
 void PrintTriggerPage(const ReportSource& source, ReportPage& page) {
     const PageLayout& layout = source.layout;
     const int p = page.Number();
     if (p < kFirstPage || p >= kFirstPage + layout.triggerPages)
         return;
-    const ImageBlocks& image = source.image;
-    PrintTablePage(
-        page, layout, p - kFirstPage, ResString(kStrTitle), kColumns, kStrHeadingFirst,
-        TriggersInUse(image), [&](int line, int index) {
-            const TriggerRecord& t = image.triggers[static_cast<size_t>(index)];
-            PrintRowCell(page, line, kColumns, 0, NumberColumn(index + 1), Align::Centre);
-            PrintRowCell(page, line, kColumns, 1, L" " + TriggerNameText(t, source.codePage));
-            // Kind 0 never comes here; an unknown kind leaves its columns blank.
-            PrintRowCell(page, line, kColumns, 2, L" " + GetTriggerKindName(t.U8(trig::kKind)));
-            PrintRowCell(page, line, kColumns, 3,
-                         L" " + TriggerConditionText(image.triggers, index, image.unit,
-                                                     source.codePage, kTriggerReportStyle));
-            PrintRowCell(page, line, kColumns, 4,
-                         L" " + ResString(t.U8(trig::kFlag) == 0 ? kStrFlagOff : kStrFlagOn));
-        });
+    PrintTablePage(page, layout, layout.triggerStarts, p - kFirstPage,
+                   TriggerSection(source.image, source.codePage));
 }
 
 } // namespace qv::report

@@ -1,0 +1,157 @@
+// How the report fits its texts, decided without a device: where a line
+// breaks (the closing-mark rule among the cases), the sizes a text takes
+// (never below six points on paper), and rows that grow with their texts,
+// the pages following them.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "document/ListFillers.h"
+#include "platform/Utf8.h"
+#include "tests/core/LanguageFixture.h"
+#include "tests/core/ReportFullImage.h"
+#include "view/report/ReportLayout.h"
+#include "view/report/ReportTextFit.h"
+
+namespace qv::test {
+namespace {
+
+using namespace report;
+
+// Half-width cells of the report font at its own size, twips.
+int Cells(int n) {
+    return n * 80;
+}
+
+std::string Joined(const std::vector<std::wstring>& lines) {
+    std::string out;
+    for (const std::wstring& line : lines)
+        out += (out.empty() ? "" : "|") + WideToUtf8(line);
+    return out;
+}
+
+TEST(ReportTextFit, LinesBreakWhereTheyMayAndNeverBeforeAClosingMark) {
+    struct Case {
+        const wchar_t* text;
+        int cells; // the line's width
+        const char* lines;
+    };
+    const Case cases[] = {
+        {L"abc def ghi", 7, "abc def|ghi"},
+        {L"abc def ghi", 6, "abc|def|ghi"},
+        {L" abc def", 5, " abc|def"},       // a cell's leading blank stays on line 1
+        {L"abcdefghij", 4, "abcd|efgh|ij"}, // no place to break: where the line is full
+        {L"D100/D200/D300", 10, "D100/D200/|D300"},
+        {L"Alice, Bob, Carol", 12, "Alice, Bob,|Carol"}, // a comma stays with its word
+        // Between Chinese or Japanese characters anywhere, but a closing mark
+        // never begins a line: the character before it goes down with it.
+        {L"設定を保存、次へ", 10, "設定を保|存、次へ"},
+        {L"設定を保存した。完了", 8, "設定を保|存した。|完了"},
+        {L"保存しました。", 12, "保存しまし|た。"},
+        {L"温度（上限）です", 10, "温度（上|限）です"},
+        {L"温度（上限）です", 12, "温度（上限）|です"},
+        // An opening bracket never ends a line.
+        {L"温度（上限）です", 6, "温度|（上|限）で|す"},
+        {L"数据，已保存", 6, "数据，|已保存"},
+        {L"值（最大）", 8, "值（最|大）"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Joined(BreakLines(c.text, Cells(c.cells), 0)), c.lines)
+            << WideToUtf8(c.text) << " in " << c.cells << " cells";
+}
+
+// No line of any broken text begins with a closing mark or ends with an
+// opening one, at any width that holds the longest run the rule keeps
+// together ("（值）。", four characters).
+TEST(ReportTextFit, NoWidthPutsAClosingMarkFirstOnALine) {
+    const std::wstring text = L"（温度）、湿度。設定「上限」：値！確認？完了）。数据，（值）。";
+    for (int cells = 8; cells <= 40; ++cells) {
+        const std::vector<std::wstring> lines = BreakLines(text, Cells(cells), 0);
+        std::wstring all;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            all += lines[i];
+            EXPECT_LE(TextCells(lines[i]), cells) << cells << ": " << WideToUtf8(lines[i]);
+            if (i > 0) {
+                EXPECT_FALSE(ClosingMark(lines[i].front())) << cells << ": " << Joined(lines);
+            }
+            if (i + 1 < lines.size()) {
+                EXPECT_FALSE(OpeningMark(lines[i].back())) << cells << ": " << Joined(lines);
+            }
+        }
+        EXPECT_EQ(all, text) << cells;
+    }
+}
+
+TEST(ReportTextFit, ATextShrinksToSixPointsThenBreaksAndItsRowGrows) {
+    struct Case {
+        int chars; // "W"s in a place 40 cells wide
+        double points;
+        int lines, rows;
+    };
+    const Case cases[] = {
+        {40, 8, 1, 1},   {42, 7.6, 1, 1},
+        {45, 6.8, 1, 1}, {53, 6, 1, 1}, // the smallest readable size, still on one line
+        {54, 8, 2, 2},                  // too wide at six points: broken, its row two lines high
+        {150, 6, 3, 2},                 // three lines fit two rows only at six points
+    };
+    for (const Case& c : cases) {
+        const TextFit fit = FitText(std::wstring(static_cast<size_t>(c.chars), L'W'), Cells(40));
+        EXPECT_DOUBLE_EQ(SizePoints(fit.size), c.points) << c.chars;
+        EXPECT_EQ(fit.Lines(), c.lines) << c.chars;
+        EXPECT_EQ(fit.rows, c.rows) << c.chars;
+    }
+}
+
+class ReportTextFitPages : public ::testing::TestWithParam<Language> {
+protected:
+    ScopedLanguage language{GetParam()};
+};
+
+// The report of every field at its full length (a mail to sixteen recipients
+// of the longest names among it): no text below six points, each broken text
+// in lines that fit its place, and every row on its page.
+TEST_P(ReportTextFitPages, NoTextBelowSixPointsAndTallRowsMoveThePageBreaks) {
+    const Language& lang = GetParam();
+    auto image = std::make_unique<ImageBlocks>();
+    fullreport::FillFullReport(*image, lang.codePage, std::string(lang.module) == kEnglish.module,
+                               fullreport::Fields::Full, fullreport::Variant::A);
+    const Report report(*image, lang.codePage, L"Settings.qv");
+    const PageLayout& layout = report.Layout();
+    int grown = 0, broken = 0;
+    bool sixteen = false;
+    for (int p = 1; p <= report.TotalPages(); ++p) {
+        const ReportPage page = report.BuildPage(p);
+        for (const PrintRecord& r : page.Records()) {
+            if (r.kind == PrintRecord::Kind::Rule)
+                continue;
+            const std::string where = std::string(lang.module) + " page " + std::to_string(p) +
+                                      " \"" + WideToUtf8(r.text) + "\"";
+            EXPECT_GE(SizePoints(r.size), 6.0) << where;
+            broken += !r.lines.empty();
+            grown += r.rows > 1;
+            // The settings pages have fixed lines: grown, they may reach into
+            // the bottom margin (four lines of it), never off the sheet.
+            if (r.kind != PrintRecord::Kind::Heading) {
+                EXPECT_GE(r.line, layout.FirstLine(p)) << where;
+                EXPECT_LE(r.line + r.rows, layout.FirstLine(p + 1) + (p <= 4 ? 3 : 0)) << where;
+            }
+            for (const std::wstring& line : r.lines)
+                EXPECT_LE(CellsWidth(TextCells(line), r.size), TextRoom(r, layout.xScale)) << where;
+            if (r.text == L" " + RecipientNames(image->users, 0xFFFF, lang.codePage)) {
+                sixteen = true;
+                EXPECT_GT(r.rows, 2) << where;
+            }
+        }
+    }
+    EXPECT_TRUE(sixteen);
+    EXPECT_GT(broken, 0);
+    EXPECT_GT(grown, 0);
+    // Each mail page holds as many rows as it has lines for, no more.
+    EXPECT_GT(layout.mailPages, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ReportTextFitPages, ::testing::ValuesIn(kAllLanguages),
+                         [](const auto& info) { return std::string(info.param.module); });
+
+} // namespace
+} // namespace qv::test

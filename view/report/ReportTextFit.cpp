@@ -1,0 +1,141 @@
+#include "view/report/ReportTextFit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "view/report/ReportPage.h"
+
+namespace qv::report {
+
+namespace {
+
+// Noto's CJK faces, the report font, are this many sizes high from line to line.
+constexpr double kLineSpacing = 1.45;
+
+bool IsWide(wchar_t c) {
+    return c >= 0x2E80;
+}
+
+// Whether a line may end between a and b where no line is full yet.
+bool BreakBetween(wchar_t a, wchar_t b) {
+    return a == L' ' || a == L'/' || (b == L' ') || IsWide(a) || IsWide(b);
+}
+
+bool BreakAllowed(wchar_t a, wchar_t b) {
+    return !ClosingMark(b) && !OpeningMark(a);
+}
+
+} // namespace
+
+double SizeScale(int size) {
+    return 1 - kSizeStep * size;
+}
+
+double SizePoints(int size) {
+    return kReportPoints * SizeScale(size);
+}
+
+int LinePitch(int size) {
+    return static_cast<int>(std::ceil(SizePoints(size) * 20 * kLineSpacing));
+}
+
+int TextCells(const std::wstring& text) {
+    int cells = 0;
+    for (wchar_t c : text)
+        cells += (c >= 0x20 && c < 0x7F) || (c >= 0xFF61 && c <= 0xFF9F) ? 1 : 2;
+    return cells;
+}
+
+double CellsWidth(int cells, int size) {
+    return cells * SizePoints(size) * 10; // half of the size, in twips
+}
+
+bool ClosingMark(wchar_t c) {
+    return std::wstring_view(L")]}>,.:;!?%"
+                             L"\x3001\x3002\xFF0C\xFF0E\xFF09\xFF3D\xFF5D\x300D\x300F\x3009"
+                             L"\x300B\x3011\x3015\x3017\x3019\xFF1A\xFF1B\xFF01\xFF1F\x30FC"
+                             L"\x30FB\x2019\x201D\xFF05\x3005\x309D\x309E\x30FD\x30FE"
+                             L"\x3041\x3043\x3045\x3047\x3049\x3063\x3083\x3085\x3087\x308E"
+                             L"\x30A1\x30A3\x30A5\x30A7\x30A9\x30C3\x30E3\x30E5\x30E7\x30EE"
+                             L"\x30F5\x30F6")
+               .find(c) != std::wstring_view::npos;
+}
+
+bool OpeningMark(wchar_t c) {
+    return std::wstring_view(L"([{<\xFF08\xFF3B\xFF5B\x300C\x300E\x3008\x300A\x3010\x3014\x3016"
+                             L"\x3018\x2018\x201C")
+               .find(c) != std::wstring_view::npos;
+}
+
+std::vector<std::wstring> BreakLines(const std::wstring& text, int width, int size) {
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    while (start < text.size() && !lines.empty() && text[start] == L' ')
+        ++start;
+    while (start < text.size()) {
+        // The longest part from `start` that fits; one character at least.
+        size_t full = start;
+        int cells = 0;
+        while (full < text.size()) {
+            const int more = TextCells(std::wstring(1, text[full]));
+            if (CellsWidth(cells + more, size) > width && full > start)
+                break;
+            cells += more;
+            ++full;
+        }
+        size_t end = full;
+        if (full < text.size()) {
+            // Where a line may end, else where the marks allow, else where it is full.
+            size_t found = 0;
+            for (size_t k = full; k > start && found == 0; --k)
+                if (BreakAllowed(text[k - 1], text[k]) && BreakBetween(text[k - 1], text[k]))
+                    found = k;
+            for (size_t k = full; k > start + 1 && found == 0; --k)
+                if (BreakAllowed(text[k - 1], text[k]))
+                    found = k;
+            if (found > start)
+                end = found;
+        }
+        size_t last = end;
+        while (last > start && text[last - 1] == L' ')
+            --last;
+        if (last > start)
+            lines.push_back(text.substr(start, last - start));
+        start = end;
+        while (start < text.size() && text[start] == L' ')
+            ++start;
+    }
+    return lines;
+}
+
+TextFit FitText(const std::wstring& text, int width, bool breakable) {
+    TextFit fit;
+    const int cells = TextCells(text);
+    for (int s = 0; s < kTextSizes; ++s) {
+        fit.size = s;
+        if (CellsWidth(cells, s) <= width)
+            return fit;
+    }
+    if (!breakable)
+        return fit;
+    // Too wide at the smallest size: the fewest rows any size breaks it into,
+    // in the largest size that takes no more.
+    int bestRows = 0;
+    for (int s = 0; s < kTextSizes; ++s) {
+        std::vector<std::wstring> lines = BreakLines(text, width, s);
+        const int height = static_cast<int>(lines.size()) * LinePitch(s) + 2 * kFitSlack;
+        const int rows = std::max(1, (height + kLineHeight - 1) / kLineHeight);
+        if (bestRows == 0 || rows < bestRows) {
+            bestRows = rows;
+            fit.size = s;
+            fit.lines = std::move(lines);
+            fit.rows = rows;
+        }
+    }
+    if (fit.lines.size() < 2)
+        fit.lines.clear();
+    return fit;
+}
+
+} // namespace qv::report
