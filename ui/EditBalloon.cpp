@@ -20,6 +20,19 @@ namespace {
 constexpr int kShownMs = 5000;
 constexpr unsigned kStrErrorIcon = 29167;
 
+// The balloon's title and text name and describe it to the reader, which
+// then speaks each once: texts of no relation it would read beside the
+// description.
+void TieTexts(wxWindow* balloon, wxWindow* heading, wxWindow* body) {
+    AtkObject* self = gtk_widget_get_accessible(balloon->GetHandle());
+    AtkObject* title = gtk_widget_get_accessible(heading->GetHandle());
+    AtkObject* text = gtk_widget_get_accessible(body->GetHandle());
+    atk_object_add_relationship(title, ATK_RELATION_LABEL_FOR, self);
+    atk_object_add_relationship(self, ATK_RELATION_LABELLED_BY, title);
+    atk_object_add_relationship(text, ATK_RELATION_DESCRIPTION_FOR, self);
+    atk_object_add_relationship(self, ATK_RELATION_DESCRIBED_BY, text);
+}
+
 // The field carries the refusal while the balloon stands, for a reader that
 // asks where it is; set without telling the reader of the change, which
 // would speak it again after the balloon's own notification.
@@ -61,6 +74,7 @@ public:
         // The reader speaks the balloon as it appears, and finds the refusal
         // on the field while the balloon stands there; the keys stay in the field.
         MakeNotification(this, title, text);
+        TieTexts(this, heading, body);
         SetRefusalOnField(field, title + ". " + text);
         Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             if (IsBeingDeleted())
