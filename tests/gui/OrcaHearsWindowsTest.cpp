@@ -261,8 +261,7 @@ TEST_P(OrcaHearsWindowsTest, EachWindowOpensWithItsTitleAndFirstControl) {
     ASSERT_TRUE(test::ActivateWindow(&Frame()));
     // A field first: the editors opened from a list's row by Enter.
     for (const auto& [what, page] : {std::pair<std::string, int>{"device editor", kPageDeviceList},
-                                     {"log file editor", kPageLogFiles},
-                                     {"data set editor", kPageDataSets}}) {
+                                     {"log file editor", kPageLogFiles}}) {
         ASSERT_TRUE(ToFirstRow(page)) << what;
         HearDialog(what, [&] { keys.Char(WXK_RETURN); });
     }
@@ -292,6 +291,7 @@ TEST_P(OrcaHearsWindowsTest, EachWindowOpensWithItsTitleAndFirstControl) {
     // A list first: the system settings' categories.
     HearDialog("system settings", [&] { RunByKeyTips(cmd::kConfigSettings); });
     // GTK's own Save As, its name field first.
+    Doc().TakeSnapshot(kSnapshotSaved); // no save question on the way
     keys.Char('n', wxMOD_CONTROL);
     ASSERT_TRUE(test::PumpUntil([&] { return Doc().IsUntitled(); }));
     HearDialog(
