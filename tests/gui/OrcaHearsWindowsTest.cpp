@@ -230,7 +230,9 @@ protected:
                 // word of its own to count).
                 int times = 0;
                 const std::vector<std::string> lines = Spoken();
-                for (size_t i = 0; fieldFirst_ && i < lines.size(); ++i)
+                // (GTK's own dialog is counted by its words alone.)
+                const bool own = dynamic_cast<wxFileDialog*>(dialog) == nullptr;
+                for (size_t i = 0; own && fieldFirst_ && i < lines.size(); ++i)
                     times += SaidAt(lines, i, words);
                 EXPECT_LE(times, 1)
                     << what << ": its first control heard " << times << " times; Orca said:\n"
