@@ -181,7 +181,11 @@ protected:
                     titleSaid = titleSaid || lines[i].find(title) != std::string::npos;
                     // A list's first row is not always told at once yet:
                     // its window is, with its title.
-                    if (titleSaid && (!fieldFirst_ || SaidAt(lines, i, words)))
+                    // GTK's own name field has no name in every language:
+                    // its value is said after the title.
+                    if (titleSaid &&
+                        (!fieldFirst_ || SaidAt(lines, i, words) ||
+                         (toolkit && lines[i].find(words.back()) != std::string::npos)))
                         return true;
                 }
                 return false;
