@@ -182,10 +182,11 @@ protected:
                     // A list's first row is not always told at once yet:
                     // its window is, with its title.
                     // GTK's own name field has no name in every language:
-                    // its value is said after the title.
+                    // its value (the part it selects) is said after the title.
                     if (titleSaid &&
                         (!fieldFirst_ || SaidAt(lines, i, words) ||
-                         (toolkit && lines[i].find(words.back()) != std::string::npos)))
+                         (toolkit && lines[i].find(words.back().substr(
+                                         0, words.back().rfind('.'))) != std::string::npos)))
                         return true;
                 }
                 return false;
