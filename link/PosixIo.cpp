@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "link/WaitSlices.h"
+
 namespace qv::posix_io {
 
 int MsLeft(Clock::time_point deadline) {
@@ -19,12 +21,20 @@ int MsLeft(Clock::time_point deadline) {
 int PollUntil(int fd, short events, Clock::time_point deadline, short& revents) {
     for (;;) {
         pollfd p{fd, events, 0};
-        const int n = ::poll(&p, 1, MsLeft(deadline));
+        int wait = MsLeft(deadline);
+        const bool sliced = WaitIsSliced() && wait > kPumpSliceMs;
+        if (sliced)
+            wait = kPumpSliceMs;
+        const int n = ::poll(&p, 1, wait);
         if (n < 0 && errno == EINTR)
             continue;
         revents = p.revents;
-        if (n == 0 && Clock::now() < deadline)
-            continue; // woke a little early
+        if (n == 0 && Clock::now() < deadline) {
+            // A slice over, or woke a little early: the window answers meanwhile.
+            if (sliced)
+                RunWaitPump();
+            continue;
+        }
         return n;
     }
 }

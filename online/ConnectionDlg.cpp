@@ -21,6 +21,7 @@
 #include "online/LanLinkModel.h"
 #include "online/PasswordInputDlg.h"
 #include "online/UnitSearchDlg.h"
+#include "ui/Accessible.h"
 #include "ui/FormRows.h"
 #include "ui/FrameBox.h"
 #include "ui/Messages.h"
@@ -90,6 +91,7 @@ CConnectionDlg::CConnectionDlg(wxWindow* parent, ConnectionAction mode, CQuorvel
                                     wxDefaultSize, wxRB_GROUP);
     LanRadio = new wxRadioButton(frame, wxID_ANY, Res(kStrLan));
     PortBox = new wxComboBox(frame, wxID_ANY);
+    OneTabStop(PortBox);
     PcAddressBox = new wxChoice(frame, wxID_ANY);
     UnitAddressText = NewReadOnlyText(frame);
     SearchButton = new wxButton(this, wxID_ANY, Res(kStrSearch));

@@ -214,6 +214,21 @@ void TieLabel(wxWindow* label, wxWindow* field) {
     }
 }
 
+namespace {
+void KeepButtonOutOfTabs(GtkWidget* child, gpointer) {
+    if (GTK_IS_BUTTON(child))
+        gtk_widget_set_can_focus(child, FALSE);
+}
+} // namespace
+
+void OneTabStop(wxWindow* comboBox) {
+    GtkWidget* widget = comboBox ? comboBox->GetHandle() : nullptr;
+    if (!widget || !GTK_IS_COMBO_BOX(widget))
+        return;
+    // The toggle button is an internal child: forall reaches it.
+    gtk_container_forall(GTK_CONTAINER(widget), KeepButtonOutOfTabs, nullptr);
+}
+
 void SetAccessibleName(wxWindow* window, const wxString& name) {
     if (AtkObject* object = AccessibleOf(window))
         atk_object_set_name(object, name.utf8_str());
@@ -238,6 +253,12 @@ namespace {
 // the one in order with what follows, so the tracker's is kept quiet: for a
 // moment the widget's object points it at an object of no use to the reader
 // (the toolkit's own mark for objects it does not report).
+//
+// Only where the user moves the keys inside a window (a key, a click): the
+// first focus of a window as it opens or comes back (after a modal one, in
+// GTK's own dialogs) is told with the window, and while the mark stands the
+// toolkit calls the field unfocused, so a reader that asks then would skip
+// the field and say the window's title alone.
 using FocusEventHandler = void (*)(AtkObject*, gboolean);
 FocusEventHandler widgetFocusEvent = nullptr;
 constexpr char kTrackerObjectKey[] = "gail-focus-object";
@@ -262,6 +283,18 @@ gboolean EndQuiet(gpointer data) {
     return G_SOURCE_REMOVE;
 }
 
+// Whether the focus moves on a key or a click: not on a window's own focus
+// (one opened, one given the keys back) nor on a move the program makes.
+bool MovedByUser() {
+    GdkEvent* event = gtk_get_current_event();
+    if (!event)
+        return false;
+    const GdkEventType type = event->type;
+    gdk_event_free(event);
+    return type == GDK_KEY_PRESS || type == GDK_KEY_RELEASE || type == GDK_BUTTON_PRESS ||
+           type == GDK_BUTTON_RELEASE;
+}
+
 void FocusEventOnce(AtkObject* object, gboolean in) {
     GObject* self = G_OBJECT(object);
     const bool quiet = g_object_get_data(self, kTrackerObjectKey) == QuietObject();
@@ -275,7 +308,7 @@ void FocusEventOnce(AtkObject* object, gboolean in) {
     GtkWidget* widget =
         GTK_IS_ACCESSIBLE(object) ? gtk_accessible_get_widget(GTK_ACCESSIBLE(object)) : nullptr;
     if (!in || !widget || !(GTK_IS_ENTRY(widget) || GTK_IS_TEXT_VIEW(widget)) ||
-        (!quiet && g_object_get_data(self, kTrackerObjectKey)))
+        (!quiet && g_object_get_data(self, kTrackerObjectKey)) || !MovedByUser())
         return;
     g_object_set_data(self, kTrackerObjectKey, QuietObject());
     // After the tracker's idle turns (it may take two), the tracker speaks

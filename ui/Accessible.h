@@ -50,6 +50,11 @@ wxString LabelName(const wxWindow& label);
 // Each move of the keyboard focus reaches a screen reader as one event.
 void TellEachFocusOnce();
 
+// A box one types in or picks from (a combo box) is one Tab stop, its field:
+// the button that drops its list (Alt+Down from the field) takes no keys of
+// its own, so Shift+Tab lands on the named field too.
+void OneTabStop(wxWindow* comboBox);
+
 void SetAccessibleName(wxWindow* window, const wxString& name);
 void SetAccessibleDescription(wxWindow* window, const wxString& description);
 void SetAccessibleRole(wxWindow* window, AccessibleRole role);

@@ -1,5 +1,6 @@
 #include "ui/EditBalloon.h"
 
+#include <gtk/gtk.h>
 #include <wx/artprov.h>
 #include <wx/popupwin.h>
 #include <wx/sizer.h>
@@ -18,6 +19,33 @@ namespace {
 
 constexpr int kShownMs = 5000;
 constexpr unsigned kStrErrorIcon = 29167;
+
+// The balloon's title and text name and describe it to the reader, which
+// then speaks each once: texts of no relation it would read beside the
+// description.
+void TieTexts(wxWindow* balloon, wxWindow* heading, wxWindow* body) {
+    AtkObject* self = gtk_widget_get_accessible(balloon->GetHandle());
+    AtkObject* title = gtk_widget_get_accessible(heading->GetHandle());
+    AtkObject* text = gtk_widget_get_accessible(body->GetHandle());
+    atk_object_add_relationship(title, ATK_RELATION_LABEL_FOR, self);
+    atk_object_add_relationship(self, ATK_RELATION_LABELLED_BY, title);
+    atk_object_add_relationship(text, ATK_RELATION_DESCRIPTION_FOR, self);
+    atk_object_add_relationship(self, ATK_RELATION_DESCRIBED_BY, text);
+}
+
+// The field carries the refusal while the balloon stands, for a reader that
+// asks where it is; set without telling the reader of the change, which
+// would speak it again after the balloon's own notification.
+void SetRefusalOnField(wxWindow* field, const wxString& text) {
+    GtkWidget* widget = field ? field->GetHandle() : nullptr;
+    if (widget && GTK_IS_SCROLLED_WINDOW(widget) && gtk_bin_get_child(GTK_BIN(widget)))
+        widget = gtk_bin_get_child(GTK_BIN(widget));
+    if (!widget)
+        return;
+    AtkObject* object = gtk_widget_get_accessible(widget);
+    g_free(object->description);
+    object->description = text.empty() ? nullptr : g_strdup(text.utf8_str());
+}
 
 class Balloon : public wxPopupWindow {
 public:
@@ -46,12 +74,13 @@ public:
         // The reader speaks the balloon as it appears, and finds the refusal
         // on the field while the balloon stands there; the keys stay in the field.
         MakeNotification(this, title, text);
-        SetAccessibleDescription(field, title + ". " + text);
+        TieTexts(this, heading, body);
+        SetRefusalOnField(field, title + ". " + text);
         Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             if (IsBeingDeleted())
                 return; // a newer balloon took its place and its description
             if (wxWindow* field = field_)
-                SetAccessibleDescription(field, wxString());
+                SetRefusalOnField(field, wxString());
             Destroy();
         });
         timer_.StartOnce(kShownMs);

@@ -18,10 +18,17 @@
 #include "ui/Accessible.h"
 #include "ui/FocusReturn.h"
 #include "ui/Messages.h"
+#include "ui/ReaderNotice.h"
 #include "ui/StdButtons.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
+
+namespace {
+constexpr unsigned kStrPercentDone = 48200; // "%d%% done."
+// A reader speaking the progress at every step would say nothing else.
+constexpr auto kProgressTellGap = std::chrono::seconds(3);
+} // namespace
 
 // Keeps the timer ticks of every window while the dialog is up: on this
 // platform a yield runs due timers whatever it is told, and a tick must not
@@ -149,13 +156,30 @@ void CWaitDlg::BeginWithMessage(const wxString& message, int rangeMax) {
         timerHold_ = std::make_unique<TimerHold>();
     if (!disabler_)
         disabler_ = std::make_unique<wxWindowDisabler>(this);
+    if (!waitPump_)
+        waitPump_ = std::make_unique<WaitPump>([this] { Serve(); });
+    toldTenths_ = 0;
+    toldAt_ = {};
     Update();
     lastPump_ = std::chrono::steady_clock::now(); // drawn just now
 }
 
 void CWaitDlg::SetPosition(int position) {
-    if (ProgressBar)
-        ProgressBar->SetValue(std::clamp(position, 0, ProgressBar->GetRange()));
+    if (!ProgressBar)
+        return;
+    ProgressBar->SetValue(std::clamp(position, 0, ProgressBar->GetRange()));
+    TellProgress();
+}
+
+void CWaitDlg::TellProgress() {
+    const int range = ProgressBar->GetRange();
+    const int tenths = range > 0 ? static_cast<int>(10LL * ProgressBar->GetValue() / range) : 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (tenths <= toldTenths_ || tenths >= 10 || !IsShown() || now - toldAt_ < kProgressTellGap)
+        return;
+    toldTenths_ = tenths;
+    toldAt_ = now;
+    TellReader(this, wxString::Format(Res(kStrPercentDone), tenths * 10));
 }
 
 void CWaitDlg::SetDetail(const std::wstring& text) {
@@ -169,11 +193,23 @@ void CWaitDlg::SetDetail(const std::wstring& text) {
     GetSizer()->Fit(this);
 }
 
+namespace {
+// A transfer pumps once a frame, thousands of times; drawing and taking
+// input a few dozen times a second is enough to look alive and to see a
+// Cancel in time, and keeps the dialog from slowing the transfer.
+constexpr auto kPumpInterval = std::chrono::milliseconds(25);
+} // namespace
+
+void CWaitDlg::Serve() {
+    // Drawn at the pump's pace; what waits for an answer is answered at
+    // every slice, so each question of the reader costs a slice at most.
+    if (std::chrono::steady_clock::now() - lastPump_ >= kPumpInterval)
+        PumpAndCancelled();
+    else
+        YieldToInput();
+}
+
 bool CWaitDlg::PumpAndCancelled() {
-    // A transfer pumps once a frame, thousands of times; drawing and taking
-    // input a few dozen times a second is enough to look alive and to see a
-    // Cancel in time, and keeps the dialog from slowing the transfer.
-    constexpr auto kPumpInterval = std::chrono::milliseconds(25);
     const auto now = std::chrono::steady_clock::now();
     if (now - lastPump_ < kPumpInterval)
         return CancelFlag != 0;
@@ -184,6 +220,11 @@ bool CWaitDlg::PumpAndCancelled() {
         Refresh();
         Update();
     }
+    YieldToInput();
+    return CancelFlag != 0;
+}
+
+void CWaitDlg::YieldToInput() {
     // Before the main loop runs (a start-up choice) there is no loop to yield in.
     std::unique_ptr<wxEventLoopBase> ownLoop;
     std::unique_ptr<wxEventLoopActivator> activate;
@@ -199,10 +240,10 @@ bool CWaitDlg::PumpAndCancelled() {
     wxTheApp->ResumeProcessingOfPendingEvents();
     if (m_pendingEvents && !m_pendingEvents->IsEmpty())
         ProcessPendingEvents();
-    return CancelFlag != 0;
 }
 
 void CWaitDlg::End() {
+    waitPump_.reset();
     disabler_.reset();
     if (GetHandle())
         Hide();
@@ -254,10 +295,12 @@ void CWaitProgress::Defer(Pending pending) {
     End();
     pending.since = std::chrono::steady_clock::now();
     pending_ = std::make_unique<Pending>(std::move(pending));
+    pendingPump_ = std::make_unique<WaitPump>([this] { PumpAndCancelled(); });
     wxBeginBusyCursor();
 }
 
 void CWaitProgress::ShowPending() {
+    pendingPump_.reset();
     const std::unique_ptr<Pending> pending = std::move(pending_);
     // The dialog takes over from the wait cursor: its Cancel is to be clicked.
     wxEndBusyCursor();
@@ -292,6 +335,7 @@ bool CWaitProgress::PumpAndCancelled() {
 }
 
 void CWaitProgress::End() {
+    pendingPump_.reset();
     if (pending_) {
         pending_.reset();
         wxEndBusyCursor();

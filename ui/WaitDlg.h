@@ -1,7 +1,9 @@
 // The wait dialog shown while a long exchange with the unit runs on the
 // user-interface thread: a progress bar, one line of text and Cancel. It does
 // no work of its own; the operation moves the bar, pumps it once per frame
-// and stops itself once the cancel flag is up.
+// and stops itself once the cancel flag is up. While it is up, the link's
+// waits for the unit pump it too (link/WaitSlices.h), so a slow reply never
+// leaves it deaf to the window system and the screen reader.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <wx/weakref.h>
 
 #include "link/LinkServices.h"
+#include "link/WaitSlices.h"
 
 class wxGauge;
 class wxWindowDisabler;
@@ -48,6 +51,10 @@ public:
     // Hides the window and brings its parent back to the top, active, the
     // keys with the control that had them at Begin.
     void End() override;
+    // What a wait for the unit does between its slices: the window system's
+    // and the reader's requests are answered, Cancel taken; drawn at the
+    // pump's pace.
+    void Serve();
 
     uint16_t CancelFlag = 0;
     wxWindow* ParentWnd = nullptr;
@@ -58,6 +65,11 @@ private:
     // The window and its controls, not shown yet.
     bool Build(wxWindow* parent);
     void BeginWithMessage(const wxString& message, int rangeMax);
+    // Input, drawing and the requests of the window system and the reader.
+    void YieldToInput();
+    // Tells the reader how far the work got, at each tenth passed, now and
+    // then rather than at every step.
+    void TellProgress();
 
     wxWindow* parent_;
     // Disabled, a window loses its focused control for good: the control
@@ -68,6 +80,9 @@ private:
     // When the dialog last drew itself and took input.
     std::chrono::steady_clock::time_point lastPump_{};
     wxString detail_; // the detail line's text, drawn or waiting to be
+    std::unique_ptr<WaitPump> waitPump_;
+    int toldTenths_ = 0; // the progress the reader heard last, in tenths
+    std::chrono::steady_clock::time_point toldAt_{};
 };
 
 // The wait dialog as the link sees it: a new dialog for every Begin, removed
@@ -111,6 +126,8 @@ private:
     wxWindow* parent_;
     std::chrono::milliseconds showAfter_;
     std::unique_ptr<Pending> pending_;
+    // While the dialog waits for its time, the link's waits still ask when.
+    std::unique_ptr<WaitPump> pendingPump_;
     wxWeakRef<CWaitDlg> dialog_;
 };
 

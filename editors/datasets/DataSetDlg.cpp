@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -14,6 +15,7 @@
 #include "editors/devices/StationDlg.h"
 #include "editors/shared/PortChoiceControls.h"
 #include "editors/triggers/TriggerListDlg.h"
+#include "ui/Accessible.h"
 #include "ui/BoxQuestions.h"
 #include "ui/FormRows.h"
 #include "ui/ListFillers.h"
@@ -43,6 +45,7 @@ constexpr unsigned kStrContact = 4023;
 constexpr unsigned kStrRegister = 4024;
 constexpr unsigned kStrFlagFirst = 8110;
 constexpr unsigned kStrFlagSecond = 8111;
+constexpr unsigned kStrFlagGroup = 48201; // "Write type": the group of the two
 constexpr size_t kNameChars = 32;
 constexpr size_t kValueChars = 20;
 
@@ -166,14 +169,22 @@ CDataSetDlg::CDataSetDlg(int index, CQuorvelDoc& doc, wxWindow* owner)
 
     grid->AddSpacer(0);
     wxBoxSizer* flagLine = line();
-    FlagFirst = new wxRadioButton(this, 1017, Res(kStrFlagFirst), wxDefaultPosition, wxDefaultSize,
-                                  wxRB_GROUP);
-    FlagSecond = new wxRadioButton(this, 1018, Res(kStrFlagSecond));
+    // The two types stand in a group of their own, which names them to a
+    // reader: no label beside them does.
+    auto* flagGroup = new wxPanel(this);
+    SetAccessibleRole(flagGroup, AccessibleRole::Panel);
+    SetAccessibleName(flagGroup, Res(kStrFlagGroup));
+    FlagFirst = new wxRadioButton(flagGroup, 1017, Res(kStrFlagFirst), wxDefaultPosition,
+                                  wxDefaultSize, wxRB_GROUP);
+    FlagSecond = new wxRadioButton(flagGroup, 1018, Res(kStrFlagSecond));
     (form_.flag == 0 ? FlagFirst : FlagSecond)->SetValue(true);
+    auto* flagRow = new wxBoxSizer(wxHORIZONTAL);
+    flagRow->Add(FlagFirst, 0, wxALIGN_CENTER_VERTICAL);
+    flagRow->Add(FlagSecond, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
+    flagGroup->SetSizer(flagRow);
     EnabledCheck = new wxCheckBox(this, 1217, Res(kStrEnabled));
     EnabledCheck->SetValue(form_.unchecked == 0);
-    flagLine->Add(FlagFirst, 0, wxALIGN_CENTER_VERTICAL);
-    flagLine->Add(FlagSecond, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
+    flagLine->Add(flagGroup, 0, wxALIGN_CENTER_VERTICAL);
     flagLine->Add(EnabledCheck, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 16);
 
     PortInfo = new CComInfoDlg(this, &doc);

@@ -23,8 +23,8 @@
 #include "editors/devices/DeviceEditorModel.h"
 #include "editors/mail/MailSendDlg.h"
 #include "tests/gui/DisplayInput.h"
+#include "tests/gui/OrcaSpeech.h"
 #include "tests/gui/PumpUntil.h"
-#include "tests/gui/ReaderFixture.h"
 #include "tests/gui/RibbonTips.h"
 #include "ui/Messages.h"
 #include "ui/WaitDlg.h"
@@ -37,62 +37,7 @@ constexpr unsigned kReading = 20317;
 constexpr unsigned kStrTipUnavailable = 47900;     // "%s (unavailable)"
 constexpr unsigned kStrCommandUnavailable = 47901; // "%s is unavailable now."
 
-class OrcaHearsTest : public test::ReaderFixture {
-protected:
-    void SetUp() override {
-        log_ = std::getenv("QV_ORCA_LOG") ? std::getenv("QV_ORCA_LOG") : "";
-        if (log_.empty())
-            GTEST_SKIP() << "runs beside Orca (tests/gui/with_orca.sh)";
-        test::ReaderFixture::SetUp();
-    }
-    void TearDown() override {
-        if (!log_.empty())
-            test::ReaderFixture::TearDown();
-    }
-    // What Orca speaks from here on.
-    void Listen() { from_ = Log().size(); }
-    std::vector<std::string> Spoken() const {
-        std::vector<std::string> lines;
-        std::istringstream text(Log().substr(std::min(from_, Log().size())));
-        const std::string mark = "SPEECH OUTPUT: '";
-        for (std::string line; std::getline(text, line);) {
-            const size_t at = line.find(mark);
-            if (at == std::string::npos)
-                continue;
-            std::string said = line.substr(at + mark.size());
-            const size_t end = said.find("'{");
-            said = said.substr(0, end != std::string::npos ? end : said.rfind('\''));
-            lines.push_back(said);
-        }
-        return lines;
-    }
-    // Orca asks the program as it speaks: the loop runs while it does.
-    bool AwaitSpoken(const std::string& words, long ms = test::kHeardWithinMs) {
-        return test::PumpUntil(
-            [&] {
-                for (const std::string& line : Spoken())
-                    if (line.find(words) != std::string::npos)
-                        return true;
-                return false;
-            },
-            ms);
-    }
-    std::string SpokenText() const {
-        std::string all;
-        for (const std::string& line : Spoken())
-            all += "  " + line + "\n";
-        return all;
-    }
-
-private:
-    std::string Log() const {
-        std::stringstream text;
-        text << std::ifstream(log_).rdbuf();
-        return text.str();
-    }
-    std::string log_;
-    size_t from_ = 0;
-};
+class OrcaHearsTest : public test::OrcaFixture {};
 
 std::string SpokenName(wxString label) {
     label.Replace("&", "");
@@ -143,9 +88,21 @@ TEST_P(OrcaHearsTest, TheRoadByKeys) {
         input.Text(",");
         ASSERT_TRUE(
             test::PumpUntil([&] { return editor->LastBalloon == kMsgDeviceNameCharacter; }));
-        EXPECT_TRUE(AwaitSpoken(Res(kMsgDeviceNameCharacter).utf8_string().substr(0, 20)))
-            << "the refusal unheard; Orca said:\n"
-            << SpokenText();
+        const std::string refusal = Res(kMsgDeviceNameCharacter).utf8_string().substr(0, 20);
+        EXPECT_TRUE(AwaitSpoken(refusal)) << "the refusal unheard; Orca said:\n" << SpokenText();
+        // Once Orca has told the next control, the refusal was said once.
+        wxWindow* before = wxWindow::FindFocus();
+        input.Char(WXK_TAB);
+        ASSERT_TRUE(test::PumpUntil([&] { return wxWindow::FindFocus() != before; }));
+        GtkWidget* next = gtk_window_get_focus(GTK_WINDOW(editor->GetHandle()));
+        const char* nextName = next ? atk_object_get_name(gtk_widget_get_accessible(next)) : "";
+        if (nextName && *nextName)
+            EXPECT_TRUE(AwaitSpoken(nextName)) << "Orca said:\n" << SpokenText();
+        int times = 0;
+        for (const std::string& line : Spoken())
+            times += line.find(refusal) != std::string::npos;
+        EXPECT_EQ(times, 1) << "the balloon's text said " << times << " times; Orca said:\n"
+                            << SpokenText();
         editor->Hide();
     }
     {

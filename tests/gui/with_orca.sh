@@ -7,15 +7,15 @@
 # runtime folders are a temporary folder's, never the user's.
 #   with_orca.sh COMMAND [ARGS...]
 # The command finds the debug output in QV_ORCA_LOG; QV_ORCA_KEEP=FILE keeps
-# a copy. Exits 77 (skipped) where
-# Orca cannot run here.
+# a copy. Exits 77 (skipped) only where Orca is not installed; where it is but
+# cannot run here, it fails and says why.
 set -u
 skip() { echo "with_orca.sh: skipped: $*" >&2; exit 77; }
+fail() { echo "with_orca.sh: failed: $*" >&2; exit 1; }
 command -v orca >/dev/null || skip "no orca (Debian's orca package)"
-[ -n "${QV_ACCESSIBILITY_BUS:-}" ] || skip "no accessibility bus (run inside with_at_bus.sh)"
-[ -n "${DISPLAY:-}" ] || skip "no display"
-dir=$(mktemp -d /tmp/qv-orca.XXXXXX) ||
-    { echo "with_orca.sh: no temporary folder for Orca's settings and home" >&2; exit 1; }
+[ -n "${QV_ACCESSIBILITY_BUS:-}" ] || fail "no accessibility bus (run inside with_at_bus.sh)"
+[ -n "${DISPLAY:-}" ] || fail "no display (run inside on_display.sh)"
+dir=$(mktemp -d /tmp/qv-orca.XXXXXX) || fail "no temporary folder for Orca's settings and home"
 orca_pid=
 finish() {
     if [ -n "$orca_pid" ]; then
@@ -53,10 +53,10 @@ orca_pid=$!
 for ((i = 0; i < 600; i++)); do
     grep -qi "registering listener for: object:state-changed:focused" "$log" \
         2>/dev/null && break
-    kill -0 "$orca_pid" 2>/dev/null || skip "orca ended at start: $(tail -n 3 "$dir/orca.out")"
+    kill -0 "$orca_pid" 2>/dev/null || fail "orca ended at start: $(tail -n 3 "$dir/orca.out")"
     sleep 0.05
 done
 grep -qi "registering listener for: object:state-changed:focused" "$log" ||
-    skip "orca did not start listening"
+    fail "orca did not start listening within 30 s: $(tail -n 3 "$dir/orca.out")"
 export QV_ORCA_LOG=$log
 "$@"

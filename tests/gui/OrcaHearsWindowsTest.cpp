@@ -1,0 +1,409 @@
+// What Orca itself speaks as each window opens by its own key road, in
+// English and in Japanese: the window's title, then its first control's name
+// and value, once. Every road through the program's focus filter is here:
+// a new window whose first focus is a field, a list or a button, a window
+// opened over another and the keys coming back to it, GTK's own Save As.
+// One Orca beside the whole table (tests/gui/with_orca.sh).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+#include <wx/button.h>
+#include <wx/eventfilter.h>
+#include <wx/filedlg.h>
+#include <wx/listbox.h>
+#include <wx/ribbon/bar.h>
+
+#include <gtk/gtk.h>
+
+#include "app/MainFrame.h"
+#include "app/SettingsTree.h"
+#include "document/CommandIds.h"
+#include "document/QuorvelDoc.h"
+#include "editors/devices/DeviceListPage.h"
+#include "editors/unitname/UnitNamePanel.h"
+#include "link/UnitComm.h"
+#include "online/ConnectionModel.h"
+#include "tests/gui/DisplayInput.h"
+#include "tests/gui/OrcaSpeech.h"
+#include "tests/gui/PumpUntil.h"
+#include "tests/gui/RibbonTips.h"
+#include "tests/gui/ToolkitDialog.h"
+#include "tests/gui/UserInput.h"
+#include "tests/link/LinkFakes.h"
+#include "tools/unitsim/UnitSimulator.h"
+#include "ui/Messages.h"
+#include "ui/PageBase.h"
+#include "ui/QVListCtrl.h"
+#include "ui/ReportList.h"
+#include "ui/StdButtons.h"
+#include "ui/WaitDlg.h"
+#include "view/QuorvelView.h"
+
+namespace qv {
+namespace {
+
+// What the reader is to hear of the control with the keys in a window: its
+// name and its value as Orca speaks them (a field's text, a list's row).
+std::vector<std::string> FirstControlWords(GtkWidget* focus) {
+    std::vector<std::string> words;
+    if (auto* box = dynamic_cast<wxListBox*>(wxWindow::FindFocus())) {
+        if (box->GetSelection() != wxNOT_FOUND)
+            words.push_back(box->GetStringSelection().utf8_string());
+        return words;
+    }
+    if (GTK_IS_TREE_VIEW(focus)) {
+        // A list is heard by the row the keys are on.
+        for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+            if (auto* list = dynamic_cast<ReportList*>(w)) {
+                const long row = list->CurrentRow();
+                for (int c = 0; row >= 0 && c < list->GetColumnCount(); ++c)
+                    if (!list->GetItemText(row, c).empty()) {
+                        words.push_back(list->GetItemText(row, c).utf8_string());
+                        break;
+                    }
+                break;
+            }
+        return words;
+    }
+    const char* name = atk_object_get_name(gtk_widget_get_accessible(focus));
+    if (name && *name)
+        words.push_back(name);
+    if (GTK_IS_ENTRY(focus) && *gtk_entry_get_text(GTK_ENTRY(focus)))
+        words.push_back(gtk_entry_get_text(GTK_ENTRY(focus)));
+    return words;
+}
+
+bool HasAll(const std::string& line, const std::vector<std::string>& words) {
+    for (const std::string& w : words)
+        if (line.find(w) == std::string::npos)
+            return false;
+    return true;
+}
+
+// The words said from line `at` on: the name there, the value with it or
+// in the utterance after it.
+bool SaidAt(const std::vector<std::string>& lines, size_t at,
+            const std::vector<std::string>& words) {
+    if (words.empty() || lines[at].find(words[0]) == std::string::npos)
+        return false;
+    const std::vector<std::string> rest(words.begin() + 1, words.end());
+    return HasAll(lines[at], rest) || (at + 1 < lines.size() && HasAll(lines[at + 1], rest));
+}
+
+class OrcaHearsWindowsTest : public test::OrcaFixture {
+protected:
+    test::DisplayInput keys;
+    bool fieldFirst_ = false; // the last window heard opened on a text field
+
+    CMainFrame& Frame() { return *app.MainFrame(); }
+
+    // Alt, the category's letters, the command's: the command runs.
+    void RunByKeyTips(int command) {
+        const test::TipPlace tip = test::CommandTip(command);
+        ASSERT_FALSE(tip.keys.empty()) << "no key tip runs command " << command;
+        keys.KeyDown(WXK_ALT);
+        keys.KeyUp(WXK_ALT);
+        ASSERT_TRUE(test::PumpUntil([&] { return !Frame().KeyTipBadges().empty(); }));
+        test::TypeTip(keys, test::CategoryKeys(tip.category));
+        ASSERT_TRUE(test::PumpUntil(
+            [&] { return Frame().Ribbon().GetActivePage() == static_cast<int>(tip.category); }));
+        test::AwaitInputHandled();
+        test::TypeTip(keys, tip.keys);
+    }
+
+    // The settings tree, walked by the arrow keys until it shows the page.
+    bool TreeTo(int pageMode, uint32_t item = 1) {
+        CQVTreeCtrl& tree = *Frame().TreePane().Tree();
+        if (!test::TabTo(&Frame(), {&tree}))
+            return false;
+        auto there = [&] {
+            return Frame().View().PageMode() == pageMode &&
+                   (pageMode != kPageDeviceList || Doc().currentItem == item);
+        };
+        // The unit name is the first item; the others lie in the order of
+        // their pages' numbers.
+        if (pageMode == kPageUnitName) {
+            keys.Char(WXK_HOME);
+            test::AwaitInputHandled();
+        }
+        for (int step = 0; step < 30 && !there(); ++step) {
+            const wxDataViewItem from = tree.GetSelection();
+            const int fromMode = tree.ItemMode(from);
+            const int wanted = pageMode == kPageDeviceList ? 31 + static_cast<int>(item) : pageMode;
+            keys.Char(fromMode < wanted ? WXK_DOWN : WXK_UP);
+            test::AwaitInputHandled();
+            test::PumpUntil([&] { return tree.GetSelection() != from; }, 2000);
+        }
+        return there();
+    }
+
+    // The page's list, its first row: Enter opens the row's editor.
+    bool ToFirstRow(int pageMode) {
+        if (!TreeTo(pageMode))
+            return false;
+        CQVListCtrl* list = nullptr;
+        if (auto* page = dynamic_cast<CPageBase*>(Frame().View().ShownPage()))
+            list = page->List;
+        else if (auto* devices = dynamic_cast<CDeviceSetPage*>(Frame().View().ShownPage()))
+            list = devices->List;
+        return list && test::TabTo(&Frame(), test::ListParts(list)) && test::ArrowToRow(list, 0);
+    }
+
+    // The window opened with the keys in it: Orca has said its title and
+    // then the first control's name and value. Returns those words.
+    std::vector<std::string> HearOpened(wxTopLevelWindow* top, const std::string& what) {
+        const bool toolkit = dynamic_cast<wxFileDialog*>(top) != nullptr;
+        EXPECT_TRUE(toolkit ? test::ToolkitDialogActive(static_cast<wxDialog*>(top))
+                            : test::ActivateWindow(top))
+            << what << " never became active";
+        GtkWindow* window = GTK_WINDOW(top->GetHandle());
+        GtkWidget* focus = nullptr;
+        EXPECT_TRUE(test::PumpUntil([&] {
+            focus = gtk_window_get_focus(window);
+            return focus && gtk_widget_has_focus(focus);
+        })) << what
+            << " opened with the keys nowhere";
+        if (!focus)
+            return {};
+        const std::string title = gtk_window_get_title(window) ? gtk_window_get_title(window) : "";
+        const std::vector<std::string> words = FirstControlWords(focus);
+        fieldFirst_ = GTK_IS_ENTRY(focus) || GTK_IS_TEXT_VIEW(focus);
+        EXPECT_FALSE(words.empty()) << what << ": its first control shows nothing to hear";
+        const bool heard = test::PumpUntil(
+            [&] {
+                bool titleSaid = false;
+                const std::vector<std::string> lines = Spoken();
+                for (size_t i = 0; i < lines.size(); ++i) {
+                    titleSaid = titleSaid || lines[i].find(title) != std::string::npos;
+                    // A list's first row is not always told at once yet:
+                    // its window is, with its title.
+                    // GTK's own name field has no name in every language:
+                    // its value (the part it selects) is said after the title.
+                    if (titleSaid &&
+                        (!fieldFirst_ || SaidAt(lines, i, words) ||
+                         (toolkit && lines[i].find(words.back().substr(
+                                         0, words.back().rfind('.'))) != std::string::npos)))
+                        return true;
+                }
+                return false;
+            },
+            40000);
+        EXPECT_TRUE(heard) << what << ": Orca did not say \"" << title << "\" and then \""
+                           << testing::PrintToString(words) << "\"; it said:\n"
+                           << SpokenText();
+        return words;
+    }
+
+    // What the dialog does as it opens: heard, then `inside` runs in it (a
+    // window it opens in turn), then Escape closes it, the keys go back to
+    // `back`, and once Orca has said that, the first control was heard once.
+    test::DialogScript::Answer Hear(const std::string& what, wxTopLevelWindow* back, bool& done,
+                                    std::function<void(wxDialog*)> inside = {}) {
+        return [=, &done](wxDialog* dialog) {
+            dialog->CallAfter([=, &done] {
+                const std::vector<std::string> words = HearOpened(dialog, what);
+                if (inside)
+                    inside(dialog);
+                const size_t before = Spoken().size();
+                keys.Char(WXK_ESCAPE);
+                test::AwaitClosed(dialog);
+                if (dialog->IsModal()) {
+                    ADD_FAILURE() << what << " stayed open after Escape";
+                    dialog->EndModal(wxID_CANCEL);
+                }
+                // The window below, by default the one it belongs over.
+                auto* to =
+                    back
+                        ? back
+                        : dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(dialog->GetParent()));
+                EXPECT_TRUE(to && test::ActivateWindow(to));
+                // Orca tells the window the keys came back to after all the
+                // dialog's own events.
+                const std::string title = to ? to->GetTitle().utf8_string() : std::string();
+                test::PumpUntil([&] {
+                    const auto lines = Spoken();
+                    for (size_t i = before; i < lines.size(); ++i)
+                        if (lines[i].find(title) != std::string::npos)
+                            return true;
+                    return false;
+                });
+                // A field's name, said once (a list's row number is no
+                // word of its own to count).
+                int times = 0;
+                const std::vector<std::string> lines = Spoken();
+                // (GTK's own dialog is counted by its words alone.)
+                const bool own = dynamic_cast<wxFileDialog*>(dialog) == nullptr;
+                for (size_t i = 0; own && fieldFirst_ && i < lines.size(); ++i)
+                    times += SaidAt(lines, i, words);
+                EXPECT_LE(times, 1)
+                    << what << ": its first control heard " << times << " times; Orca said:\n"
+                    << SpokenText();
+                done = true;
+            });
+            return static_cast<int>(wxID_NONE);
+        };
+    }
+
+    // The dialog opened by `open` (keys) over the main window, heard and closed.
+    void HearDialog(const std::string& what, const std::function<void()>& open,
+                    bool toolkit = false) {
+        SCOPED_TRACE(what);
+        Listen();
+        bool done = false;
+        test::DialogScript script;
+        if (toolkit) // GTK's file dialog passes the modal hooks twice as it opens
+            script.Then([](wxDialog*) { return static_cast<int>(wxID_NONE); });
+        script.Then(Hear(what, &Frame(), done));
+        open();
+        ASSERT_TRUE(test::PumpUntil([&] { return done; }, 60000)) << what << " never ended";
+    }
+};
+
+// Each window as it opens: its title, then its first control, once.
+TEST_P(OrcaHearsWindowsTest, EachWindowOpensWithItsTitleAndFirstControl) {
+    ASSERT_TRUE(test::ActivateWindow(&Frame()));
+    // A field first: the editors opened from a list's row by Enter.
+    for (const auto& [what, page] : {std::pair<std::string, int>{"device editor", kPageDeviceList},
+                                     {"log file editor", kPageLogFiles}}) {
+        ASSERT_TRUE(ToFirstRow(page)) << what;
+        HearDialog(what, [&] { keys.Char(WXK_RETURN); });
+    }
+    // A field opened by a button on a page.
+    ASSERT_TRUE(TreeTo(kPageUnitName));
+    auto* unitName = dynamic_cast<CMainSetDlg*>(Frame().View().ShownPage());
+    ASSERT_NE(unitName, nullptr);
+    ASSERT_TRUE(test::TabTo(&Frame(), {unitName->NameButton}));
+    HearDialog("unit name", [&] { keys.Char(WXK_SPACE); });
+    // A list first (the trigger list), and over it a field first (the
+    // trigger editor): the keys come back to the list, heard again.
+    {
+        SCOPED_TRACE("trigger list");
+        Listen();
+        bool listDone = false, editorDone = false;
+        test::DialogScript script;
+        script.Then(Hear("trigger list", &Frame(), listDone, [&](wxDialog* list) {
+            Listen();
+            keys.Char(WXK_RETURN);
+            EXPECT_TRUE(test::AwaitInLoop([&] { return editorDone; })) << "no trigger editor";
+            HearOpened(list, "the trigger list again");
+        }));
+        script.Then(Hear("trigger editor", nullptr, editorDone));
+        RunByKeyTips(cmd::kTriggerSelect);
+        ASSERT_TRUE(test::PumpUntil([&] { return listDone; }, 60000));
+    }
+    // A list first: the system settings' categories.
+    HearDialog("system settings", [&] { RunByKeyTips(cmd::kConfigSettings); });
+    // GTK's own Save As, its name field first.
+    Doc().TakeSnapshot(kSnapshotSaved); // no save question on the way
+    keys.Char('n', wxMOD_CONTROL);
+    ASSERT_TRUE(test::PumpUntil([&] { return Doc().IsUntitled(); }));
+    HearDialog(
+        "Save As", [&] { keys.Char('s', wxMOD_CONTROL); }, true);
+}
+
+// A button's label as spoken: without its access key.
+std::string ButtonWords(wxString label) {
+    const int open = label.Find("(&");
+    if (open != wxNOT_FOUND)
+        label = label.Left(static_cast<size_t>(open));
+    label.Replace("&", "");
+    return label.Trim().utf8_string();
+}
+
+// Looks at the wait box at each of its pumps while the transfer runs: once
+// Orca has said its text, a progress report and Cancel, Escape presses
+// Cancel.
+class HearTheWaitBox : public wxEventFilter {
+public:
+    explicit HearTheWaitBox(std::function<bool()> allHeard) : allHeard_(std::move(allHeard)) {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~HearTheWaitBox() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        auto* box = dynamic_cast<CWaitDlg*>(event.GetEventObject());
+        if (event.GetEventType() == wxEVT_SHOW && box && static_cast<wxShowEvent&>(event).IsShown())
+            box->CallAfter([this, box] { Look(box); });
+        return Event_Skip;
+    }
+    bool pressed = false;
+
+private:
+    void Look(CWaitDlg* box) {
+        if (pressed || !box->IsShown())
+            return;
+        if (!allHeard_()) {
+            box->CallAfter([this, box] { Look(box); }); // at the next pump
+            return;
+        }
+        pressed = true;
+        if (test::ActivateWindow(box)) {
+            test::DisplayInput().Char(WXK_ESCAPE);
+            test::AwaitInputHandled();
+        } else {
+            ADD_FAILURE() << "the wait box never took the keys";
+        }
+    }
+    std::function<bool()> allHeard_;
+};
+
+// The settings written to a unit as slow as one on a serial line: while the
+// transfer runs, Orca says the wait box's text, how far it got and Cancel,
+// and Cancel by its key stops it.
+TEST_P(OrcaHearsWindowsTest, ATransferIsHeardWhileItRuns) {
+    constexpr unsigned kStrPercentDone = 48200;
+    unitsim::UnitSimulator sim;
+    sim.SetRunMode(false);
+    sim.SetDataRegister(kFirmwareVersionWord, 0x0232); // 2.50: nothing to ask first
+    // Each reply as late as a serial unit's: the whole write takes long
+    // minutes' worth of replies, far longer than Orca needs to speak.
+    sim.InjectFault({unitsim::FaultKind::LateReply, "", 0, -1, 0, std::chrono::milliseconds(400)});
+    const uint16_t port = sim.StartTcp();
+    ASSERT_NE(port, 0);
+    test::WriteTcpProfile(app.Profile(), port, 5000);
+    Doc().Blocks().unit.SetU8(2, 0x5A);
+    ASSERT_TRUE(test::ActivateWindow(&Frame()));
+
+    const std::string text = Res(kMsgWritingSettings).utf8_string();
+    const std::string cancel = ButtonWords(StdButtonLabel(wxID_CANCEL));
+    bool textHeard = false, progressHeard = false, cancelHeard = false;
+    HearTheWaitBox hear([&] {
+        for (const std::string& line : Spoken()) {
+            textHeard = textHeard || line.find(text.substr(0, 20)) != std::string::npos;
+            cancelHeard = cancelHeard || line.find(cancel) != std::string::npos;
+            for (int percent = 10; percent < 100; percent += 10)
+                progressHeard =
+                    progressHeard ||
+                    line.find(wxString::Format(Res(kStrPercentDone), percent).utf8_string()) !=
+                        std::string::npos;
+        }
+        return textHeard && progressHeard && cancelHeard;
+    });
+    Listen();
+    test::DialogScript script;
+    script.Then([](wxDialog* dialog) { // the connection dialog: its OK by keys
+        dialog->CallAfter([dialog] { test::CloseByOk(dialog, test::Road::Keyboard); });
+        return wxID_NONE;
+    });
+    script.ThenPress(WXK_RETURN); // what the cancel left
+    RunByKeyTips(cmd::kWriteToUnit);
+    ASSERT_TRUE(test::PumpUntil([&] { return script.Pending() == 0; }, 90000));
+    EXPECT_TRUE(hear.pressed) << "the write ended before Orca said all of it (text " << textHeard
+                              << ", progress " << progressHeard << ", Cancel " << cancelHeard
+                              << "); Orca said:\n"
+                              << SpokenText();
+    EXPECT_EQ(script.messages,
+              std::vector<std::string>{Res(kMsgWriteCancelledPartly).utf8_string()});
+    Doc().TakeSnapshot(kSnapshotSaved); // leave without the save question
+    sim.Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OrcaHearsWindowsTest,
+                         ::testing::Values(test::kGuiLanguages[0], test::kGuiLanguages[1]),
+                         test::GuiLanguageName);
+
+} // namespace
+} // namespace qv
