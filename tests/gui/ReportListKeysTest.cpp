@@ -1,9 +1,12 @@
 // Every kind of list keeps one set of rules, given by keys and clicks on the
-// display: Tab puts the keys on a row, shown selected, and Down goes on from
-// it; Space and a click on a box toggle it, each click of a double click
-// too, and never open the row; Enter never toggles a box: it opens the row
-// where the list has an editor and presses the window's default button
-// elsewhere; a double click on any other cell opens the row.
+// display: Tab puts the keys on a row and Down goes on from it; Space and a
+// click on a box toggle it, each click of a double click too, and never open
+// the row; Enter never toggles a box: it opens the row where the list has an
+// editor and presses the window's default button elsewhere, unless that
+// button closes the window; a double click on any other cell opens the row.
+// What is drawn as chosen, read from the screen, is what the commands take:
+// the ticked rows of a list whose boxes are the choice (the keys' row there
+// only framed), the keys' row elsewhere.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +15,9 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 
 #include "tests/gui/DisplayInput.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -30,7 +36,8 @@ enum class Kind { Plain, Boxes, CheckMarks };
 struct Case {
     const char* what;
     Kind kind;
-    bool editor; // the host opens a row on a double click and on Enter
+    bool editor;             // the host opens a row on a double click and on Enter
+    int defaultId = wxID_OK; // the window's default button
 };
 
 class ReportListKeysTest : public ::testing::TestWithParam<Case> {
@@ -50,7 +57,7 @@ protected:
         before = new wxButton(panel, wxID_ANY, "Action");
         list = c.kind == Kind::CheckMarks ? new CQVListCtrl(panel, wxID_ANY)
                                           : new ReportList(panel, wxID_ANY);
-        auto* ok = new wxButton(panel, wxID_OK, "OK");
+        auto* ok = new wxButton(panel, c.defaultId, c.defaultId == wxID_OK ? "OK" : "Close");
         frame->SetDefaultItem(ok);
         ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++defaultPressed; });
         auto* column = new wxBoxSizer(wxVERTICAL);
@@ -92,6 +99,56 @@ protected:
         return s;
     }
     bool HasBoxes() const { return list->HasCheckBoxes(); }
+    bool BoxesChoose() const { return GetParam().kind == Kind::CheckMarks; }
+    // The rows the commands take: the ticked ones where the boxes are the
+    // choice, else the keys' row.
+    std::string Chosen() const {
+        if (BoxesChoose())
+            return Checked();
+        std::string s(kRows, '.');
+        if (list->CurrentRow() >= 0)
+            s[static_cast<size_t>(list->CurrentRow())] = 'X';
+        return s;
+    }
+    // The rows drawn in a selection's colours, read from the screen: 'X'
+    // where the far end of a row's last cell (past its text) stands apart
+    // from the list's own background below the rows.
+    std::string DrawnChosen() const {
+        const wxRect area = list->GetScreenRect();
+        wxBitmap shot(area.width, area.height, 24);
+        {
+            wxScreenDC screen;
+            wxMemoryDC memory(shot);
+            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+        }
+        const wxImage image = shot.ConvertToImage();
+        const auto at = [&](const wxPoint& screenPoint) {
+            const wxPoint p = screenPoint - area.GetPosition();
+            return wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y),
+                            image.GetBlue(p.x, p.y));
+        };
+        wxRect cell;
+        if (!list->GetSubItemRect(kRows - 1, 2, cell))
+            return "?";
+        const int x = cell.GetRight() - 8;
+        const wxColour back = at(list->ClientToScreen(wxPoint(x, cell.GetBottom() + 12)));
+        std::string s;
+        for (int r = 0; r < kRows; ++r) {
+            if (!list->GetSubItemRect(r, 2, cell))
+                return "?";
+            const wxColour c = at(list->ClientToScreen(wxPoint(x, cell.y + cell.height / 2)));
+            const int apart = std::abs(c.Red() - back.Red()) + std::abs(c.Green() - back.Green()) +
+                              std::abs(c.Blue() - back.Blue());
+            s += apart > 90 ? 'X' : '.';
+        }
+        return s;
+    }
+    // Once painted, the rows drawn as chosen are those the commands take.
+    void ExpectDrawnAsChosen(const std::string& step) {
+        std::string drawn;
+        EXPECT_TRUE(test::PumpUntil([&] { return (drawn = DrawnChosen()) == Chosen(); }, 3000))
+            << step << ": rows drawn chosen " << drawn << ", the commands take " << Chosen();
+    }
     void Key(int key) {
         input.Char(key);
         test::AwaitInputHandled();
@@ -113,11 +170,16 @@ TEST_P(ReportListKeysTest, KeysAndClicksFollowTheListRules) {
     ASSERT_TRUE(test::PumpUntil([&] { return list->HasFocus(); })) << "Tab did not reach the list";
     EXPECT_TRUE(test::PumpUntil([&] { return list->CurrentRow() == 0; }))
         << "the keys are on row " << list->CurrentRow();
-    EXPECT_EQ(list->SelectedRow(), list->CurrentRow()) << "the keys' row is not the selected row";
+    if (BoxesChoose())
+        EXPECT_EQ(list->SelectedRow(), -1) << "the keys' row is selected, though not ticked";
+    else
+        EXPECT_EQ(list->SelectedRow(), list->CurrentRow()) << "the keys' row is not selected";
+    ExpectDrawnAsChosen("Tab");
     Key(WXK_DOWN);
     EXPECT_TRUE(test::PumpUntil([&] { return list->CurrentRow() == 1; }))
         << "Down went to row " << list->CurrentRow();
     EXPECT_EQ(list->SelectedRow(), list->CurrentRow());
+    ExpectDrawnAsChosen("Down");
     // The list and its headings are one stop: Shift+Tab goes back to the
     // control before it, and Tab comes back to the same row.
     input.KeyDown(WXK_SHIFT);
@@ -130,10 +192,15 @@ TEST_P(ReportListKeysTest, KeysAndClicksFollowTheListRules) {
     EXPECT_TRUE(test::PumpUntil([&] { return list->HasFocus() && list->CurrentRow() == 1; }))
         << "Tab came back to row " << list->CurrentRow();
 
-    // Enter toggles no box: it opens the row, or presses the default button.
+    // Enter toggles no box: it opens the row drawn as chosen, or presses the
+    // default button, never one that closes the window.
     std::string boxes = Checked();
+    ExpectDrawnAsChosen("before Enter");
     Key(WXK_RETURN);
-    if (c.editor) {
+    if (c.defaultId != wxID_OK) {
+        test::RunPendingEvents();
+        EXPECT_EQ(defaultPressed, 0) << "Enter in the list pressed the window's Close";
+    } else if (c.editor) {
         EXPECT_TRUE(test::PumpUntil([&] { return !opened.empty(); })) << "Enter opened no row";
         EXPECT_EQ(opened, std::vector<long>{1});
         EXPECT_EQ(defaultPressed, 0) << "Enter pressed the default button as well";
@@ -154,6 +221,7 @@ TEST_P(ReportListKeysTest, KeysAndClicksFollowTheListRules) {
         << "Space: " << Checked() << ", expected " << boxes;
     test::RunPendingEvents();
     EXPECT_TRUE(opened.empty()) << "Space opened a row";
+    ExpectDrawnAsChosen("Space");
 
     if (!HasBoxes() && c.kind != Kind::CheckMarks) {
         // A double click on a row's first cell opens it.
@@ -173,6 +241,7 @@ TEST_P(ReportListKeysTest, KeysAndClicksFollowTheListRules) {
         << "a click on the box: " << Checked() << ", expected " << boxes;
     EXPECT_TRUE(test::PumpUntil([&] { return list->CurrentRow() == 3; }))
         << "the keys did not follow the click to its row";
+    ExpectDrawnAsChosen("a click on a box");
     // A new place, so the double click is not taken with the click before.
     input.MouseMove(Box(2));
     input.MouseDblClick();
@@ -181,6 +250,7 @@ TEST_P(ReportListKeysTest, KeysAndClicksFollowTheListRules) {
     EXPECT_TRUE(test::PumpUntil([&] { return Checked() == boxes; }, 3000))
         << "a double click on a box: " << Checked() << ", expected " << boxes;
     EXPECT_TRUE(opened.empty()) << "a double click on a box opened its row";
+    ExpectDrawnAsChosen("a double click on a box");
     // On any other cell a double click opens the row.
     input.MouseMove(CellMiddle(4, 1));
     input.MouseDblClick();
@@ -196,6 +266,8 @@ const Case kCases[] = {
     {"boxes_no_editor", Kind::Boxes, false},
     {"check_marks", Kind::CheckMarks, true},
     {"check_marks_no_editor", Kind::CheckMarks, false},
+    // A tool window's list (the monitor's): its default button closes it.
+    {"tool_window", Kind::Plain, false, wxID_CLOSE},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, ReportListKeysTest, ::testing::ValuesIn(kCases),
