@@ -40,11 +40,15 @@ inline wxRect RowRectByItsCells(ReportList* list, long row) {
 }
 
 // Whether the menu opened within the row: its top edge in the row (or its
-// bottom edge, where the screen's foot flips it up), its left edge over it.
+// bottom edge, where the screen's foot flips it up; or over the row, where
+// the toolkit slid it up to the screen's foot), its left edge over it.
 inline bool MenuOpensInRow(const wxRect& menu, const wxRect& row) {
     const bool down = menu.y >= row.y && menu.y <= row.GetBottom();
     const bool up = menu.GetBottom() >= row.y && menu.GetBottom() <= row.GetBottom();
-    return (down || up) && menu.x >= row.x && menu.x <= row.GetRight();
+    const wxRect screen = wxGetClientDisplayRect();
+    const bool slid = menu.GetBottom() >= screen.GetBottom() - 1 && menu.y <= row.y &&
+                      menu.GetBottom() >= row.GetBottom();
+    return (down || up || slid) && menu.x >= row.x && menu.x <= row.GetRight();
 }
 
 // Whether the menu opened at `point`: with an edge there (its left one, or

@@ -16,8 +16,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
+#include <gtk/gtk.h>
 
 #include "tests/gui/DisplayInput.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -112,35 +111,42 @@ protected:
     }
     // The rows drawn in a selection's colours, read from the screen: 'X'
     // where the far end of a row's last cell (past its text) stands apart
-    // from the list's own background below the rows.
+    // from the list's own background below the rows. Read from the native
+    // list's window, where its rows are drawn.
     std::string DrawnChosen() const {
-        const wxRect area = list->GetScreenRect();
-        wxBitmap shot(area.width, area.height, 24);
-        {
-            wxScreenDC screen;
-            wxMemoryDC memory(shot);
-            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-        }
-        const wxImage image = shot.ConvertToImage();
-        const auto at = [&](const wxPoint& screenPoint) {
-            const wxPoint p = screenPoint - area.GetPosition();
-            return wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y),
-                            image.GetBlue(p.x, p.y));
-        };
-        wxRect cell;
-        if (!list->GetSubItemRect(kRows - 1, 2, cell))
+        GtkTreeView* tree = GTK_TREE_VIEW(list->GtkGetTreeView());
+        GdkWindow* bin = gtk_tree_view_get_bin_window(tree);
+        GtkTreeViewColumn* last = gtk_tree_view_get_column(tree, 2);
+        if (!bin || !last)
             return "?";
-        const int x = cell.GetRight() - 8;
-        const wxColour back = at(list->ClientToScreen(wxPoint(x, cell.GetBottom() + 12)));
+        const auto area = [&](int row) {
+            GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
+            GdkRectangle r{};
+            gtk_tree_view_get_background_area(tree, path, last, &r);
+            gtk_tree_path_free(path);
+            return r;
+        };
+        const GdkRectangle foot = area(kRows - 1);
+        const int x = foot.x + foot.width - 8;
+        const int height = foot.y + foot.height + 16;
+        GdkPixbuf* shot = gdk_pixbuf_get_from_window(bin, 0, 0, x + 1, height);
+        if (!shot)
+            return "?";
+        const auto at = [&](int px, int py) {
+            const guchar* p = gdk_pixbuf_get_pixels(shot) + py * gdk_pixbuf_get_rowstride(shot) +
+                              px * gdk_pixbuf_get_n_channels(shot);
+            return wxColour(p[0], p[1], p[2]);
+        };
+        const wxColour back = at(x, height - 4);
         std::string s;
         for (int r = 0; r < kRows; ++r) {
-            if (!list->GetSubItemRect(r, 2, cell))
-                return "?";
-            const wxColour c = at(list->ClientToScreen(wxPoint(x, cell.y + cell.height / 2)));
+            const GdkRectangle cell = area(r);
+            const wxColour c = at(x, cell.y + cell.height / 2);
             const int apart = std::abs(c.Red() - back.Red()) + std::abs(c.Green() - back.Green()) +
                               std::abs(c.Blue() - back.Blue());
             s += apart > 90 ? 'X' : '.';
         }
+        g_object_unref(shot);
         return s;
     }
     // Once painted, the rows drawn as chosen are those the commands take.
@@ -170,10 +176,11 @@ TEST_P(ReportListKeysTest, KeysAndClicksFollowTheListRules) {
     ASSERT_TRUE(test::PumpUntil([&] { return list->HasFocus(); })) << "Tab did not reach the list";
     EXPECT_TRUE(test::PumpUntil([&] { return list->CurrentRow() == 0; }))
         << "the keys are on row " << list->CurrentRow();
-    if (BoxesChoose())
+    if (BoxesChoose()) {
         EXPECT_EQ(list->SelectedRow(), -1) << "the keys' row is selected, though not ticked";
-    else
+    } else {
         EXPECT_EQ(list->SelectedRow(), list->CurrentRow()) << "the keys' row is not selected";
+    }
     ExpectDrawnAsChosen("Tab");
     Key(WXK_DOWN);
     EXPECT_TRUE(test::PumpUntil([&] { return list->CurrentRow() == 1; }))
@@ -227,8 +234,9 @@ TEST_P(ReportListKeysTest, KeysAndClicksFollowTheListRules) {
         // A double click on a row's first cell opens it.
         input.MouseMove(CellMiddle(3, 0));
         input.MouseDblClick();
-        if (c.editor)
+        if (c.editor) {
             EXPECT_TRUE(test::PumpUntil([&] { return opened == std::vector<long>{3}; }));
+        }
         return;
     }
     // A click on a box toggles it alone; a double click toggles it by each
@@ -254,9 +262,10 @@ TEST_P(ReportListKeysTest, KeysAndClicksFollowTheListRules) {
     // On any other cell a double click opens the row.
     input.MouseMove(CellMiddle(4, 1));
     input.MouseDblClick();
-    if (c.editor)
+    if (c.editor) {
         EXPECT_TRUE(test::PumpUntil([&] { return opened == std::vector<long>{4}; }))
             << "a double click on a row's text opened " << opened.size() << " rows";
+    }
 }
 
 const Case kCases[] = {
