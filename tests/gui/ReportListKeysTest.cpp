@@ -205,7 +205,9 @@ TEST_P(ReportListKeysTest, KeysAndClicksFollowTheListRules) {
     ExpectDrawnAsChosen("before Enter");
     Key(WXK_RETURN);
     if (c.defaultId != wxID_OK) {
-        test::RunPendingEvents();
+        // A key after it, seen handled, says Enter was handled before it.
+        Key(WXK_DOWN);
+        EXPECT_TRUE(test::PumpUntil([&] { return list->CurrentRow() == 2; }));
         EXPECT_EQ(defaultPressed, 0) << "Enter in the list pressed the window's Close";
     } else if (c.editor) {
         EXPECT_TRUE(test::PumpUntil([&] { return !opened.empty(); })) << "Enter opened no row";
