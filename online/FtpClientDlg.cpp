@@ -176,7 +176,7 @@ CFtpClientDlg::CFtpClientDlg(wxWindow* parent)
     DisconnectButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Disconnect(); });
     UpButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { FolderUp(); });
     DownloadButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DownloadChecked(); });
-    DeleteButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteChecked(); });
+    DeleteButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteFromList(); });
     CloseButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnClose(); });
     // A double click or Enter on a folder's row opens it (a file's row opens
     // nothing); Enter on no row ends there and never closes the browser.
@@ -577,7 +577,24 @@ void CFtpClientDlg::OnKey(wxKeyEvent& event) {
         FolderUp();
         return;
     }
+    // Delete and Ctrl+A in the list, as in the other lists whose boxes
+    // choose the rows.
+    if (key == WXK_DELETE && !event.HasAnyModifiers() && InFileList(focus)) {
+        DeleteFromList();
+        return;
+    }
+    if (key == 'A' && event.GetModifiers() == wxMOD_CONTROL && InFileList(focus)) {
+        CheckAll(true);
+        return;
+    }
     event.Skip();
+}
+
+void CFtpClientDlg::DeleteFromList() {
+    DeleteChecked();
+    // After the question the keys go on in the list, not on the button.
+    if (FileList->IsEnabled())
+        FileList->SetFocus();
 }
 
 void CFtpClientDlg::OnContextMenu(const wxContextMenuEvent& event) {
@@ -589,7 +606,7 @@ void CFtpClientDlg::OnContextMenu(const wxContextMenuEvent& event) {
         DownloadChecked();
         break;
     case MenuItemId(kMenuDelete):
-        DeleteChecked();
+        DeleteFromList();
         break;
     case MenuItemId(kMenuCheckAll):
         CheckAll(true);

@@ -104,6 +104,8 @@ private:
     // The focus is on the file list (or a part of it).
     bool InFileList(const wxWindow* window) const;
     void OnKey(wxKeyEvent& event);
+    // Delete from the button, the key or the menu: the keys then in the list.
+    void DeleteFromList();
     void OnContextMenu(const wxContextMenuEvent& event);
     void OnSearch();
     void OnClose();

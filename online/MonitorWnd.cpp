@@ -88,7 +88,8 @@ CMonitorWnd::CMonitorWnd(wxWindow* parent, CQuorvelDoc& doc)
     SetSizer(column);
     GetSizer()->SetSizeHints(this);
 
-    // Enter and Esc end the window.
+    // Esc ends the window, and Enter on the Close button; Enter in a list
+    // leaves it open (the list presses no Close).
     SetEscapeId(wxID_CLOSE);
     SetAffirmativeId(wxID_CLOSE);
     CloseButton->SetDefault();
@@ -195,10 +196,8 @@ void CMonitorWnd::SaveColumnWidths() {
     if (columnMode_ == 0)
         return;
     const int slot = columnMode_ == 2 ? kMonitorSystemSlot : kMonitorItemSlot;
-    ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
-    for (int c = 0; c < ItemList->GetColumnCount() && c < kListColumns; ++c)
-        widths[static_cast<size_t>(slot)][static_cast<size_t>(c)] = ItemList->GetColumnWidth(c);
-    SaveListState(ContextOf(this).Profile(), widths, slot);
+    ItemList->KeepColumnWidths(slot);
+    SaveListState(ContextOf(this).Profile(), ContextOf(this).ColumnWidths(), slot);
 }
 
 void CMonitorWnd::PollValues() {

@@ -79,10 +79,8 @@ CIPSearchDlg::CIPSearchDlg(wxWindow* parent)
 }
 
 CIPSearchDlg::~CIPSearchDlg() {
-    ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
-    for (int i = 0; i < UnitList->GetColumnCount() && i < kListColumns; ++i)
-        widths[kUnitSearchList][i] = UnitList->GetColumnWidth(i);
-    SaveListState(ContextOf(this).Profile(), widths, kUnitSearchList);
+    UnitList->KeepColumnWidths(kUnitSearchList);
+    SaveListState(ContextOf(this).Profile(), ContextOf(this).ColumnWidths(), kUnitSearchList);
 }
 
 std::optional<std::wstring> CIPSearchDlg::SearchAndFill() {
@@ -116,9 +114,7 @@ void CIPSearchDlg::Fill(const std::vector<UnitData>& units, int count) {
 void CIPSearchDlg::ShowEveryColumn() {
     // An answer may have widened a column: the list asks for all of them,
     // and the dialog grows to show them, as far as the screen allows.
-    int total = 0;
-    for (int c = 0; c < UnitList->GetColumnCount(); ++c)
-        total += UnitList->GetColumnWidth(c);
+    const int total = UnitList->ColumnsWidth();
     const wxSize least = UnitList->GetMinSize();
     if (total + kListFrame <= least.x)
         return;

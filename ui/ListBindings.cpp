@@ -28,6 +28,10 @@ bool PressDefaultButton(wxWindow* from) {
     auto* button = top ? dynamic_cast<wxButton*>(top->GetDefaultItem()) : nullptr;
     if (!button || !button->IsEnabled() || !button->IsShownOnScreen())
         return false;
+    // Only a button that takes what the window shows (a dialog's OK): a
+    // tool window's Close or Cancel is never pressed from a list.
+    if (button->GetId() == wxID_CLOSE || button->GetId() == wxID_CANCEL)
+        return false;
     wxCommandEvent click(wxEVT_BUTTON, button->GetId());
     click.SetEventObject(button);
     button->ProcessWindowEvent(click);

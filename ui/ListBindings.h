@@ -17,7 +17,8 @@ class ReportList;
 void BindRowEditor(wxWindow* page, ReportList* list, std::function<void(long)> edit);
 
 // Enter on a list with no row to open: the window's default button, pressed
-// as from any other control; false when there is none to press.
+// as from any other control, unless it closes the window (Close, Cancel);
+// false when there is none to press.
 bool PressDefaultButton(wxWindow* from);
 
 // Enter (or the keypad's Enter) on the list runs `act`; a key `act` did not

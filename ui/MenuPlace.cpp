@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 #include <wx/event.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
 #include "ui/ReportList.h"
@@ -35,14 +36,24 @@ wxRect KeyRowScreenRect(ReportList& list) {
     return wxRect(left, top + y, gtk_widget_get_allocated_width(GTK_WIDGET(tree)), area.height);
 }
 
-wxPoint ContextMenuPlace(const wxWindow& host, const wxContextMenuEvent& event, ReportList& list) {
-    if (event.GetPosition() != wxDefaultPosition)
-        return host.ScreenToClient(event.GetPosition());
+wxPoint KeyRowMenuPoint(ReportList& list) {
     const wxRect row = KeyRowScreenRect(list);
     if (row.IsEmpty())
-        return host.ScreenToClient(list.GetScreenPosition());
+        return list.GetScreenPosition();
     // Inside the row, a little in from its start, so the menu stands by it.
-    return host.ScreenToClient(wxPoint(row.x + row.height, row.y + row.height / 2));
+    return wxPoint(row.x + row.height, row.y + row.height / 2);
+}
+
+wxPoint ContextMenuPlace(const wxWindow& host, const wxContextMenuEvent& event) {
+    const wxPoint at =
+        event.GetPosition() != wxDefaultPosition ? event.GetPosition() : wxGetMousePosition();
+    return host.ScreenToClient(at);
+}
+
+wxPoint ContextMenuPlace(const wxWindow& host, const wxContextMenuEvent& event, ReportList& list) {
+    if (event.GetPosition() == wxDefaultPosition)
+        return host.ScreenToClient(KeyRowMenuPoint(list));
+    return ContextMenuPlace(host, event);
 }
 
 } // namespace qv

@@ -7,6 +7,7 @@
 #include "document/CommandIds.h"
 #include "ui/DlgBase.h"
 #include "ui/EditMenu.h"
+#include "ui/MenuPlace.h"
 #include "ui/QVListCtrl.h"
 #include "ui/WindowContext.h"
 
@@ -80,8 +81,9 @@ void CPageBase::OnCharHook(wxKeyEvent& event) {
 }
 
 void CPageBase::OnContextMenu(wxContextMenuEvent& event) {
-    // At the cursor; the commands come to the page.
-    if (!PopupEditMenu(this, {}))
+    // Where the event says (the list's row for the keys); the commands come
+    // to the page.
+    if (!PopupEditMenu(this, {}, ContextMenuPlace(*this, event)))
         event.Skip();
 }
 

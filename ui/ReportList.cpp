@@ -1,6 +1,8 @@
 #include "ui/ReportList.h"
 #include "ui/Accessible.h"
 #include "ui/ListBindings.h"
+#include "ui/MenuPlace.h"
+#include "ui/WindowContext.h"
 
 #include <algorithm>
 #include <gtk/gtk.h>
@@ -81,6 +83,12 @@ struct ReportListPlatform {
     static void HeadingClickable(GObject* column, GParamSpec*, gpointer) {
         if (gtk_tree_view_column_get_clickable(GTK_TREE_VIEW_COLUMN(column)))
             gtk_tree_view_column_set_clickable(GTK_TREE_VIEW_COLUMN(column), FALSE);
+    }
+    // Rows are selected only as their boxes are checked: neither the
+    // toolkit's keys nor its clicks move the selection of such a list.
+    static gboolean MaySelect(GtkTreeSelection*, GtkTreeModel*, GtkTreePath*, gboolean,
+                              gpointer data) {
+        return static_cast<ReportList*>(data)->showingChecks_ ? TRUE : FALSE;
     }
     static gboolean Released(GtkWidget*, GdkEventButton* event, gpointer data) {
         auto* list = static_cast<ReportList*>(data);
@@ -183,6 +191,15 @@ void ReportList::OnListKey(wxKeyEvent& e) {
         ToggledByUser(row);
 }
 
+bool ReportList::TryBefore(wxEvent& event) {
+    if (event.GetEventType() == wxEVT_CONTEXT_MENU && event.GetEventObject() == this) {
+        auto& menu = static_cast<wxContextMenuEvent&>(event);
+        if (menu.GetPosition() == wxDefaultPosition)
+            menu.SetPosition(KeyRowMenuPoint(*this));
+    }
+    return wxDataViewCtrl::TryBefore(event);
+}
+
 bool ReportList::BoxPressed(const wxMouseEvent& mouse) {
     if (!checkBoxes_ ||
         (mouse.GetEventType() != wxEVT_LEFT_DOWN && mouse.GetEventType() != wxEVT_LEFT_DCLICK))
@@ -215,9 +232,47 @@ void ReportList::ConnectPlatform() {
 }
 
 void ReportList::HideOwnSelection() {
-    // The toolkit's selection stays on and follows the keys' row: a reader
-    // hears the row the keys are on as the selected one.
     checksAreSelection_ = true;
+    ShowChecksAsSelection();
+}
+
+void ReportList::ShowChecksAsSelection() {
+    // The toolkit's selection is the checked rows, drawn in its selection
+    // colours and told to a reader as selected; the keys' row is only its
+    // cursor, drawn with the focus frame, so a row the keys merely reached
+    // never looks, nor is heard, chosen.
+    SetWindowStyleFlag(GetWindowStyleFlag() | wxDV_MULTIPLE);
+    GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(GtkGetTreeView()));
+    showingChecks_ = true;
+    gtk_tree_selection_unselect_all(selection);
+    gtk_tree_selection_set_mode(selection, GTK_SELECTION_MULTIPLE);
+    showingChecks_ = false;
+    gtk_tree_selection_set_select_function(selection, ReportListPlatform::MaySelect, this, nullptr);
+    checksShownSelected_ = true;
+    ShowEveryCheck();
+}
+
+void ReportList::ShowEveryCheck() {
+    if (!checksShownSelected_)
+        return;
+    for (long row = 0; row < GetItemCount(); ++row)
+        ShowCheck(row);
+}
+
+void ReportList::ShowCheck(long row) {
+    if (!checksShownSelected_ || !ValidRow(row))
+        return;
+    GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(GtkGetTreeView()));
+    GtkTreePath* path = gtk_tree_path_new_from_indices(static_cast<int>(row), -1);
+    showingChecks_ = true;
+    selecting_ = true;
+    if (IsItemChecked(row))
+        gtk_tree_selection_select_path(selection, path);
+    else
+        gtk_tree_selection_unselect_path(selection, path);
+    selecting_ = false;
+    showingChecks_ = false;
+    gtk_tree_path_free(path);
 }
 
 void ReportList::ShowGridLines() {
@@ -309,6 +364,22 @@ void ReportList::FixColumnWidth(int column) {
     columns_[static_cast<size_t>(column)].view->SetResizeable(false);
 }
 
+int ReportList::ColumnsWidth() const {
+    int total = 0;
+    for (const Column& c : columns_)
+        total += c.width;
+    return total;
+}
+
+void ReportList::KeepColumnWidths(int slot) const {
+    ColumnWidthTable& table = ContextOf(this).ColumnWidths();
+    if (slot < 0 || static_cast<size_t>(slot) >= table.size())
+        return;
+    auto& widths = table[static_cast<size_t>(slot)];
+    for (size_t c = 0; c < columns_.size() && c < widths.size(); ++c)
+        widths[c] = columns_[c].width;
+}
+
 void ReportList::DeleteAllColumns() {
     ClearColumns();
     columns_.clear();
@@ -331,6 +402,7 @@ long ReportList::InsertItem(long row, const wxString& text) {
     added.cells.push_back(text);
     rows_.insert(rows_.begin() + row, added);
     model_->RowInserted(static_cast<unsigned>(row));
+    ShowEveryCheck();
     return row;
 }
 
@@ -360,6 +432,7 @@ bool ReportList::DeleteItem(long row) {
         return false;
     rows_.erase(rows_.begin() + row);
     model_->RowDeleted(static_cast<unsigned>(row));
+    ShowEveryCheck();
     SendListEvent(wxEVT_LIST_DELETE_ITEM, row);
     return true;
 }
@@ -421,6 +494,7 @@ void ReportList::CheckItem(long row, bool check) {
     if (r.checked == check)
         return;
     r.checked = check;
+    ShowCheck(row);
     // A changed row, not a redrawn cell: the toolkit tells the reader the
     // box's new state only of a row that changed.
     model_->RowChanged(static_cast<unsigned>(row));

@@ -31,6 +31,11 @@ public:
     wxString ColumnHeading(int column) const;
     // The user cannot drag this column's width.
     void FixColumnWidth(int column);
+    // The widths of all the columns together.
+    int ColumnsWidth() const;
+    // Keeps the columns' widths in the program's table as list `slot`'s
+    // (the profile stores the table at exit).
+    void KeepColumnWidths(int slot) const;
     void DeleteAllColumns();
     // Rows and columns both.
     void ClearAll();
@@ -90,6 +95,9 @@ public:
     long HitTest(const wxPoint& point, int& flags, long* column = nullptr) const;
 
 protected:
+    // A context menu asked for by the keys (Shift+F10, the Menu key) comes
+    // with the keys' row's place, before anyone hears of it.
+    bool TryBefore(wxEvent& event) override;
     // A press of the pointer on the rows, before the list handles it; true
     // takes it from the list. The derived list decides the clicks' meaning.
     virtual bool RowsPressed(const wxMouseEvent&) { return false; }
@@ -110,6 +118,11 @@ protected:
     // selection); the keyboard's row still moves and is still heard.
     void HideOwnSelection();
 
+public:
+    // The checked rows are the list's selection, as drawn and as a reader
+    // is told; the keys' row is drawn with the focus frame alone.
+    void ShowChecksAsSelection();
+
 private:
     friend class ReportListModel;
     struct Column {
@@ -125,6 +138,9 @@ private:
         wxColour text, back;
     };
     void OnListKey(wxKeyEvent& event);
+    // The row's box shown as its selection, where the checks are it.
+    void ShowCheck(long row);
+    void ShowEveryCheck();
     // A press on a row's box: toggles it; true when it was one.
     bool BoxPressed(const wxMouseEvent& mouse);
     void AddViewColumn(size_t index);
@@ -149,6 +165,8 @@ private:
     bool headerPressed_ = false;
     bool selecting_ = false;
     bool checksAreSelection_ = false;
+    bool checksShownSelected_ = false;
+    bool showingChecks_ = false;
 };
 
 } // namespace qv

@@ -15,6 +15,7 @@
 #include "ui/EditMenu.h"
 #include "ui/ListBindings.h"
 #include "ui/ListFillers.h"
+#include "ui/MenuPlace.h"
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
 #include "ui/WindowContext.h"
@@ -84,7 +85,7 @@ void CConfigUserDlg::OnCharHook(wxKeyEvent& event) {
 }
 
 void CConfigUserDlg::OnContextMenu(wxContextMenuEvent& event) {
-    if (!PopupEditMenu(this, {}))
+    if (!PopupEditMenu(this, {}, ContextMenuPlace(*this, event)))
         event.Skip();
 }
 

@@ -9,11 +9,7 @@
 namespace qv {
 
 void KeepRecipientColumnWidths(const ReportList& list, int slot) {
-    ColumnWidthTable& widths = ContextOf(&list).ColumnWidths();
-    if (slot < 0 || slot >= kListCount)
-        return;
-    for (int c = 0; c < list.GetColumnCount() && c < kListColumns; ++c)
-        widths[slot][c] = list.GetColumnWidth(c);
+    list.KeepColumnWidths(slot);
 }
 
 bool EditRecipientRow(wxWindow* pane, CQuorvelDoc& doc, UserTable& users, ReportList& list,

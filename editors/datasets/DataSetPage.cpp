@@ -129,9 +129,7 @@ bool CDataSetPage::EditRow(long row) {
 
 // The application writes the table into the profile when the program closes.
 void CDataSetPage::SaveColumnWidths() {
-    ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
-    for (int i = 0; i < List->GetColumnCount() && i < kListColumns; ++i)
-        widths[kDataSetListSlot][i] = List->GetColumnWidth(i);
+    List->KeepColumnWidths(kDataSetListSlot);
 }
 
 } // namespace qv

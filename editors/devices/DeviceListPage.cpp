@@ -124,9 +124,8 @@ CDeviceSetPage::~CDeviceSetPage() = default;
 
 // The application writes the table into the profile when the program closes.
 void CDeviceSetPage::SaveColumnWidths() {
-    ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
-    for (int i = 0; i < List->GetColumnCount() && i < kListColumns; ++i)
-        widths[kDeviceListSlot][i] = i == kIndexColumn ? 0 : List->GetColumnWidth(i);
+    // The hidden index column keeps its width of 0.
+    List->KeepColumnWidths(kDeviceListSlot);
 }
 
 void CDeviceSetPage::Reload(uint32_t item) {

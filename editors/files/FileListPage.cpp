@@ -57,10 +57,8 @@ void AddColumns(CQVListCtrl* list, const Column (&columns)[N],
 }
 
 void StoreWidths(CQVListCtrl* list, int slot) {
-    ColumnWidthTable& widths = ContextOf(list).ColumnWidths();
-    for (int i = 0; i < list->GetColumnCount() && i < kListColumns; ++i)
-        widths[slot][i] = list->GetColumnWidth(i);
-    SaveListState(ContextOf(list).Profile(), widths, slot);
+    list->KeepColumnWidths(slot);
+    SaveListState(ContextOf(list).Profile(), ContextOf(list).ColumnWidths(), slot);
 }
 
 } // namespace

@@ -107,9 +107,7 @@ CMailSendDlg::~CMailSendDlg() {
 
 // The application writes the table into the profile when the program closes.
 void CMailSendDlg::SaveColumnWidths() {
-    ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
-    for (int c = 0; c < RecipientList->GetColumnCount() && c < kListColumns; ++c)
-        widths[kMailRecipientSlot][c] = RecipientList->GetColumnWidth(c);
+    RecipientList->KeepColumnWidths(kMailRecipientSlot);
 }
 
 void CMailSendDlg::FillTriggers() {

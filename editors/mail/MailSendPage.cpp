@@ -72,9 +72,7 @@ CMailSendPage::~CMailSendPage() = default;
 
 // The application writes the table into the profile when the program closes.
 void CMailSendPage::SaveColumnWidths() {
-    ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
-    for (int c = 0; c < List->GetColumnCount() && c < kListColumns; ++c)
-        widths[kMailSendListSlot][c] = List->GetColumnWidth(c);
+    List->KeepColumnWidths(kMailSendListSlot);
 }
 
 void CMailSendPage::Reload(uint32_t) {

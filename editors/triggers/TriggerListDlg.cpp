@@ -120,10 +120,8 @@ CTrigselDlg::CTrigselDlg(wxWindow* parent, CQuorvelDoc& doc, int row, bool choos
 }
 
 CTrigselDlg::~CTrigselDlg() {
-    ColumnWidthTable& widths = ContextOf(this).ColumnWidths();
-    for (int i = 0; i < List->GetColumnCount() && i < kListColumns; ++i)
-        widths[kTriggerListSlot][i] = List->GetColumnWidth(i);
-    SaveListState(ContextOf(this).Profile(), widths, kTriggerListSlot);
+    List->KeepColumnWidths(kTriggerListSlot);
+    SaveListState(ContextOf(this).Profile(), ContextOf(this).ColumnWidths(), kTriggerListSlot);
     const wxRect r = GetScreenRect();
     SaveTriggerListRect(ContextOf(this).Profile(), {r.x, r.y, r.width, r.height});
 }

@@ -211,9 +211,9 @@ TEST_F(PageBaseTest, RightClickMenuHasOnlySelectAllAndItsCommandComesToThePage) 
         EXPECT_EQ(o.ids, std::set<int>{MenuItemId(cmd::kEditSelectAll)});
         EXPECT_EQ(o.label, wxStripMenuCodes(Res(29153)));
     }
-    // The list's own selection is the row the keys are on, and no other.
-    EXPECT_LE(page->List->GetSelectedItemsCount(), 1);
-    EXPECT_EQ(page->List->SelectedRow(), page->List->CurrentRow());
+    // The list's own selection is its ticked rows, and no other: the row
+    // the keys are on is not drawn, nor told, chosen unless ticked.
+    EXPECT_EQ(page->List->GetSelectedItemsCount(), CheckedCount());
 }
 
 TEST_F(PageBaseTest, ButtonNumbersRepeatedAcrossPagesStopAtThePage) {

@@ -1,17 +1,22 @@
 // The lists' context menus from the keyboard: Shift+F10 and the Menu key open
-// the menu at the row the keys are on, wherever the pointer rests; a right
-// click still opens it at the pointer.
+// the menu within the row the keys are on, wherever the pointer rests, in
+// every list that has a menu (the list itself gives the menu its place); a
+// right click still opens it at the pointer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtk/gtk.h>
 #include <string>
+#include <wx/listbox.h>
 #include <wx/ribbon/bar.h>
 
 #include "app/MainFrame.h"
 #include "app/QuorvelApp.h"
 #include "app/SettingsTree.h"
 #include "document/QuorvelDoc.h"
+#include "editors/config/ConfigSetDlg.h"
+#include "editors/config/ConfigUserDlg.h"
 #include "editors/devices/DeviceListPage.h"
 #include "editors/triggers/TriggerListDlg.h"
 #include "tests/gui/DisplayInput.h"
@@ -20,6 +25,7 @@
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/Toolkit.h"
 #include "tests/gui/UserInput.h"
+#include "ui/PageBase.h"
 #include "ui/QVListCtrl.h"
 #include "view/QuorvelView.h"
 
@@ -47,11 +53,10 @@ void ExpectMenuAtKeyRow(CQVListCtrl* list, long row, wxPoint parked, const std::
     ASSERT_TRUE(test::ArrowToRow(list, row)) << where;
     for (const MenuKey& key : kMenuKeys) {
         input.MouseMove(parked);
-        const wxRect rowRect = test::RowScreenRect(list, row);
+        const wxRect rowRect = test::RowRectByItsCells(list, row);
         const wxRect menu = test::MenuOpenedAt(key.press);
         ASSERT_FALSE(menu.IsEmpty()) << where << ": " << key.name << " opened no menu";
-        // On the row: the toolkit may slide it up or down to stay on the screen.
-        EXPECT_TRUE(menu.Intersects(rowRect))
+        EXPECT_TRUE(test::MenuOpensInRow(menu, rowRect))
             << where << ": " << key.name << " opened the menu at " << menu.x << "," << menu.y << " "
             << menu.width << "x" << menu.height << ", not on the row at " << rowRect.x << ","
             << rowRect.y << " " << rowRect.width << "x" << rowRect.height;
@@ -82,6 +87,51 @@ TEST_F(ContextMenuAtRowTest, TheDeviceListOpensItsMenuAtTheKeysRow) {
     for (long row : {12L, page->List->GetItemCount() - 1})
         ExpectMenuAtKeyRow(page->List, row, ribbon.GetPosition() + wxPoint(ribbon.width / 2, 10),
                            "device list, row " + std::to_string(row));
+}
+
+// The data-set, mail-sending and log-file pages, over the ribbon.
+TEST_F(ContextMenuAtRowTest, TheListPagesOpenTheirMenusAtTheKeysRow) {
+    CMainFrame& frame = *app.MainFrame();
+    CQVTreeCtrl& tree = *frame.TreePane().Tree();
+    for (int mode : {int(kPageDataSets), int(kPageMailSend), int(kPageLogFiles)}) {
+        tree.SelectItem(tree.FindItemByMode(mode));
+        test::RunPendingEvents();
+        auto* page = dynamic_cast<CPageBase*>(frame.View().ShownPage());
+        ASSERT_NE(page, nullptr) << "page " << mode;
+        ASSERT_TRUE(test::AwaitShown(page->List));
+        const wxRect ribbon = frame.Ribbon().GetScreenRect();
+        ExpectMenuAtKeyRow(page->List, std::min(5L, page->List->GetItemCount() - 1),
+                           ribbon.GetPosition() + wxPoint(ribbon.width / 2, 10),
+                           "page " + std::to_string(mode));
+    }
+}
+
+// System settings' recipient list, in its dialog as the ribbon opens it.
+TEST_F(ContextMenuAtRowTest, TheRecipientListOfSystemSettingsOpensItsMenuAtTheKeysRow) {
+    test::DialogScript script;
+    bool walked = false;
+    const auto walk = [&](wxDialog* d) {
+        auto* dlg = dynamic_cast<CConfigSetDlg*>(d);
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_TRUE(test::TabTo(dlg, {dlg->CategoryList}));
+        ASSERT_TRUE(test::ArrowTo(dlg->CategoryList, kCategoryUser));
+        auto* users = dynamic_cast<CConfigUserDlg*>(dlg->Pane);
+        ASSERT_NE(users, nullptr);
+        ASSERT_TRUE(test::AwaitShown(users->UserList));
+        const wxRect top = dlg->GetScreenRect();
+        ExpectMenuAtKeyRow(users->UserList, 9, top.GetBottomRight() - wxPoint(8, 8),
+                           "system settings, recipients");
+        walked = true;
+    };
+    script.Then([&](wxDialog* d) {
+        d->CallAfter([&, d] {
+            walk(d);
+            d->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    });
+    RunConfigSettingsDialog(app.MainFrame(), *app.Document());
+    EXPECT_TRUE(walked);
 }
 
 TEST_F(ContextMenuAtRowTest, TheTriggerListOpensItsMenuAtTheKeysRow) {

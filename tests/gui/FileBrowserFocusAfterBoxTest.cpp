@@ -114,6 +114,80 @@ TEST_F(FileBrowserFocusAfterBoxTest, AfterTheWaitBoxAndAFailedDownloadsBoxTheBut
     EXPECT_TRUE(walked);
 }
 
+// Ctrl+A ticks every row of the list and the Delete key asks, as in the
+// other lists whose boxes choose the rows; after the question, answered by
+// keys or by a click, the keys are back in the list, also from the button.
+TEST_F(FileBrowserFocusAfterBoxTest, DeleteKeyCtrlAAndTheKeysBackInTheListAfterTheQuestion) {
+    StartUnit();
+    fs::create_directories(root / "SD");
+    for (const char* name : {"a.csv", "b.csv"})
+        std::ofstream(root / "SD" / name) << "1,2";
+    FtpServer server(root.string());
+    ASSERT_GT(server.Port(), 0);
+    CFtpClientDlg dlg(app.GetTopWindow());
+    dlg.Waits = &waits;
+    dlg.FtpPort = server.Port();
+    DisplayInput input;
+    bool walked = false;
+    const auto keysInList = [&] {
+        return PumpUntil([&] {
+            wxWindow* focus = wxWindow::FindFocus();
+            return focus && HoldsKeys(focus) &&
+                   (focus == dlg.FileList || focus->GetParent() == dlg.FileList);
+        });
+    };
+    const auto walk = [&] {
+        ASSERT_TRUE(FocusControl(dlg.PasswordText));
+        ASSERT_TRUE(TypeOver(dlg.PasswordText, "wqe"));
+        input.Char(WXK_RETURN);
+        ASSERT_TRUE(PumpUntil([&] { return dlg.Connected(); }));
+        AwaitInputHandled();
+        ASSERT_TRUE(FocusControl(dlg.FileList));
+        ASSERT_TRUE(ArrowToFile(dlg.FileList, FileRow(dlg.FileList, "[D]SD")));
+        input.Char(WXK_RETURN);
+        ASSERT_TRUE(PumpUntil([&] { return dlg.FolderText->GetValue() == "/SD"; }));
+        AwaitInputHandled();
+        ASSERT_TRUE(FocusControl(dlg.FileList));
+        input.Char('A', wxMOD_CONTROL);
+        const auto allTicked = [&] {
+            for (const char* name : {"a.csv", "b.csv"}) {
+                const int row = FileRow(dlg.FileList, name);
+                if (row == wxNOT_FOUND || !dlg.FileList->IsItemChecked(row))
+                    return false;
+            }
+            return true;
+        };
+        ASSERT_TRUE(PumpUntil(allTicked)) << "Ctrl+A did not tick every file";
+        // The Delete key asks; No, the default, deletes nothing.
+        script.ThenPress(WXK_RETURN);
+        input.Char(WXK_DELETE);
+        ASSERT_TRUE(PumpUntil([&] { return script.Pending() == 0; })) << "Delete asked nothing";
+        AwaitInputHandled();
+        EXPECT_EQ(script.messages.size(), 1u);
+        EXPECT_TRUE(fs::exists(root / "SD" / "a.csv"));
+        EXPECT_TRUE(keysInList()) << "after No the keys are not in the list";
+        // From the button, Yes: the files go, the keys come back to the list.
+        ASSERT_TRUE(allTicked());
+        ASSERT_TRUE(FocusControl(dlg.DeleteButton));
+        script.ThenClick(wxID_YES);
+        input.Char(WXK_SPACE);
+        ASSERT_TRUE(PumpUntil([&] { return script.Pending() == 0; })) << "the button asked nothing";
+        EXPECT_TRUE(PumpUntil([&] { return !fs::exists(root / "SD" / "a.csv"); }));
+        AwaitInputHandled();
+        EXPECT_TRUE(keysInList()) << "after the question the keys stayed on the button";
+        walked = true;
+    };
+    script.Then([&](wxDialog* dialog) {
+        dialog->CallAfter([&] {
+            walk();
+            dlg.EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    });
+    dlg.ShowModal();
+    EXPECT_TRUE(walked);
+}
+
 // The whole road of the command: the connection dialog, then the browser.
 TEST_F(FileBrowserFocusAfterBoxTest, ByTheCommandAfterARefusedLoginsBoxTheFieldHoldsTheKeys) {
     StartUnit();

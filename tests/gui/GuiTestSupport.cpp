@@ -364,7 +364,7 @@ void ExpectHeadingsDrawnWhole(ReportList* list, const std::string& where) {
     GtkTreeView* tree = GTK_TREE_VIEW(list->GtkGetTreeView());
     if (!list->IsShownOnScreen() || !gtk_tree_view_get_headers_visible(tree))
         return;
-    for (int c = 0; c < list->GetColumnCount(); ++c) {
+    for (int c = 0; c < static_cast<int>(list->GetColumnCount()); ++c) {
         GtkTreeViewColumn* column = gtk_tree_view_get_column(tree, c);
         GtkWidget* label = column ? HeadingLabel(column) : nullptr;
         const wxString heading = list->ColumnHeading(c);
@@ -395,7 +395,7 @@ void ExpectColumnsShowTheirTexts(ReportList* list, const std::string& where) {
     constexpr int kCellMargin = 12;
     constexpr int kHeaderMargin = 16;
     int columns = 0;
-    for (int c = 0; c < list->GetColumnCount(); ++c) {
+    for (int c = 0; c < static_cast<int>(list->GetColumnCount()); ++c) {
         const wxString heading = list->ColumnHeading(c);
         const int width = list->GetColumnWidth(c);
         // The first column of a list with check boxes draws its box, with

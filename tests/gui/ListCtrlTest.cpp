@@ -2,6 +2,8 @@
 // marks, with the list's own selection on the keyboard's row alone.
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
+
 #include "tests/gui/DisplayInput.h"
 #include <string>
 #include <vector>
@@ -174,15 +176,23 @@ protected:
             s += list->IsItemChecked(r) ? 'X' : '.';
         return s;
     }
-    // The check marks show in the highlight colours; the list's own
-    // selection is the keyboard's row alone, which is the anchor, so a
-    // screen reader speaks the row the keys reached as the selected one.
+    // The check marks show in the highlight colours and are the list's own
+    // selection, row for row, so a screen reader speaks a row as selected
+    // only while it is ticked; the keyboard's row is the anchor.
     void ExpectOnlyCheckMarksShow(const std::string& where) const {
-        EXPECT_LE(list->GetSelectedItemsCount(), 1) << where;
-        if (list->CurrentRow() >= 0)
-            EXPECT_EQ(list->SelectedRow(), list->CurrentRow()) << where;
-        if (list->Anchor() >= 0)
+        const std::vector<int> ticked = list->CheckedRows();
+        EXPECT_EQ(list->GetSelectedItemsCount(), static_cast<int>(ticked.size())) << where;
+        GtkTreeSelection* selection =
+            gtk_tree_view_get_selection(GTK_TREE_VIEW(list->GtkGetTreeView()));
+        for (int r : ticked) {
+            GtkTreePath* path = gtk_tree_path_new_from_indices(r, -1);
+            EXPECT_TRUE(gtk_tree_selection_path_is_selected(selection, path))
+                << where << " row " << r;
+            gtk_tree_path_free(path);
+        }
+        if (list->Anchor() >= 0) {
             EXPECT_EQ(list->CurrentRow(), list->Anchor()) << where;
+        }
         const wxColour back = CheckedRowColours().back;
         const wxColour text = CheckedRowColours().text;
         for (int r = 0; r < list->GetItemCount(); ++r) {

@@ -11,8 +11,11 @@
 #include "app/QuorvelApp.h"
 #include "document/CommandIds.h"
 #include "online/MonitorWnd.h"
+#include "tests/gui/DisplayInput.h"
+#include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/SimulatedUnit.h"
+#include "tests/gui/UserInput.h"
 #include "ui/ReadableColours.h"
 #include "ui/RibbonContrast.h"
 
@@ -161,6 +164,39 @@ TEST_F(MonitorWndTest, RibbonCommandOpensItAndEscapeEndsIt) {
     app.MainFrame()->RunCommand(cmd::kMonitor);
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_EQ(rows, 0); // file 1 has no devices here
+}
+
+// A user reading values presses Enter in either list: the window stays;
+// Enter on the Close button still ends it.
+TEST_F(MonitorWndTest, EnterInItsListsKeepsItOpen) {
+    test::DialogScript script;
+    script.ThenClick(wxID_OK);
+    bool walked = false;
+    script.Then([&](wxDialog* d) -> int {
+        auto* wnd = dynamic_cast<CMonitorWnd*>(d);
+        EXPECT_NE(wnd, nullptr);
+        if (!wnd)
+            return wxID_CANCEL;
+        wnd->CallAfter([&, wnd] {
+            test::DisplayInput input;
+            for (ReportList* list : {wnd->GroupList, static_cast<ReportList*>(wnd->ItemList)}) {
+                ASSERT_TRUE(test::FocusControl(list));
+                input.Char(WXK_RETURN);
+                test::AwaitInputHandled();
+                test::RunPendingEvents();
+                EXPECT_TRUE(wnd->IsModal() && wnd->IsShown()) << "Enter in a list closed it";
+                if (!wnd->IsModal())
+                    return;
+            }
+            ASSERT_TRUE(test::FocusControl(wnd->CloseButton));
+            input.Char(WXK_RETURN);
+            walked = true;
+        });
+        return wxID_NONE;
+    });
+    app.MainFrame()->RunCommand(cmd::kMonitor);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(walked);
 }
 
 class MonitorWndLanguageTest : public test::SimulatedUnitTest,

@@ -28,6 +28,29 @@ inline wxRect RowScreenRect(ReportList* list, long row) {
     return wxRect(left + x, top + y, gtk_widget_get_allocated_width(GTK_WIDGET(tree)), area.height);
 }
 
+// A row's place on the screen as the list's own rectangles give it, those
+// its clicks are aimed by (not the native list's, which the program's menu
+// place reads): the row's height, over the list's width.
+inline wxRect RowRectByItsCells(ReportList* list, long row) {
+    wxRect cell;
+    if (!list->GetItemRect(row, cell))
+        return wxRect();
+    const wxPoint top = list->ClientToScreen(cell.GetPosition());
+    return wxRect(list->GetScreenPosition().x, top.y, list->GetSize().x, cell.height);
+}
+
+// Whether the menu opened within the row: its top edge in the row (or its
+// bottom edge, where the screen's foot flips it up; or over the row, where
+// the toolkit slid it up to the screen's foot), its left edge over it.
+inline bool MenuOpensInRow(const wxRect& menu, const wxRect& row) {
+    const bool down = menu.y >= row.y && menu.y <= row.GetBottom();
+    const bool up = menu.GetBottom() >= row.y && menu.GetBottom() <= row.GetBottom();
+    const wxRect screen = wxGetClientDisplayRect();
+    const bool slid = menu.GetBottom() >= screen.GetBottom() - 1 && menu.y <= row.y &&
+                      menu.GetBottom() >= row.GetBottom();
+    return (down || up || slid) && menu.x >= row.x && menu.x <= row.GetRight();
+}
+
 // Whether the menu opened at `point`: with an edge there (its left one, or
 // its right one where the screen's edge flips it), and over the point (it
 // slides up or down to stay on the screen).

@@ -1,9 +1,12 @@
 // Every kind of list keeps one set of rules, given by keys and clicks on the
-// display: Tab puts the keys on a row, shown selected, and Down goes on from
-// it; Space and a click on a box toggle it, each click of a double click
-// too, and never open the row; Enter never toggles a box: it opens the row
-// where the list has an editor and presses the window's default button
-// elsewhere; a double click on any other cell opens the row.
+// display: Tab puts the keys on a row and Down goes on from it; Space and a
+// click on a box toggle it, each click of a double click too, and never open
+// the row; Enter never toggles a box: it opens the row where the list has an
+// editor and presses the window's default button elsewhere, unless that
+// button closes the window; a double click on any other cell opens the row.
+// What is drawn as chosen, read from the screen, is what the commands take:
+// the ticked rows of a list whose boxes are the choice (the keys' row there
+// only framed), the keys' row elsewhere.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +15,8 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+
+#include <gtk/gtk.h>
 
 #include "tests/gui/DisplayInput.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -30,7 +35,8 @@ enum class Kind { Plain, Boxes, CheckMarks };
 struct Case {
     const char* what;
     Kind kind;
-    bool editor; // the host opens a row on a double click and on Enter
+    bool editor;             // the host opens a row on a double click and on Enter
+    int defaultId = wxID_OK; // the window's default button
 };
 
 class ReportListKeysTest : public ::testing::TestWithParam<Case> {
@@ -50,7 +56,7 @@ protected:
         before = new wxButton(panel, wxID_ANY, "Action");
         list = c.kind == Kind::CheckMarks ? new CQVListCtrl(panel, wxID_ANY)
                                           : new ReportList(panel, wxID_ANY);
-        auto* ok = new wxButton(panel, wxID_OK, "OK");
+        auto* ok = new wxButton(panel, c.defaultId, c.defaultId == wxID_OK ? "OK" : "Close");
         frame->SetDefaultItem(ok);
         ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++defaultPressed; });
         auto* column = new wxBoxSizer(wxVERTICAL);
@@ -92,6 +98,63 @@ protected:
         return s;
     }
     bool HasBoxes() const { return list->HasCheckBoxes(); }
+    bool BoxesChoose() const { return GetParam().kind == Kind::CheckMarks; }
+    // The rows the commands take: the ticked ones where the boxes are the
+    // choice, else the keys' row.
+    std::string Chosen() const {
+        if (BoxesChoose())
+            return Checked();
+        std::string s(kRows, '.');
+        if (list->CurrentRow() >= 0)
+            s[static_cast<size_t>(list->CurrentRow())] = 'X';
+        return s;
+    }
+    // The rows drawn in a selection's colours, read from the screen: 'X'
+    // where the far end of a row's last cell (past its text) stands apart
+    // from the list's own background below the rows. Read from the native
+    // list's window, where its rows are drawn.
+    std::string DrawnChosen() const {
+        GtkTreeView* tree = GTK_TREE_VIEW(list->GtkGetTreeView());
+        GdkWindow* bin = gtk_tree_view_get_bin_window(tree);
+        GtkTreeViewColumn* last = gtk_tree_view_get_column(tree, 2);
+        if (!bin || !last)
+            return "?";
+        const auto area = [&](int row) {
+            GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
+            GdkRectangle r{};
+            gtk_tree_view_get_background_area(tree, path, last, &r);
+            gtk_tree_path_free(path);
+            return r;
+        };
+        const GdkRectangle foot = area(kRows - 1);
+        const int x = foot.x + foot.width - 8;
+        const int height = foot.y + foot.height + 16;
+        GdkPixbuf* shot = gdk_pixbuf_get_from_window(bin, 0, 0, x + 1, height);
+        if (!shot)
+            return "?";
+        const auto at = [&](int px, int py) {
+            const guchar* p = gdk_pixbuf_get_pixels(shot) + py * gdk_pixbuf_get_rowstride(shot) +
+                              px * gdk_pixbuf_get_n_channels(shot);
+            return wxColour(p[0], p[1], p[2]);
+        };
+        const wxColour back = at(x, height - 4);
+        std::string s;
+        for (int r = 0; r < kRows; ++r) {
+            const GdkRectangle cell = area(r);
+            const wxColour c = at(x, cell.y + cell.height / 2);
+            const int apart = std::abs(c.Red() - back.Red()) + std::abs(c.Green() - back.Green()) +
+                              std::abs(c.Blue() - back.Blue());
+            s += apart > 90 ? 'X' : '.';
+        }
+        g_object_unref(shot);
+        return s;
+    }
+    // Once painted, the rows drawn as chosen are those the commands take.
+    void ExpectDrawnAsChosen(const std::string& step) {
+        std::string drawn;
+        EXPECT_TRUE(test::PumpUntil([&] { return (drawn = DrawnChosen()) == Chosen(); }, 3000))
+            << step << ": rows drawn chosen " << drawn << ", the commands take " << Chosen();
+    }
     void Key(int key) {
         input.Char(key);
         test::AwaitInputHandled();
@@ -113,11 +176,17 @@ TEST_P(ReportListKeysTest, KeysAndClicksFollowTheListRules) {
     ASSERT_TRUE(test::PumpUntil([&] { return list->HasFocus(); })) << "Tab did not reach the list";
     EXPECT_TRUE(test::PumpUntil([&] { return list->CurrentRow() == 0; }))
         << "the keys are on row " << list->CurrentRow();
-    EXPECT_EQ(list->SelectedRow(), list->CurrentRow()) << "the keys' row is not the selected row";
+    if (BoxesChoose()) {
+        EXPECT_EQ(list->SelectedRow(), -1) << "the keys' row is selected, though not ticked";
+    } else {
+        EXPECT_EQ(list->SelectedRow(), list->CurrentRow()) << "the keys' row is not selected";
+    }
+    ExpectDrawnAsChosen("Tab");
     Key(WXK_DOWN);
     EXPECT_TRUE(test::PumpUntil([&] { return list->CurrentRow() == 1; }))
         << "Down went to row " << list->CurrentRow();
     EXPECT_EQ(list->SelectedRow(), list->CurrentRow());
+    ExpectDrawnAsChosen("Down");
     // The list and its headings are one stop: Shift+Tab goes back to the
     // control before it, and Tab comes back to the same row.
     input.KeyDown(WXK_SHIFT);
@@ -130,10 +199,17 @@ TEST_P(ReportListKeysTest, KeysAndClicksFollowTheListRules) {
     EXPECT_TRUE(test::PumpUntil([&] { return list->HasFocus() && list->CurrentRow() == 1; }))
         << "Tab came back to row " << list->CurrentRow();
 
-    // Enter toggles no box: it opens the row, or presses the default button.
+    // Enter toggles no box: it opens the row drawn as chosen, or presses the
+    // default button, never one that closes the window.
     std::string boxes = Checked();
+    ExpectDrawnAsChosen("before Enter");
     Key(WXK_RETURN);
-    if (c.editor) {
+    if (c.defaultId != wxID_OK) {
+        // A key after it, seen handled, says Enter was handled before it.
+        Key(WXK_DOWN);
+        EXPECT_TRUE(test::PumpUntil([&] { return list->CurrentRow() == 2; }));
+        EXPECT_EQ(defaultPressed, 0) << "Enter in the list pressed the window's Close";
+    } else if (c.editor) {
         EXPECT_TRUE(test::PumpUntil([&] { return !opened.empty(); })) << "Enter opened no row";
         EXPECT_EQ(opened, std::vector<long>{1});
         EXPECT_EQ(defaultPressed, 0) << "Enter pressed the default button as well";
@@ -154,13 +230,15 @@ TEST_P(ReportListKeysTest, KeysAndClicksFollowTheListRules) {
         << "Space: " << Checked() << ", expected " << boxes;
     test::RunPendingEvents();
     EXPECT_TRUE(opened.empty()) << "Space opened a row";
+    ExpectDrawnAsChosen("Space");
 
     if (!HasBoxes() && c.kind != Kind::CheckMarks) {
         // A double click on a row's first cell opens it.
         input.MouseMove(CellMiddle(3, 0));
         input.MouseDblClick();
-        if (c.editor)
+        if (c.editor) {
             EXPECT_TRUE(test::PumpUntil([&] { return opened == std::vector<long>{3}; }));
+        }
         return;
     }
     // A click on a box toggles it alone; a double click toggles it by each
@@ -173,6 +251,7 @@ TEST_P(ReportListKeysTest, KeysAndClicksFollowTheListRules) {
         << "a click on the box: " << Checked() << ", expected " << boxes;
     EXPECT_TRUE(test::PumpUntil([&] { return list->CurrentRow() == 3; }))
         << "the keys did not follow the click to its row";
+    ExpectDrawnAsChosen("a click on a box");
     // A new place, so the double click is not taken with the click before.
     input.MouseMove(Box(2));
     input.MouseDblClick();
@@ -181,12 +260,14 @@ TEST_P(ReportListKeysTest, KeysAndClicksFollowTheListRules) {
     EXPECT_TRUE(test::PumpUntil([&] { return Checked() == boxes; }, 3000))
         << "a double click on a box: " << Checked() << ", expected " << boxes;
     EXPECT_TRUE(opened.empty()) << "a double click on a box opened its row";
+    ExpectDrawnAsChosen("a double click on a box");
     // On any other cell a double click opens the row.
     input.MouseMove(CellMiddle(4, 1));
     input.MouseDblClick();
-    if (c.editor)
+    if (c.editor) {
         EXPECT_TRUE(test::PumpUntil([&] { return opened == std::vector<long>{4}; }))
             << "a double click on a row's text opened " << opened.size() << " rows";
+    }
 }
 
 const Case kCases[] = {
@@ -196,6 +277,8 @@ const Case kCases[] = {
     {"boxes_no_editor", Kind::Boxes, false},
     {"check_marks", Kind::CheckMarks, true},
     {"check_marks_no_editor", Kind::CheckMarks, false},
+    // A tool window's list (the monitor's): its default button closes it.
+    {"tool_window", Kind::Plain, false, wxID_CLOSE},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, ReportListKeysTest, ::testing::ValuesIn(kCases),

@@ -163,7 +163,9 @@ TEST_F(ReportListAccessibleWindowsTest, EachMoveByTheKeysIsHeardWithTheRowsBox) 
 }
 
 // Space on a box is told to the reader at once, as the box is drawn, and a
-// later visit to the row hears it so too; the keys' row is the selected one.
+// later visit to the row hears it so too; the keys' row is the selected one,
+// except where the check marks are the selection: there a row is told
+// selected only while ticked.
 TEST_F(ReportListAccessibleWindowsTest, ABoxToggledBySpaceIsHeardAsDrawn) {
     StartListening();
     if (HasFatalFailure())
@@ -198,13 +200,18 @@ TEST_F(ReportListAccessibleWindowsTest, ABoxToggledBySpaceIsHeardAsDrawn) {
                 // Told at once, as the box's own change or as the row told
                 // again with it, though the toolkit may send it from its idle
                 // time, after the mark.
+                const std::string chosen =
+                    l == list && drawn == "unchecked" ? "unselected" : "selected";
                 const auto toldAsDrawn = [&](bool boxes) {
                     const std::vector<Heard> told = RowsHeard(Output().substr(before), boxes);
-                    return !told.empty() && told.back().row == step.row && told.back().box == drawn;
+                    return !told.empty() && told.back().row == step.row &&
+                           told.back().box == drawn && told.back().selected == chosen;
                 };
-                EXPECT_TRUE(test::PumpUntil([&] { return toldAsDrawn(true) || toldAsDrawn(false); },
-                                            test::kHeardWithinMs))
-                    << "Space: the reader was not told row " << step.row << " is " << drawn << "\n"
+                EXPECT_TRUE(
+                    test::PumpUntil([&] { return toldAsDrawn(true) || toldAsDrawn(false); },
+                                    test::kHeardWithinMs))
+                    << "Space: the reader was not told row " << step.row << " is " << drawn
+                    << " and " << chosen << "\n"
                     << Output();
                 continue;
             }

@@ -229,7 +229,7 @@ wxString Bare(wxString label) {
 void CollectLabels(wxWindow* window, std::set<wxString>& labels) {
     for (wxWindow* child : window->GetChildren()) {
         if (auto* list = dynamic_cast<ReportList*>(child)) {
-            for (int c = 0; c < list->GetColumnCount(); ++c) {
+            for (int c = 0; c < static_cast<int>(list->GetColumnCount()); ++c) {
                 labels.insert(Bare(list->ColumnHeading(c)));
             }
         } else if (auto* control = dynamic_cast<wxControl*>(child)) {

@@ -91,7 +91,7 @@ TEST_P(ReportPaperTest, EveryPageOnPaperHoldsTheTextsThePreviewDraws) {
     test::TempDir temp;
     const std::string pdf = (keep ? std::string(keep) : temp.path()) + "/report-" +
                             LanguageRegistryName(GetParam()) + ".pdf";
-    ASSERT_TRUE(test::PrintOnPaper(report, {pdf}));
+    ASSERT_TRUE(test::PrintOnPaper(report, {pdf, "", false}));
     const std::vector<std::wstring> pages = test::PaperPages(pdf);
     ASSERT_EQ(pages.size(), static_cast<size_t>(report->TotalPages()));
 

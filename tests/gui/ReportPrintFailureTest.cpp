@@ -91,7 +91,7 @@ TEST_P(ReportPrintFailureTest, AFailedJobIsToldInOneBoxWithItsReason) {
     script.Then([](wxDialog*) { return wxID_NONE; }); // the print job's own run
     script.ThenEnd(wxID_OK);                          // the box that tells
     // A folder that is not there: the file printer cannot write the file.
-    EXPECT_FALSE(test::PrintOnPaper(report, {temp.File("gone/report.pdf")}));
+    EXPECT_FALSE(test::PrintOnPaper(report, {temp.File("gone/report.pdf"), "", false}));
     test::RunPendingEvents();
 
     ASSERT_EQ(script.seen.size(), 2u);

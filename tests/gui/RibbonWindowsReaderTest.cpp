@@ -46,9 +46,11 @@ protected:
         test::AwaitShown(top);
         // The reader finds the window by its title: one it opened over another
         // of the same title would leave the user unsure where they are.
-        for (wxWindow* other : wxTopLevelWindows)
-            if (other != top && other->IsShown())
+        for (wxWindow* other : wxTopLevelWindows) {
+            if (other != top && other->IsShown()) {
                 EXPECT_NE(other->GetLabel(), top->GetTitle()) << what;
+            }
+        }
         const test::ReaderRun walk = test::WalkForReader(top, extra);
         EXPECT_EQ(walk.status, 0) << what << " in language " << GetParam() << ":\n" << walk.report;
     }
