@@ -408,7 +408,8 @@ bool PrintOnPaper(const std::shared_ptr<const report::Report>& report, const Pap
     if (!prompt)
         return PrintReport(request.parent, "Settings.qv", report, data, false, currentPage);
     PrintDialogAnswer answer(request, false);
-    const bool printed = PrintReport(request.parent, "Settings.qv", report, data, true, currentPage);
+    const bool printed =
+        PrintReport(request.parent, "Settings.qv", report, data, true, currentPage);
     EXPECT_TRUE(answer.Answered());
     if (offer)
         *offer = answer.Offer();

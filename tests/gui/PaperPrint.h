@@ -24,7 +24,7 @@ struct PaperRequest {
     int perSide = 0;      // Pages per side; 0: as offered
     // "Current page" chosen in the dialog, by its access key.
     bool currentPage = false;
-    int copies = 0; // 0: as offered
+    int copies = 0;             // 0: as offered
     wxWindow* parent = nullptr; // the window printing (none: a job of no window)
     std::string format = "pdf"; // the file printer's output format: "pdf" or "ps"
 };

@@ -207,9 +207,8 @@ TEST_F(ReportListAccessibleWindowsTest, ABoxToggledBySpaceIsHeardAsDrawn) {
                     return !told.empty() && told.back().row == step.row &&
                            told.back().box == drawn && told.back().selected == chosen;
                 };
-                EXPECT_TRUE(
-                    test::PumpUntil([&] { return toldAsDrawn(true) || toldAsDrawn(false); },
-                                    test::kHeardWithinMs))
+                EXPECT_TRUE(test::PumpUntil([&] { return toldAsDrawn(true) || toldAsDrawn(false); },
+                                            test::kHeardWithinMs))
                     << "Space: the reader was not told row " << step.row << " is " << drawn
                     << " and " << chosen << "\n"
                     << Output();
