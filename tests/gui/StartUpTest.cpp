@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <gtk/gtk.h>
 #include <iterator>
 #include <unistd.h>
 #include <wx/button.h>
@@ -95,10 +97,13 @@ TEST_F(StartUpTest, AboutBoxShowsOwnerAndOrganisationOnTwoLines) {
         const char *owner, *organization;
         const char* shown; // null: neither the heading nor the owner text
     };
-    const Case cases[] = {{"Hana Yamada", "Zorvek Control", "Hana Yamada\nZorvek Control"},
-                          {"Hana Yamada", "", "Hana Yamada"},
-                          {"", "Zorvek Control", "Zorvek Control"},
-                          {"", "", nullptr}};
+    const Case cases[] = {
+        {"Hana Yamada", "Zorvek Control", "Hana Yamada\nZorvek Control"},
+        {"Hana Yamada", "", "Hana Yamada"},
+        {"", "Zorvek Control", "Zorvek Control"},
+        {"", "", nullptr},
+        // An "&" is part of the name, not an access key.
+        {"Measurement & Monitoring", "R&D <Plant 3>", "Measurement & Monitoring\nR&D <Plant 3>"}};
     for (const Case& c : cases) {
         CAboutDlg about(nullptr, c.owner, c.organization);
         ASSERT_TRUE(test::AwaitShown(&about));
@@ -112,7 +117,8 @@ TEST_F(StartUpTest, AboutBoxShowsOwnerAndOrganisationOnTwoLines) {
             continue;
         }
         ASSERT_NE(text, nullptr) << c.owner << "/" << c.organization;
-        EXPECT_EQ(text->GetLabel(), c.shown);
+        // As the toolkit shows it.
+        EXPECT_EQ(wxString::FromUTF8(gtk_label_get_text(GTK_LABEL(text->GetHandle()))), c.shown);
     }
 }
 
@@ -193,6 +199,19 @@ TEST_F(StartUpTest, SplashFitsTheLongestOwnerInEveryLanguage) {
         // Both names are there: the ink reaches well across the picture.
         EXPECT_GT(right - left, w / 2);
     }
+}
+
+// An "&" in a registered name is drawn, not taken as an access-key mark.
+TEST_F(StartUpTest, SplashDrawsAnAmpersandInTheOwner) {
+    test::ScopedGuiLanguage language;
+    const wxImage with = SplashPicture("M&M", "");
+    const wxImage without = SplashPicture("MM", "");
+    ASSERT_TRUE(with.IsOk() && without.IsOk());
+    ASSERT_EQ(with.GetSize(), without.GetSize());
+    EXPECT_NE(std::memcmp(with.GetData(), without.GetData(),
+                          static_cast<size_t>(with.GetWidth()) * with.GetHeight() * 3),
+              0)
+        << "the ampersand was dropped";
 }
 
 TEST_F(StartUpTest, CommandLineFileOpensWithoutSplashOrChooser) {
