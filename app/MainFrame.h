@@ -138,7 +138,7 @@ private:
     CCaptionBar* captionBar_ = nullptr;
     CFileView* treePane_ = nullptr;
     CQuorvelView* view_ = nullptr;
-    bool ribbonByF6_ = false;                // F6 last took the keys to the ribbon
+    bool ribbonByF6_ = false;                     // F6 last took the keys to the ribbon
     const wxWindow* focusBeforeRibbon_ = nullptr; // the focus then, which stays put
     wxPanel* centre_ = nullptr;
     std::map<int, wxRibbonButtonBar*> ribbonButtons_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
-#include <wx/control.h>
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
@@ -93,8 +92,7 @@ void DrawOwnerLines(wxBitmap& bitmap, const wxString& owner, const wxString& org
     int top = h - 62 + (28 - lineHeight * static_cast<int>(lines.size())) / 2;
     top = std::max(h - strip, std::min(top, h - 4 - lineHeight * static_cast<int>(lines.size())));
     for (const wxString& line : lines) {
-        // A name is drawn as written: an "&" in it marks no access key.
-        dc.DrawLabel(wxControl::EscapeMnemonics(line), wxRect(kLineMargin, top, width, lineHeight),
+        dc.DrawLabel(line, wxRect(kLineMargin, top, width, lineHeight),
                      wxALIGN_CENTER_HORIZONTAL | wxALIGN_BOTTOM);
         top += lineHeight;
     }

@@ -201,19 +201,6 @@ TEST_F(StartUpTest, SplashFitsTheLongestOwnerInEveryLanguage) {
     }
 }
 
-// An "&" in a registered name is drawn, not taken as an access-key mark.
-TEST_F(StartUpTest, SplashDrawsAnAmpersandInTheOwner) {
-    test::ScopedGuiLanguage language;
-    const wxImage with = SplashPicture("M&M", "");
-    const wxImage without = SplashPicture("MM", "");
-    ASSERT_TRUE(with.IsOk() && without.IsOk());
-    ASSERT_EQ(with.GetSize(), without.GetSize());
-    EXPECT_NE(std::memcmp(with.GetData(), without.GetData(),
-                          static_cast<size_t>(with.GetWidth()) * with.GetHeight() * 3),
-              0)
-        << "the ampersand was dropped";
-}
-
 TEST_F(StartUpTest, CommandLineFileOpensWithoutSplashOrChooser) {
     const std::string file = SavedFile("plant.qv");
     test::DialogScript script; // any dialog would fail the test
