@@ -38,7 +38,10 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const wxString& owner, const wxString& or
     if (!registered.empty()) {
         column->Add(new wxStaticText(this, wxID_ANY, Res(kStrAboutRegisteredTo)), 0,
                     wxLEFT | wxRIGHT, 12);
-        column->Add(new wxStaticText(this, kIdAboutOwnerText, registered), 0, wxALL, 12);
+        // A registered name is shown as written: an "&" in it is no access key.
+        column->Add(
+            new wxStaticText(this, kIdAboutOwnerText, wxControl::EscapeMnemonics(registered)), 0,
+            wxALL, 12);
     }
     column->Add(CreateStdButtons(this, wxOK), 0, wxEXPAND | wxALL, 10);
     // The keys land on OK: the reader says what the box tells as it opens.

@@ -73,6 +73,8 @@ public:
     // Every key of this window passes here first: the accelerators and the
     // ribbon's key tips; true when the key is used up.
     bool FilterKey(const wxKeyEvent& event);
+    // F6 and Shift+F6: the keys go round the tree, the page and the ribbon.
+    void MoveBetweenPanes(bool backwards);
     void PutKeyTipsAway();
     // The key tips on the screen now.
     std::vector<CKeyTipBadges::Shown> KeyTipBadges() const { return badges_.ShownBadges(); }
@@ -136,6 +138,8 @@ private:
     CCaptionBar* captionBar_ = nullptr;
     CFileView* treePane_ = nullptr;
     CQuorvelView* view_ = nullptr;
+    bool ribbonByF6_ = false;                     // F6 last took the keys to the ribbon
+    const wxWindow* focusBeforeRibbon_ = nullptr; // the focus then, which stays put
     wxPanel* centre_ = nullptr;
     std::map<int, wxRibbonButtonBar*> ribbonButtons_;
     // The colour disabled icons fade into, and the buttons that have their

@@ -6,10 +6,12 @@
 
 #include "app/MainFrame.h"
 #include "app/RibbonBar.h"
+#include "app/SettingsTree.h"
 #include "app/core/RibbonLayout.h"
 #include "document/CommandIds.h"
 #include "ui/Messages.h"
 #include "ui/ReaderNotice.h"
+#include "view/QuorvelView.h"
 
 namespace qv {
 
@@ -39,6 +41,10 @@ bool CMainFrame::FilterKey(const wxKeyEvent& event) {
         ShowKeyTips();
         return false;
     }
+    if (key == WXK_F6 && !event.ControlDown() && !event.AltDown() && !event.MetaDown()) {
+        MoveBetweenPanes(event.ShiftDown());
+        return true;
+    }
     if (const int id = AcceleratorCommand(key, event.ControlDown(), event.AltDown(),
                                           event.ShiftDown() || event.MetaDown())) {
         PutKeyTipsAway();
@@ -67,6 +73,72 @@ bool CMainFrame::FilterKey(const wxKeyEvent& event) {
     if (r.refused)
         TellReader(ribbon_, wxString::Format(Res(kStrCommandUnavailable), Res(r.refused->label)));
     return r.consumed;
+}
+
+namespace {
+
+bool Within(const wxWindow* window, const wxWindow* pane) {
+    for (; window; window = window->GetParent())
+        if (window == pane)
+            return true;
+    return false;
+}
+
+// The first control of the pane the keys can reach, in Tab's order.
+wxWindow* FirstKeyStop(wxWindow* pane) {
+    if (!pane || !pane->IsShownOnScreen() || !pane->IsEnabled())
+        return nullptr;
+    if (pane->AcceptsFocusFromKeyboard() && pane->GetChildren().empty())
+        return pane;
+    for (wxWindow* child : pane->GetChildren())
+        if (wxWindow* stop = FirstKeyStop(child))
+            return stop;
+    return pane->AcceptsFocusFromKeyboard() ? pane : nullptr;
+}
+
+} // namespace
+
+// The panes in their round: the tree (where it is shown), the page, and the
+// ribbon, whose key tips then stand ready as after Alt.
+void CMainFrame::MoveBetweenPanes(bool backwards) {
+    enum Pane { kTree, kPage, kRibbon, kPanes };
+    wxWindow* tree = TreePaneShown() ? treePane_->Tree() : nullptr;
+    wxWindow* page = view_->ShownPage();
+    const wxWindow* focus = wxWindow::FindFocus();
+    // The tips go when Shift goes down for Shift+F6: the ribbon is still where
+    // the keys were while the focus has not moved since F6 brought them there.
+    const bool onRibbon = keyTips_.Shown() || (ribbonByF6_ && focus == focusBeforeRibbon_);
+    ribbonByF6_ = false;
+    int now = kRibbon; // on the ribbon, or from anywhere else: on to the tree
+    if (onRibbon)
+        now = kRibbon;
+    else if (tree && Within(focus, tree))
+        now = kTree;
+    else if (Within(focus, view_))
+        now = kPage;
+    else if (backwards)
+        now = kTree;
+    PutKeyTipsAway();
+    for (int step = 1; step <= kPanes; ++step) {
+        const int next = (now + (backwards ? kPanes - step : step)) % kPanes;
+        if (next == kTree && tree) {
+            tree->SetFocus();
+            return;
+        }
+        if (next == kPage)
+            if (wxWindow* stop = FirstKeyStop(page)) {
+                stop->SetFocus();
+                return;
+            }
+        if (next == kRibbon) {
+            ribbonByF6_ = true;
+            focusBeforeRibbon_ = wxWindow::FindFocus();
+            keyTips_.KeyDown(KeyTips::kAlt, true, false);
+            keyTips_.KeyUp(KeyTips::kAlt);
+            ShowKeyTips();
+            return;
+        }
+    }
 }
 
 // Runs after the key's own handling has ended; keys that repeat while a

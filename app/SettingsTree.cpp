@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <gtk/gtk.h>
 #include <memory>
+#include <string>
 #include <vector>
 #include <wx/image.h>
 #include <wx/sizer.h>
@@ -141,6 +142,30 @@ private:
     const Node* chosen_ = nullptr;
 };
 
+namespace {
+
+// Type-ahead compares what is typed with the start of each label, as the
+// toolkit does for a text column; the label's cell holds a picture too, which
+// the toolkit cannot compare. Returns false where the row matches.
+gboolean LabelStartsWith(GtkTreeModel*, gint, const gchar* key, GtkTreeIter* iter, gpointer) {
+    const auto* node = static_cast<const CategoryModel::Node*>(iter->user_data);
+    if (!node || !key)
+        return TRUE;
+    auto folded = [](const char* text) {
+        gchar* normal = g_utf8_normalize(text, -1, G_NORMALIZE_ALL);
+        gchar* fold = normal ? g_utf8_casefold(normal, -1) : nullptr;
+        std::string out = fold ? fold : "";
+        g_free(fold);
+        g_free(normal);
+        return out;
+    };
+    const std::string typed = folded(key);
+    const std::string label = folded(node->label.utf8_str());
+    return typed.empty() || label.compare(0, typed.size(), typed) != 0;
+}
+
+} // namespace
+
 CQVTreeCtrl::CQVTreeCtrl(wxWindow* parent)
     : wxDataViewCtrl(parent, 4, wxDefaultPosition, wxDefaultSize,
                      wxDV_SINGLE | wxDV_NO_HEADER | wxBORDER_NONE),
@@ -157,12 +182,17 @@ CQVTreeCtrl::CQVTreeCtrl(wxWindow* parent)
     GtkTreeView* view = GTK_TREE_VIEW(GtkGetTreeView());
     gtk_tree_view_set_enable_tree_lines(view, TRUE);
     gtk_tree_view_set_show_expanders(view, TRUE);
+    gtk_tree_view_set_enable_search(view, TRUE);
+    gtk_tree_view_set_search_column(view, 0);
+    gtk_tree_view_set_search_equal_func(view, LabelStartsWith, nullptr, nullptr);
+    // A folder folded with its parent is folded too, though the toolkit tells
+    // only of the parent: every folder's picture follows what the tree shows.
     Bind(wxEVT_DATAVIEW_ITEM_EXPANDED, [this](wxDataViewEvent& e) {
-        model_->SetExpanded(e.GetItem(), true);
+        FollowFolders();
         e.Skip();
     });
     Bind(wxEVT_DATAVIEW_ITEM_COLLAPSED, [this](wxDataViewEvent& e) {
-        model_->SetExpanded(e.GetItem(), false);
+        FollowFolders();
         e.Skip();
     });
     // A right click chooses the item under the pointer, as the toolkit's
@@ -200,11 +230,22 @@ void CQVTreeCtrl::FillCategoryTree() {
     model_->Add(dataSets, Res(3009), 52);
     model_->Cleared();
     InvalidateBestSize();
-    for (const Node* folder : {root, devices, dataSets}) {
+    for (const Node* folder : {root, devices, dataSets})
         Expand(CategoryModel::ItemOf(folder));
-        model_->SetExpanded(CategoryModel::ItemOf(folder),
-                            IsExpanded(CategoryModel::ItemOf(folder)));
-    }
+    FollowFolders();
+}
+
+void CQVTreeCtrl::FollowFolders() {
+    for (const auto& node : model_->Nodes())
+        if (!node->children.empty()) {
+            const wxDataViewItem item = CategoryModel::ItemOf(node.get());
+            model_->SetExpanded(item, IsExpanded(item));
+        }
+}
+
+void CQVTreeCtrl::ChooseShownAgain() {
+    if (!GetSelection().IsOk() && shown_.IsOk())
+        PutCursorOn(shown_);
 }
 
 wxDataViewItem CQVTreeCtrl::RootItem() const {
@@ -237,6 +278,11 @@ void CQVTreeCtrl::SelectItem(const wxDataViewItem& item) {
     // chooses its row too); the page is shown once, whether or not the
     // toolkit tells of the choice, even when the item was chosen already.
     shown_ = wxDataViewItem();
+    PutCursorOn(item);
+    ShowItem(item);
+}
+
+void CQVTreeCtrl::PutCursorOn(const wxDataViewItem& item) {
     GtkTreePath* path = gtk_tree_path_new();
     for (const CategoryModel::Node* node = CategoryModel::Of(item); node; node = node->parent) {
         const auto& row = node->parent ? node->parent->children : model_->Top();
@@ -246,7 +292,6 @@ void CQVTreeCtrl::SelectItem(const wxDataViewItem& item) {
     gtk_tree_view_set_cursor(GTK_TREE_VIEW(GtkGetTreeView()), path, nullptr, FALSE);
     gtk_tree_path_free(path);
     model_->SetChosen(item);
-    ShowItem(item);
 }
 
 void CQVTreeCtrl::ShowItem(const wxDataViewItem& item) {
@@ -259,6 +304,10 @@ void CQVTreeCtrl::ShowItem(const wxDataViewItem& item) {
 }
 
 void CQVTreeCtrl::OnSelChanged(wxDataViewEvent& event) {
+    // A search that finds nothing, and its end, leave no row chosen: the page
+    // shown is chosen again, so the tree never stands without a choice.
+    if (!GetSelection().IsOk())
+        CallAfter([this] { ChooseShownAgain(); });
     model_->SetChosen(GetSelection());
     ShowItem(GetSelection());
     event.Skip();

@@ -27,12 +27,18 @@ public:
     void NameForReader(const wxString& name);
     // The number of the picture the item shows in the tree's picture strip.
     int ItemPicture(const wxDataViewItem& item) const;
+    // After a search that found nothing: the page shown is chosen again.
+    void ChooseShownAgain();
 
 private:
     wxSize DoGetBestSize() const override;
     // The room the picture takes before each label.
     int PictureRoom() const;
     void ShowItem(const wxDataViewItem& item);
+    // Each folder's picture, open or closed, as the tree shows it now.
+    void FollowFolders();
+    // The toolkit's cursor and choice on the item, without showing its page.
+    void PutCursorOn(const wxDataViewItem& item);
     void OnSelChanged(wxDataViewEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     CategoryModel* model_;                    // owned by the control

@@ -5,9 +5,9 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/valtext.h>
 
 #include "document/MessageType.h"
+#include "editors/shared/EditCharsModel.h"
 #include "ui/FormRows.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"
@@ -45,10 +45,17 @@ CLANPortDlg::CLANPortDlg(wxWindow* parent)
 
     // Shown only, as the connection dialog shows the unit address.
     PcAddressText = NewReadOnlyText(this);
-    wxTextValidator address(wxFILTER_INCLUDE_CHAR_LIST);
-    address.SetCharIncludes("0123456789.");
-    UnitAddressText =
-        new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, address);
+    UnitAddressText = new wxTextCtrl(this, wxID_ANY, wxEmptyString);
+    // Digits and dots typed or pasted; Alt with a letter still reaches the
+    // window's access keys, which a validator's filter would swallow.
+    const auto addressChar = [](wchar_t c) { return c == L'.' || AcceptsDigitChar(c); };
+    FilterTextInput(UnitAddressText, {addressChar, [addressChar](const std::wstring& text) {
+                                          std::wstring kept;
+                                          for (wchar_t c : text)
+                                              if (addressChar(c))
+                                                  kept += c;
+                                          return kept;
+                                      }});
     UnitAddressText->SetMaxLength(15);
     const wxSize widest =
         UnitAddressText->GetSizeFromTextSize(UnitAddressText->GetTextExtent("255.255.255.255 ").x);

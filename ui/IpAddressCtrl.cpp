@@ -6,6 +6,7 @@
 #include <wx/textctrl.h>
 
 #include "ui/Messages.h"
+#include "ui/TextInput.h"
 
 namespace qv {
 
@@ -125,7 +126,7 @@ void IpAddressCtrl::SetFocus() {
 
 void IpAddressCtrl::OnChar(int index, wxKeyEvent& event) {
     const int key = event.GetUnicodeKey();
-    if (key == WXK_NONE || key < 0x20 || key == WXK_DELETE) {
+    if (!TypesCharacter(event)) {
         // Backspace at the start of an empty field goes back to the one before.
         wxTextCtrl* field = fields_[static_cast<size_t>(index)];
         if (event.GetKeyCode() == WXK_BACK && index > 0 && field->GetInsertionPoint() == 0 &&

@@ -14,7 +14,9 @@ namespace qv {
 
 bool TypesCharacter(const wxKeyEvent& event) {
     const wxChar c = event.GetUnicodeKey();
-    return !(c == WXK_NONE || c < WXK_SPACE || c == WXK_DELETE || event.ControlDown());
+    // Alt with a letter is a window's access key, never a typed character.
+    return !(c == WXK_NONE || c < WXK_SPACE || c == WXK_DELETE || event.ControlDown() ||
+             event.AltDown());
 }
 
 void FilterTextInput(wxTextCtrl* edit, TextInputRule rule) {

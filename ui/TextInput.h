@@ -10,7 +10,8 @@ class wxTextCtrl;
 namespace qv {
 
 // True when the key types a character into the text; false for the editing
-// and moving keys (Backspace, Delete, Tab, Enter, arrows) and Ctrl chords.
+// and moving keys (Backspace, Delete, Tab, Enter, arrows), Ctrl chords and
+// Alt chords (access keys).
 bool TypesCharacter(const wxKeyEvent& event);
 
 struct TextInputRule {

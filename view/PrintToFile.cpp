@@ -206,11 +206,13 @@ bool PrintToFile::Finish(bool printed) {
     }
     const int error = error_;
     const std::string path = path_;
+    // What the refused write met, told from the walk itself.
+    const ReplaceFacts facts = replacement_ ? replacement_->Facts() : ReplaceFacts{};
     Undo();
     if (error == 0)
         return true;
     reason_ = wxString::Format(Res(kMsgPrintFileNotWritten), wxString(Utf8ToWide(path)),
-                               wxString(SaveFailureReason(error, path)));
+                               wxString(SaveFailureReason(error, facts, path)));
     return false;
 }
 

@@ -166,6 +166,21 @@ CDevSetDlg::CDevSetDlg(wxWindow* page, DeviceEditorOwner& owner, int row, CQuorv
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Store(true); }, kIdInsert);
 
+    // Enter is a command on the buttons, and moves in the number field; in
+    // every other field it does nothing, so a field never stores by chance.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        const int key = e.GetKeyCode();
+        if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER) {
+            e.Skip();
+            return;
+        }
+        const wxWindow* focus = wxWindow::FindFocus();
+        const int id = focus ? focus->GetId() : wxID_NONE;
+        if (focus == NumberEdit || focus == StationButton || id == wxID_OK || id == wxID_CANCEL ||
+            id == kIdInsert)
+            e.Skip();
+    });
+
     LoadDeviceToControls();
     GetSizer()->SetSizeHints(this);
     CentreOnParent();

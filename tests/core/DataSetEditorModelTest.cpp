@@ -62,6 +62,13 @@ TEST(DataSetEditorModel, ValuesAreLimitedToTheirTypeOrRefused) {
         {1, L"1a2", kMsgBadNumberText, 0}, // never read as 12
         {8, L"1a2", kMsgBadNumberText, 0},
         {2, L"12345", kMsgBadNumberText, 0},
+        // Every hexadecimal digit a word holds, and a double word.
+        {2, L"1A2B", 0, 0x1A2B},
+        {2, L"FFFF", 0, 0xFFFF},
+        {2, L"ffff", 0, 0xFFFF},
+        {5, L"89ABCDEF", 0, 0x89ABCDEFu},
+        {5, L"FFFFFFFF", 0, 0xFFFFFFFFu},
+        {5, L"123456789", kMsgBadNumberText, 0},
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.text);

@@ -189,6 +189,42 @@ TEST_F(DeviceEditorTest, StoringARegisterDeviceLeavesDocumentPageAndEditorEqual)
     EXPECT_EQ(script.messages.size(), 2u);
 }
 
+// Enter stores only from OK: in a field of the editor or of its type page
+// it does nothing (no store, no question), on OK it stores.
+TEST_F(DeviceEditorTest, EnterInAFieldStoresNothingAndOnOkStores) {
+    const DeviceRecord before = Doc().Blocks().devices[0];
+    FakeListPage page(Doc().Blocks().devices);
+    auto editor = Open(page, 0);
+    ASSERT_TRUE(test::ActivateWindow(editor.get()));
+    editor->NameEdit->ChangeValue("Flow");
+    CDevSet_PLCReg* reg = RegisterPage(*editor);
+    ASSERT_NE(reg, nullptr);
+    test::DisplayInput sim;
+    {
+        test::DialogScript none; // a message or question would fail here
+        const struct {
+            wxWindow* field;
+            const char* what;
+        } kFields[] = {{reg->AddressEdit, "address"},
+                       {reg->TypeBox, "data type"},
+                       {editor->PortBox, "port"},
+                       {editor->NameEdit, "name"}};
+        for (const auto& f : kFields) {
+            SCOPED_TRACE(f.what);
+            ASSERT_TRUE(test::FocusControl(f.field));
+            sim.Char(WXK_RETURN);
+            test::AwaitInputHandled();
+            test::RunPendingEvents();
+            EXPECT_EQ(Doc().Blocks().devices[0], before);
+            EXPECT_EQ(page.refreshes, 0);
+        }
+    }
+    ASSERT_TRUE(test::FocusControl(editor->FindWindow(wxID_OK)));
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(test::PumpUntil([&] { return page.refreshes == 1; }));
+    EXPECT_EQ(NameOf(Doc().Blocks().devices[0]), "Flow");
+}
+
 TEST_F(DeviceEditorTest, InsertMovesTheLaterNumbersUp) {
     for (int n = 1; n <= 3; ++n)
         Doc().Blocks().devices[static_cast<size_t>(n - 1)] =

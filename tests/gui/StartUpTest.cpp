@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <gtk/gtk.h>
 #include <iterator>
 #include <unistd.h>
 #include <wx/button.h>
@@ -95,10 +97,13 @@ TEST_F(StartUpTest, AboutBoxShowsOwnerAndOrganisationOnTwoLines) {
         const char *owner, *organization;
         const char* shown; // null: neither the heading nor the owner text
     };
-    const Case cases[] = {{"Hana Yamada", "Zorvek Control", "Hana Yamada\nZorvek Control"},
-                          {"Hana Yamada", "", "Hana Yamada"},
-                          {"", "Zorvek Control", "Zorvek Control"},
-                          {"", "", nullptr}};
+    const Case cases[] = {
+        {"Hana Yamada", "Zorvek Control", "Hana Yamada\nZorvek Control"},
+        {"Hana Yamada", "", "Hana Yamada"},
+        {"", "Zorvek Control", "Zorvek Control"},
+        {"", "", nullptr},
+        // An "&" is part of the name, not an access key.
+        {"Measurement & Monitoring", "R&D <Plant 3>", "Measurement & Monitoring\nR&D <Plant 3>"}};
     for (const Case& c : cases) {
         CAboutDlg about(nullptr, c.owner, c.organization);
         ASSERT_TRUE(test::AwaitShown(&about));
@@ -112,7 +117,8 @@ TEST_F(StartUpTest, AboutBoxShowsOwnerAndOrganisationOnTwoLines) {
             continue;
         }
         ASSERT_NE(text, nullptr) << c.owner << "/" << c.organization;
-        EXPECT_EQ(text->GetLabel(), c.shown);
+        // As the toolkit shows it.
+        EXPECT_EQ(wxString::FromUTF8(gtk_label_get_text(GTK_LABEL(text->GetHandle()))), c.shown);
     }
 }
 

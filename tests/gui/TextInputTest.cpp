@@ -8,8 +8,14 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
+#include <wx/button.h>
+#include <wx/sizer.h>
+
 #include "editors/shared/EditCharsModel.h"
+#include "editors/shared/FileNameEdit.h"
+#include "editors/shared/PortChoiceControls.h"
 #include "tests/gui/PumpUntil.h"
+#include "ui/IpAddressCtrl.h"
 #include "ui/TextInput.h"
 
 namespace qv {
@@ -52,6 +58,54 @@ TEST(TextInput, CtrlVPastesTheTakenCharactersOnly) {
         EXPECT_TRUE(test::PumpUntil([&] { return edit->GetValue().EndsWith("9"); }));
         EXPECT_EQ(edit->GetValue(), c.shown);
         EXPECT_EQ(refused, c.refused);
+    }
+}
+
+// Alt with a letter reaches the window's access key from every kind of field
+// the editors have, and types nothing into the field.
+TEST(TextInput, AltWithALetterPressesTheAccessKeyFromEveryKindOfField) {
+    wxFrame frame(nullptr, wxID_ANY, "frame");
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* button = new wxButton(&frame, wxID_ANY, "&Go");
+    int pressed = 0;
+    button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++pressed; });
+    const auto field = [&] {
+        auto* edit = new wxTextCtrl(&frame, wxID_ANY);
+        column->Add(edit);
+        return edit;
+    };
+    wxTextCtrl* plain = field();
+    wxTextCtrl* digits = field();
+    FilterTextInput(digits, {&AcceptsDigitChar, &KeepDigitChars});
+    wxTextCtrl* hex = field();
+    FilterEdit(hex, [] { return CharClass::Hex; });
+    wxTextCtrl* number = field();
+    FilterEdit(number, [] { return CharClass::DecimalNumber; });
+    wxTextCtrl* fileName = field();
+    RefuseFileNameCharacters(fileName);
+    auto* address = new IpAddressCtrl(&frame, wxID_ANY);
+    column->Add(address);
+    column->Add(button);
+    frame.SetSizerAndFit(column);
+    frame.Show();
+    ASSERT_TRUE(test::ActivateWindow(&frame));
+    const struct {
+        wxWindow* field;
+        const char* kind;
+    } kFields[] = {{plain, "plain"},        {digits, "digits"},
+                   {hex, "hexadecimal"},    {number, "decimal number"},
+                   {fileName, "file name"}, {address->GetChildren()[0], "address part"}};
+    test::DisplayInput sim;
+    for (const auto& f : kFields) {
+        SCOPED_TRACE(f.kind);
+        ASSERT_TRUE(test::FocusControl(f.field));
+        const int before = pressed;
+        sim.Char('g', wxMOD_ALT);
+        test::AwaitInputHandled();
+        EXPECT_TRUE(test::PumpUntil([&] { return pressed == before + 1; }))
+            << "Alt+G did not reach the button";
+        if (auto* edit = wxDynamicCast(f.field, wxTextCtrl))
+            EXPECT_EQ(edit->GetValue(), "");
     }
 }
 

@@ -61,7 +61,7 @@ endfunction()
 # suites that measure colours and fits run under the dark theme and the
 # larger text.
 set(copies dark scaled)
-set(dark_suites "^(ThemeContrastTest|RibbonLookTest)$")
+set(dark_suites "^(ThemeContrastTest|RibbonLookTest|StatusLegendColoursTest)$")
 set(dark_environment "GTK_THEME=Adwaita:dark")
 set(scaled_suites "(LabelsFitTest|ListColumnsFitTest)$")
 set(scaled_environment "GDK_DPI_SCALE=1.5")
