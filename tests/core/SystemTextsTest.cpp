@@ -64,7 +64,9 @@ TEST(SystemTexts, TranslatedReasonsArriveAsUtf8WhateverTheSessionLocale) {
                 std::string(session) + ", interface " + LanguageRegistryName(l.index);
             // The C library's own text, and a save's reason built from it.
             EXPECT_STREQ(std::strerror(ENOENT), l.missing) << where;
-            EXPECT_EQ(SaveFailureReason(ENOENT, "/nowhere/x.qv"), Utf8ToWide(l.missing)) << where;
+            EXPECT_EQ(SaveFailureReason(ENOENT, ReplaceFacts{}, "/nowhere/x.qv"),
+                      Utf8ToWide(l.missing))
+                << where;
         }
     }
 }
