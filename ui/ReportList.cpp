@@ -2,6 +2,7 @@
 #include "ui/Accessible.h"
 #include "ui/ListBindings.h"
 #include "ui/MenuPlace.h"
+#include "ui/ReadableColours.h"
 #include "ui/WindowContext.h"
 
 #include <algorithm>
@@ -236,6 +237,26 @@ void ReportList::HideOwnSelection() {
     ShowChecksAsSelection();
 }
 
+namespace {
+
+// The theme's selection colours are not always readable (white on Adwaita's
+// blue is 3.8:1): the checked rows, which are the selection, take the pair
+// the checked rows have always had, focused or not.
+void ReadableSelection(GtkWidget* tree) {
+    const ColourPair pair = CheckedRowColours();
+    const wxString css = wxString::Format(
+        "treeview.view:selected, treeview.view:selected:focus, "
+        "treeview.view:selected:backdrop { background-color: %s; color: %s; }",
+        pair.back.GetAsString(wxC2S_CSS_SYNTAX), pair.text.GetAsString(wxC2S_CSS_SYNTAX));
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, css.utf8_str(), -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(tree), GTK_STYLE_PROVIDER(provider),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+}
+
+} // namespace
+
 void ReportList::ShowChecksAsSelection() {
     // The toolkit's selection is the checked rows, drawn in its selection
     // colours and told to a reader as selected; the keys' row is only its
@@ -248,6 +269,7 @@ void ReportList::ShowChecksAsSelection() {
     gtk_tree_selection_set_mode(selection, GTK_SELECTION_MULTIPLE);
     showingChecks_ = false;
     gtk_tree_selection_set_select_function(selection, ReportListPlatform::MaySelect, this, nullptr);
+    ReadableSelection(GtkGetTreeView());
     checksShownSelected_ = true;
     ShowEveryCheck();
 }

@@ -148,7 +148,13 @@ void PrintToFile::Divert() {
     name_ = path_.substr(path_.rfind('/') + 1);
     // The links are followed, and refused, as a save follows them, before
     // anything is printed.
-    replacement_ = std::make_unique<FileReplacement>(path_);
+    // Where the owner cannot be kept (a colleague's file in a team folder) the
+    // print goes over the old one in place, as it always did: a print is made
+    // again by printing again, and no settings are at stake.
+    ReplaceOptions options;
+    options.keepInPlaceCopy = [] { return 0; };
+    options.dropInPlaceCopy = [] {};
+    replacement_ = std::make_unique<FileReplacement>(path_, options);
     error_ = replacement_->Create();
     if (error_ == 0)
         error_ = MakeFolder();

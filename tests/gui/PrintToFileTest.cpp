@@ -92,8 +92,12 @@ protected:
             const test::ActingAsUser user(test::kUserId, {kSharedGroup});
             EXPECT_TRUE(user.Ok());
             const ReplaceAnswer replace;
-            if (user.Ok())
-                printed = test::PrintOnPaper(report, {file, {}, false, format});
+            if (user.Ok()) {
+                test::PaperRequest request;
+                request.pdf = file;
+                request.format = format;
+                printed = test::PrintOnPaper(report, request);
+            }
         }
         test::RunPendingEvents();
         EXPECT_EQ(script.Pending(), 0u);
