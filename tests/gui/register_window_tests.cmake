@@ -102,8 +102,14 @@ foreach(suite IN LISTS suites)
     if(suite MATCHES "(Netns|InstalledPackageTest|HeardByReaderTest|OrcaHears[A-Za-z]*Test)$")
         continue()
     endif()
-    register("${suite}" bare "${suite}.*" ${count} "gui" "COST ${count}")
-    register("${suite}.openbox" wm "${suite}.*" ${count} "gui;openbox" "COST ${count}")
+    # The print dialog walked by keys through every sheet needs the machine
+    # to itself: beside the whole suite its dialog outlasts any fair wait.
+    set(alone "")
+    if(suite MATCHES "^ReportPaperSheetsTest$")
+        set(alone " RUN_SERIAL TRUE")
+    endif()
+    register("${suite}" bare "${suite}.*" ${count} "gui" "COST ${count}${alone}")
+    register("${suite}.openbox" wm "${suite}.*" ${count} "gui;openbox" "COST ${count}${alone}")
     foreach(copy IN LISTS copies)
         if(suite MATCHES "${${copy}_suites}")
             register("${suite}.${copy}" bare "${suite}.*" ${count} "gui"
