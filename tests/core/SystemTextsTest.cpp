@@ -8,48 +8,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
-#include <optional>
 #include <string>
-#include <sys/stat.h>
 
 #include "app/core/LanguageProfile.h"
 #include "app/core/ToolkitLanguage.h"
 #include "document/QuorvelDoc.h"
 #include "platform/Utf8.h"
+#include "tests/core/KeptLocale.h"
 
 namespace qv {
 namespace {
 
-// The process's locale and LANGUAGE, put back when the test ends.
-class KeptLocale {
-public:
-    KeptLocale() : all_(setlocale(LC_ALL, nullptr)) {
-        if (const char* language = std::getenv("LANGUAGE"))
-            language_ = language;
-    }
-    ~KeptLocale() {
-        setlocale(LC_ALL, all_.c_str());
-        if (language_)
-            setenv("LANGUAGE", language_->c_str(), 1);
-        else
-            unsetenv("LANGUAGE");
-    }
-
-private:
-    std::string all_;
-    std::optional<std::string> language_;
-};
-
-bool HasLibcCatalogue(const char* language) {
-    struct stat st {};
-    const std::string path = std::string("/usr/share/locale/") + language + "/LC_MESSAGES/libc.mo";
-    return stat(path.c_str(), &st) == 0;
-}
-
 TEST(SystemTexts, TranslatedReasonsArriveAsUtf8WhateverTheSessionLocale) {
-    if (!HasLibcCatalogue("ja") || !HasLibcCatalogue("zh_CN"))
+    if (!test::HasCatalogue("ja", "libc") || !test::HasCatalogue("zh_CN", "libc"))
         GTEST_SKIP() << "the C library's Japanese and Chinese catalogues are not installed";
-    const KeptLocale kept;
+    const test::KeptLocale kept;
     struct Language {
         int index;
         const char* missing; // ENOENT's text

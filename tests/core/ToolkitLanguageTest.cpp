@@ -5,41 +5,14 @@
 #include <cstdlib>
 #include <libintl.h>
 #include <locale.h>
-#include <optional>
 #include <string>
-#include <sys/stat.h>
 
 #include "app/core/LanguageProfile.h"
 #include "app/core/ToolkitLanguage.h"
+#include "tests/core/KeptLocale.h"
 
 namespace qv {
 namespace {
-
-// The process's locale and LANGUAGE, put back when the test ends.
-class KeptLocale {
-public:
-    KeptLocale() : all_(setlocale(LC_ALL, nullptr)) {
-        if (const char* language = std::getenv("LANGUAGE"))
-            language_ = language;
-    }
-    ~KeptLocale() {
-        setlocale(LC_ALL, all_.c_str());
-        if (language_)
-            setenv("LANGUAGE", language_->c_str(), 1);
-        else
-            unsetenv("LANGUAGE");
-    }
-
-private:
-    std::string all_;
-    std::optional<std::string> language_;
-};
-
-bool HasGtkCatalogue(const char* language) {
-    struct stat st {};
-    const std::string path = std::string("/usr/share/locale/") + language + "/LC_MESSAGES/gtk30.mo";
-    return stat(path.c_str(), &st) == 0;
-}
 
 // GTK's own word for its Cancel buttons, as GTK looks it up.
 std::string GtkCancel() {
@@ -48,9 +21,9 @@ std::string GtkCancel() {
 }
 
 TEST(ToolkitLanguage, GtkSpeaksTheInterfaceLanguageWhateverTheDesktopSays) {
-    if (!HasGtkCatalogue("ja") || !HasGtkCatalogue("zh_CN"))
+    if (!test::HasCatalogue("ja", "gtk30") || !test::HasCatalogue("zh_CN", "gtk30"))
         GTEST_SKIP() << "GTK's Japanese and Chinese catalogues are not installed";
-    const KeptLocale kept;
+    const test::KeptLocale kept;
     struct Desktop {
         const char* locale;   // the session's locale (LANG)
         const char* language; // the session's LANGUAGE, or none
