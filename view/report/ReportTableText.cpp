@@ -170,11 +170,11 @@ void PrintRowCell(ReportPage& page, int line, const Columns& columns, size_t col
                    static_cast<int>(align), 1);
 }
 
-std::vector<int> RowSpans(const TableSection& section, double xScale) {
+std::vector<int> RowSpans(const TableSection& section, double xScale, const TextSizes& sizes) {
     std::vector<int> spans;
     spans.reserve(section.entries.size());
     for (int entry : section.entries) {
-        ReportPage scratch(1, xScale);
+        ReportPage scratch(1, xScale, sizes);
         section.row(scratch, 0, entry);
         spans.push_back(scratch.JoinRow(0));
     }

@@ -55,7 +55,8 @@ struct TableSection {
 };
 
 // The rows each entry takes: as many as its tallest cell needs.
-std::vector<int> RowSpans(const TableSection& section, double xScale);
+std::vector<int> RowSpans(const TableSection& section, double xScale,
+                          const TextSizes& sizes = TextSizes());
 // Where each page of the section starts, as positions in its entries: a
 // page holds its title, the heading row and as many rows as fit below them
 // (one entry at least, cut at the page's end when it is taller). Empty when
