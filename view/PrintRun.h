@@ -27,9 +27,6 @@ report::Sheet SheetOf(wxPrintData& data);
 struct SheetChoice {
     std::string paper = "iso_a4";
     int orientation = 0;
-    bool operator==(const SheetChoice& o) const {
-        return paper == o.paper && orientation == o.orientation;
-    }
 };
 SheetChoice SheetChoiceOf(wxPrintData& data);
 void ChooseSheet(wxPrintData& data, const SheetChoice& sheet);
