@@ -189,6 +189,17 @@ TEST_P(ReportTextFitPages, NoTextBelowSixPointsAndTallRowsMoveThePageBreaks) {
         bool sixteen = false;
         for (int p = 1; p <= report.TotalPages(); ++p) {
             const ReportPage page = report.BuildPage(p);
+            // A grown row pushes the rows below it down: no two cells share a place.
+            const std::vector<PrintRecord>& records = page.Records();
+            for (size_t i = 0; i < records.size(); ++i)
+                for (size_t j = i + 1; j < records.size(); ++j) {
+                    const PrintRecord &a = records[i], &b = records[j];
+                    if (a.kind == PrintRecord::Kind::Cell && b.kind == PrintRecord::Kind::Cell)
+                        EXPECT_FALSE(a.line < b.line + b.rows && b.line < a.line + a.rows &&
+                                     a.left < b.right && b.left < a.right)
+                            << lang.module << " page " << p << ": \"" << WideToUtf8(a.text)
+                            << "\" and \"" << WideToUtf8(b.text) << "\" overlap";
+                }
             for (const PrintRecord& r : page.Records()) {
                 if (r.kind == PrintRecord::Kind::Rule)
                     continue;

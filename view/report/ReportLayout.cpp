@@ -59,7 +59,8 @@ PageLayout ComputePrintLayout(const ImageBlocks& image, int linesPerPage, uint32
     layout.sizes = sizes;
     const auto starts = [&](const tables::TableSection& section) {
         return tables::TablePageStarts(tables::RowSpans(section, xScale, sizes),
-                                       layout.linesPerPage);
+                                       layout.linesPerPage,
+                                       tables::HeadingRows(section, xScale, sizes));
     };
     layout.triggerStarts = starts(TriggerSection(image, codePage));
     layout.triggerPages = static_cast<int>(layout.triggerStarts.size());
