@@ -332,6 +332,7 @@ TEST_F(ReportPaperSheetsTest, PrintingAgainPrintsTheWholeReportWithTheChoicesKep
     EXPECT_EQ(offer.orientation, GTK_PAGE_ORIENTATION_LANDSCAPE);
     EXPECT_EQ(offer.copies, 2);
     EXPECT_TRUE(offer.allPages);
+    EXPECT_TRUE(offer.currentOffered) << "\"Current page\" (page 1) is not offered";
     expectWhole("printed through the dialog");
     // And by the print without the dialog (the ribbon's direct print, the
     // preview's): GTK prints into a file only through its dialog, which
