@@ -109,9 +109,14 @@ PrintRun::Outcome PrintRun::Run() {
 int PrintRun::ShowModal() {
     WX_HOOK_MODAL_DIALOG();
     data_.ConvertToNative();
+    // The session's settings never hold a job's pages (KeepChoices): each
+    // job, with its dialog or without, prints the whole report unless asked.
     GtkPrintSettings* settings = gtk_print_settings_copy(NativeOf(data_).GetPrintConfig());
-    // Each job offers the whole report; the dialog takes the pages asked.
-    gtk_print_settings_set_print_pages(settings, GTK_PRINT_PAGES_ALL);
+    // GTK's print without its dialog never takes its own file printer: it
+    // would wait for every other printer to be listed (for ever where no
+    // print server answers) and then print on another. A print into a file
+    // asks through the dialog, offering the file and the choices kept.
+    const bool dialog = prompt_ || PrintToFile::WritesAFile(settings);
     GtkPrintOperation* operation = gtk_print_operation_new();
     gtk_print_operation_set_print_settings(operation, settings);
     GtkPageSetup* setup = PageSetupOf(settings);
@@ -124,7 +129,7 @@ int PrintRun::ShowModal() {
     gtk_print_operation_set_use_full_page(operation, TRUE);
     if (currentPage_ >= 1)
         gtk_print_operation_set_current_page(operation, currentPage_ - 1);
-    PrintToFile toFile(operation, prompt_);
+    PrintToFile toFile(operation, dialog);
     g_signal_connect(operation, "begin-print",
                      G_CALLBACK(+[](GtkPrintOperation* op, GtkPrintContext* context, gpointer p) {
                          RunOf(p).Begin(op, context);
@@ -156,7 +161,7 @@ int PrintRun::ShowModal() {
     GError* error = nullptr;
     const GtkPrintOperationResult result = gtk_print_operation_run(
         operation,
-        prompt_ ? GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG : GTK_PRINT_OPERATION_ACTION_PRINT,
+        dialog ? GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG : GTK_PRINT_OPERATION_ACTION_PRINT,
         parent && GTK_IS_WINDOW(parent) ? GTK_WINDOW(parent) : nullptr, &error);
     const bool written =
         toFile.Finish(result == GTK_PRINT_OPERATION_RESULT_APPLY && !error && !failed_);
@@ -195,7 +200,9 @@ void PrintRun::KeepChoices(void* operation) {
         gtk_print_settings_set_paper_size(kept, gtk_page_setup_get_paper_size(setup));
         gtk_print_settings_set_orientation(kept, gtk_page_setup_get_orientation(setup));
     }
-    // The pages asked were this job's: the next one prints the whole report.
+    // The pages asked were this job's: the next one, through the dialog or
+    // straight to the printer, from the program or the preview, prints the
+    // whole report.
     gtk_print_settings_set_print_pages(kept, GTK_PRINT_PAGES_ALL);
     gtk_print_settings_unset(kept, GTK_PRINT_SETTINGS_PAGE_RANGES);
     gtk_print_settings_set_page_set(kept, GTK_PAGE_SET_ALL);

@@ -27,9 +27,6 @@ report::Sheet SheetOf(wxPrintData& data);
 struct SheetChoice {
     std::string paper = "iso_a4";
     int orientation = 0;
-    bool operator==(const SheetChoice& o) const {
-        return paper == o.paper && orientation == o.orientation;
-    }
 };
 SheetChoice SheetChoiceOf(wxPrintData& data);
 void ChooseSheet(wxPrintData& data, const SheetChoice& sheet);
@@ -41,7 +38,9 @@ public:
     enum class Outcome { Printed, Cancelled, Failed };
 
     // The pages of `printout` with the settings of `data`, through GTK's
-    // print dialog when `prompt`, else straight to the printer `data` names;
+    // print dialog when `prompt` (or when that printer writes a file, which
+    // GTK does only through its dialog), else straight to the printer `data`
+    // names;
     // the dialog's "Current page" is `currentPage` (1-based).
     PrintRun(wxWindow* parent, ReportPrintout& printout, wxPrintData& data, bool prompt,
              int currentPage = 1);

@@ -74,6 +74,14 @@ bool ChosenPrinterWritesAFile(GtkPrintSettings* settings, bool dialog) {
     return name && FilePrinterNames().count(name) != 0;
 }
 
+} // namespace
+
+bool PrintToFile::WritesAFile(GtkPrintSettings* settings) {
+    return ChosenPrinterWritesAFile(settings, false);
+}
+
+namespace {
+
 std::string ParentOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == 0 ? "/" : path.substr(0, slash);

@@ -15,6 +15,10 @@ class FileReplacement;
 
 class PrintToFile {
 public:
+    // Whether `settings` name a printer that writes a file (GTK's file
+    // printer, as its dialog showed it this session).
+    static bool WritesAFile(GtkPrintSettings* settings);
+
     // Watches `operation`, whose settings are set and which has not run
     // yet; `dialog`: the print dialog chooses the printer and the file.
     PrintToFile(GtkPrintOperation* operation, bool dialog);

@@ -14,7 +14,6 @@ using report::PrintRecord;
 
 namespace {
 
-constexpr double kFontTwips = 160; // 8 points
 constexpr int kRuleWidth = 20;
 constexpr int kBorderWidth = 10;
 
@@ -24,9 +23,8 @@ wxColour Colour(report::Rgb c) {
 
 } // namespace
 
-wxFont ReportFont(double unitsPerTwip, double fontPpi) {
-    const double points = kFontTwips * unitsPerTwip * 72.0 / fontPpi;
-    wxFontInfo info(points);
+wxFont ReportFont(double unitsPerTwip, double fontPpi, double points) {
+    wxFontInfo info(points * 20 * unitsPerTwip * 72.0 / fontPpi);
     const std::wstring face = ResString(61000);
     if (!face.empty())
         info.FaceName(face);
@@ -71,7 +69,8 @@ ReportPainter::Placement ReportPainter::Place(const report::ReportPage& page,
     if (r.kind == PrintRecord::Kind::Cell) {
         area = CellRect(page, r);
         // Room inside the outline keeps the text off its lines.
-        const int pad = std::max(1, static_cast<int>(std::lround(report::kCellPadding * k_)));
+        const int pad =
+            r.padding > 0 ? std::max(1, static_cast<int>(std::lround(r.padding * k_))) : 0;
         at.clip = wxRect(area.x + pad, area.y, std::max(0, area.width - 2 * pad), area.height);
         left = at.clip.x;
     } else {
@@ -87,7 +86,7 @@ ReportPainter::Placement ReportPainter::Place(const report::ReportPage& page,
     at.room = std::max(0, at.clip.GetRight() + 1 - left);
     // A heading too long for its place at the smallest size is cut there, not
     // drawn smaller still.
-    const bool cut = r.lines.empty() && report::CellsWidth(report::TextCells(at.text), r.size) >
+    const bool cut = r.lines.empty() && page.Sizes().Width(report::TextCells(at.text), r.size) >
                                             report::TextRoom(r, xScale_);
     const ReportTextFits::Fit& fit = fits_.Find(text_, at.text, r.lines, r.size,
                                                 cut ? std::numeric_limits<int>::max() : at.room);
@@ -101,8 +100,8 @@ ReportPainter::Placement ReportPainter::Place(const report::ReportPage& page,
     if (!r.lines.empty()) {
         // The lines the report broke the text into, as far apart as it counted.
         at.lines = &r.lines;
-        at.pitch = static_cast<int>(std::lround(report::LinePitch(r.size) * k_));
-        const int block = at.extent.y + at.pitch * (static_cast<int>(r.lines.size()) - 1);
+        at.pitch = page.Sizes().Pitch(r.size) * k_;
+        const int block = at.extent.y + at.Down(static_cast<int>(r.lines.size()) - 1);
         at.pos = wxPoint(x, area.y + (area.height - block) / 2);
         return at;
     }
@@ -121,8 +120,7 @@ wxRect ReportPainter::TextRect(const report::ReportPage& page, const PrintRecord
     xScale_ = page.XScale();
     const Placement at = Place(page, r);
     const int lines = at.lines ? static_cast<int>(at.lines->size()) : 1;
-    return wxRect(at.pos, wxSize(at.extent.x, at.extent.y + at.pitch * (lines - 1)))
-        .Intersect(at.clip);
+    return wxRect(at.pos, wxSize(at.extent.x, at.extent.y + at.Down(lines - 1))).Intersect(at.clip);
 }
 
 void ReportPainter::DrawPlaced(const PrintRecord& r, const Placement& at, const wxColour& colour,
@@ -136,10 +134,10 @@ void ReportPainter::DrawPlaced(const PrintRecord& r, const Placement& at, const 
         // Each line keeps the place's alignment.
         const wxRect block(
             at.pos,
-            wxSize(at.extent.x, at.extent.y + at.pitch * (static_cast<int>(at.lines->size()) - 1)));
+            wxSize(at.extent.x, at.extent.y + at.Down(static_cast<int>(at.lines->size()) - 1)));
         if (background)
             text_.Fill(block, at.clip, *background);
-        int y = at.pos.y;
+        int y = at.pos.y, i = 0;
         for (const std::wstring& line : *at.lines) {
             const wxSize extent = text_.Measure(line, at.size).extent;
             int x = at.pos.x;
@@ -148,7 +146,7 @@ void ReportPainter::DrawPlaced(const PrintRecord& r, const Placement& at, const 
             else if (r.kind == PrintRecord::Kind::Cell && r.align == report::Align::Centre)
                 x = at.clip.x + (at.clip.width - extent.x) / 2;
             text_.Draw(line, at.size, wxRect(wxPoint(x, y), extent), at.clip, colour, nullptr);
-            y += at.pitch;
+            y = at.pos.y + at.Down(++i);
         }
     }
     if (observer_) {
@@ -167,7 +165,7 @@ void ReportPainter::DrawPlaced(const PrintRecord& r, const Placement& at, const 
                 widest.x = std::max(widest.x, extent.x);
                 widest.y = extent.y;
             }
-            widest.y += at.pitch * (static_cast<int>(at.lines->size()) - 1);
+            widest.y += at.Down(static_cast<int>(at.lines->size()) - 1);
             const int x =
                 r.kind == PrintRecord::Kind::Cell && r.align != report::Align::Left
                     ? at.clip.x + (r.align == report::Align::Right ? at.clip.width - widest.x
@@ -225,8 +223,8 @@ void PaintReportPage(wxDC& dc, const report::Report& report, int page, int dpi,
     const report::Margins& m = report.PageMargins();
     const wxPoint origin(static_cast<int>(std::lround(report::HundredthsMmToTwips(m.left) * k)),
                          static_cast<int>(std::lround(report::HundredthsMmToTwips(m.top) * k)));
-    ReportPainter painter(dc, k, origin, report.Layout().linesPerPage, ReportFont(k, dc.GetPPI().y),
-                          fits);
+    ReportPainter painter(dc, k, origin, report.Layout().linesPerPage,
+                          ReportFont(k, dc.GetPPI().y, report.Layout().sizes.points), fits);
     painter.Paint(report.BuildPage(page));
 }
 

@@ -2,6 +2,7 @@
 // the preview and a bitmap share it. Positions are twips scaled by
 // unitsPerTwip into logical units, from the top-left corner of the text area.
 #pragma once
+#include <cmath>
 #include <functional>
 #include <wx/bitmap.h>
 #include <wx/dc.h>
@@ -13,10 +14,10 @@
 
 namespace qv {
 
-// The report font (face from the string table) at the size that is 8 points
-// on paper when one logical unit is unitsPerTwip twips and the device puts
-// fontPpi pixels in an inch of font size.
-wxFont ReportFont(double unitsPerTwip, double fontPpi);
+// The report font (face from the string table) at the size that is `points`
+// of the report's own (8 on A4) when one logical unit is unitsPerTwip twips
+// and the device puts fontPpi pixels in an inch of font size.
+wxFont ReportFont(double unitsPerTwip, double fontPpi, double points = report::kReportPoints);
 
 // Where one text of a page went (logical units).
 struct DrawnText {
@@ -44,12 +45,15 @@ public:
 
 private:
     struct Placement {
-        std::wstring text;                                // as drawn on one line
-        int size = 0;                                     // of the report font's sizes
-        int room = 0;                                     // the width the text is fitted into
-        wxPoint pos;                                      // of the first line
-        wxSize extent;                                    // of one line (the widest, when broken)
-        int pitch = 0;                                    // from one broken line to the next
+        std::wstring text; // as drawn on one line
+        int size = 0;      // of the report font's sizes
+        int room = 0;      // the width the text is fitted into
+        wxPoint pos;       // of the first line
+        wxSize extent;     // of one line (the widest, when broken)
+        double pitch = 0;  // from one broken line to the next
+        // From the first broken line to line `i`, whole units: a pitch
+        // rounded once would add up over many lines.
+        int Down(int i) const { return static_cast<int>(std::lround(pitch * i)); }
         wxRect clip;                                      // the text's column, its rows high
         const std::vector<std::wstring>* lines = nullptr; // when broken
     };

@@ -88,7 +88,11 @@ TEST(ReportTablePages, RecordsStayOnTheirPage) {
         for (int lines : {1, 2, 3, 5, 12, 25, 26, 49}) {
             const PageLayout layout = LayoutOf(*image, lines);
             const ReportSource source{*image, kCodePageJapanese, layout};
-            for (int p = 4; p <= layout.TotalPages(); ++p) {
+            // The report's own pages: a page of fixed lines may take more sheets.
+            int own = layout.TotalPages();
+            for (int f = 1; f <= 4; ++f)
+                own -= layout.FixedSheets(f) - 1;
+            for (int p = 4; p <= own; ++p) {
                 const ReportPage page = PrintPage(source, p);
                 EXPECT_FALSE(page.Records().empty()) << lines << " lines, page " << p;
                 for (const PrintRecord& r : page.Records()) {

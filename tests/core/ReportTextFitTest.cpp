@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "document/ListFillers.h"
 #include "platform/Utf8.h"
@@ -102,52 +103,136 @@ TEST(ReportTextFit, ATextShrinksToSixPointsThenBreaksAndItsRowGrows) {
     }
 }
 
+// A sheet that takes the report smaller gets larger sizes in the report's
+// own points: none of them below six points on the sheet, the report font
+// eight where the sheet leaves it at least six.
+TEST(ReportTextFit, EverySizeOnASheetIsAtLeastSixPointsOnIt) {
+    struct Case {
+        const char* sheet;
+        double scale; // of the report's twips on it
+        double points;
+        int sizes;
+    };
+    const Case cases[] = {
+        {"A4", 1, 8, 6},
+        {"Letter", 0.93, 8, 4},
+        {"A4 landscape, A5", 0.6615, 6 / 0.6615, 1},
+        {"A6", 0.45, 6 / 0.45, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        const TextSizes sizes = SizesOnSheet(c.scale);
+        EXPECT_NEAR(sizes.points, c.points, 1e-9);
+        EXPECT_EQ(sizes.count, c.sizes);
+        for (int s = 0; s < sizes.count; ++s)
+            EXPECT_GE(sizes.Points(s) * c.scale, 6 - 1e-9) << "size " << s;
+    }
+    // What fits one line at six points on A4 takes two at six on the sheet.
+    const std::wstring text(53, L'W');
+    const TextFit a4 = FitText(text, Cells(40));
+    EXPECT_EQ(a4.Lines(), 1);
+    const TextSizes small = SizesOnSheet(0.6615);
+    const TextFit fit = FitText(text, Cells(40), true, small);
+    EXPECT_EQ(fit.Lines(), 2);
+    EXPECT_EQ(fit.rows, 2);
+    for (const std::wstring& line : fit.lines)
+        EXPECT_LE(small.Width(TextCells(line), fit.size), Cells(40));
+}
+
 class ReportTextFitPages : public ::testing::TestWithParam<Language> {
 protected:
     ScopedLanguage language{GetParam()};
 };
 
 // The report of every field at its full length (a mail to sixteen recipients
-// of the longest names among it): no text below six points, each broken text
-// in lines that fit its place, and every row on its page.
+// of the longest names among it), on each sheet: no text below six points on
+// the sheet, each broken text in lines that fit its place, every row on its
+// page, and the settings pages holding every text they hold on A4.
 TEST_P(ReportTextFitPages, NoTextBelowSixPointsAndTallRowsMoveThePageBreaks) {
     const Language& lang = GetParam();
     auto image = std::make_unique<ImageBlocks>();
     fullreport::FillFullReport(*image, lang.codePage, std::string(lang.module) == kEnglish.module,
                                fullreport::Fields::Full, fullreport::Variant::A);
-    const Report report(*image, lang.codePage, L"Settings.qv");
-    const PageLayout& layout = report.Layout();
-    int grown = 0, broken = 0;
-    bool sixteen = false;
-    for (int p = 1; p <= report.TotalPages(); ++p) {
-        const ReportPage page = report.BuildPage(p);
-        for (const PrintRecord& r : page.Records()) {
-            if (r.kind == PrintRecord::Kind::Rule)
-                continue;
-            const std::string where = std::string(lang.module) + " page " + std::to_string(p) +
-                                      " \"" + WideToUtf8(r.text) + "\"";
-            EXPECT_GE(SizePoints(r.size), 6.0) << where;
-            broken += !r.lines.empty();
-            grown += r.rows > 1;
-            // The settings pages have fixed lines: grown, they may reach into
-            // the bottom margin (four lines of it), never off the sheet.
-            if (r.kind != PrintRecord::Kind::Heading) {
-                EXPECT_GE(r.line, layout.FirstLine(p)) << where;
-                EXPECT_LE(r.line + r.rows, layout.FirstLine(p + 1) + (p <= 4 ? 3 : 0)) << where;
-            }
-            for (const std::wstring& line : r.lines)
-                EXPECT_LE(CellsWidth(TextCells(line), r.size), TextRoom(r, layout.xScale)) << where;
-            if (r.text == L" " + RecipientNames(image->users, 0xFFFF, lang.codePage)) {
-                sixteen = true;
-                EXPECT_GT(r.rows, 2) << where;
+    const Report a4(*image, lang.codePage, L"Settings.qv");
+    // The sheets the pages of fixed lines take.
+    const auto fixedSheets = [](const Report& report) {
+        int sheets = 0;
+        for (int p = 1; p <= 4; ++p)
+            sheets += report.Layout().FixedSheets(p);
+        return sheets;
+    };
+    const auto settingsTexts = [&](const Report& report) {
+        std::multiset<std::wstring> texts;
+        for (int p = 1; p <= fixedSheets(report); ++p) {
+            const ReportPage page = report.BuildPage(p);
+            for (const PrintRecord& r : page.Records())
+                if (r.kind != PrintRecord::Kind::Heading && r.kind != PrintRecord::Kind::Rule)
+                    texts.insert(r.text);
+        }
+        return texts;
+    };
+    const struct {
+        const char* name;
+        Sheet sheet;
+    } sheets[] = {{"A4", {11906, 16838}},
+                  {"A4 landscape", {16838, 11906}},
+                  {"A5", {8391, 11906}},
+                  {"Letter", {12240, 15840}}};
+    for (const auto& on : sheets) {
+        SCOPED_TRACE(on.name);
+        const std::shared_ptr<const Report> laidOut = a4.OnSheet(on.sheet);
+        const Report& report = *laidOut;
+        const double scale = PlaceOnSheet(on.sheet, report.PageMargins()).scale;
+        EXPECT_EQ(settingsTexts(report), settingsTexts(a4)) << "a settings page lost a text";
+        const PageLayout& layout = report.Layout();
+        int grown = 0, broken = 0;
+        bool sixteen = false;
+        for (int p = 1; p <= report.TotalPages(); ++p) {
+            const ReportPage page = report.BuildPage(p);
+            // A grown row pushes the rows below it down: no two cells share a place.
+            const std::vector<PrintRecord>& records = page.Records();
+            for (size_t i = 0; i < records.size(); ++i)
+                for (size_t j = i + 1; j < records.size(); ++j) {
+                    const PrintRecord &a = records[i], &b = records[j];
+                    if (a.kind == PrintRecord::Kind::Cell && b.kind == PrintRecord::Kind::Cell)
+                        EXPECT_FALSE(a.line < b.line + b.rows && b.line < a.line + a.rows &&
+                                     a.left < b.right && b.left < a.right)
+                            << lang.module << " page " << p << ": \"" << WideToUtf8(a.text)
+                            << "\" and \"" << WideToUtf8(b.text) << "\" overlap";
+                }
+            for (const PrintRecord& r : page.Records()) {
+                if (r.kind == PrintRecord::Kind::Rule)
+                    continue;
+                const std::string where = std::string(lang.module) + " page " + std::to_string(p) +
+                                          " \"" + WideToUtf8(r.text) + "\"";
+                EXPECT_GE(layout.sizes.Points(r.size) * scale, 6.0 - 1e-9) << where;
+                broken += !r.lines.empty();
+                grown += r.rows > 1;
+                // The settings pages have fixed lines: grown, they may reach into
+                // the bottom margin (three lines of it), never off the sheet; the
+                // rest goes on to the next sheet.
+                if (r.kind != PrintRecord::Kind::Heading) {
+                    EXPECT_GE(r.line, layout.FirstLine(p)) << where;
+                    EXPECT_LE(r.line + r.rows, layout.FirstLine(p + 1) +
+                                                   (p <= fixedSheets(report) ? kMarginLines : 0))
+                        << where;
+                }
+                for (const std::wstring& line : r.lines)
+                    EXPECT_LE(layout.sizes.Width(TextCells(line), r.size),
+                              TextRoom(r, layout.xScale))
+                        << where;
+                if (r.text == L" " + RecipientNames(image->users, 0xFFFF, lang.codePage)) {
+                    sixteen = true;
+                    EXPECT_GT(r.rows, 2) << where;
+                }
             }
         }
+        EXPECT_TRUE(sixteen);
+        EXPECT_GT(broken, 0);
+        EXPECT_GT(grown, 0);
+        // Each mail page holds as many rows as it has lines for, no more.
+        EXPECT_GT(layout.mailPages, 1);
     }
-    EXPECT_TRUE(sixteen);
-    EXPECT_GT(broken, 0);
-    EXPECT_GT(grown, 0);
-    // Each mail page holds as many rows as it has lines for, no more.
-    EXPECT_GT(layout.mailPages, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ReportTextFitPages, ::testing::ValuesIn(kAllLanguages),

@@ -19,4 +19,12 @@ void SendKeyWith(unsigned long modifier, unsigned long keysym) {
     XFlush(display);
 }
 
+void SendClickAt(int x, int y) {
+    Display* display = gdk_x11_get_default_xdisplay();
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+}
+
 } // namespace qv::test

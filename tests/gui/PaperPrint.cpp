@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -290,10 +291,28 @@ gboolean PrintDialogAnswer::State::Tick() {
         }
         const int current = gtk_notebook_get_current_page(GTK_NOTEBOOK(notebook));
         GtkWidget* page = gtk_notebook_get_nth_page(GTK_NOTEBOOK(notebook), current);
-        if (page && gtk_widget_is_ancestor(paperBox, page))
+        if (page && gtk_widget_is_ancestor(paperBox, page)) {
             Next(kPerSide);
-        else if (ticks++ % 20 == 0)
+        } else if (ticks++ % 40 == 0) {
             SendKeyWith(GDK_KEY_Control_L, GDK_KEY_Page_Down);
+        } else if (ticks % 40 == 20) {
+            // A list in the first tab that has the focus scrolls by those
+            // keys instead: the tab is clicked, as a user would then.
+            GtkWidget* tab = nullptr;
+            for (int i = 0; i < gtk_notebook_get_n_pages(GTK_NOTEBOOK(notebook)) && !tab; ++i) {
+                GtkWidget* p = gtk_notebook_get_nth_page(GTK_NOTEBOOK(notebook), i);
+                if (gtk_widget_is_ancestor(paperBox, p))
+                    tab = gtk_notebook_get_tab_label(GTK_NOTEBOOK(notebook), p);
+            }
+            int x = 0, y = 0, ox = 0, oy = 0;
+            if (tab && gtk_widget_get_window(tab) &&
+                gtk_widget_translate_coordinates(tab, dialog, 0, 0, &x, &y)) {
+                gdk_window_get_origin(gtk_widget_get_window(dialog), &ox, &oy);
+                GtkAllocation a;
+                gtk_widget_get_allocation(tab, &a);
+                SendClickAt(ox + x + a.width / 2, oy + y + a.height / 2);
+            }
+        }
         return G_SOURCE_CONTINUE;
     }
     case kPerSide: {
@@ -370,6 +389,16 @@ std::string Run(const std::string& command) {
 }
 
 } // namespace
+
+report::Sheet SheetNamed(const std::string& paper, bool landscape) {
+    GtkPaperSize* size = gtk_paper_size_new(paper.c_str());
+    const int w =
+        static_cast<int>(std::lround(gtk_paper_size_get_width(size, GTK_UNIT_POINTS) * 20));
+    const int h =
+        static_cast<int>(std::lround(gtk_paper_size_get_height(size, GTK_UNIT_POINTS) * 20));
+    gtk_paper_size_free(size);
+    return landscape ? report::Sheet{h, w} : report::Sheet{w, h};
+}
 
 void ChooseFilePrinter(wxPrintData& data, const std::string& pdf, bool landscape,
                        const std::string& format) {

@@ -56,6 +56,9 @@ private:
     unsigned source_ = 0;
 };
 
+// The sheet GTK names ("iso_a5", "na_letter"), turned, in twips.
+report::Sheet SheetNamed(const std::string& paper, bool landscape);
+
 // The session's print settings with GTK's file printer writing `pdf` (as a
 // user chose them in an earlier dialog), on A4 portrait or landscape.
 void ChooseFilePrinter(wxPrintData& data, const std::string& pdf, bool landscape = false,

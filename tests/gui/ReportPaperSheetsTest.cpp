@@ -19,6 +19,7 @@
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/filefn.h>
+#include <wx/gtk/print.h>
 #include <wx/print.h>
 #include <wx/statusbr.h>
 
@@ -37,6 +38,7 @@
 #include "view/QuorvelView.h"
 #include "view/ReportMarginsDlg.h"
 #include "view/ReportPainter.h"
+#include "view/ReportPrintout.h"
 #include "view/report/ReportText.h"
 
 namespace qv {
@@ -44,20 +46,10 @@ namespace {
 
 using report::PrintRecord;
 using test::PaperRequest;
+using test::SheetNamed;
 using test::Squeezed;
 
 constexpr unsigned kStrPageHeading = 46520; // Page %d/%d
-
-// The sheet GTK names, turned, in twips.
-report::Sheet SheetNamed(const std::string& paper, bool landscape) {
-    GtkPaperSize* size = gtk_paper_size_new(paper.c_str());
-    const int w =
-        static_cast<int>(std::lround(gtk_paper_size_get_width(size, GTK_UNIT_POINTS) * 20));
-    const int h =
-        static_cast<int>(std::lround(gtk_paper_size_get_height(size, GTK_UNIT_POINTS) * 20));
-    gtk_paper_size_free(size);
-    return landscape ? report::Sheet{h, w} : report::Sheet{w, h};
-}
 
 // Every text of the page in the order the preview draws them, no blanks.
 std::wstring PageText(const report::Report& report, int page) {
@@ -147,12 +139,12 @@ protected:
 };
 
 // Each sheet, each orientation and 1, 2 and 4 pages per side at least once,
-// each with a range, plus 16 per side; one print per row.
+// each with a range, plus 6, 9 and 16 per side; one print per row.
 TEST_F(ReportPaperSheetsTest, EverySheetLayoutAndRangeChosenInTheDialogPrintsAsLaidOut) {
     const Road roads[] = {
-        {"iso_a4", false, 1, "2-3"},    {"iso_a4", true, 2, "1-3"},  {"na_letter", false, 4, "1-6"},
-        {"na_letter", true, 1, "1,3"},  {"iso_a5", false, 2, "2-4"}, {"iso_a5", true, 4, "3-7"},
-        {"na_letter", true, 16, "1-5"},
+        {"iso_a4", false, 1, "2-3"},   {"iso_a4", true, 2, "1-3"},  {"na_letter", false, 4, "1-6"},
+        {"na_letter", true, 1, "1,3"}, {"iso_a5", false, 2, "2-4"}, {"iso_a5", true, 4, "3-7"},
+        {"iso_a4", false, 6, "1-7"},   {"iso_a5", true, 9, "2-11"}, {"na_letter", true, 16, "1-5"},
     };
     const auto rich = RichReport();
     int row = 0;
@@ -202,8 +194,17 @@ TEST_F(ReportPaperSheetsTest, EverySheetLayoutAndRangeChosenInTheDialogPrintsAsL
             }
 
             // The cells, and the words of each: no word across a cell's edge.
+            // GTK scales the pages, turned where that makes them larger, to
+            // fit its grid, and puts the grid in the sheet's middle.
             const auto [across, down] = Grid(road.perSide, wide);
-            const double cw = words.width / across, ch = words.height / down;
+            const double pw = sheet.width / 20.0, ph = sheet.height / 20.0;
+            const double upright =
+                std::min(words.width / (across * pw), words.height / (down * ph));
+            const double turned = std::min(words.width / (across * ph), words.height / (down * pw));
+            const double cw = upright >= turned ? pw * upright : ph * turned;
+            const double ch = upright >= turned ? ph * upright : pw * turned;
+            const double left = (words.width - across * cw) / 2,
+                         top = (words.height - down * ch) / 2;
             struct Cell {
                 double xMin = 1e9, yMin = 1e9, xMax = -1, yMax = -1;
                 std::vector<int> headings;
@@ -212,9 +213,10 @@ TEST_F(ReportPaperSheetsTest, EverySheetLayoutAndRangeChosenInTheDialogPrintsAsL
             std::vector<Cell> cells(static_cast<size_t>(across * down));
             for (const test::PaperWord& w : words.words) {
                 const int cx =
-                    std::clamp(static_cast<int>((w.xMin + w.xMax) / 2 / cw), 0, across - 1);
-                const int cy =
-                    std::clamp(static_cast<int>((w.yMin + w.yMax) / 2 / ch), 0, down - 1);
+                    std::clamp(static_cast<int>(std::floor(((w.xMin + w.xMax) / 2 - left) / cw)), 0,
+                               across - 1);
+                const int cy = std::clamp(
+                    static_cast<int>(std::floor(((w.yMin + w.yMax) / 2 - top) / ch)), 0, down - 1);
                 Cell& c = cells[static_cast<size_t>(cy * across + cx)];
                 c.xMin = std::min(c.xMin, w.xMin);
                 c.yMin = std::min(c.yMin, w.yMin);
@@ -230,7 +232,7 @@ TEST_F(ReportPaperSheetsTest, EverySheetLayoutAndRangeChosenInTheDialogPrintsAsL
                             w.text)
                         c.headings.push_back(pages[i]);
                 }
-                const double x0 = cx * cw, y0 = cy * ch;
+                const double x0 = left + cx * cw, y0 = top + cy * ch;
                 EXPECT_TRUE(w.xMin >= x0 - 0.5 && w.xMax <= x0 + cw + 0.5 && w.yMin >= y0 - 0.5 &&
                             w.yMax <= y0 + ch + 0.5)
                     << "\"" << w.text << "\" runs across its cell's edge";
@@ -249,8 +251,8 @@ TEST_F(ReportPaperSheetsTest, EverySheetLayoutAndRangeChosenInTheDialogPrintsAsL
                 // of its text on A4 is the narrowest, scaled to the cell.
                 const double f = std::min(cw, ch) / (std::min(sheet.width, sheet.height) / 20.0);
                 const double edge = 12.0 * f;
-                const double x0 = static_cast<double>(c % across) * cw;
-                const double y0 = static_cast<double>(c / across) * ch;
+                const double x0 = left + static_cast<double>(c % across) * cw;
+                const double y0 = top + static_cast<double>(c / across) * ch;
                 EXPECT_GE(cells[c].xMin, x0 + edge) << "cell " << c;
                 EXPECT_GE(cells[c].yMin, y0 + edge) << "cell " << c;
                 EXPECT_LE(cells[c].xMax, x0 + cw - edge) << "cell " << c;
@@ -266,10 +268,16 @@ TEST_F(ReportPaperSheetsTest, EverySheetLayoutAndRangeChosenInTheDialogPrintsAsL
                 const Cell& c = cells[0];
                 EXPECT_NEAR(c.xMin, place.left / 20.0, 3.0) << "not where the margins put it";
                 EXPECT_NEAR(c.yMin, place.top / 20.0, 4.0) << "not below the top margin";
-                // Page 1 runs as far down as it does on A4, scaled.
+                // The page runs as far down as laid out for the sheet.
+                int bottom = 0;
+                const report::ReportPage page = laidOut->BuildPage(pages[first]);
+                for (const PrintRecord& r : page.Records())
+                    if (r.kind == PrintRecord::Kind::Text || r.kind == PrintRecord::Kind::Cell)
+                        bottom = std::max(
+                            bottom, r.line - laidOut->Layout().FirstLine(pages[first]) + r.rows);
+                EXPECT_LE(bottom, place.lines + report::kMarginLines);
                 EXPECT_LE(c.yMax,
-                          (place.top + (place.lines + 4) * report::kLineHeight * place.scale) /
-                              20.0)
+                          (place.top + (bottom + 3) * report::kLineHeight * place.scale) / 20.0)
                     << "longer than the report's page";
                 EXPECT_LE(c.yMax, sheet.height / 20.0) << "off the sheet";
                 EXPECT_LE(c.xMax, (place.left + report::kReportWidth * place.scale) / 20.0 + 1.0)
@@ -294,6 +302,11 @@ TEST_F(ReportPaperSheetsTest, PrintingAgainPrintsTheWholeReportWithTheChoicesKep
     ASSERT_TRUE(test::PrintOnPaper(rich, first, session, true));
     const auto letter = rich->OnSheet(SheetNamed("na_letter", true));
     ASSERT_EQ(test::PaperPages(pdf).size(), 4u) << "pages 2-3, twice";
+    // The session keeps the choices, not the pages.
+    session.ConvertToNative();
+    GtkPrintSettings* kept =
+        static_cast<wxGtkPrintNativeData*>(session.GetNativeData())->GetPrintConfig();
+    EXPECT_EQ(gtk_print_settings_get_print_pages(kept), GTK_PRINT_PAGES_ALL);
 
     const auto expectWhole = [&](const char* how) {
         SCOPED_TRACE(how);
@@ -319,7 +332,20 @@ TEST_F(ReportPaperSheetsTest, PrintingAgainPrintsTheWholeReportWithTheChoicesKep
     EXPECT_EQ(offer.orientation, GTK_PAGE_ORIENTATION_LANDSCAPE);
     EXPECT_EQ(offer.copies, 2);
     EXPECT_TRUE(offer.allPages);
+    EXPECT_TRUE(offer.currentOffered) << "\"Current page\" (page 1) is not offered";
     expectWhole("printed through the dialog");
+    // And by the print without the dialog (the ribbon's direct print, the
+    // preview's): GTK prints into a file only through its dialog, which
+    // comes up offering the same, and nothing hangs.
+    std::remove(pdf.c_str());
+    test::PrintDialogAnswer direct({pdf}, false);
+    ASSERT_TRUE(PrintReport(nullptr, "Settings.qv", rich, session, false));
+    ASSERT_TRUE(direct.Answered());
+    EXPECT_EQ(direct.Offer().paper, "na_letter");
+    EXPECT_EQ(direct.Offer().orientation, GTK_PAGE_ORIENTATION_LANDSCAPE);
+    EXPECT_EQ(direct.Offer().copies, 2);
+    EXPECT_TRUE(direct.Offer().allPages);
+    expectWhole("printed without the dialog");
 }
 
 class ReportPreviewPrintTest : public test::StartedProgramTest {};

@@ -1,8 +1,10 @@
 // The report on paper is readable: printed through GTK's print dialog to its
-// file printer and read back from the PDF, no text is smaller than six points
+// file printer on each sheet a user chooses there (A4 either way, A5, Letter)
+// and read back from the PDF, no text is smaller than six points on the sheet
 // (a mail to sixteen recipients of the longest names among it), the
 // recipients break onto the same lines as the preview draws, every word keeps
-// off its cell's outline and inside the sheet's margins, in each language.
+// off its cell's outline and inside the report's place on the sheet, in each
+// language.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,8 +28,6 @@ namespace {
 using report::PrintRecord;
 using namespace test::fullreport;
 
-constexpr double kMarginPt = 2000 / 2540.0 * 72; // the default 20 mm
-
 class ReportReadablePaperTest : public ::testing::TestWithParam<int> {
 protected:
     test::ScopedGuiLanguage language{GetParam()};
@@ -39,19 +39,19 @@ protected:
     std::string Lang() const { return LanguageRegistryName(GetParam()); }
 };
 
-// A cell's box on the sheet, points from its top-left corner (an A4 sheet,
-// one page to it, the default margins).
+// A cell's box on the sheet, points from its top-left corner (one page to it).
 struct Box {
     double left, top, right, bottom;
 };
 Box CellBox(const report::Report& report, int page, const PrintRecord& r) {
-    const double xs = report.Layout().xScale;
+    const report::SheetPlace place = report::PlaceOnSheet(report.PageSheet(), report.PageMargins());
+    const double xs = report.Layout().xScale, k = place.scale / 20.0;
     const int lh = report::kLineHeight;
     const int row = r.line - report.Layout().FirstLine(page);
     const int d = ((3 * lh) / 4 - lh / 2) / 2;
-    const double top = kMarginPt + ((row + 2) * lh - d) / 20.0;
-    return {kMarginPt + r.left * xs / 20.0, top, kMarginPt + r.right * xs / 20.0,
-            top + r.rows * lh / 20.0};
+    const double top = place.top / 20.0 + ((row + 2) * lh - d) * k;
+    return {place.left / 20.0 + r.left * xs * k, top, place.left / 20.0 + r.right * xs * k,
+            top + r.rows * lh * k};
 }
 
 std::vector<const test::PaperWord*> WordsIn(const test::PaperSheet& sheet, const Box& box) {
@@ -62,6 +62,19 @@ std::vector<const test::PaperWord*> WordsIn(const test::PaperSheet& sheet, const
             out.push_back(&w);
     }
     return out;
+}
+
+struct Paper {
+    const char* paper;
+    bool landscape;
+    // Points a word keeps off its cell's outline: the cell's room, less what
+    // the drawing's whole screen pixels (3/4 point on paper) may take of it
+    // on a sheet that scales the report.
+    double gap;
+};
+
+std::string Name(const Paper& p) {
+    return std::string(p.paper) + (p.landscape ? " landscape" : " portrait");
 }
 
 TEST_P(ReportReadablePaperTest, SixteenRecipientsPrintReadablyAndBreakAsInThePreview) {
@@ -79,90 +92,119 @@ TEST_P(ReportReadablePaperTest, SixteenRecipientsPrintReadablyAndBreakAsInThePre
         m.SetU16(msend::kRecipients, i == 0 ? 0xFFFF : 1);
     }
     const auto report = std::make_shared<const report::Report>(*image, CodePage(), L"Settings.qv");
-    const std::string pdf = temp.path() + "/readable-" + Lang() + ".pdf";
-    ASSERT_TRUE(test::PrintOnPaper(report, {pdf}));
-
-    // The recipients' cell, as the report breaks it.
     const std::wstring names = L" " + RecipientNames(image->users, 0xFFFF, CodePage());
-    const int mailPage = report->TotalPages();
-    const report::ReportPage page = report->BuildPage(mailPage);
-    const auto cell = std::find_if(page.Records().begin(), page.Records().end(),
-                                   [&](const PrintRecord& r) { return r.text == names; });
-    ASSERT_NE(cell, page.Records().end());
-    ASSERT_GT(cell->lines.size(), 2u);
 
-    for (int p = 1; p <= report->TotalPages(); ++p) {
-        const test::PaperSheet sheet = test::PaperWords(pdf, p);
-        ASSERT_FALSE(sheet.words.empty()) << Lang() << " page " << p;
-        // Every word of one font: its box is as high as its size. The report
-        // font itself (8 points) is the highest on the page.
-        double highest = 0, lowest = 1e9;
-        const test::PaperWord* smallest = nullptr;
-        for (const test::PaperWord& w : sheet.words) {
-            const double h = w.yMax - w.yMin;
-            highest = std::max(highest, h);
-            if (h < lowest)
-                lowest = h, smallest = &w;
-        }
-        EXPECT_GE(8 * lowest / highest, 5.95)
-            << Lang() << " page " << p << ": \"" << WideToUtf8(smallest->text) << "\" at "
-            << 8 * lowest / highest << " pt";
-        // The side margins are kept.
-        for (const test::PaperWord& w : sheet.words) {
-            // Within a point: the page is drawn in the screen's pixels.
-            EXPECT_GE(w.xMin, kMarginPt - 1) << Lang() << " page " << p << " " << w.text;
-            EXPECT_LE(w.xMax, sheet.width - kMarginPt + 1)
-                << Lang() << " page " << p << ": \"" << WideToUtf8(w.text) << "\" is "
-                << (sheet.width - w.xMax) / 72 * 25.4 << " mm from the right edge";
-        }
-        // Every cell's words keep off its outline.
-        const report::ReportPage records = report->BuildPage(p);
-        for (const PrintRecord& r : records.Records()) {
-            if (r.kind != PrintRecord::Kind::Cell)
-                continue;
-            const Box box = CellBox(*report, p, r);
-            for (const test::PaperWord* w : WordsIn(sheet, box)) {
-                EXPECT_GE(w->xMin - box.left, 1.5)
-                    << Lang() << " page " << p << ": \"" << WideToUtf8(w->text)
-                    << "\" on its cell's left line";
-                EXPECT_GE(box.right - w->xMax, 1.5)
-                    << Lang() << " page " << p << ": \"" << WideToUtf8(w->text)
-                    << "\" on its cell's right line";
+    // A4 portrait first: its report font is eight points on paper, which
+    // says how high a word's box is for a point of its size.
+    const Paper papers[] = {{"iso_a4", false, 1.5},
+                            {"iso_a4", true, 0.5},
+                            {"iso_a5", false, 0.5},
+                            {"na_letter", false, 0.5}};
+    double heightPerPoint = 0;
+    for (const Paper& chosen : papers) {
+        SCOPED_TRACE(Lang() + " " + Name(chosen));
+        const auto laidOut = report->OnSheet(test::SheetNamed(chosen.paper, chosen.landscape));
+        const report::SheetPlace place =
+            report::PlaceOnSheet(laidOut->PageSheet(), laidOut->PageMargins());
+        const std::string pdf = temp.path() + "/readable-" + Lang() + "-" + chosen.paper +
+                                (chosen.landscape ? "-landscape" : "") + ".pdf";
+        test::PaperRequest request{pdf};
+        request.paper = chosen.paper;
+        request.orientation = chosen.landscape ? 1 : 0;
+        wxPrintData data;
+        test::ChooseFilePrinter(data, pdf);
+        ASSERT_TRUE(test::PrintOnPaper(report, request, data, true));
+
+        // The recipients' cell, as the report breaks it on this sheet.
+        const int mailPage = laidOut->TotalPages();
+        const report::ReportPage page = laidOut->BuildPage(mailPage);
+        const auto cell = std::find_if(page.Records().begin(), page.Records().end(),
+                                       [&](const PrintRecord& r) { return r.text == names; });
+        ASSERT_NE(cell, page.Records().end());
+        ASSERT_GT(cell->lines.size(), 2u);
+        ASSERT_EQ(test::PaperPages(pdf).size(), static_cast<size_t>(laidOut->TotalPages()));
+
+        // The report's own width, on the sheet: no word passes it.
+        const double left = place.left / 20.0;
+        const double right =
+            left + report::kReportWidth * laidOut->Layout().xScale * place.scale / 20.0;
+        for (int p = 1; p <= laidOut->TotalPages(); ++p) {
+            const test::PaperSheet sheet = test::PaperWords(pdf, p);
+            ASSERT_FALSE(sheet.words.empty()) << "page " << p;
+            // Every word of one font: its box is as high as its size.
+            double highest = 0;
+            const test::PaperWord* smallest = &sheet.words.front();
+            for (const test::PaperWord& w : sheet.words) {
+                highest = std::max(highest, w.yMax - w.yMin);
+                if (w.yMax - w.yMin < smallest->yMax - smallest->yMin)
+                    smallest = &w;
+            }
+            if (heightPerPoint == 0)
+                heightPerPoint = highest / 8;
+            const double points = (smallest->yMax - smallest->yMin) / heightPerPoint;
+            EXPECT_GE(points, 5.95) << "page " << p << ": \"" << WideToUtf8(smallest->text)
+                                    << "\" at " << points << " pt on paper";
+            // The side margins are kept.
+            for (const test::PaperWord& w : sheet.words) {
+                // Within a point: the page is drawn in the screen's pixels.
+                EXPECT_GE(w.xMin, left - 1) << "page " << p << " " << WideToUtf8(w.text);
+                EXPECT_LE(w.xMax, right + 1)
+                    << "page " << p << ": \"" << WideToUtf8(w.text) << "\" is "
+                    << (sheet.width - w.xMax) / 72 * 25.4 << " mm from the right edge";
+            }
+            // Every cell's words keep off its outline (where its column is
+            // wider than one character at six points on the sheet).
+            const report::ReportPage records = laidOut->BuildPage(p);
+            for (const PrintRecord& r : records.Records()) {
+                if (r.kind != PrintRecord::Kind::Cell || r.padding == 0)
+                    continue;
+                const Box box = CellBox(*laidOut, p, r);
+                for (const test::PaperWord* w : WordsIn(sheet, box)) {
+                    EXPECT_GE(w->xMin - box.left, chosen.gap)
+                        << "page " << p << ": \"" << WideToUtf8(w->text)
+                        << "\" on its cell's left line";
+                    EXPECT_GE(box.right - w->xMax, chosen.gap)
+                        << "page " << p << ": \"" << WideToUtf8(w->text)
+                        << "\" on its cell's right line";
+                }
             }
         }
-    }
 
-    // On paper the recipients' lines are the report's lines, one under the other.
-    const test::PaperSheet sheet = test::PaperWords(pdf, mailPage);
-    std::map<long, std::wstring> lines; // by the words' middle, in tenths of a point
-    for (const test::PaperWord* w : WordsIn(sheet, CellBox(*report, mailPage, *cell))) {
-        const long y = std::lround((w->yMin + w->yMax) * 5);
-        auto near = std::find_if(lines.begin(), lines.end(),
-                                 [&](const auto& l) { return std::abs(l.first - y) < 10; });
-        (near == lines.end() ? lines[y] : near->second) += w->text;
-    }
-    std::vector<std::wstring> paper, expected;
-    for (const auto& [y, text] : lines)
-        paper.push_back(text);
-    for (const std::wstring& line : cell->lines)
-        expected.push_back(test::Squeezed(line));
-    EXPECT_EQ(paper, expected) << Lang();
-
-    // The preview draws the same lines, at the screen's resolution.
-    wxBitmap scratch(8, 8, 24);
-    wxMemoryDC dc(scratch);
-    const double k = 96 / 1440.0;
-    ReportPainter painter(dc, k, wxPoint(), report->Layout().linesPerPage,
-                          ReportFont(k, dc.GetPPI().y));
-    int drawnLines = 0;
-    painter.OnTextDrawn([&](const PrintRecord& r, const DrawnText& where) {
-        if (r.text == names) {
-            drawnLines = where.lines;
-            EXPECT_FALSE(where.Cut()) << Lang();
+        // On paper the recipients' lines are the report's lines, one under the other.
+        const test::PaperSheet sheet = test::PaperWords(pdf, mailPage);
+        std::map<long, std::wstring> lines; // by the words' middle, in tenths of a point
+        for (const test::PaperWord* w : WordsIn(sheet, CellBox(*laidOut, mailPage, *cell))) {
+            const long y = std::lround((w->yMin + w->yMax) * 5);
+            auto near = std::find_if(lines.begin(), lines.end(),
+                                     [&](const auto& l) { return std::abs(l.first - y) < 10; });
+            (near == lines.end() ? lines[y] : near->second) += w->text;
         }
-    });
-    painter.Paint(page);
-    EXPECT_EQ(drawnLines, static_cast<int>(cell->lines.size())) << Lang();
+        std::vector<std::wstring> paper, expected;
+        for (const auto& [y, text] : lines)
+            paper.push_back(text);
+        for (const std::wstring& line : cell->lines)
+            expected.push_back(test::Squeezed(line));
+        EXPECT_EQ(paper, expected);
+
+        // The preview draws the same lines, at the screen's resolution.
+        wxBitmap scratch(8, 8, 24);
+        wxMemoryDC dc(scratch);
+        const double k = 96 / 1440.0;
+        ReportPainter painter(dc, k, wxPoint(), laidOut->Layout().linesPerPage,
+                              ReportFont(k, dc.GetPPI().y, laidOut->Layout().sizes.points));
+        int drawnLines = 0;
+        painter.OnTextDrawn([&](const PrintRecord& r, const DrawnText& where) {
+            if (r.text == names) {
+                drawnLines = where.lines;
+                EXPECT_FALSE(where.Cut())
+                    << "fitted " << where.fitted.x << "," << where.fitted.y << " "
+                    << where.fitted.width << "x" << where.fitted.height << ", drawn "
+                    << where.drawn.width << "x" << where.drawn.height;
+            }
+        });
+        painter.Paint(page);
+        EXPECT_EQ(drawnLines, static_cast<int>(cell->lines.size()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ReportReadablePaperTest,

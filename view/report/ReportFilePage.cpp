@@ -94,7 +94,7 @@ void PrintFileSettingsPage(const ReportSource& source, ReportPage& page) {
             break;
         }
     }
-    page.FlowLines(first + source.layout.linesPerPage);
+    page.FlowLines();
 }
 
 } // namespace qv::report

@@ -50,7 +50,7 @@ double ColumnScale(const Margins& margins);
 // The table sections' pages for a layout with this many lines, their rows as
 // tall as their texts need in `codePage`'s characters.
 PageLayout ComputePrintLayout(const ImageBlocks& image, int linesPerPage, uint32_t codePage,
-                              double xScale = 1);
+                              double xScale = 1, const TextSizes& sizes = TextSizes());
 
 // One print job: the snapshot taken when it begins and every page of it.
 class Report {

@@ -11,7 +11,8 @@ namespace qv::report {
 bool PrintRecord::operator==(const PrintRecord& o) const {
     return kind == o.kind && line == o.line && left == o.left && right == o.right && y == o.y &&
            text == o.text && background == o.background && colour == o.colour && align == o.align &&
-           border == o.border && size == o.size && lines == o.lines && rows == o.rows;
+           border == o.border && size == o.size && lines == o.lines && rows == o.rows &&
+           padding == o.padding;
 }
 
 std::wstring ShownText(const PrintRecord& r) {
@@ -24,7 +25,7 @@ std::wstring ShownText(const PrintRecord& r) {
 
 int TextRoom(const PrintRecord& r, double xScale) {
     const int width = static_cast<int>(std::floor((r.right - r.left) * xScale));
-    const int room = r.kind == PrintRecord::Kind::Cell      ? width - 2 * kCellPadding
+    const int room = r.kind == PrintRecord::Kind::Cell      ? width - 2 * r.padding
                      : r.kind == PrintRecord::Kind::Heading ? width
                                                             : width - kTextIndent;
     // A device rounds positions and glyphs to its own units: a little to spare.
@@ -32,7 +33,15 @@ int TextRoom(const PrintRecord& r, double xScale) {
 }
 
 void ReportPage::Fit(PrintRecord& r) const {
-    TextFit fit = FitText(ShownText(r), TextRoom(r, xScale_), r.kind != PrintRecord::Kind::Heading);
+    if (r.kind == PrintRecord::Kind::Cell) {
+        int widest = 0;
+        for (wchar_t c : ShownText(r))
+            widest = std::max(widest, TextCells(std::wstring(1, c)));
+        if (sizes_.Width(widest, sizes_.count - 1) > TextRoom(r, xScale_))
+            r.padding = 0;
+    }
+    TextFit fit =
+        FitText(ShownText(r), TextRoom(r, xScale_), r.kind != PrintRecord::Kind::Heading, sizes_);
     r.size = fit.size;
     r.lines = std::move(fit.lines);
     r.rows = fit.rows;
@@ -73,6 +82,35 @@ void ReportPage::FlowLines(int endLine) {
     records_.erase(std::remove_if(records_.begin(), records_.end(),
                                   [&](const PrintRecord& r) { return flows(r) && r.rows < 1; }),
                    records_.end());
+}
+
+int PageLayout::FixedSheets(int page) const {
+    const std::vector<int>& starts = fixedStarts[static_cast<size_t>(page - 1)];
+    return starts.empty() ? 1 : static_cast<int>(starts.size());
+}
+
+void ReportPage::Take(const ReportPage& page, int from, int to, int shift) {
+    for (const PrintRecord& r : page.records_) {
+        if ((r.kind != PrintRecord::Kind::Text && r.kind != PrintRecord::Kind::Cell) ||
+            r.line < from || r.line >= to)
+            continue;
+        PrintRecord moved = r;
+        moved.line += shift;
+        moved.rows = std::min(r.rows, to - r.line);
+        records_.push_back(std::move(moved));
+    }
+}
+
+std::vector<int> ReportPage::SheetStarts(int first, int room) const {
+    std::map<int, int> rows; // by line
+    for (const PrintRecord& r : records_)
+        if (r.kind == PrintRecord::Kind::Text || r.kind == PrintRecord::Kind::Cell)
+            rows[r.line] = std::max(rows[r.line], r.rows);
+    std::vector<int> starts{first};
+    for (const auto& [line, n] : rows)
+        if (line > starts.back() && line + n - starts.back() > room)
+            starts.push_back(line);
+    return starts;
 }
 
 void ReportPage::PrintText(int line, const std::wstring& text, Rgb background, Rgb colour, int x,

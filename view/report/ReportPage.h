@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/SettingsImage.h"
+#include "view/report/ReportTextFit.h"
 
 namespace qv::report {
 
@@ -21,6 +22,9 @@ constexpr int kCellPadding = 40;
 constexpr int kTextIndent = 40;
 // What a text leaves free of its place's width and height, for a device's rounding.
 constexpr int kFitSlack = 20;
+// How far a page of fixed lines may reach into its bottom margin before the
+// rest goes on to a sheet of its own.
+constexpr int kMarginLines = 3;
 
 // Colours as 0x00BBGGRR.
 using Rgb = uint32_t;
@@ -52,6 +56,10 @@ struct PrintRecord {
     int size = 0;
     std::vector<std::wstring> lines;
     int rows = 1;
+    // Cell: room between its outline and its text, each side; none where the
+    // column is narrower than one character at the smallest size, which
+    // keeps its size rather than the room.
+    int padding = kCellPadding;
 
     bool operator==(const PrintRecord& o) const;
 };
@@ -60,11 +68,17 @@ struct PrintRecord {
 struct PageLayout {
     int linesPerPage = 1;
     double xScale = 1; // the columns narrowed to the room the side margins leave
+    TextSizes sizes;   // of the texts on the sheet the report is laid out for
     int triggerPages = 0;
     int devicePages = 0;
     std::array<int, 16> filePages{}; // of the device section, files 1 to 16
     int dataSetPages = 0;
     int mailPages = 0;
+    // The sheets each of the four pages of fixed lines (the settings pages
+    // and the file page) takes, as the lines each sheet starts at: their
+    // rows grow with their texts, and what the page's lines do not hold goes
+    // on to the next sheet. Empty: one sheet.
+    std::array<std::vector<int>, 4> fixedStarts;
     // Where each page of a table section starts, as positions in the
     // section's entries: rows grow, so pages hold different numbers of them.
     std::vector<int> triggerStarts;
@@ -72,7 +86,11 @@ struct PageLayout {
     std::vector<int> dataSetStarts;
     std::vector<int> mailStarts;
 
-    int TotalPages() const { return 4 + triggerPages + devicePages + dataSetPages + mailPages; }
+    int FixedSheets(int page) const; // of the pages of fixed lines, 1 to 4
+    int TotalPages() const {
+        return FixedSheets(1) + FixedSheets(2) + FixedSheets(3) + FixedSheets(4) + triggerPages +
+               devicePages + dataSetPages + mailPages;
+    }
     // The first absolute line of page p (1-based).
     int FirstLine(int page) const { return (page - 1) * linesPerPage; }
 };
@@ -86,10 +104,13 @@ struct ReportSource {
 
 class ReportPage {
 public:
-    // `xScale` narrows the page's columns to the room the side margins leave.
-    explicit ReportPage(int number, double xScale = 1) : number_(number), xScale_(xScale) {}
+    // `xScale` narrows the page's columns to the room the side margins leave;
+    // its texts are fitted in `sizes`.
+    explicit ReportPage(int number, double xScale = 1, const TextSizes& sizes = TextSizes())
+        : number_(number), xScale_(xScale), sizes_(sizes) {}
     int Number() const { return number_; }
     double XScale() const { return xScale_; }
+    const TextSizes& Sizes() const { return sizes_; }
 
     // An empty text draws nothing. A text that does not fit between x and
     // `right` is drawn smaller, down to the smallest readable size, then
@@ -109,12 +130,19 @@ public:
     // the lines above it grew by; what would then reach `endLine` is left
     // out, never spilled onto the next page.
     void FlowLines(int endLine = 1 << 30);
+    // The lines from `from` to `to` of `page` (its texts and cells), moved
+    // down `shift` lines and cut at `to`.
+    void Take(const ReportPage& page, int from, int to, int shift);
+    // Where each sheet of this page of fixed lines starts, its first line
+    // `first`: each sheet holds `room` lines, a row taller than that is cut.
+    std::vector<int> SheetStarts(int first, int room) const;
 
 private:
     void Fit(PrintRecord& r) const;
 
     int number_;
     double xScale_;
+    TextSizes sizes_;
     std::vector<PrintRecord> records_;
 };
 

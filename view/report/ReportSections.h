@@ -10,6 +10,8 @@ void PrintSettingsPage1(const ReportSource& source, ReportPage& page);
 void PrintSettingsPage2(const ReportSource& source, ReportPage& page);
 void PrintSettingsPage3(const ReportSource& source, ReportPage& page);
 void PrintFileSettingsPage(const ReportSource& source, ReportPage& page);
+// One of the four pages above, by the page's Number().
+void PrintFixedPage(const ReportSource& source, ReportPage& page);
 void PrintTriggerPage(const ReportSource& source, ReportPage& page);
 void PrintRegisterPage(const ReportSource& source, ReportPage& page);
 void PrintEntryPage(const ReportSource& source, ReportPage& page);

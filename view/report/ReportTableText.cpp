@@ -170,19 +170,25 @@ void PrintRowCell(ReportPage& page, int line, const Columns& columns, size_t col
                    static_cast<int>(align), 1);
 }
 
-std::vector<int> RowSpans(const TableSection& section, double xScale) {
+std::vector<int> RowSpans(const TableSection& section, double xScale, const TextSizes& sizes) {
     std::vector<int> spans;
     spans.reserve(section.entries.size());
     for (int entry : section.entries) {
-        ReportPage scratch(1, xScale);
+        ReportPage scratch(1, xScale, sizes);
         section.row(scratch, 0, entry);
         spans.push_back(scratch.JoinRow(0));
     }
     return spans;
 }
 
-std::vector<int> TablePageStarts(const std::vector<int>& spans, int linesPerPage) {
-    const int room = std::max(1, linesPerPage - 2);
+int HeadingRows(const TableSection& section, double xScale, const TextSizes& sizes) {
+    ReportPage scratch(1, xScale, sizes);
+    PrintHeadingRow(scratch, 0, section.columns, section.headingFirst);
+    return scratch.JoinRow(0);
+}
+
+std::vector<int> TablePageStarts(const std::vector<int>& spans, int linesPerPage, int headingRows) {
+    const int room = std::max(1, linesPerPage - 1 - headingRows);
     std::vector<int> starts;
     int used = 0;
     for (size_t i = 0; i < spans.size(); ++i) {
@@ -199,16 +205,21 @@ void PrintTablePage(ReportPage& page, const PageLayout& layout, const std::vecto
                     int pageInSection, const TableSection& section) {
     const int first = layout.FirstLine(page.Number());
     page.PrintText(first, section.title, kWhite, kBlack, 0);
-    if (layout.linesPerPage > 1)
+    const int end = first + layout.linesPerPage;
+    int line = first + 2;
+    if (layout.linesPerPage > 1) {
+        // A heading too long for its column grows its row, and the rows
+        // below it move down.
+        const size_t heading = page.Records().size();
         PrintHeadingRow(page, first + 1, section.columns, section.headingFirst);
+        line = first + 1 + page.JoinRow(heading, end - first - 1);
+    }
     if (pageInSection < 0 || static_cast<size_t>(pageInSection) >= starts.size())
         return;
     const size_t from = static_cast<size_t>(starts[static_cast<size_t>(pageInSection)]);
     const size_t to = static_cast<size_t>(pageInSection) + 1 < starts.size()
                           ? static_cast<size_t>(starts[static_cast<size_t>(pageInSection) + 1])
                           : section.entries.size();
-    const int end = first + layout.linesPerPage;
-    int line = first + 2;
     for (size_t i = from; i < to && i < section.entries.size() && line < end; ++i) {
         const size_t row = page.Records().size();
         section.row(page, line, section.entries[i]);

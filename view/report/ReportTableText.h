@@ -55,12 +55,16 @@ struct TableSection {
 };
 
 // The rows each entry takes: as many as its tallest cell needs.
-std::vector<int> RowSpans(const TableSection& section, double xScale);
+std::vector<int> RowSpans(const TableSection& section, double xScale,
+                          const TextSizes& sizes = TextSizes());
+// The rows the section's heading row takes: as many as its tallest cell needs.
+int HeadingRows(const TableSection& section, double xScale, const TextSizes& sizes = TextSizes());
 // Where each page of the section starts, as positions in its entries: a
-// page holds its title, the heading row and as many rows as fit below them
-// (one entry at least, cut at the page's end when it is taller). Empty when
-// the section has no entries.
-std::vector<int> TablePageStarts(const std::vector<int>& spans, int linesPerPage);
+// page holds its title, the heading row (`headingRows` high) and as many rows
+// as fit below them (one entry at least, cut at the page's end when it is
+// taller). Empty when the section has no entries.
+std::vector<int> TablePageStarts(const std::vector<int>& spans, int linesPerPage,
+                                 int headingRows = 1);
 
 // One page of a table section (pageInSection counts from 0 into `starts`):
 // its title, the heading row, then each entry's row the page holds.

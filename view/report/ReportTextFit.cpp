@@ -32,12 +32,27 @@ double SizeScale(int size) {
     return 1 - kSizeStep * size;
 }
 
+int TextSizes::Pitch(int size) const {
+    return static_cast<int>(std::ceil(Points(size) * 20 * kLineSpacing));
+}
+
+TextSizes SizesOnSheet(double scale) {
+    TextSizes sizes;
+    if (scale <= 0)
+        return sizes;
+    // The smallest readable size on the sheet, in the report's own points.
+    const double floor = kSmallestPoints / scale;
+    sizes.points = std::max(kReportPoints, floor);
+    sizes.count = 1 + static_cast<int>((1 - floor / sizes.points) / kSizeStep + 1e-9);
+    return sizes;
+}
+
 double SizePoints(int size) {
-    return kReportPoints * SizeScale(size);
+    return TextSizes().Points(size);
 }
 
 int LinePitch(int size) {
-    return static_cast<int>(std::ceil(SizePoints(size) * 20 * kLineSpacing));
+    return TextSizes().Pitch(size);
 }
 
 int TextCells(const std::wstring& text) {
@@ -48,7 +63,7 @@ int TextCells(const std::wstring& text) {
 }
 
 double CellsWidth(int cells, int size) {
-    return cells * SizePoints(size) * 10; // half of the size, in twips
+    return TextSizes().Width(cells, size); // half of the size, in twips
 }
 
 bool ClosingMark(wchar_t c) {
@@ -68,7 +83,8 @@ bool OpeningMark(wchar_t c) {
                .find(c) != std::wstring_view::npos;
 }
 
-std::vector<std::wstring> BreakLines(const std::wstring& text, int width, int size) {
+std::vector<std::wstring> BreakLines(const std::wstring& text, int width, int size,
+                                     const TextSizes& sizes) {
     std::vector<std::wstring> lines;
     size_t start = 0;
     while (start < text.size() && !lines.empty() && text[start] == L' ')
@@ -79,7 +95,7 @@ std::vector<std::wstring> BreakLines(const std::wstring& text, int width, int si
         int cells = 0;
         while (full < text.size()) {
             const int more = TextCells(std::wstring(1, text[full]));
-            if (CellsWidth(cells + more, size) > width && full > start)
+            if (sizes.Width(cells + more, size) > width && full > start)
                 break;
             cells += more;
             ++full;
@@ -109,22 +125,26 @@ std::vector<std::wstring> BreakLines(const std::wstring& text, int width, int si
     return lines;
 }
 
-TextFit FitText(const std::wstring& text, int width, bool breakable) {
+TextFit FitText(const std::wstring& text, int width, bool breakable, const TextSizes& sizes) {
     TextFit fit;
     const int cells = TextCells(text);
-    for (int s = 0; s < kTextSizes; ++s) {
+    for (int s = 0; s < sizes.count; ++s) {
         fit.size = s;
-        if (CellsWidth(cells, s) <= width)
+        if (sizes.Width(cells, s) <= width) {
+            // A font taller than a line, on a small sheet, takes more of them.
+            if (breakable)
+                fit.rows = std::max(1, (sizes.Pitch(s) + kLineHeight - 1) / kLineHeight);
             return fit;
+        }
     }
     if (!breakable)
         return fit;
     // Too wide at the smallest size: the fewest rows any size breaks it into,
     // in the largest size that takes no more.
     int bestRows = 0;
-    for (int s = 0; s < kTextSizes; ++s) {
-        std::vector<std::wstring> lines = BreakLines(text, width, s);
-        const int height = static_cast<int>(lines.size()) * LinePitch(s) + 2 * kFitSlack;
+    for (int s = 0; s < sizes.count; ++s) {
+        std::vector<std::wstring> lines = BreakLines(text, width, s, sizes);
+        const int height = static_cast<int>(lines.size()) * sizes.Pitch(s) + 2 * kFitSlack;
         const int rows = std::max(1, (height + kLineHeight - 1) / kLineHeight);
         if (bestRows == 0 || rows < bestRows) {
             bestRows = rows;

@@ -3,8 +3,8 @@
 // half-width character is half the font's size wide, a full-width one its
 // whole size), so the same text breaks at the same places on every device.
 // A text too wide for its place is drawn smaller, never below the smallest
-// readable size; what does not fit on one line at that size is broken into
-// lines and its row grows.
+// readable size on the sheet it is printed on; what does not fit on one line
+// at that size is broken into lines and its row grows.
 #pragma once
 #include <string>
 #include <vector>
@@ -20,14 +20,31 @@ constexpr double kSizeStep = 0.05;
 constexpr int kTextSizes =
     1 + static_cast<int>((1 - kSmallestPoints / kReportPoints) / kSizeStep + 1e-9);
 double SizeScale(int size);
+
+// The sizes a report's texts are fitted in, in the report's own points: a
+// sheet that takes the report smaller gets a larger report font and a higher
+// floor, so that on the sheet no text is below the smallest readable size.
+struct TextSizes {
+    double points = kReportPoints; // size 0
+    int count = kTextSizes;
+    double Points(int size) const { return points * SizeScale(size); }
+    // The distance from one broken line to the next, twips.
+    int Pitch(int size) const;
+    // The width of `cells` half-width cells in `size`, twips.
+    double Width(int cells, int size) const { return cells * Points(size) * 10; }
+    bool operator==(const TextSizes& o) const { return points == o.points && count == o.count; }
+};
+// The sizes for a sheet that takes the report's twips at `scale`.
+TextSizes SizesOnSheet(double scale);
+
+// Of the report font on A4 (TextSizes()).
 double SizePoints(int size);
-// The distance from one broken line to the next, twips.
 int LinePitch(int size);
 
 // Half-width cells: a character of the ASCII range or a half-width kana is
 // one, anything else two (the wider guess is the safe one).
 int TextCells(const std::wstring& text);
-// The width of `cells` half-width cells in `size`, twips.
+// The width of `cells` half-width cells in `size` on A4, twips.
 double CellsWidth(int cells, int size);
 
 // Closing marks never begin a line, opening marks never end one.
@@ -39,7 +56,8 @@ bool OpeningMark(wchar_t c);
 // Japanese characters, else where the line is full; a closing mark never
 // starts a line and an opening mark never ends one. Blanks at a break are
 // dropped. Empty when the text is empty.
-std::vector<std::wstring> BreakLines(const std::wstring& text, int width, int size);
+std::vector<std::wstring> BreakLines(const std::wstring& text, int width, int size,
+                                     const TextSizes& sizes = TextSizes());
 
 struct TextFit {
     int size = 0;                    // of the sizes above
@@ -51,6 +69,7 @@ struct TextFit {
 // that, broken into lines in as few rows as any size allows, in the largest
 // size that takes that few. With `breakable` false the text stays on one
 // line in the smallest size (and is cut at its place's end).
-TextFit FitText(const std::wstring& text, int width, bool breakable = true);
+TextFit FitText(const std::wstring& text, int width, bool breakable = true,
+                const TextSizes& sizes = TextSizes());
 
 } // namespace qv::report
