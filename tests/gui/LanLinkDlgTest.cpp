@@ -20,6 +20,7 @@
 #include "online/ConnectionDlg.h"
 #include "online/LanLinkDlg.h"
 #include "online/UnitSearchDlg.h"
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "ui/Messages.h"
@@ -59,6 +60,7 @@ TEST_P(LanDialogsLanguageTest, LabelsFitAndButtonsAreInTheLanguage) {
         ASSERT_TRUE(test::AwaitShown(&dlg));
         test::ExpectLabelsFit(&dlg, "LAN settings" + where);
         test::ExpectButtonsInLanguage(&dlg, GetParam(), "LAN settings" + where);
+        test::ExpectAccessKeys(&dlg, GetParam(), "LAN settings" + where);
         EXPECT_GE(dlg.GetSize().x, TitleBarWidth(&dlg));
         EXPECT_EQ(dlg.PcAddressText->GetValue(), "192.168.100.200");
     }
@@ -71,6 +73,7 @@ TEST_P(LanDialogsLanguageTest, LabelsFitAndButtonsAreInTheLanguage) {
         ASSERT_TRUE(test::AwaitShown(&dlg));
         test::ExpectLabelsFit(&dlg, "unit search" + where);
         test::ExpectButtonsInLanguage(&dlg, GetParam(), "unit search" + where);
+        test::ExpectAccessKeys(&dlg, GetParam(), "unit search" + where);
         EXPECT_GE(dlg.GetSize().x, TitleBarWidth(&dlg));
         EXPECT_EQ(dlg.UnitList->GetItemCount(), 2);
     }
