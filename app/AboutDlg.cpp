@@ -27,7 +27,8 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const wxString& owner, const wxString& or
     name.Replace("<", "&lt;");
     name.Replace(">", "&gt;");
     product->SetLabelMarkup("<big><b>" + name + "</b></big>");
-    // The box's texts name no field: no access key of theirs reaches OK.
+    // The box's texts name no field: the toolkit would give the text just
+    // before OK the button as what its key reaches.
     LabelsNothing(product);
     column->Add(product, 0, wxALL, 12);
     // Without a registration there is no one to name, and no heading either.
@@ -38,9 +39,8 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const wxString& owner, const wxString& or
         registered += (registered.empty() ? "" : "\n") + line;
     }
     if (!registered.empty()) {
-        auto* heading = new wxStaticText(this, wxID_ANY, Res(kStrAboutRegisteredTo));
-        LabelsNothing(heading);
-        column->Add(heading, 0, wxLEFT | wxRIGHT, 12);
+        column->Add(new wxStaticText(this, wxID_ANY, Res(kStrAboutRegisteredTo)), 0,
+                    wxLEFT | wxRIGHT, 12);
         // A registered name is shown as written: an "&" in it is no access key.
         auto* owners =
             new wxStaticText(this, kIdAboutOwnerText, wxControl::EscapeMnemonics(registered));

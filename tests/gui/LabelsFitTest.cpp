@@ -62,6 +62,8 @@ protected:
 TEST_P(LabelsFitTest, AboutBox) {
     CAboutDlg about(nullptr, "Registered Owner", "Organisation");
     Check(&about, "the About box");
+    CAboutDlg unregistered(nullptr, "", "");
+    Check(&unregistered, "the About box without a registration");
 }
 
 TEST_P(LabelsFitTest, StartUpChooser) {
