@@ -27,6 +27,9 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const wxString& owner, const wxString& or
     name.Replace("<", "&lt;");
     name.Replace(">", "&gt;");
     product->SetLabelMarkup("<big><b>" + name + "</b></big>");
+    // The box's texts name no field: the toolkit would give the text just
+    // before OK the button as what its key reaches.
+    LabelsNothing(product);
     column->Add(product, 0, wxALL, 12);
     // Without a registration there is no one to name, and no heading either.
     wxString registered;
@@ -39,9 +42,10 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const wxString& owner, const wxString& or
         column->Add(new wxStaticText(this, wxID_ANY, Res(kStrAboutRegisteredTo)), 0,
                     wxLEFT | wxRIGHT, 12);
         // A registered name is shown as written: an "&" in it is no access key.
-        column->Add(
-            new wxStaticText(this, kIdAboutOwnerText, wxControl::EscapeMnemonics(registered)), 0,
-            wxALL, 12);
+        auto* owners =
+            new wxStaticText(this, kIdAboutOwnerText, wxControl::EscapeMnemonics(registered));
+        LabelsNothing(owners);
+        column->Add(owners, 0, wxALL, 12);
     }
     column->Add(CreateStdButtons(this, wxOK), 0, wxEXPAND | wxALL, 10);
     // The keys land on OK: the reader says what the box tells as it opens.

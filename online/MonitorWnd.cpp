@@ -26,7 +26,7 @@ constexpr unsigned kStrTitle = 46728;
 constexpr unsigned kStrGroupHeading = 43001;
 constexpr unsigned kStrFileGroup = 3006;
 constexpr unsigned kStrSystemGroup = 43002;
-constexpr unsigned kStrClose = 271;
+constexpr unsigned kStrClose = 48470;
 
 const wxColour kValueOn(255, 100, 23);
 const wxColour kValueOff(23, 100, 255);

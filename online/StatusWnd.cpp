@@ -40,7 +40,7 @@ constexpr unsigned kStrRefresh = 46724;
 constexpr unsigned kStrAcknowledge = 46725;
 constexpr unsigned kStrUnit = 46726;
 constexpr unsigned kStrNetwork = 46727;
-constexpr unsigned kStrClose = 271;
+constexpr unsigned kStrClose = 48470;
 constexpr unsigned kStrFreeColour = 47960;
 constexpr unsigned kStrUsedColour = 47961;
 

@@ -1,5 +1,6 @@
 #include "ui/IpAddressCtrl.h"
 
+#include <gtk/gtk.h>
 #include <wx/clipbrd.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -28,6 +29,13 @@ int OctetOf(const wxTextCtrl* field) {
     return value <= 255 ? value : -1;
 }
 
+// The label's access key reaches the panel, which takes no focus itself (the
+// toolkit would only ring the bell): it goes to the first field.
+gboolean TakeAccessKey(GtkWidget*, gboolean, gpointer control) {
+    static_cast<IpAddressCtrl*>(control)->FocusField(0);
+    return TRUE;
+}
+
 } // namespace
 
 IpAddressCtrl::IpAddressCtrl(wxWindow* parent, wxWindowID id) : wxPanel(parent, id) {
@@ -49,6 +57,7 @@ IpAddressCtrl::IpAddressCtrl(wxWindow* parent, wxWindowID id) : wxPanel(parent, 
         row->Add(field, 0, wxALIGN_CENTER_VERTICAL);
     }
     SetSizerAndFit(row);
+    g_signal_connect(GetHandle(), "mnemonic-activate", G_CALLBACK(TakeAccessKey), this);
 }
 
 void IpAddressCtrl::NameParts(const wxString& name) {

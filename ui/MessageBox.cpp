@@ -144,6 +144,8 @@ void CMessageBox::Build() {
     auto* text = new wxStaticText(this, wxID_ANY, wxString());
     // As written: an "&" in a message is no mnemonic.
     text->SetLabelText(WrapMessageText(*this, GetMessage(), FromDIP(kTextWidth)));
+    // It names no field, nor the button after it.
+    LabelsNothing(text);
     body->Add(text, 1, wxALIGN_CENTER_VERTICAL);
 
     const long style = GetMessageDialogStyle();

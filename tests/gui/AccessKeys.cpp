@@ -45,11 +45,13 @@ void Visit(wxWindow* window, std::map<wxUniChar, wxString>& keys, int language,
         const wxString text = KeyedText(w);
         if (text.empty() || wxControl::RemoveMnemonics(text).empty())
             continue;
-        const int at = wxControl::FindAccelIndex(text);
-        if (at < 0) {
+        // FindAccelIndex gives the place of the "&"; the key follows it.
+        const int mark = wxControl::FindAccelIndex(text);
+        if (mark < 0) {
             ADD_FAILURE() << where << ": \"" << text.utf8_string() << "\" has no access key";
             continue;
         }
+        const int at = mark + 1;
         const wxUniChar key = wxString(text[static_cast<size_t>(at)]).Upper()[0];
         // "キャンセル(&C)": the key in brackets after the text.
         if (language != kLangEnglish && HasWideCharacters(text)) {

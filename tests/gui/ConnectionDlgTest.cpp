@@ -4,6 +4,7 @@
 // address that takes no typing and looks it.
 #include <gtest/gtest.h>
 
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/DisplayInput.h"
 #include <cstdlib>
 #include <memory>
@@ -46,6 +47,7 @@ TEST_P(ConnectionDlgLanguageTest, LabelsFitAndButtonsAreInTheLanguage) {
         const std::string where = "connection dialog, language " + std::to_string(GetParam());
         test::ExpectLabelsFit(&dlg, where);
         test::ExpectButtonsInLanguage(&dlg, GetParam(), where);
+        test::ExpectAccessKeys(&dlg, GetParam(), where);
         EXPECT_GE(dlg.GetSize().x, TitleBarWidth(&dlg)) << where;
         // The unit address buttons serve the LAN link only.
         EXPECT_EQ(dlg.SearchButton->IsEnabled(), dlg.LanRadio->GetValue());

@@ -23,6 +23,7 @@
 #include "online/FileBrowserModel.h"
 #include "online/FtpClientDlg.h"
 #include "platform/ProfileFile.h"
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/DisplayInput.h"
 #include "tests/gui/FileListInput.h"
 #include "tests/gui/PopupMenuPlace.h"
@@ -722,6 +723,7 @@ TEST_P(FileBrowserLanguageTest, LabelsFitInTheLanguage) {
     ASSERT_TRUE(AwaitShown(dlg));
     ExpectLabelsFit(dlg, "file browser");
     ExpectButtonsInLanguage(dlg, GetParam(), "file browser");
+    ExpectAccessKeys(dlg, GetParam(), "file browser");
     dlg->Destroy();
     RunPendingEvents();
 }

@@ -26,6 +26,7 @@
 #include "document/CommandIds.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/InkContrast.h"
 #include "tests/gui/PumpUntil.h"
@@ -52,6 +53,7 @@ protected:
         ASSERT_TRUE(test::AwaitShown(window)) << Where(what);
         test::ExpectLabelsFit(window, Where(what));
         test::ExpectButtonsInLanguage(window, GetParam(), Where(what));
+        test::ExpectAccessKeys(window, GetParam(), Where(what));
         EXPECT_GE(window->GetSize().x, TitleBarWidth(window))
             << Where(what) << ": the title bar cuts \"" << window->GetTitle() << "\"";
     }
@@ -60,6 +62,8 @@ protected:
 TEST_P(LabelsFitTest, AboutBox) {
     CAboutDlg about(nullptr, "Registered Owner", "Organisation");
     Check(&about, "the About box");
+    CAboutDlg unregistered(nullptr, "", "");
+    Check(&unregistered, "the About box without a registration");
 }
 
 TEST_P(LabelsFitTest, StartUpChooser) {
@@ -142,6 +146,7 @@ TEST_P(LabelsFitTest, MessageBoxButtons) {
             box->Show();
             ASSERT_TRUE(test::AwaitShown(box.get()));
             test::ExpectLabelsFit(box.get(), Where("message box"));
+            test::ExpectAccessKeys(box.get(), GetParam(), Where("message box"));
         }
         EXPECT_LE(box->GetSize().x, box->FromDIP(640))
             << Where("message box") << " type " << c.type;

@@ -20,8 +20,11 @@
 #include "online/ConnectionDlg.h"
 #include "online/LanLinkDlg.h"
 #include "online/UnitSearchDlg.h"
+#include "tests/gui/AccessKeys.h"
+#include "tests/gui/DisplayInput.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
+#include "tests/gui/UserInput.h"
 #include "ui/Messages.h"
 #include "ui/TitleWidth.h"
 #include "ui/WxProfileStore.h"
@@ -59,6 +62,7 @@ TEST_P(LanDialogsLanguageTest, LabelsFitAndButtonsAreInTheLanguage) {
         ASSERT_TRUE(test::AwaitShown(&dlg));
         test::ExpectLabelsFit(&dlg, "LAN settings" + where);
         test::ExpectButtonsInLanguage(&dlg, GetParam(), "LAN settings" + where);
+        test::ExpectAccessKeys(&dlg, GetParam(), "LAN settings" + where);
         EXPECT_GE(dlg.GetSize().x, TitleBarWidth(&dlg));
         EXPECT_EQ(dlg.PcAddressText->GetValue(), "192.168.100.200");
     }
@@ -71,6 +75,7 @@ TEST_P(LanDialogsLanguageTest, LabelsFitAndButtonsAreInTheLanguage) {
         ASSERT_TRUE(test::AwaitShown(&dlg));
         test::ExpectLabelsFit(&dlg, "unit search" + where);
         test::ExpectButtonsInLanguage(&dlg, GetParam(), "unit search" + where);
+        test::ExpectAccessKeys(&dlg, GetParam(), "unit search" + where);
         EXPECT_GE(dlg.GetSize().x, TitleBarWidth(&dlg));
         EXPECT_EQ(dlg.UnitList->GetItemCount(), 2);
     }
@@ -174,6 +179,48 @@ TEST_F(LanLinkDlgTest, OkStoresTheUnitAndTheConnectionDialogShowsIt) {
     LoadCommSettings(WxProfileStore(WxProfileStore::DefaultPath()), kCodePageJapanese, written);
     EXPECT_STREQ(written.TcpIPAddr, "10.1.2.3");
     EXPECT_EQ(written.TcpPort, 20000u);
+}
+
+// By keys from the port field, as on a small screen: Enter with the port the
+// search uses shows why and the Enter that answers the box leaves the dialog
+// open with the port to mend; Enter with a port the unit can use stores it
+// and ends the dialog.
+TEST_F(LanLinkDlgTest, EnterFromThePortRefusesThenStoresAndEnds) {
+    StoreLink();
+    test::DialogScript script;
+    bool openAfterBox = false, portFocused = false, ended = false;
+    const auto walk = [&](CLANPortDlg* dlg) {
+        test::DisplayInput keys;
+        ASSERT_TRUE(test::FocusControl(dlg->PortText));
+        ASSERT_TRUE(test::TypeOver(dlg->PortText, "9090"));
+        keys.Char(WXK_RETURN);
+        openAfterBox = dlg->IsModal();
+        portFocused = test::PumpUntil(
+            [&] { return wxWindow::FindFocus() == static_cast<wxWindow*>(dlg->PortText); });
+        ASSERT_TRUE(portFocused);
+        ASSERT_TRUE(test::TypeOver(dlg->PortText, "20000"));
+        keys.Char(WXK_RETURN);
+        ended = test::AwaitInLoop([&] { return !dlg->IsModal(); });
+    };
+    script.Then([&](wxDialog* dialog) {
+        auto* dlg = dynamic_cast<CLANPortDlg*>(dialog);
+        EXPECT_NE(dlg, nullptr);
+        dialog->CallAfter([&, dlg] {
+            walk(dlg);
+            if (dlg->IsModal())
+                dlg->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    });
+    script.ThenPress(WXK_RETURN); // the refusal of port 9090
+    EXPECT_TRUE(RunLanLinkDialog(app.MainFrame()));
+    EXPECT_EQ(script.Pending(), 0u);
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(wxString::FromUTF8(script.messages[0]), Res(kMsgSearchPortTaken));
+    EXPECT_TRUE(openAfterBox) << "Enter on the box ended the dialog";
+    EXPECT_TRUE(portFocused) << "after the box the keys are not in the port";
+    EXPECT_TRUE(ended) << "Enter with a good port left the dialog open";
+    EXPECT_EQ(Stored().TcpPort, 20000u);
 }
 
 TEST_F(LanLinkDlgTest, DefaultsShowButSaveNothing) {

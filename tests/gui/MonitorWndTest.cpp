@@ -11,6 +11,7 @@
 #include "app/QuorvelApp.h"
 #include "document/CommandIds.h"
 #include "online/MonitorWnd.h"
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/DisplayInput.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
@@ -239,6 +240,7 @@ TEST_P(MonitorWndLanguageTest, LabelsAndColumnsFit) {
     ASSERT_TRUE(test::AwaitShown(&wnd));
     test::ExpectLabelsFit(&wnd, where);
     test::ExpectButtonsInLanguage(&wnd, language, where);
+    test::ExpectAccessKeys(&wnd, language, where);
     ASSERT_EQ(wnd.ItemList->GetItemCount(), static_cast<long>(std::size(typical)));
     test::ExpectColumnsShowTheirTexts(wnd.ItemList, where + ", file 1");
     ExpectColumnShows(wnd, where + ", file 1", wnd.ItemList->GetColumnCount() - 1);

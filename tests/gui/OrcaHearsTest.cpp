@@ -96,8 +96,9 @@ TEST_P(OrcaHearsTest, TheRoadByKeys) {
         ASSERT_TRUE(test::PumpUntil([&] { return wxWindow::FindFocus() != before; }));
         GtkWidget* next = gtk_window_get_focus(GTK_WINDOW(editor->GetHandle()));
         const char* nextName = next ? atk_object_get_name(gtk_widget_get_accessible(next)) : "";
-        if (nextName && *nextName)
+        if (nextName && *nextName) {
             EXPECT_TRUE(AwaitSpoken(nextName)) << "Orca said:\n" << SpokenText();
+        }
         int times = 0;
         for (const std::string& line : Spoken())
             times += line.find(refusal) != std::string::npos;

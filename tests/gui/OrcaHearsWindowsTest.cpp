@@ -60,7 +60,7 @@ std::vector<std::string> FirstControlWords(GtkWidget* focus) {
         for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
             if (auto* list = dynamic_cast<ReportList*>(w)) {
                 const long row = list->CurrentRow();
-                for (int c = 0; row >= 0 && c < list->GetColumnCount(); ++c)
+                for (int c = 0; row >= 0 && c < static_cast<int>(list->GetColumnCount()); ++c)
                     if (!list->GetItemText(row, c).empty()) {
                         words.push_back(list->GetItemText(row, c).utf8_string());
                         break;

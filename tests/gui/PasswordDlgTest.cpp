@@ -16,6 +16,7 @@
 #include "link/UnitComm.h"
 #include "online/PasswordDlg.h"
 #include "online/PasswordInputDlg.h"
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/SimulatedUnit.h"
@@ -49,6 +50,7 @@ TEST_P(PasswordDlgLanguageTest, LabelsFitAndButtonsAreInTheLanguage) {
             dlg->GetTitle().utf8_string() + ", language " + std::to_string(GetParam());
         test::ExpectLabelsFit(dlg.get(), where);
         test::ExpectButtonsInLanguage(dlg.get(), GetParam(), where);
+        test::ExpectAccessKeys(dlg.get(), GetParam(), where);
         EXPECT_GE(dlg->GetSize().x, TitleBarWidth(dlg.get())) << where;
     }
 }

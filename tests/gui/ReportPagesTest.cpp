@@ -26,6 +26,7 @@
 #include "tests/core/DocFixtures.h"
 #include "tests/core/ReportFixtures.h"
 #include "tests/core/ReportTableRichImage.h"
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "ui/Messages.h"
@@ -113,6 +114,7 @@ TEST_P(ReportPagesTest, MarginsDialogFitsAndRefusesWhatWouldDropLines) {
     ASSERT_TRUE(test::AwaitShown(&dialog));
     test::ExpectLabelsFit(&dialog, Where(0) + " margins dialog");
     test::ExpectButtonsInLanguage(&dialog, GetParam(), Where(0) + " margins dialog");
+    test::ExpectAccessKeys(&dialog, GetParam(), Where(0) + " margins dialog");
     EXPECT_EQ(dialog.Field(report::kMarginTop)->GetValue(), 20);
 
     struct Case {

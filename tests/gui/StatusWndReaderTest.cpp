@@ -12,6 +12,7 @@
 #include <sstream>
 #include <unistd.h>
 #include <wx/button.h>
+#include <wx/control.h>
 #include <wx/textctrl.h>
 
 #include "app/MainFrame.h"
@@ -105,9 +106,11 @@ TEST_P(StatusWindowAccessibleWindowsTest, TabReachesEachValueHeardByItsLabel) {
         input.Char(WXK_TAB);
         ASSERT_TRUE(test::PumpUntil([&] { return wxWindow::FindFocus() == values[i]; }))
             << "Tab " << i << " did not reach value " << i;
-        // Its label as a person reads it, without the closing colon.
+        // Its label as a person reads it, without the access key's mark
+        // and the closing colon.
         std::string name =
-            wxString(ResString(kFirstLabel + static_cast<unsigned>(i))).utf8_string();
+            wxControl::RemoveMnemonics(ResString(kFirstLabel + static_cast<unsigned>(i)))
+                .utf8_string();
         if (!name.empty() && name.back() == ':')
             name.pop_back();
         EXPECT_EQ(AccessibleNameOf(values[i]), name) << "value " << i;

@@ -16,6 +16,7 @@
 #include "document/StringTable.h"
 #include "online/GaugeView.h"
 #include "online/StatusWnd.h"
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/SimulatedUnit.h"
 
@@ -214,6 +215,7 @@ TEST_P(StatusWndLanguageTest, LabelsFit) {
     ASSERT_TRUE(test::AwaitShown(&wnd));
     test::ExpectLabelsFit(&wnd, "status window");
     test::ExpectButtonsInLanguage(&wnd, GetParam(), "status window");
+    test::ExpectAccessKeys(&wnd, GetParam(), "status window");
     EXPECT_TRUE(wnd.RefreshButton->IsThisEnabled());
     wnd.Hide();
 }

@@ -104,8 +104,9 @@ TEST(TextInput, AltWithALetterPressesTheAccessKeyFromEveryKindOfField) {
         test::AwaitInputHandled();
         EXPECT_TRUE(test::PumpUntil([&] { return pressed == before + 1; }))
             << "Alt+G did not reach the button";
-        if (auto* edit = wxDynamicCast(f.field, wxTextCtrl))
+        if (auto* edit = wxDynamicCast(f.field, wxTextCtrl)) {
             EXPECT_EQ(edit->GetValue(), "");
+        }
     }
 }
 
