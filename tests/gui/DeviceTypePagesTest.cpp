@@ -3,6 +3,7 @@
 // the document, and a Tab walk through the pages.
 #include <gtest/gtest.h>
 
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/DisplayInput.h"
 #include <wx/button.h>
 
@@ -57,6 +58,7 @@ TEST_P(DeviceTypePagesLanguageTest, EveryPageFitsItsLabels) {
         test::ExpectLabelsFit(editor.get(), "type entry " + std::to_string(entry) + lang);
     }
     test::ExpectButtonsInLanguage(editor.get(), language, "device editor" + lang);
+    test::ExpectAccessKeys(editor.get(), language, "device editor" + lang);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DeviceTypePagesLanguageTest,

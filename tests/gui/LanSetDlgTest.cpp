@@ -22,6 +22,7 @@
 #include "editors/lan/LanIpPage.h"
 #include "editors/lan/LanMailPage.h"
 #include "editors/lan/LanSetDlg.h"
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "ui/IpAddressCtrl.h"
@@ -100,6 +101,7 @@ TEST_P(LanSetDlgLanguageTest, EveryPageFitsItsLabels) {
             "LAN page " + std::to_string(page) + ", language " + std::to_string(language);
         test::ExpectLabelsFit(&dlg, where);
         test::ExpectButtonsInLanguage(&dlg, language, where);
+        test::ExpectAccessKeys(&dlg, language, where);
     }
     dlg.Hide();
 }

@@ -2,6 +2,7 @@
 // trigger named and deleted from the ribbon, and the chooser's refusal.
 #include <gtest/gtest.h>
 
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/DisplayInput.h"
 #include <cstring>
 #include <wx/button.h>
@@ -104,6 +105,7 @@ TEST_P(TriggerWindowsLanguageTest, LabelsFitAndButtonsAreInTheLanguage) {
         ASSERT_TRUE(test::AwaitShown(top)) << where;
         test::ExpectLabelsFit(top, where);
         test::ExpectButtonsInLanguage(top, language, where);
+        test::ExpectAccessKeys(top, language, where);
         if (!editor)
             test::ExpectColumnsShowTheirTexts(list.List, where);
         if (edit)
