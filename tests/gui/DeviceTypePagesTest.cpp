@@ -51,11 +51,14 @@ TEST_P(DeviceTypePagesLanguageTest, EveryPageFitsItsLabels) {
     ASSERT_NE(ContactPage(*editor), nullptr);
     ASSERT_TRUE(test::AwaitShown(editor.get()));
     test::ExpectLabelsFit(editor.get(), "contact page" + lang);
+    test::ExpectAccessKeys(editor.get(), language, "contact page" + lang);
     for (int entry : {kTypeEntryPowerMeter, kTypeEntrySeriesA, kTypeEntrySeriesB}) {
         Choose(editor->TypeBox, entry);
         ASSERT_NE(editor->Page, nullptr) << entry;
         ASSERT_TRUE(test::AwaitShown(editor.get()));
         test::ExpectLabelsFit(editor.get(), "type entry " + std::to_string(entry) + lang);
+        test::ExpectAccessKeys(editor.get(), language,
+                               "type entry " + std::to_string(entry) + lang);
     }
     test::ExpectButtonsInLanguage(editor.get(), language, "device editor" + lang);
     test::ExpectAccessKeys(editor.get(), language, "device editor" + lang);
