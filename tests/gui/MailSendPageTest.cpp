@@ -225,6 +225,7 @@ TEST_P(MailSendLanguageTest, LabelsFitAndButtonsAreInTheLanguage) {
     page->Show();
     EXPECT_TRUE(test::AwaitShown(page));
     test::ExpectLabelsFit(page, "mail page" + lang);
+    test::ExpectAccessKeys(page, language, "mail page" + lang);
     page->Destroy();
 }
 

@@ -56,6 +56,7 @@ TEST_P(UnitNameLanguageTest, PanelAndDialogFitTheirLabels) {
         frame->Show();
         ASSERT_TRUE(test::AwaitShown(frame));
         test::ExpectLabelsFit(frame, "unit-name panel" + lang);
+        test::ExpectAccessKeys(frame, language, "unit-name panel" + lang);
         frame->Destroy();
     }
     CQVNameSetDlg dlg(app.MainFrame(), L"Unit");
