@@ -110,6 +110,18 @@ void Visit(wxWindow* window, std::map<wxUniChar, wxString>& keys, int language,
 
 } // namespace
 
+wxStaticText* LabelNaming(wxWindow* top, wxWindow* field) {
+    for (wxWindow* w : top->GetChildren()) {
+        auto* text = wxDynamicCast(w, wxStaticText);
+        if (text && text->GetHandle() && GTK_IS_LABEL(text->GetHandle()) &&
+            gtk_label_get_mnemonic_widget(GTK_LABEL(text->GetHandle())) == field->GetHandle())
+            return text;
+        if (wxStaticText* inner = LabelNaming(w, field))
+            return inner;
+    }
+    return nullptr;
+}
+
 void ExpectAccessKeys(wxWindow* top, int language, const std::string& where) {
     std::map<wxUniChar, wxString> keys;
     Visit(top, keys, language, where);

@@ -45,20 +45,6 @@ protected:
     }
 };
 
-// The label whose access key takes the keys to the field, as the toolkit
-// links them.
-wxStaticText* LabelOf(wxWindow* window, wxWindow* field) {
-    for (wxWindow* w : window->GetChildren()) {
-        auto* text = wxDynamicCast(w, wxStaticText);
-        if (text && text->GetHandle() &&
-            gtk_label_get_mnemonic_widget(GTK_LABEL(text->GetHandle())) == field->GetHandle())
-            return text;
-        if (wxStaticText* inner = LabelOf(w, field))
-            return inner;
-    }
-    return nullptr;
-}
-
 class DeviceEditorLanguageTest : public DeviceEditorTest,
                                  public ::testing::WithParamInterface<int> {};
 
@@ -265,7 +251,7 @@ TEST_F(DeviceEditorTest, AltWithALabelsKeyMovesToItsFieldFromEveryKindOfField) {
     for (const auto& road : kRoads) {
         SCOPED_TRACE(road.kind);
         // The key as the window gives it: the label's, read from the window.
-        wxStaticText* label = LabelOf(editor.get(), road.to);
+        wxStaticText* label = test::LabelNaming(editor.get(), road.to);
         ASSERT_NE(label, nullptr) << "no label names the field";
         wxString shown;
         const int at = wxControl::FindAccelIndex(label->GetLabel(), &shown);
