@@ -33,4 +33,22 @@ std::wstring FormatResText(unsigned id, const std::vector<std::wstring>& args) {
     return out;
 }
 
+std::wstring WithoutAccessKey(const std::wstring& text) {
+    std::wstring out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        // "(&N)" after the words, as Japanese and Chinese give a key.
+        if (text[i] == L'(' && i + 3 < text.size() && text[i + 1] == L'&' && text[i + 2] != L'&' &&
+            text[i + 3] == L')') {
+            i += 3;
+            continue;
+        }
+        if (text[i] == L'&' && !(i + 1 < text.size() && text[i + 1] == L'&'))
+            continue; // the mark before the key
+        if (text[i] == L'&')
+            ++i; // "&&" is one "&"
+        out += text[i];
+    }
+    return out;
+}
+
 } // namespace qv

@@ -10,4 +10,8 @@ namespace qv {
 // out, an argument without a marker is ignored, "%%" is one "%".
 std::wstring FormatResText(unsigned id, const std::vector<std::wstring>& args);
 
+// A label's text as words, without its access key: "&Name:" -> "Name:",
+// "名前(&N):" -> "名前:", "R&&D" -> "R&D".
+std::wstring WithoutAccessKey(const std::wstring& text);
+
 } // namespace qv

@@ -20,8 +20,8 @@ constexpr unsigned kStrNo = 29158;
 constexpr unsigned kStrAbort = 29159;
 constexpr unsigned kStrRetry = 29160;
 constexpr unsigned kStrIgnore = 29161;
-// A message box's OK and Cancel, each with its access key as Yes and No
-// have theirs (a dialog's OK and Cancel have none: its fields' keys).
+// A message box's OK and Cancel: the same words and access keys as a
+// dialog's, in numbers of their own.
 constexpr unsigned kStrBoxOk = 47902;
 constexpr unsigned kStrBoxCancel = 47903;
 

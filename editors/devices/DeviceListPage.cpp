@@ -13,6 +13,7 @@
 #include "editors/devices/DeviceEditDlg.h"
 #include "editors/devices/DeviceEditorModel.h"
 #include "editors/devices/DeviceTableModel.h"
+#include "ui/Accessible.h"
 #include "ui/BoxQuestions.h"
 #include "ui/ColumnFit.h"
 #include "ui/DlgBase.h"
@@ -68,6 +69,7 @@ CDeviceSetPage::CDeviceSetPage(wxWindow* parent, CQuorvelDoc& doc, int& copiedRo
         field = new wxStaticText(this, wxID_ANY, wxString());
         field->SetBackgroundColour(chip.back);
         field->SetForegroundColour(chip.text);
+        LabelsNothing(field); // a summary, not the list's label
         top->Add(field, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
     }
 

@@ -12,6 +12,7 @@
 
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
+#include "document/ResText.h"
 #include "editors/lan/LanSetDlg.h"
 #include "editors/recipients/RecipientEditors.h"
 #include "editors/shared/FileNameEdit.h"
@@ -113,7 +114,8 @@ CFileSetDlg::CFileSetDlg(wxWindow* parent, CQuorvelDoc& doc, bool fromHistoryPag
     RecipientList = new ReportList(Details, 4980, wxDefaultPosition, wxSize(-1, 200),
                                    wxLC_HRULES | wxLC_VRULES);
     RecipientList->EnableCheckBoxes(true);
-    SetAccessibleName(RecipientList, Res(kStrRecipients));
+    SetAccessibleName(RecipientList,
+                      wxString(WithoutAccessKey(Res(kStrRecipients).ToStdWstring())));
     // Mail and FTP side by side, and the Recipients button beside OK and
     // Cancel: expanded, the editor fits a screen 768 pixels high.
     auto* detailRow = new wxBoxSizer(wxHORIZONTAL);

@@ -13,6 +13,8 @@
 namespace qv {
 
 namespace {
+// The unit's own account: its access keys differ from the sending account's.
+constexpr unsigned kStrAccountUser = 48506, kStrAccountPassword = 48507;
 constexpr unsigned kStrByIp = 46212, kStrUser = 46214, kStrPassword = 46215, kStrTimeout = 46217,
                    kStrInterval = 46218, kStrRetries = 46219, kStrUpload = 46223, kStrTitle = 46224,
                    kStrServer = 46225, kStrPassive = 46226, kStrFolder = 46227, kStrByDate = 46228,
@@ -80,9 +82,9 @@ CFTPSetDlg::CFTPSetDlg(wxWindow* parent, LanCopies& copies, uint32_t codePage)
     auto* account = new wxFlexGridSizer(2, wxSize(10, 6));
     account->AddGrowableCol(1);
     AccountUserEdit = edit(kFtpAccountUserField, kFtpNameWidth);
-    AddRow(account, this, kStrUser, AccountUserEdit);
+    AddRow(account, this, kStrAccountUser, AccountUserEdit);
     AccountPasswordEdit = edit(kFtpAccountPasswordField, kFtpNameWidth, wxTE_PASSWORD);
-    AddRow(account, this, kStrPassword, AccountPasswordEdit);
+    AddRow(account, this, kStrAccountPassword, AccountPasswordEdit);
     column->Add(account, 0, wxEXPAND | wxBOTTOM, 6);
     AccountOption = new wxCheckBox(this, kFtpAccountOptionField, Res(kStrEnableServer));
     column->Add(AccountOption, 0);

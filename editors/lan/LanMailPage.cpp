@@ -14,6 +14,8 @@
 namespace qv {
 
 namespace {
+// The POP server's own text: its access key differs from the SMTP server's.
+constexpr unsigned kStrPopByIp = 48505;
 constexpr unsigned kStrMailAddress = 46210, kStrSmtp = 46211, kStrByIp = 46212, kStrAuth = 46213,
                    kStrUser = 46214, kStrPassword = 46215, kStrPop = 46216, kStrTimeout = 46217,
                    kStrInterval = 46218, kStrRetries = 46219, kStrOption = 46220, kStrOff = 46221,
@@ -60,7 +62,7 @@ CMailSetDlg::CMailSetDlg(wxWindow* parent, LanCopies& copies, uint32_t codePage)
     PopHostEdit = new wxTextCtrl(this, kMailPopHostField, {}, wxDefaultPosition, editSize);
     PopHostEdit->SetMaxLength(kMailTextWidth);
     PopIp = new IpAddressCtrl(this, kMailPopIpField);
-    PopByIp = new wxCheckBox(this, kMailPopByIpField, Res(kStrByIp));
+    PopByIp = new wxCheckBox(this, kMailPopByIpField, Res(kStrPopByIp));
     popRow->Add(PopHostEdit, 1, wxALIGN_CENTER_VERTICAL);
     popRow->Add(PopIp, 0, wxALIGN_CENTER_VERTICAL);
     popRow->Add(PopByIp, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);

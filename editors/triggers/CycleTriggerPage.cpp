@@ -17,8 +17,9 @@ namespace qv {
 namespace {
 
 constexpr unsigned kStrMode = 37301, kStrUnit = 37302, kStrPeriod = 37303;
-constexpr unsigned kStrAligned = 5145, kStrFree = 5146;
-constexpr unsigned kStrFirstUnit = 4187; // seconds, minutes, hours
+// The option buttons' own texts, with their access keys.
+constexpr unsigned kStrAligned = 48508, kStrFree = 48509;
+constexpr unsigned kStrFirstUnit = 48510; // seconds, minutes, hours
 
 } // namespace
 

@@ -11,6 +11,7 @@
 
 #include "document/CodeText.h"
 #include "document/MessageType.h"
+#include "document/ResText.h"
 #include "editors/devices/DeviceEditorModel.h"
 #include "editors/files/FileEditorModel.h"
 #include "editors/shared/EditCharsModel.h"
@@ -38,6 +39,9 @@ constexpr unsigned kStrDeviceIntro = 46340, kStrDeviceCounter = 46341, kStrDevic
                    kStrPreviousRow = 46352, kStrNextRow = 46353, kStrPowerPreset = 46354;
 constexpr unsigned kStrSummaryIntro = 46360, kStrSummaryFiles = 46361, kStrSummaryDevices = 46362,
                    kStrWriteToUnit = 46363;
+// The option buttons' texts with their access keys; the trigger the wizard
+// makes is named by the interval's text without one.
+constexpr unsigned kStrIntervalButtonFirst = 48500, kStrOptionOn = 48503, kStrOptionOff = 48504;
 
 constexpr int kGap = 6;
 
@@ -97,9 +101,9 @@ CWizardInitDlg::CWizardInitDlg(wxWindow* parent, WizardModel& model) : CWizardPa
     Address = new IpAddressCtrl(this);
     grid->Add(Label(kStrAddress), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(Address, 0);
-    OptionOn = new wxRadioButton(this, wxID_ANY, wxString(GetUnitOptionName(1)), wxDefaultPosition,
+    OptionOn = new wxRadioButton(this, wxID_ANY, Res(kStrOptionOn), wxDefaultPosition,
                                  wxDefaultSize, wxRB_GROUP);
-    OptionOff = new wxRadioButton(this, wxID_ANY, wxString(GetUnitOptionName(0)));
+    OptionOff = new wxRadioButton(this, wxID_ANY, Res(kStrOptionOff));
     auto* options = new wxBoxSizer(wxHORIZONTAL);
     options->Add(OptionOn, 0, wxRIGHT, 10);
     options->Add(OptionOff, 0);
@@ -144,7 +148,7 @@ CWizardFileDlg::CWizardFileDlg(wxWindow* parent, WizardModel& model) : CWizardPa
     AddRow(grid, kStrFileName, NameEdit);
     auto* intervals = new wxBoxSizer(wxVERTICAL);
     for (int i = 0; i < 3; ++i) {
-        Interval[i] = new wxRadioButton(this, wxID_ANY, Res(kStrWizardIntervalFirst + i),
+        Interval[i] = new wxRadioButton(this, wxID_ANY, Res(kStrIntervalButtonFirst + i),
                                         wxDefaultPosition, wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
         intervals->Add(Interval[i], 0, wxBOTTOM, 3);
     }
@@ -377,7 +381,11 @@ CWizardChkDlg::CWizardChkDlg(wxWindow* parent, WizardModel& model) : CWizardPage
         {kStrSummaryDevices, wxString::Format("%d", s.devices)},
     };
     for (const auto& row : rows) {
-        grid->Add(Label(row.first), 0);
+        // Words beside a value, not a field's label: no access key.
+        grid->Add(new wxStaticText(this, wxID_ANY,
+                                   wxControl::EscapeMnemonics(
+                                       wxString(WithoutAccessKey(Res(row.first).ToStdWstring())))),
+                  0);
         grid->Add(new wxStaticText(this, wxID_ANY, wxControl::EscapeMnemonics(row.second)), 0);
     }
     WriteCheck = new wxCheckBox(this, wxID_ANY, Res(kStrWriteToUnit));

@@ -243,7 +243,9 @@ TEST(StringTables, OneWordForTheUnitAndAnotherForADevice) {
         const auto module = LoadLanguageModule(*t.lang);
         ASSERT_TRUE(module);
         for (unsigned id : english->Ids()) {
-            const std::string en = english->FindUtf8(id);
+            // The words, without the access key's mark ("De&vice").
+            std::string en = english->FindUtf8(id);
+            en.erase(std::remove(en.begin(), en.end(), '&'), en.end());
             const std::string text = module->FindUtf8(id) ? module->FindUtf8(id) : "";
             const bool aboutUnit = std::regex_search(en, unitWord) && !notTheUnit.count(id);
             const bool aboutDevice = std::regex_search(en, deviceWord);

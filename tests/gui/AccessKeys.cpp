@@ -29,6 +29,41 @@ wxString KeyedText(wxWindow* w) {
     return wxString();
 }
 
+// A text with a key that takes the keys nowhere: a label that names no field.
+bool KeyLeadsNowhere(wxWindow* w) {
+    auto* label = wxDynamicCast(w, wxStaticText);
+    GtkWidget* widget = label ? label->GetHandle() : nullptr;
+    return widget && GTK_IS_LABEL(widget) && !gtk_label_get_mnemonic_widget(GTK_LABEL(widget)) &&
+           wxControl::FindAccelIndex(label->GetLabel()) >= 0;
+}
+
+// A box or button named by a number alone ("07", "01 - 09") is one of a grid
+// of them, reached by Tab and the arrows: there are more of them than keys.
+bool HasLetters(const wxString& text) {
+    for (wxUniChar c : text)
+        if (c.GetValue() > 0x2FF || wxIsalpha(c))
+            return true;
+    return false;
+}
+
+// An option button whose group has a key on another shown option: the key
+// reaches the group and the arrows move along it, as in every GTK program.
+bool GroupHasKey(wxWindow* w) {
+    GtkWidget* widget = wxDynamicCast(w, wxRadioButton) ? w->GetHandle() : nullptr;
+    if (!widget || !GTK_IS_RADIO_BUTTON(widget))
+        return false;
+    for (GSList* m = gtk_radio_button_get_group(GTK_RADIO_BUTTON(widget)); m; m = m->next) {
+        GtkWidget* other = GTK_WIDGET(m->data);
+        if (other == widget || !gtk_widget_is_visible(other))
+            continue;
+        GtkWidget* child = gtk_bin_get_child(GTK_BIN(other));
+        if (child && GTK_IS_LABEL(child) &&
+            gtk_label_get_mnemonic_keyval(GTK_LABEL(child)) != GDK_KEY_VoidSymbol)
+            return true;
+    }
+    return false;
+}
+
 bool HasWideCharacters(const wxString& text) {
     for (wxUniChar c : text)
         if (c.GetValue() > 0x2FF)
@@ -42,22 +77,27 @@ void Visit(wxWindow* window, std::map<wxUniChar, wxString>& keys, int language,
         if (w->IsTopLevel() || !w->IsShownOnScreen())
             continue;
         Visit(w, keys, language, where);
+        if (KeyLeadsNowhere(w))
+            ADD_FAILURE() << where << ": \"" << w->GetLabel().utf8_string()
+                          << "\" has a key but names no field";
         const wxString text = KeyedText(w);
-        if (text.empty() || wxControl::RemoveMnemonics(text).empty())
+        if (!HasLetters(wxControl::RemoveMnemonics(text)))
             continue;
-        // FindAccelIndex gives the place of the "&"; the key follows it.
-        const int mark = wxControl::FindAccelIndex(text);
-        if (mark < 0) {
+        // The key's place in the text as shown, without the marks.
+        wxString shown;
+        const int at = wxControl::FindAccelIndex(text, &shown);
+        if (at < 0 && GroupHasKey(w))
+            continue;
+        if (at < 0) {
             ADD_FAILURE() << where << ": \"" << text.utf8_string() << "\" has no access key";
             continue;
         }
-        const int at = mark + 1;
-        const wxUniChar key = wxString(text[static_cast<size_t>(at)]).Upper()[0];
+        const auto k = static_cast<size_t>(at);
+        const wxUniChar key = wxString(shown[k]).Upper()[0];
         // "キャンセル(&C)": the key in brackets after the text.
         if (language != kLangEnglish && HasWideCharacters(text)) {
-            const bool bracketed = at >= 2 && text[static_cast<size_t>(at - 2)] == '(' &&
-                                   static_cast<size_t>(at + 1) < text.size() &&
-                                   text[static_cast<size_t>(at + 1)] == ')';
+            const bool bracketed =
+                k >= 1 && shown[k - 1] == '(' && k + 1 < shown.size() && shown[k + 1] == ')';
             EXPECT_TRUE(bracketed)
                 << where << ": \"" << text.utf8_string() << "\" does not give its key in brackets";
         }
@@ -69,6 +109,18 @@ void Visit(wxWindow* window, std::map<wxUniChar, wxString>& keys, int language,
 }
 
 } // namespace
+
+wxStaticText* LabelNaming(wxWindow* top, wxWindow* field) {
+    for (wxWindow* w : top->GetChildren()) {
+        auto* text = wxDynamicCast(w, wxStaticText);
+        if (text && text->GetHandle() && GTK_IS_LABEL(text->GetHandle()) &&
+            gtk_label_get_mnemonic_widget(GTK_LABEL(text->GetHandle())) == field->GetHandle())
+            return text;
+        if (wxStaticText* inner = LabelNaming(w, field))
+            return inner;
+    }
+    return nullptr;
+}
 
 void ExpectAccessKeys(wxWindow* top, int language, const std::string& where) {
     std::map<wxUniChar, wxString> keys;

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+class wxStaticText;
 class wxWindow;
 
 namespace qv::test {
@@ -11,5 +12,9 @@ namespace qv::test {
 // buttons, check boxes and option buttons, and the labels that name a field.
 // In Japanese and Chinese a key stands in brackets after the text: "(&C)".
 void ExpectAccessKeys(wxWindow* top, int language, const std::string& where);
+
+// The label under the window whose access key takes the keys to the field,
+// as the toolkit links them; null for none.
+wxStaticText* LabelNaming(wxWindow* top, wxWindow* field);
 
 } // namespace qv::test

@@ -3,6 +3,7 @@
 // refusing pane do to the document.
 #include <gtest/gtest.h>
 
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/DisplayInput.h"
 #include <cstring>
 #include <memory>
@@ -286,6 +287,10 @@ TEST_P(ConfigSetDlgLanguageTest, EveryCategoryShowsAndItsLabelsFit) {
         ASSERT_TRUE(test::AwaitShown(&dlg)) << where;
         test::ExpectLabelsFit(&dlg, where);
         test::ExpectButtonsInLanguage(&dlg, language, where);
+        // The log-file options hold more boxes than their texts have letters
+        // for keys: they go by Tab alone.
+        if (c != kCategoryFile)
+            test::ExpectAccessKeys(&dlg, language, where);
     }
     dlg.Hide();
 }

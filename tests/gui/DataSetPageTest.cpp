@@ -3,6 +3,7 @@
 // delete.
 #include <gtest/gtest.h>
 
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/DisplayInput.h"
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -173,12 +174,14 @@ TEST_P(DataSetLanguageTest, LabelsFitAndButtonsAreInTheLanguage) {
     EXPECT_TRUE(test::AwaitShown(frame));
     test::ExpectLabelsFit(frame, "data-set list" + lang);
     test::ExpectButtonsInLanguage(frame, language, "data-set list" + lang);
+    test::ExpectAccessKeys(frame, language, "data-set list" + lang);
     {
         CDataSetDlg editor(0, Doc(), frame);
         editor.Show();
         EXPECT_TRUE(test::AwaitShown(&editor));
         test::ExpectLabelsFit(&editor, "data-set editor" + lang);
         test::ExpectButtonsInLanguage(&editor, language, "data-set editor" + lang);
+        test::ExpectAccessKeys(&editor, language, "data-set editor" + lang);
         editor.Hide();
     }
     frame->Destroy();

@@ -4,14 +4,17 @@
 // chooser's flags.
 #include <gtest/gtest.h>
 
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/DisplayInput.h"
 #include <cstring>
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/spinbutt.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "app/MainFrame.h"
@@ -54,6 +57,7 @@ TEST_P(DeviceEditorLanguageTest, LabelsFitAndButtonsAreInTheLanguage) {
         auto editor = Open(page, 0);
         test::ExpectLabelsFit(editor.get(), "device editor" + lang);
         test::ExpectButtonsInLanguage(editor.get(), language, "device editor" + lang);
+        test::ExpectAccessKeys(editor.get(), language, "device editor" + lang);
         editor->Hide();
     }
     test::DialogScript script;
@@ -62,6 +66,7 @@ TEST_P(DeviceEditorLanguageTest, LabelsFitAndButtonsAreInTheLanguage) {
             EXPECT_TRUE(test::AwaitShown(dialog));
             test::ExpectLabelsFit(dialog, "station chooser" + lang);
             test::ExpectButtonsInLanguage(dialog, language, "station chooser" + lang);
+            test::ExpectAccessKeys(dialog, language, "station chooser" + lang);
             Click(dialog, wxID_CANCEL);
         });
         return wxID_NONE;
@@ -223,6 +228,43 @@ TEST_F(DeviceEditorTest, EnterInAFieldStoresNothingAndOnOkStores) {
     sim.Char(WXK_RETURN);
     EXPECT_TRUE(test::PumpUntil([&] { return page.refreshes == 1; }));
     EXPECT_EQ(NameOf(Doc().Blocks().devices[0]), "Flow");
+}
+
+// Alt with a label's key takes the keys to the field it names, from every
+// kind of field, digits-only ones too, and types nothing where it started.
+TEST_F(DeviceEditorTest, AltWithALabelsKeyMovesToItsFieldFromEveryKindOfField) {
+    FakeListPage page(Doc().Blocks().devices);
+    auto editor = Open(page, 0);
+    ASSERT_TRUE(test::ActivateWindow(editor.get()));
+    CDevSet_PLCReg* reg = RegisterPage(*editor);
+    ASSERT_NE(reg, nullptr);
+    editor->NameEdit->ChangeValue("Flow");
+    reg->AddressEdit->ChangeValue("120");
+    const struct {
+        wxTextCtrl* from;
+        const char* kind;
+        wxWindow* to;
+    } kRoads[] = {{reg->AddressEdit, "digits-only address", editor->NameEdit},
+                  {editor->NumberEdit, "digits-only number", reg->AddressEdit},
+                  {editor->NameEdit, "plain name", reg->AddressEdit}};
+    test::DisplayInput sim;
+    for (const auto& road : kRoads) {
+        SCOPED_TRACE(road.kind);
+        // The key as the window gives it: the label's, read from the window.
+        wxStaticText* label = test::LabelNaming(editor.get(), road.to);
+        ASSERT_NE(label, nullptr) << "no label names the field";
+        wxString shown;
+        const int at = wxControl::FindAccelIndex(label->GetLabel(), &shown);
+        ASSERT_GE(at, 0) << label->GetLabel();
+        const wxString before = road.from->GetValue();
+        ASSERT_TRUE(test::FocusControl(road.from));
+        const wxUniChar key = shown[static_cast<size_t>(at)];
+        sim.Char(wxTolower(key), wxMOD_ALT);
+        test::AwaitInputHandled();
+        EXPECT_TRUE(test::PumpUntil([&] { return test::FocusedControl(editor.get()) == road.to; }))
+            << "Alt+" << wxString(key).utf8_string() << " did not reach the field";
+        EXPECT_EQ(road.from->GetValue(), before);
+    }
 }
 
 TEST_F(DeviceEditorTest, InsertMovesTheLaterNumbersUp) {

@@ -3,6 +3,7 @@
 // keeps the rearranged devices byte for byte.
 #include <gtest/gtest.h>
 
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/DisplayInput.h"
 #include <cstring>
 #include <functional>
@@ -544,6 +545,7 @@ TEST_P(DeviceListLanguageTest, LabelsFitAndTheDeleteButtonIsInTheLanguage) {
     const std::string where = "device list, language " + std::to_string(language);
     test::ExpectLabelsFit(frame, where);
     test::ExpectButtonsInLanguage(frame, language, where);
+    test::ExpectAccessKeys(frame, language, where);
     test::ExpectColumnsShowTheirTexts(page->List, where);
     frame->Destroy();
     test::RunPendingEvents();

@@ -3,6 +3,7 @@
 // the document, and a Tab walk through the pages.
 #include <gtest/gtest.h>
 
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/DisplayInput.h"
 #include <wx/button.h>
 
@@ -50,13 +51,17 @@ TEST_P(DeviceTypePagesLanguageTest, EveryPageFitsItsLabels) {
     ASSERT_NE(ContactPage(*editor), nullptr);
     ASSERT_TRUE(test::AwaitShown(editor.get()));
     test::ExpectLabelsFit(editor.get(), "contact page" + lang);
+    test::ExpectAccessKeys(editor.get(), language, "contact page" + lang);
     for (int entry : {kTypeEntryPowerMeter, kTypeEntrySeriesA, kTypeEntrySeriesB}) {
         Choose(editor->TypeBox, entry);
         ASSERT_NE(editor->Page, nullptr) << entry;
         ASSERT_TRUE(test::AwaitShown(editor.get()));
         test::ExpectLabelsFit(editor.get(), "type entry " + std::to_string(entry) + lang);
+        test::ExpectAccessKeys(editor.get(), language,
+                               "type entry " + std::to_string(entry) + lang);
     }
     test::ExpectButtonsInLanguage(editor.get(), language, "device editor" + lang);
+    test::ExpectAccessKeys(editor.get(), language, "device editor" + lang);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DeviceTypePagesLanguageTest,

@@ -2,6 +2,7 @@
 // the reset, the history pages, and the file record editor opened from them.
 #include <gtest/gtest.h>
 
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/DisplayInput.h"
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -198,6 +199,7 @@ TEST_P(FileEditorLanguageTest, LabelsFitAndButtonsAreInTheLanguage) {
     EXPECT_TRUE(test::AwaitShown(&editor));
     test::ExpectLabelsFit(&editor, where);
     test::ExpectButtonsInLanguage(&editor, language, where);
+    test::ExpectAccessKeys(&editor, language, where);
     EXPECT_TRUE(editor.MailServerButton->IsEnabled());
     EXPECT_TRUE(editor.FtpButton->IsEnabled());
     // Expanded, with its title bar, it fits a screen 768 pixels high above a

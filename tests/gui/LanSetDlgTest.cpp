@@ -13,6 +13,8 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include <wx/stattext.h>
+
 #include "app/MainFrame.h"
 #include "document/CodePageText.h"
 #include "document/CommandIds.h"
@@ -22,6 +24,7 @@
 #include "editors/lan/LanIpPage.h"
 #include "editors/lan/LanMailPage.h"
 #include "editors/lan/LanSetDlg.h"
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "ui/IpAddressCtrl.h"
@@ -100,6 +103,7 @@ TEST_P(LanSetDlgLanguageTest, EveryPageFitsItsLabels) {
             "LAN page " + std::to_string(page) + ", language " + std::to_string(language);
         test::ExpectLabelsFit(&dlg, where);
         test::ExpectButtonsInLanguage(&dlg, language, where);
+        test::ExpectAccessKeys(&dlg, language, where);
     }
     dlg.Hide();
 }
@@ -109,6 +113,29 @@ INSTANTIATE_TEST_SUITE_P(Languages, LanSetDlgLanguageTest, ::testing::ValuesIn(t
 
 // The factory settings: a fixed address with given DNS servers, and the
 // automatic DNS choice out of reach.
+// Each of the FTP page's two accounts has its fields named by their own
+// labels, whose keys take the keys there.
+TEST_F(LanSetDlgTest, EachFtpAccountFieldIsNamedByItsLabel) {
+    CLANSetDlg dlg(app.MainFrame(), kLanPageFtp, Doc());
+    dlg.Show();
+    ASSERT_TRUE(test::AwaitShown(&dlg));
+    auto* ftp = dynamic_cast<CFTPSetDlg*>(dlg.ShownPage());
+    ASSERT_NE(ftp, nullptr);
+    const struct {
+        wxWindow* field;
+        unsigned label;
+    } kFields[] = {{ftp->UserEdit, 46214},
+                   {ftp->PasswordEdit, 46215},
+                   {ftp->AccountUserEdit, 48506},
+                   {ftp->AccountPasswordEdit, 48507}};
+    for (const auto& f : kFields) {
+        wxStaticText* label = test::LabelNaming(&dlg, f.field);
+        ASSERT_NE(label, nullptr) << f.label;
+        EXPECT_EQ(label->GetLabel(), Res(f.label));
+    }
+    dlg.Hide();
+}
+
 TEST_F(LanSetDlgTest, FactorySettingsOpenOnAFixedAddress) {
     CLANSetDlg dlg(app.MainFrame(), kLanPageIp, Doc());
     auto* page = dynamic_cast<CIPSetDlg*>(dlg.ShownPage());

@@ -3,6 +3,7 @@
 // each writing into the document as it is at that moment.
 #include <gtest/gtest.h>
 
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/DisplayInput.h"
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -217,12 +218,14 @@ TEST_P(MailSendLanguageTest, LabelsFitAndButtonsAreInTheLanguage) {
     EXPECT_TRUE(test::AwaitShown(&editor));
     test::ExpectLabelsFit(&editor, "mail editor" + lang);
     test::ExpectButtonsInLanguage(&editor, language, "mail editor" + lang);
+    test::ExpectAccessKeys(&editor, language, "mail editor" + lang);
     editor.Hide();
     auto* page = new CMailSendPage(app.MainFrame(), Doc());
     page->SetSize(600, 400);
     page->Show();
     EXPECT_TRUE(test::AwaitShown(page));
     test::ExpectLabelsFit(page, "mail page" + lang);
+    test::ExpectAccessKeys(page, language, "mail page" + lang);
     page->Destroy();
 }
 

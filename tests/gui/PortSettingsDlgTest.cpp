@@ -19,6 +19,7 @@
 #include "editors/PortInfoPane.h"
 #include "editors/PortPage.h"
 #include "editors/PortSettingsDlg.h"
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "ui/Messages.h"
@@ -33,6 +34,7 @@ void ExpectWindowInLanguage(wxTopLevelWindow* top, int language, const std::stri
     test::ExpectLabelsFit(top, where);
     if (hasButtons)
         test::ExpectButtonsInLanguage(top, language, where);
+    test::ExpectAccessKeys(top, language, where);
 }
 
 class PortWindowsLanguageTest : public test::StartedProgramTest,

@@ -3,6 +3,7 @@
 // dialog and the keys that open it, and its labels in the three languages.
 #include <gtest/gtest.h>
 
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/DisplayInput.h"
 #include "tests/gui/GuiTestSupport.h"
 #include <algorithm>
@@ -300,6 +301,7 @@ TEST_P(PowerMeterWizardLanguageTest, LabelsFitAndButtonsAreInTheLanguage) {
     ASSERT_TRUE(test::AwaitShown(&wizard));
     test::ExpectLabelsFit(&wizard, "power-meter wizard" + lang);
     test::ExpectButtonsInLanguage(&wizard, language, "power-meter wizard" + lang);
+    test::ExpectAccessKeys(&wizard, language, "power-meter wizard" + lang);
     PowerMeterWizard model;
     for (int type : {kUnitChannels, kUnitGrouped}) {
         CUnitTypeDlg types(&wizard, model, 7);
@@ -310,6 +312,7 @@ TEST_P(PowerMeterWizardLanguageTest, LabelsFitAndButtonsAreInTheLanguage) {
         const std::string where = "unit type " + std::to_string(type) + lang;
         test::ExpectLabelsFit(&types, where);
         test::ExpectButtonsInLanguage(&types, language, where);
+        test::ExpectAccessKeys(&types, language, where);
         types.Hide();
     }
     wizard.Hide();

@@ -15,6 +15,7 @@
 #include "document/QuorvelDoc.h"
 #include "editors/recipients/RecipientDlgs.h"
 #include "editors/recipients/RecipientEditors.h"
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "ui/Messages.h"
@@ -63,6 +64,7 @@ TEST_P(RecipientEditorsLanguageTest, LabelsFitButtonsInLanguageAndTabOrder) {
         ASSERT_TRUE(test::AwaitShown(&dlg));
         test::ExpectLabelsFit(&dlg, "recipient editor" + lang);
         test::ExpectButtonsInLanguage(&dlg, language, "recipient editor" + lang);
+        test::ExpectAccessKeys(&dlg, language, "recipient editor" + lang);
         EXPECT_EQ(dlg.NumberText->GetLabel(), "16");
         ExpectTabOrder(&dlg, {dlg.NameEdit, dlg.AddressEdit, dlg.FindWindow(wxID_OK)});
     }
@@ -73,6 +75,7 @@ TEST_P(RecipientEditorsLanguageTest, LabelsFitButtonsInLanguageAndTabOrder) {
         ASSERT_TRUE(test::AwaitShown(&dlg));
         test::ExpectLabelsFit(&dlg, "send group editor" + lang);
         test::ExpectButtonsInLanguage(&dlg, language, "send group editor" + lang);
+        test::ExpectAccessKeys(&dlg, language, "send group editor" + lang);
         EXPECT_EQ(dlg.NumberText->GetLabel(), "1");
         ExpectTabOrder(&dlg, {dlg.NameEdit, dlg.MemberList, dlg.FindWindow(wxID_OK)});
     }

@@ -20,6 +20,7 @@
 #include "app/MainFrame.h"
 #include "app/core/LanguageProfile.h"
 #include "document/CommandIds.h"
+#include "document/ResText.h"
 #include "editors/config/ConfigPane.h"
 #include "editors/config/ConfigSetDlg.h"
 #include "tests/TestPaths.h"
@@ -235,7 +236,8 @@ void CollectLabels(wxWindow* window, std::set<wxString>& labels) {
                 labels.insert(Bare(list->ColumnHeading(c)));
             }
         } else if (auto* control = dynamic_cast<wxControl*>(child)) {
-            labels.insert(Bare(control->GetLabelText()));
+            // Printed as words, without the access key.
+            labels.insert(Bare(wxString(WithoutAccessKey(control->GetLabel().ToStdWstring()))));
         }
         CollectLabels(child, labels);
     }

@@ -2,6 +2,7 @@
 // trigger named and deleted from the ribbon, and the chooser's refusal.
 #include <gtest/gtest.h>
 
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/DisplayInput.h"
 #include <cstring>
 #include <wx/button.h>
@@ -104,8 +105,19 @@ TEST_P(TriggerWindowsLanguageTest, LabelsFitAndButtonsAreInTheLanguage) {
         ASSERT_TRUE(test::AwaitShown(top)) << where;
         test::ExpectLabelsFit(top, where);
         test::ExpectButtonsInLanguage(top, language, where);
+        test::ExpectAccessKeys(top, language, where);
         if (!editor)
             test::ExpectColumnsShowTheirTexts(list.List, where);
+        // Each kind's page brings its own labels into the window; the date
+        // page's seven weekday boxes leave its texts too few letters for keys.
+        for (int kind = 0; edit && kind < static_cast<int>(edit->KindBox->GetCount()); ++kind) {
+            if (kind == kTriggerDate)
+                continue;
+            edit->KindBox->SetSelection(kind);
+            edit->CreateKindPage(kind);
+            ASSERT_TRUE(test::AwaitShown(top)) << where;
+            test::ExpectAccessKeys(top, language, where + ", kind " + std::to_string(kind));
+        }
         if (edit)
             edit->Hide();
     }

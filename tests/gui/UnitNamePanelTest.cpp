@@ -13,6 +13,7 @@
 #include "document/QuorvelDoc.h"
 #include "editors/unitname/UnitNameDlg.h"
 #include "editors/unitname/UnitNamePanel.h"
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "ui/Messages.h"
@@ -55,6 +56,7 @@ TEST_P(UnitNameLanguageTest, PanelAndDialogFitTheirLabels) {
         frame->Show();
         ASSERT_TRUE(test::AwaitShown(frame));
         test::ExpectLabelsFit(frame, "unit-name panel" + lang);
+        test::ExpectAccessKeys(frame, language, "unit-name panel" + lang);
         frame->Destroy();
     }
     CQVNameSetDlg dlg(app.MainFrame(), L"Unit");
@@ -62,6 +64,7 @@ TEST_P(UnitNameLanguageTest, PanelAndDialogFitTheirLabels) {
     ASSERT_TRUE(test::AwaitShown(&dlg));
     test::ExpectLabelsFit(&dlg, "name dialog" + lang);
     test::ExpectButtonsInLanguage(&dlg, language, "name dialog" + lang);
+    test::ExpectAccessKeys(&dlg, language, "name dialog" + lang);
     dlg.Hide();
     test::RunPendingEvents();
 }

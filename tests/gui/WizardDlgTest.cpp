@@ -3,6 +3,7 @@
 // document alone, and its pages in every language.
 #include <gtest/gtest.h>
 
+#include "tests/gui/AccessKeys.h"
 #include "tests/gui/DisplayInput.h"
 #include <cstdlib>
 #include <cstring>
@@ -338,6 +339,7 @@ TEST_P(WizardDlgLanguageTest, EveryPageFitsItsLabels) {
         EXPECT_LT(children.IndexOf(w.CancelButton), children.IndexOf(w.BackButton));
         EXPECT_LT(children.IndexOf(w.BackButton), children.IndexOf(w.NextButton));
         test::ExpectButtonsInLanguage(&w, language, where);
+        test::ExpectAccessKeys(&w, language, where);
         if (page == kWizPageFile)
             PageOf<CWizardFileDlg>(&w)->NameEdit->SetValue("Line1");
         if (page == kWizPageDevice) {

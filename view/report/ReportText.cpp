@@ -1,6 +1,7 @@
 #include "view/report/ReportText.h"
 
 #include "document/CodePageText.h"
+#include "document/ResText.h"
 #include "document/StringTable.h"
 #include "document/TextFormat.h"
 
@@ -62,7 +63,7 @@ std::wstring ResFormat(unsigned id, const std::vector<long long>& numbers) {
 }
 
 std::wstring LabelText(unsigned id) {
-    std::wstring text = ResString(id);
+    std::wstring text = WithoutAccessKey(ResString(id));
     while (!text.empty() && (text.back() == L':' || text.back() == L'\uFF1A' ||
                              text.back() == L' ' || text.back() == L'\u3000'))
         text.pop_back();
