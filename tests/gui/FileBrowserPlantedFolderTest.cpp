@@ -125,17 +125,19 @@ TEST_P(FileBrowserPlantedFolderTest, ADownloadFolderThatIsAnotherUsersLinkIsRefu
         EXPECT_TRUE(PumpUntil([&] { return script.Pending() == 0; })) << "no failure box";
         AwaitInputHandled();
     }
+    // What was stored first: nothing of the user's changed, and the next
+    // chooser opens where the last download went.
+    EXPECT_EQ(ReadBytes(mine + "/a.csv"), Bytes("the user's own"));
+    EXPECT_EQ(FolderEntries(mine), std::vector<std::string>{"a.csv"});
+    EXPECT_EQ(FolderEntries(shared), std::vector<std::string>{"dl"});
+    EXPECT_EQ(DownloadStartFolder(app.Profile(), "/"), last);
+    // Then what was said: the one box, naming the link and who put it there.
+    EXPECT_EQ(script.icons, std::vector<long>{wxICON_WARNING});
     ASSERT_EQ(script.messages.size(), 1u);
     EXPECT_EQ(wxString::FromUTF8(script.messages[0]),
               wxString::Format(Res(kStrFailedBecause), "a.csv" + Res(kStrDownloadFailed),
                                wxString::Format(Res(kStrNamedPlantedLink), wxString::FromUTF8(dl),
                                                 std::to_string(kOtherUserId))));
-    EXPECT_EQ(script.icons, std::vector<long>{wxICON_WARNING});
-    EXPECT_EQ(ReadBytes(mine + "/a.csv"), Bytes("the user's own"));
-    EXPECT_EQ(FolderEntries(mine), std::vector<std::string>{"a.csv"});
-    EXPECT_EQ(FolderEntries(shared), std::vector<std::string>{"dl"});
-    // The next chooser opens where the last download went.
-    EXPECT_EQ(DownloadStartFolder(app.Profile(), "/"), last);
     dlg->Disconnect();
     dlg->Destroy();
     RunPendingEvents();
