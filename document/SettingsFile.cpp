@@ -32,6 +32,8 @@ void FillHeader(ImageHeader& h, const LocalTime& t) {
 } // namespace
 
 std::wstring SaveFailureReason(int err, const ReplaceFacts& facts, const std::string& path) {
+    if (const std::wstring link = LinkRefusalText(err, facts); !link.empty())
+        return link;
     if (err == EACCES && facts.refusedLink)
         return ResString(kStrPlantedLinkSaved);
     const std::wstring what = UnreplacedFileText(err, facts, path);

@@ -50,4 +50,17 @@ std::wstring UnreplacedFileText(int err, const ReplaceFacts& facts, const std::s
     return FormatResText(kStrOthersFile, {shown, UserName(st.st_uid), ResString(why)});
 }
 
+std::wstring LinkRefusalText(int err, const ReplaceFacts& facts) {
+    if (facts.link.empty())
+        return {};
+    const std::wstring link = Utf8ToWide(facts.link);
+    if ((err == EACCES || err == EPERM) && facts.refusedLink)
+        return FormatResText(kStrNamedPlantedLink, {link, UserName(facts.linkOwner)});
+    if (err == EXDEV)
+        return FormatResText(kStrNamedLinkLeavesFolder, {link});
+    if (err == ELOOP)
+        return FormatResText(kStrNamedLinkGoesRound, {link});
+    return {};
+}
+
 } // namespace qv

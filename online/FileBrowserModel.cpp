@@ -242,6 +242,8 @@ std::wstring FileBrowserModel::LocalReason(int err, const ReplaceFacts& facts,
     const std::wstring what = UnreplacedFileText(err, facts, path);
     if (!what.empty())
         return what;
+    if (const std::wstring link = LinkRefusalText(err, facts); !link.empty())
+        return link;
     switch (err) {
     case ENOSPC:
     case EDQUOT:

@@ -197,17 +197,6 @@ ReplaceFacts FactsOfWalk(const WriteTarget& where) {
     return facts;
 }
 
-int ReplaceRefusal(const std::string& target, const std::string& within) {
-    const WriteTarget where = FindWriteTarget(target, within);
-    if (where.error != 0)
-        return where.error;
-    struct stat st {};
-    if (LookAt(where.folder, where.name, st) != 0)
-        return 0; // a missing file is made; other errors show at the rename
-    ReplaceFacts facts;
-    return WriteDenied(where.folder, where.name, st, facts);
-}
-
 FileReplacement::FileReplacement(std::string target, ReplaceOptions options)
     : options_(std::move(options)) {
     // The links are followed once, here: the temporary goes beside the file

@@ -95,21 +95,13 @@ struct ReplaceResult {
 ReplaceResult ReplaceFileContents(const std::string& path, const uint8_t* data, size_t size,
                                   const ReplaceOptions& options = {});
 
-// Whether the file that target names (through symbolic links, as a
-// replacement follows them) may be replaced: 0 when it is missing, or when
-// its permission bits let this user write it (root: it has any write bit);
-// EACCES for a file the user protected, EISDIR for a folder, ENOTSUP for
-// another thing that is no file, or the error of following the links
-// (ELOOP, EXDEV out of `within`, ...).
-int ReplaceRefusal(const std::string& target, const std::string& within = {});
-
 // One replacement written in pieces. The file `target` names is replaced
 // through symbolic links, as a whole replacement is, so the links stay; a
 // link that cannot be followed fails Create with its error. The links are
 // followed once, when the replacement is made: the file written is the one
 // they led to then, whatever they become meanwhile. A new file gets the
-// rights any new file of this user gets. A file the user protected
-// (ReplaceRefusal) is never replaced: Create refuses it, and so does Commit
+// rights any new file of this user gets. A file whose permission bits deny
+// this user writing is never replaced: Create refuses it, and so does Commit
 // when it was protected meanwhile. The temporary is this user's alone
 // (0600) until Commit gives it the final rights; until Commit nothing is
 // seen under a name (with an unnamed temporary), and a replacement that

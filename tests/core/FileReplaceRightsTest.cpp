@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -379,18 +380,89 @@ TEST(FileReplaceRights, AnOwnerWithoutANumberHereIsKeptByWritingInPlace) {
 
 // The reason told is what the failed write met, not what the name holds
 // when the message is made: a pipe replaced by a file meanwhile is still
-// told as the pipe that stopped the save.
+// told as the pipe that stopped the save; a link another user planted (at
+// the name, or as the chosen folder), one leading out of its folder and one
+// leading round are named, with the planter, though something else stands
+// there by the time the reason is told.
 TEST(FileReplaceRights, TheReasonTellsWhatTheFailedWriteMet) {
     test::TempDir dir;
-    const std::string path = dir.File("plant.qv");
-    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    const ReplaceResult r = ReplaceFileContents(path, kUnit.data(), kUnit.size());
-    ASSERT_EQ(r.error, ENOTSUP);
-    ASSERT_EQ(unlink(path.c_str()), 0);
-    test::WriteBytes(path, {'o'});
+    const std::string tmp = dir.File("tmp"), dl = dir.File("dl");
+    ASSERT_EQ(mkdir(tmp.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(tmp.c_str(), 01777), 0);
+    ASSERT_EQ(mkdir(dl.c_str(), 0700), 0);
+    const bool root = test::CanActAsAnotherUser();
+    const auto plantLink = [](const std::string& to, const std::string& at, uid_t owner) {
+        ASSERT_EQ(symlink(to.c_str(), at.c_str()), 0);
+        ASSERT_EQ(lchown(at.c_str(), owner, owner), 0);
+    };
+    struct Row {
+        const char* what;
+        bool needsRoot; // to plant as another user
+        std::string path, within;
+        int error;
+        std::function<void()> plant, after; // before the write, and after it failed
+        std::wstring said;
+    } rows[] = {
+        {"a pipe, then a file",
+         false,
+         dir.File("plant.qv"),
+         {},
+         ENOTSUP,
+         [&] { ASSERT_EQ(mkfifo(dir.File("plant.qv").c_str(), 0600), 0); },
+         [&] {
+             ASSERT_EQ(unlink(dir.File("plant.qv").c_str()), 0);
+             test::WriteBytes(dir.File("plant.qv"), {'o'});
+         },
+         Utf8ToWide(dir.File("plant.qv")) +
+             L" is a named pipe (FIFO), not a file: it was left as it was."},
+        {"another's link at the name in a sticky folder, then the user's",
+         true,
+         tmp + "/a.qv",
+         {},
+         EACCES,
+         [&] { plantLink(dl + "/victim.qv", tmp + "/a.qv", test::kOtherUserId); },
+         [&] { ASSERT_EQ(lchown((tmp + "/a.qv").c_str(), 0, 0), 0); },
+         Utf8ToWide(tmp) + L"/a.qv is a symbolic link that the user 4712 put in a shared "
+                           L"folder: it is not followed, and it was left as it was."},
+        {"another's link as the chosen folder, then a real folder", true, tmp + "/got/unit.csv",
+         tmp + "/got", EACCES, [&] { plantLink(dl, tmp + "/got", test::kOtherUserId); },
+         [&] {
+             ASSERT_EQ(unlink((tmp + "/got").c_str()), 0);
+             ASSERT_EQ(mkdir((tmp + "/got").c_str(), 0700), 0);
+         },
+         Utf8ToWide(tmp) + L"/got is a symbolic link that the user 4712 put in a shared "
+                           L"folder: it is not followed, and it was left as it was."},
+        {"a link out of the download folder, then a file", false, dl + "/out.csv", dl, EXDEV,
+         [&] { ASSERT_EQ(symlink("../outside.csv", (dl + "/out.csv").c_str()), 0); },
+         [&] {
+             ASSERT_EQ(unlink((dl + "/out.csv").c_str()), 0);
+             test::WriteBytes(dl + "/out.csv", {'o'});
+         },
+         Utf8ToWide(dl) + L"/out.csv is a symbolic link that leads out of its folder: it was "
+                          L"left as it was."},
+        {"a link round, then a file", false, dl + "/round.csv", dl, ELOOP,
+         [&] { ASSERT_EQ(symlink("round.csv", (dl + "/round.csv").c_str()), 0); },
+         [&] {
+             ASSERT_EQ(unlink((dl + "/round.csv").c_str()), 0);
+             test::WriteBytes(dl + "/round.csv", {'o'});
+         },
+         Utf8ToWide(dl) + L"/round.csv is a symbolic link that leads back to itself: it was "
+                          L"left as it was."},
+    };
     const test::ScopedLanguage english(test::kEnglish);
-    EXPECT_EQ(SaveFailureReason(r.error, r.facts, path),
-              Utf8ToWide(path) + L" is a named pipe (FIFO), not a file: it was left as it was.");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.needsRoot && !root)
+            continue;
+        row.plant();
+        const ReplaceResult r =
+            ReplaceFileContents(row.path, kUnit.data(), kUnit.size(),
+                                row.within.empty() ? ReplaceOptions() : Within(row.within));
+        ASSERT_EQ(r.error, row.error);
+        row.after();
+        EXPECT_EQ(SaveFailureReason(r.error, r.facts, row.path), row.said);
+    }
+    EXPECT_EQ(test::FolderEntries(dl), (std::vector<std::string>{"out.csv", "round.csv"}));
 }
 
 } // namespace

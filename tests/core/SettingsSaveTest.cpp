@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/FileReplace.h"
+#include "platform/Utf8.h"
 #include "tests/core/ChildProcess.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/core/FolderEntries.h"
@@ -343,9 +344,10 @@ TEST_F(SettingsSave, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
         ASSERT_EQ(lchown(link.c_str(), row.owner, row.owner), 0);
         const test::ChildEnd end = test::RunAsUser(test::kUserId, [&] {
             const int rc = doc.SaveSettingsFile(link);
-            if (rc == EACCES &&
-                SaveFailureReason(rc, doc.LastSaveFacts(), link)
-                        .find(L"someone else put in a shared folder") == std::wstring::npos)
+            if (rc == EACCES && SaveFailureReason(rc, doc.LastSaveFacts(), link) !=
+                                    Utf8ToWide(link) +
+                                        L" is a symbolic link that the user 4712 put in a shared "
+                                        L"folder: it is not followed, and it was left as it was.")
                 return 98;
             return rc >= 0 ? rc : 97;
         });

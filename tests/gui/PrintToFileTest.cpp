@@ -26,7 +26,7 @@
 namespace qv {
 namespace {
 
-constexpr unsigned kStrPlantedLinkSaved = 47414;
+constexpr unsigned kStrNamedPlantedLink = 48450;
 constexpr gid_t kSharedGroup = 4713; // the user's and the other user's
 
 std::vector<uint8_t> Bytes(const std::string& text) {
@@ -132,8 +132,11 @@ TEST_F(PrintToFileTest, ALinkAnotherUserPutAtTheNameIsRefusedAsSaveRefusesIt) {
         EXPECT_FALSE(PrintAsUser(name, "pdf", true));
         ASSERT_EQ(script.messages.size(), 1u);
         const wxString message = wxString::FromUTF8(script.messages[0]);
-        EXPECT_NE(message.Find(Res(kStrPlantedLinkSaved)), wxNOT_FOUND) << script.messages[0];
-        EXPECT_NE(message.Find(wxString::FromUTF8(name)), wxNOT_FOUND) << script.messages[0];
+        // The link met is named, with who planted it.
+        EXPECT_NE(message.Find(wxString::Format(Res(kStrNamedPlantedLink), wxString::FromUTF8(name),
+                                                std::to_string(test::kOtherUserId))),
+                  wxNOT_FOUND)
+            << script.messages[0];
         EXPECT_EQ(test::ReadBytes(victim), Bytes("the user's own file"));
         char target[4096] = {};
         EXPECT_EQ(readlink(name.c_str(), target, sizeof target - 1),

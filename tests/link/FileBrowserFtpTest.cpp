@@ -17,6 +17,7 @@
 
 #include "LinkFakes.h"
 #include "document/StringTable.h"
+#include "document/UnreplacedFileText.h"
 #include "link/FtpStorage.h"
 #include "online/FileBrowserModel.h"
 #include "platform/Utf8.h"
@@ -48,7 +49,10 @@ public:
         texts_[id] = id == kStrFileReceived     ? "%s: %s KB"
                      : id == kStrFileReceivedOf ? "%s: %s of %s KB"
                      : id == kStrFailedBecause  ? "%s %s"
-                                                : "{" + std::to_string(id) + "}";
+                     : id == kStrNamedPlantedLink || id == kStrNamedLinkLeavesFolder ||
+                             id == kStrNamedLinkGoesRound
+                         ? "{" + std::to_string(id) + " %s %s}"
+                         : "{" + std::to_string(id) + "}";
         return texts_[id].c_str();
     }
 
@@ -394,7 +398,9 @@ TEST_F(FileBrowserFtpTest, ALinkedLocalCopyIsWrittenThroughOnlyInsideItsFolder) 
     const auto outcome =
         model.Download({Row("LOG"), Row("top.txt"), Row("round.txt")}, local.string(), progress);
     EXPECT_EQ(outcome.failed, (std::vector<std::string>{"LOG", "round.txt"}));
-    EXPECT_EQ(outcome.reasons, (std::vector<std::wstring>{L"{47403}", L"{47413}"}));
+    EXPECT_EQ(outcome.reasons,
+              (std::vector<std::wstring>{
+                  L"{47403}", L"{48452 " + Utf8ToWide((local / "round.txt").string()) + L" }"}));
     for (const fs::path& link : {local / "top.txt", local / "LOG" / "A first.csv",
                                  local / "LOG" / "C third.csv", local / "round.txt"})
         EXPECT_TRUE(fs::is_symlink(link)) << link;
@@ -408,7 +414,9 @@ TEST_F(FileBrowserFtpTest, ALinkedLocalCopyIsWrittenThroughOnlyInsideItsFolder) 
     // Alone, the link that leads out of its folder is told as such.
     Enter("LOG");
     const auto alone = model.Download({Row("C third.csv")}, (local / "LOG").string(), progress);
-    EXPECT_EQ(alone.reasons, std::vector<std::wstring>{L"{47412}"});
+    EXPECT_EQ(alone.reasons,
+              std::vector<std::wstring>{
+                  L"{48451 " + Utf8ToWide((local / "LOG" / "C third.csv").string()) + L" }"});
     EXPECT_FALSE(fs::exists(kept / "new.csv"));
 }
 
@@ -464,7 +472,9 @@ TEST_F(FileBrowserFtpTest, ADownloadFollowsNoLinkAnotherUserPlanted) {
     });
     ASSERT_TRUE(end.finished);
     ASSERT_EQ(end.exitCode, 0);
-    EXPECT_EQ(ReadText(report), "a.csv{9092} {47411}\nc.csv{9092} {47411}");
+    EXPECT_EQ(ReadText(report), "a.csv{9092} {48450 " + (shared / "a.csv").string() +
+                                    " 4712}\nc.csv{9092} {48450 " + (shared / "c.csv").string() +
+                                    " 4712}");
     EXPECT_EQ(ReadText(home / "victim.txt"), "private");
     EXPECT_EQ(std::distance(fs::directory_iterator(home), fs::directory_iterator()), 1);
     EXPECT_TRUE(fs::is_symlink(shared / "a.csv"));
