@@ -87,6 +87,17 @@ bool HasAll(const std::string& line, const std::vector<std::string>& words) {
     return true;
 }
 
+// An utterance of the value's start alone: Orca 43 reads a field's value up
+// to the first change of its text's runs, which in Japanese under the C
+// locale may come inside the value ("エラーなし" said "エラ").
+bool SaysValueStart(std::string said, const std::string& value) {
+    for (const std::string tail : {".", " selected"})
+        if (said.size() > tail.size() &&
+            said.compare(said.size() - tail.size(), tail.size(), tail) == 0)
+            said.erase(said.size() - tail.size());
+    return !said.empty() && value.rfind(said, 0) == 0;
+}
+
 // The words said from line `at` on: the name there, the value with it or
 // in the utterance after it.
 bool SaidAt(const std::vector<std::string>& lines, size_t at,
@@ -94,7 +105,10 @@ bool SaidAt(const std::vector<std::string>& lines, size_t at,
     if (words.empty() || lines[at].find(words[0]) == std::string::npos)
         return false;
     const std::vector<std::string> rest(words.begin() + 1, words.end());
-    return HasAll(lines[at], rest) || (at + 1 < lines.size() && HasAll(lines[at + 1], rest));
+    return HasAll(lines[at], rest) ||
+           (at + 1 < lines.size() &&
+            (HasAll(lines[at + 1], rest) ||
+             (rest.size() == 1 && SaysValueStart(lines[at + 1], rest[0]))));
 }
 
 class OrcaHearsWindowsTest : public test::OrcaFixture {
@@ -354,8 +368,11 @@ TEST_P(OrcaHearsWindowsTest, EachWindowOpensWithItsTitleAndFirstControl) {
                 auto* connection = dynamic_cast<CConnectionDlg*>(dialog);
                 if (!lanLink || !connection)
                     return;
-                Listen();
                 ASSERT_TRUE(test::TabTo(dialog, {connection->LanSettingsButton}));
+                // From its opening: the way to its button passed the
+                // dialog's own unit address, of the same name and value.
+                test::AwaitInputHandled();
+                Listen();
                 keys.Char(WXK_SPACE);
                 EXPECT_TRUE(test::AwaitInLoop([&] { return lanDone; })) << "no LAN link window";
             },
