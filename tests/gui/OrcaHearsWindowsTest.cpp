@@ -14,6 +14,7 @@
 #include <wx/button.h>
 #include <wx/eventfilter.h>
 #include <wx/filedlg.h>
+#include <wx/gauge.h>
 #include <wx/listbox.h>
 #include <wx/ribbon/bar.h>
 
@@ -26,7 +27,9 @@
 #include "editors/devices/DeviceListPage.h"
 #include "editors/unitname/UnitNamePanel.h"
 #include "link/UnitComm.h"
+#include "online/ConnectionDlg.h"
 #include "online/ConnectionModel.h"
+#include "online/FtpClientDlg.h"
 #include "tests/gui/DisplayInput.h"
 #include "tests/gui/OrcaSpeech.h"
 #include "tests/gui/PumpUntil.h"
@@ -84,6 +87,17 @@ bool HasAll(const std::string& line, const std::vector<std::string>& words) {
     return true;
 }
 
+// An utterance of the value's start alone: Orca 43 reads a field's value up
+// to the first change of its text's runs, which in Japanese under the C
+// locale may come inside the value ("エラーなし" said "エラ").
+bool SaysValueStart(std::string said, const std::string& value) {
+    for (const std::string tail : {".", " selected"})
+        if (said.size() > tail.size() &&
+            said.compare(said.size() - tail.size(), tail.size(), tail) == 0)
+            said.erase(said.size() - tail.size());
+    return !said.empty() && value.rfind(said, 0) == 0;
+}
+
 // The words said from line `at` on: the name there, the value with it or
 // in the utterance after it.
 bool SaidAt(const std::vector<std::string>& lines, size_t at,
@@ -91,7 +105,10 @@ bool SaidAt(const std::vector<std::string>& lines, size_t at,
     if (words.empty() || lines[at].find(words[0]) == std::string::npos)
         return false;
     const std::vector<std::string> rest(words.begin() + 1, words.end());
-    return HasAll(lines[at], rest) || (at + 1 < lines.size() && HasAll(lines[at + 1], rest));
+    return HasAll(lines[at], rest) ||
+           (at + 1 < lines.size() &&
+            (HasAll(lines[at + 1], rest) ||
+             (rest.size() == 1 && SaysValueStart(lines[at + 1], rest[0]))));
 }
 
 class OrcaHearsWindowsTest : public test::OrcaFixture {
@@ -134,9 +151,19 @@ protected:
             const wxDataViewItem from = tree.GetSelection();
             const int fromMode = tree.ItemMode(from);
             const int wanted = pageMode == kPageDeviceList ? 31 + static_cast<int>(item) : pageMode;
+            const size_t said = Spoken().size();
             keys.Char(fromMode < wanted ? WXK_DOWN : WXK_UP);
             test::AwaitInputHandled();
             test::PumpUntil([&] { return tree.GetSelection() != from; }, 2000);
+            // At a person's pace: the next key once Orca told the item (a
+            // burst of moves floods Orca's queue and it falls silent).
+            test::PumpUntil([&] {
+                const std::vector<std::string> lines = Spoken();
+                for (size_t i = said; i < lines.size(); ++i)
+                    if (!lines[i].empty() && lines[i].back() != ' ') // not a key's echo
+                        return true;
+                return false;
+            });
         }
         return there();
     }
@@ -198,21 +225,35 @@ protected:
         return words;
     }
 
+    // How a dialog heard is left: Escape, the keys going back to the window
+    // below; OK by keys, the command going on to its next window; or a
+    // button of its own pressed by keys, where Escape never closes it.
+    enum class Leave { ByEscape, ByOk, ByButton };
+
     // What the dialog does as it opens: heard, then `inside` runs in it (a
     // window it opens in turn), then Escape closes it, the keys go back to
     // `back`, and once Orca has said that, the first control was heard once.
     test::DialogScript::Answer Hear(const std::string& what, wxTopLevelWindow* back, bool& done,
-                                    std::function<void(wxDialog*)> inside = {}) {
+                                    std::function<void(wxDialog*)> inside = {},
+                                    Leave leave = Leave::ByEscape, wxWindow* button = nullptr) {
         return [=, &done](wxDialog* dialog) {
             dialog->CallAfter([=, &done] {
                 const std::vector<std::string> words = HearOpened(dialog, what);
                 if (inside)
                     inside(dialog);
+                if (leave == Leave::ByOk) {
+                    test::CloseByOk(dialog, test::Road::Keyboard);
+                    done = true;
+                    return;
+                }
                 const size_t before = Spoken().size();
-                keys.Char(WXK_ESCAPE);
+                if (leave == Leave::ByButton)
+                    test::Hand(test::Road::Keyboard, dialog).Press(button);
+                else
+                    keys.Char(WXK_ESCAPE);
                 test::AwaitClosed(dialog);
                 if (dialog->IsModal()) {
-                    ADD_FAILURE() << what << " stayed open after Escape";
+                    ADD_FAILURE() << what << " stayed open";
                     dialog->EndModal(wxID_CANCEL);
                 }
                 // The window below, by default the one it belongs over.
@@ -268,7 +309,9 @@ TEST_P(OrcaHearsWindowsTest, EachWindowOpensWithItsTitleAndFirstControl) {
     ASSERT_TRUE(test::ActivateWindow(&Frame()));
     // A field first: the editors opened from a list's row by Enter.
     for (const auto& [what, page] : {std::pair<std::string, int>{"device editor", kPageDeviceList},
-                                     {"log file editor", kPageLogFiles}}) {
+                                     {"log file editor", kPageLogFiles},
+                                     {"data set editor", kPageDataSets},
+                                     {"recipient editor", kPageMailSend}}) {
         ASSERT_TRUE(ToFirstRow(page)) << what;
         HearDialog(what, [&] { keys.Char(WXK_RETURN); });
     }
@@ -303,6 +346,59 @@ TEST_P(OrcaHearsWindowsTest, EachWindowOpensWithItsTitleAndFirstControl) {
     ASSERT_TRUE(test::PumpUntil([&] { return Doc().IsUntitled(); }));
     HearDialog(
         "Save As", [&] { keys.Char('s', wxMOD_CONTROL); }, true);
+    // The unit's windows, each behind the connection dialog, against the
+    // simulated unit; in the first, the LAN link's settings by their button.
+    unitsim::UnitSimulator sim;
+    sim.SetRunMode(false);
+    sim.SetDataRegister(kFirmwareVersionWord, 0x0232); // 2.50: nothing to ask first
+    const uint16_t port = sim.StartTcp();
+    ASSERT_NE(port, 0);
+    test::WriteTcpProfile(app.Profile(), port, 5000);
+    bool lanLink = true;
+    for (const auto& [what, command] :
+         {std::pair<std::string, int>{"status window", cmd::kUnitStatus},
+          {"Unit files", cmd::kFtpClient}}) {
+        SCOPED_TRACE(what);
+        Listen();
+        bool connectionDone = false, lanDone = false, windowDone = false;
+        test::DialogScript script;
+        script.Then(Hear(
+            "connection dialog", nullptr, connectionDone,
+            [&, lanLink](wxDialog* dialog) {
+                auto* connection = dynamic_cast<CConnectionDlg*>(dialog);
+                if (!lanLink || !connection)
+                    return;
+                ASSERT_TRUE(test::TabTo(dialog, {connection->LanSettingsButton}));
+                // From its opening: the way to its button passed the
+                // dialog's own unit address, of the same name and value.
+                test::AwaitInputHandled();
+                Listen();
+                keys.Char(WXK_SPACE);
+                EXPECT_TRUE(test::AwaitInLoop([&] { return lanDone; })) << "no LAN link window";
+            },
+            Leave::ByOk));
+        if (lanLink)
+            script.Then(Hear("LAN link", nullptr, lanDone));
+        if (command == cmd::kFtpClient) {
+            // Escape never closes the file browser: its Close button does.
+            // The note it shows as it opens gives the keys back to it.
+            script.Then([&](wxDialog* dialog) {
+                auto* browser = dynamic_cast<CFtpClientDlg*>(dialog);
+                EXPECT_NE(browser, nullptr);
+                return Hear(what, &Frame(), windowDone, {}, Leave::ByButton,
+                            browser ? browser->CloseButton : nullptr)(dialog);
+            });
+            script.ThenPress(WXK_RETURN);
+        } else {
+            script.Then(Hear(what, &Frame(), windowDone));
+        }
+        RunByKeyTips(command);
+        ASSERT_TRUE(test::PumpUntil([&] { return windowDone; }, 90000)) << what << " never ended";
+        EXPECT_TRUE(connectionDone);
+        lanLink = false;
+    }
+    Doc().TakeSnapshot(kSnapshotSaved); // leave without the save question
+    sim.Stop();
 }
 
 // A button's label as spoken: without its access key.
@@ -316,10 +412,12 @@ std::string ButtonWords(wxString label) {
 
 // Looks at the wait box at each of its pumps while the transfer runs: once
 // Orca has said its text, a progress report and Cancel, Escape presses
-// Cancel.
+// Cancel; so it does, given up, where Orca has not said them in twice the
+// time it is given to speak (the unit, busy, would never end the write).
 class HearTheWaitBox : public wxEventFilter {
 public:
-    explicit HearTheWaitBox(std::function<bool()> allHeard) : allHeard_(std::move(allHeard)) {
+    explicit HearTheWaitBox(std::function<bool(CWaitDlg*)> allHeard)
+        : allHeard_(std::move(allHeard)) {
         wxEvtHandler::AddFilter(this);
     }
     ~HearTheWaitBox() override { wxEvtHandler::RemoveFilter(this); }
@@ -330,12 +428,18 @@ public:
         return Event_Skip;
     }
     bool pressed = false;
+    bool gaveUp = false;
 
 private:
     void Look(CWaitDlg* box) {
         if (pressed || !box->IsShown())
             return;
-        if (!allHeard_()) {
+        if (!watching_) {
+            watching_ = true;
+            watch_.Start();
+        }
+        gaveUp = watch_.Time() > 2 * test::kHeardWithinMs;
+        if (!allHeard_(box) && !gaveUp) {
             box->CallAfter([this, box] { Look(box); }); // at the next pump
             return;
         }
@@ -347,30 +451,42 @@ private:
             ADD_FAILURE() << "the wait box never took the keys";
         }
     }
-    std::function<bool()> allHeard_;
+    std::function<bool(CWaitDlg*)> allHeard_;
+    bool watching_ = false;
+    wxStopWatch watch_;
 };
 
 // The settings written to a unit as slow as one on a serial line: while the
 // transfer runs, Orca says the wait box's text, how far it got and Cancel,
-// and Cancel by its key stops it.
+// and Cancel by its key stops it. The unit holds its answer to the first
+// frame as long as Orca is given to speak: the box's text and Cancel are
+// heard while the link waits for it, not only between frames.
 TEST_P(OrcaHearsWindowsTest, ATransferIsHeardWhileItRuns) {
     constexpr unsigned kStrPercentDone = 48200;
     unitsim::UnitSimulator sim;
     sim.SetRunMode(false);
     sim.SetDataRegister(kFirmwareVersionWord, 0x0232); // 2.50: nothing to ask first
-    // Each reply as late as a serial unit's: the whole write takes long
-    // minutes' worth of replies, far longer than Orca needs to speak.
+    // (The link waits at most 65 s for a reply: the hold stays below it.)
+    constexpr std::chrono::milliseconds kHold{45000};
+    sim.InjectFault({unitsim::FaultKind::LateReply, "3B", 0, 1, 0, kHold});
+    // Each reply as late as a serial unit's; past a third of the settings
+    // (40 of the 129 frames a write takes) the unit says it is busy, and the
+    // link asks again until Cancel: the write lasts as long as Orca needs to
+    // speak, however slow the machine.
+    constexpr int kFramesTaken = 40;
+    sim.InjectFault(
+        {unitsim::FaultKind::Busy, "3B", kFramesTaken, -1, 0, std::chrono::milliseconds(400)});
     sim.InjectFault({unitsim::FaultKind::LateReply, "", 0, -1, 0, std::chrono::milliseconds(400)});
     const uint16_t port = sim.StartTcp();
     ASSERT_NE(port, 0);
-    test::WriteTcpProfile(app.Profile(), port, 5000);
+    test::WriteTcpProfile(app.Profile(), port, 65000);
     Doc().Blocks().unit.SetU8(2, 0x5A);
     ASSERT_TRUE(test::ActivateWindow(&Frame()));
 
     const std::string text = Res(kMsgWritingSettings).utf8_string();
     const std::string cancel = ButtonWords(StdButtonLabel(wxID_CANCEL));
-    bool textHeard = false, progressHeard = false, cancelHeard = false;
-    HearTheWaitBox hear([&] {
+    bool textHeard = false, progressHeard = false, cancelHeard = false, heardWhileHeld = false;
+    HearTheWaitBox hear([&](CWaitDlg* box) {
         for (const std::string& line : Spoken()) {
             textHeard = textHeard || line.find(text.substr(0, 20)) != std::string::npos;
             cancelHeard = cancelHeard || line.find(cancel) != std::string::npos;
@@ -380,6 +496,9 @@ TEST_P(OrcaHearsWindowsTest, ATransferIsHeardWhileItRuns) {
                     line.find(wxString::Format(Res(kStrPercentDone), percent).utf8_string()) !=
                         std::string::npos;
         }
+        // The bar has not moved: the unit still holds the first frame.
+        heardWhileHeld = heardWhileHeld || (textHeard && cancelHeard && box->ProgressBar &&
+                                            box->ProgressBar->GetValue() == 0);
         return textHeard && progressHeard && cancelHeard;
     });
     Listen();
@@ -390,11 +509,15 @@ TEST_P(OrcaHearsWindowsTest, ATransferIsHeardWhileItRuns) {
     });
     script.ThenPress(WXK_RETURN); // what the cancel left
     RunByKeyTips(cmd::kWriteToUnit);
-    ASSERT_TRUE(test::PumpUntil([&] { return script.Pending() == 0; }, 90000));
-    EXPECT_TRUE(hear.pressed) << "the write ended before Orca said all of it (text " << textHeard
-                              << ", progress " << progressHeard << ", Cancel " << cancelHeard
-                              << "); Orca said:\n"
-                              << SpokenText();
+    ASSERT_TRUE(test::PumpUntil([&] { return script.Pending() == 0; }, 300000));
+    EXPECT_TRUE(hear.pressed && !hear.gaveUp)
+        << "the write ended or stalled before Orca said all of it (text " << textHeard
+        << ", progress " << progressHeard << ", Cancel " << cancelHeard << "); Orca said:\n"
+        << SpokenText();
+    EXPECT_TRUE(heardWhileHeld)
+        << "the wait box's text and Cancel were heard only once the unit answered its first "
+           "frame: the reader went unanswered while the link waited; Orca said:\n"
+        << SpokenText();
     EXPECT_EQ(script.messages,
               std::vector<std::string>{Res(kMsgWriteCancelledPartly).utf8_string()});
     Doc().TakeSnapshot(kSnapshotSaved); // leave without the save question

@@ -151,8 +151,8 @@ TEST_P(WorkDoneAccessibleWindowsTest, ARefusedKeyIsSeenAndHeardAndTheKeysStay) {
     editor->Hide();
 }
 
-// A row edited and stored by its editor's OK, in the log file and device
-// lists: the keys come back to the row and the reader hears it with its new
+// A row edited and stored by its editor's OK, in the history, log file and
+// device lists: the keys come back to the row and the reader hears it with its new
 // name. (The device editor stays open after OK; Escape closes it.)
 TEST_P(WorkDoneAccessibleWindowsTest, AnEditedRowIsHeardWithItsNewText) {
     struct Road {
@@ -160,36 +160,42 @@ TEST_P(WorkDoneAccessibleWindowsTest, AnEditedRowIsHeardWithItsNewText) {
         long row;
         int nameColumn;
         std::function<CQVListCtrl*(wxWindow*)> listOf;
-        std::function<void(wxDialog*)> edit;
+        std::function<void(wxDialog*, const char*)> edit;
+        const char* name; // the new name (a file's is one in all files)
     };
-    const auto fileEditor = [](wxDialog* dialog) {
+    const auto fileEditor = [](wxDialog* dialog, const char* name) {
         auto* editor = dynamic_cast<CFileSetDlg*>(dialog);
         ASSERT_NE(editor, nullptr);
         EXPECT_TRUE(
             test::PumpUntil([editor] { return test::FocusedControl(editor) == editor->NameEdit; }));
-        EXPECT_TRUE(test::TypeOver(editor->NameEdit, "Boiler"));
+        EXPECT_TRUE(test::TypeOver(editor->NameEdit, name));
         test::CloseByOk(editor, test::Road::Keyboard);
     };
+    const auto historyList = [](wxWindow* page) {
+        auto* history = dynamic_cast<CHistoryFileSetPage*>(page);
+        return history ? history->List : nullptr;
+    };
     const Road roads[] = {
+        {kPageSystemHistory, 0, 1, historyList, fileEditor, "Furnace"},
         {kPageLogFiles, 2, 2,
          [](wxWindow* page) {
              auto* files = dynamic_cast<CFileSetPage*>(page);
              return files ? files->List : nullptr;
          },
-         fileEditor},
+         fileEditor, "Boiler"},
         {kPageDeviceList + 1, 2, 3,
          [](wxWindow* page) {
              auto* devices = dynamic_cast<CDeviceSetPage*>(page);
              return devices ? devices->List : nullptr;
          },
-         [](wxDialog* dialog) {
+         [](wxDialog* dialog, const char* name) {
              auto* editor = dynamic_cast<CDevSetDlg*>(dialog);
              ASSERT_NE(editor, nullptr);
              auto* reg = dynamic_cast<CDevSet_PLCReg*>(editor->Page);
              ASSERT_NE(reg, nullptr);
              reg->AddressEdit->ChangeValue("1A0");
              ASSERT_TRUE(test::FocusControl(editor->NameEdit));
-             EXPECT_TRUE(test::TypeOver(editor->NameEdit, "Boiler"));
+             EXPECT_TRUE(test::TypeOver(editor->NameEdit, name));
              test::Hand(test::Road::Keyboard, editor).Press(editor->FindWindow(wxID_OK));
              EXPECT_TRUE(test::PumpUntil([editor] {
                  return editor->Table &&
@@ -201,7 +207,8 @@ TEST_P(WorkDoneAccessibleWindowsTest, AnEditedRowIsHeardWithItsNewText) {
                  ADD_FAILURE() << "Escape left the device editor open";
                  editor->EndModal(wxID_CANCEL);
              }
-         }},
+         },
+         "Boiler"},
     };
     StartReader();
     for (const Road& road : roads) {
@@ -215,7 +222,7 @@ TEST_P(WorkDoneAccessibleWindowsTest, AnEditedRowIsHeardWithItsNewText) {
         script.Then([&](wxDialog* dialog) {
             dialog->CallAfter([&, dialog] {
                 EXPECT_TRUE(test::ActivateWindow(dialog));
-                road.edit(dialog);
+                road.edit(dialog, road.name);
                 done = true;
             });
             return wxID_NONE;
@@ -225,14 +232,14 @@ TEST_P(WorkDoneAccessibleWindowsTest, AnEditedRowIsHeardWithItsNewText) {
         ASSERT_TRUE(test::ArrowToRow(list, road.row));
         test::DisplayInput().Char(WXK_RETURN);
         ASSERT_TRUE(test::PumpUntil([&] { return done; })) << "Enter opened no editor";
-        EXPECT_EQ(list->GetItemText(road.row, road.nameColumn), "Boiler") << road.page;
+        EXPECT_EQ(list->GetItemText(road.row, road.nameColumn), road.name) << road.page;
         // The row as the reader is told it: its shown cells, the new name among them.
         EXPECT_TRUE(test::PumpUntil(
             [&] {
                 std::istringstream lines(reader.Output().substr(before));
                 for (std::string line; std::getline(lines, line);)
                     if (line.rfind("shown\tnotification\t", 0) == 0 &&
-                        line.find("Boiler") != std::string::npos)
+                        line.find(road.name) != std::string::npos)
                         return true;
                 return false;
             },
