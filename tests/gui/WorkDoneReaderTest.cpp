@@ -266,7 +266,7 @@ TEST_P(WorkDoneAccessibleWindowsTest, TheRecipientsButtonSaysItsStateAndLeadsToW
     ASSERT_TRUE(test::PumpUntil([&] { return editor.Details->IsShown(); }));
     EXPECT_TRUE(AtkHas(editor.DetailsButton, ATK_STATE_EXPANDED));
     const std::string expanded =
-        "expanded\tpush button\t" + Clean(editor.DetailsButton->GetLabel());
+        "expanded\tpush button\t" + Clean(editor.DetailsButton->GetLabelText());
     EXPECT_TRUE(test::PumpUntil(
         [&] { return reader.Output().find(expanded + "\t1") != std::string::npos; }, 10000))
         << reader.Output();
