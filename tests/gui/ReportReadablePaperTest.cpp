@@ -128,6 +128,8 @@ TEST_P(ReportReadablePaperTest, SixteenRecipientsPrintReadablyAndBreakAsInThePre
         const double left = place.left / 20.0;
         const double right =
             left + report::kReportWidth * laidOut->Layout().xScale * place.scale / 20.0;
+        // The user's right margin, in points.
+        const double margin = laidOut->PageMargins().right / 2540.0 * 72;
         for (int p = 1; p <= laidOut->TotalPages(); ++p) {
             const test::PaperSheet sheet = test::PaperWords(pdf, p);
             ASSERT_FALSE(sheet.words.empty()) << "page " << p;
@@ -151,6 +153,9 @@ TEST_P(ReportReadablePaperTest, SixteenRecipientsPrintReadablyAndBreakAsInThePre
                 EXPECT_LE(w.xMax, right + 1)
                     << "page " << p << ": \"" << WideToUtf8(w.text) << "\" is "
                     << (sheet.width - w.xMax) / 72 * 25.4 << " mm from the right edge";
+                EXPECT_LE(w.xMax, sheet.width - margin + 1)
+                    << "page " << p << ": \"" << WideToUtf8(w.text) << "\" is inside the "
+                    << laidOut->PageMargins().right / 100.0 << " mm right margin";
             }
             // Every cell's words keep off its outline (where its column is
             // wider than one character at six points on the sheet).

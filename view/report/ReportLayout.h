@@ -21,7 +21,7 @@ constexpr int kMinLinesPerPage = 3;
 struct Margins {
     int left = 2000;
     int top = 2000;
-    int right = 2000; // kept and shown; the layout does not use it
+    int right = 2000;
     int bottom = 2000;
     bool operator==(const Margins& o) const {
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;

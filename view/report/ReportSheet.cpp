@@ -11,18 +11,24 @@ static_assert(Sheet().width == kPaperWidth && Sheet().height == kPaperHeight);
 
 SheetPlace PlaceOnSheet(const Sheet& sheet, const Margins& margins) {
     const int left = HundredthsMmToTwips(margins.left);
+    const int right = HundredthsMmToTwips(std::max(margins.right, 0));
     const int top = HundredthsMmToTwips(margins.top);
     const int bottom = HundredthsMmToTwips(margins.bottom);
-    // The room A4 leaves right of the report is kept on every sheet, so a
-    // narrow sheet loses nothing at its right edge; a sheet shorter than A4
-    // keeps the lines A4 has, so no page loses a line its layout holds.
-    const int rightRoom = std::max(0, kPaperWidth - left - kReportWidth);
+    // The report's width on A4, its columns narrowed to the user's right
+    // margin; a sheet narrower than it needs is scaled so the user's side
+    // margins are kept there too (what runs past them on A4, where margins
+    // leave less than the narrowest columns, runs past them alike). A sheet
+    // shorter than A4 keeps the lines A4 has, so no page loses a line its
+    // layout holds.
+    const double used = kReportWidth * ColumnScale(margins);
+    const double over = std::max(0.0, used - (kPaperWidth - left - right));
     const int a4Text = kPaperHeight - top - bottom;
-    const double byWidth = (sheet.width - left - rightRoom) / static_cast<double>(kReportWidth);
+    const double byWidth = (sheet.width - left - right + over) / used;
     const double byHeight =
         a4Text > 0 ? (sheet.height - top - bottom) / static_cast<double>(a4Text) : 1.0;
     SheetPlace place;
     place.scale = std::clamp(std::min(byWidth, byHeight), 0.05, 1.0);
+    // Centred as the whole report width would be, so A4 keeps its place.
     const double width = kReportWidth * place.scale;
     place.left = std::max(left, static_cast<int>(std::lround((sheet.width - width) / 2)));
     place.top = top;
