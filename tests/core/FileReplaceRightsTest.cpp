@@ -23,43 +23,12 @@
 #include "platform/Utf8.h"
 #include "tests/core/ChildProcess.h"
 #include "tests/core/DocFixtures.h"
+#include "tests/core/FileReplaceFixtures.h"
 #include "tests/core/FolderEntries.h"
 #include "tests/core/LanguageFixture.h"
 
 namespace qv {
 namespace {
-
-constexpr gid_t kSharedGroup = 4713;
-constexpr uid_t kAclAllowed = 4715;
-
-const std::vector<uint8_t> kUnit = {'u', 'n', 'i', 't'};
-
-ReplaceOptions Within(const std::string& folder) {
-    ReplaceOptions options;
-    options.within = folder;
-    options.sync = false;
-    return options;
-}
-
-int Replace(const std::string& path, const std::vector<uint8_t>& bytes, ReplaceOptions options) {
-    FileReplacement file(path, std::move(options));
-    if (int err = file.Create())
-        return err;
-    if (int err = file.Write(bytes.data(), bytes.size()))
-        return err;
-    return file.Commit();
-}
-
-std::string Acl(const std::string& path) {
-    std::string text;
-    if (FILE* p = ::popen(("getfacl -n --absolute-names '" + path + "' 2>&1").c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, p))
-            text += buffer;
-        ::pclose(p);
-    }
-    return text;
-}
 
 // Another user makes the name the user chose as a download folder (or the
 // folder of a save) a link to the user's private folder, in a sticky
@@ -82,7 +51,7 @@ TEST(FileReplaceRights, AChosenFolderThatIsAnotherUsersLinkIsRefused) {
     ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
     ASSERT_EQ(mkdir(team.c_str(), 0775), 0);
     ASSERT_EQ(chmod(team.c_str(), 0775), 0);
-    ASSERT_EQ(chown(team.c_str(), 0, kSharedGroup), 0);
+    ASSERT_EQ(chown(team.c_str(), 0, test::kSharedGroup), 0);
     test::FixedClock clock;
     test::FixedUser user;
     struct Row {
@@ -100,17 +69,22 @@ TEST(FileReplaceRights, AChosenFolderThatIsAnotherUsersLinkIsRefused) {
         const std::string dl = row.shared + "/dl";
         ASSERT_EQ(symlink(priv.c_str(), dl.c_str()), 0);
         ASSERT_EQ(lchown(dl.c_str(), test::kOtherUserId, test::kOtherUserId), 0);
-        const test::ChildEnd end = test::RunAsUserInGroups(test::kUserId, {kSharedGroup}, [&] {
-            if (row.download) {
-                MemoryProfile profile;
-                if (RememberDownloadFolder(profile, dl) || DownloadStartFolder(profile, "/") != "/")
-                    return 80;
-                return Replace(dl + "/unit.csv", kUnit, Within(dl)) == EACCES ? 0 : 81;
-            }
-            CQuorvelDoc doc{kCodePageJapanese, clock, user};
-            const int rc = doc.SaveSettingsFile(dl + "/plant.qv");
-            return rc == EACCES && doc.LastSaveFacts().refusedLink ? 0 : 82;
-        });
+        const test::ChildEnd end =
+            test::RunAsUserInGroups(test::kUserId, {test::kSharedGroup}, [&] {
+                if (row.download) {
+                    MemoryProfile profile;
+                    if (RememberDownloadFolder(profile, dl) ||
+                        DownloadStartFolder(profile, "/") != "/")
+                        return 80;
+                    return test::Replace(dl + "/unit.csv", test::kUnitBytes, test::Within(dl)) ==
+                                   EACCES
+                               ? 0
+                               : 81;
+                }
+                CQuorvelDoc doc{kCodePageJapanese, clock, user};
+                const int rc = doc.SaveSettingsFile(dl + "/plant.qv");
+                return rc == EACCES && doc.LastSaveFacts().refusedLink ? 0 : 82;
+            });
         ASSERT_TRUE(end.finished);
         EXPECT_EQ(end.exitCode, 0);
         EXPECT_EQ(test::ReadBytes(priv + "/unit.csv"), kept);
@@ -151,7 +125,7 @@ TEST(FileReplaceRights, AKillDuringAnInPlaceSaveLeavesAWholeFileOrTheWholeSettin
     const std::string team = dir.File("team");
     ASSERT_EQ(mkdir(team.c_str(), 0775), 0);
     ASSERT_EQ(chmod(team.c_str(), 0775), 0);
-    ASSERT_EQ(chown(team.c_str(), test::kUserId, kSharedGroup), 0);
+    ASSERT_EQ(chown(team.c_str(), test::kUserId, test::kSharedGroup), 0);
     test::FixedClock clock;
     test::FixedUser user;
     CQuorvelDoc doc{kCodePageJapanese, clock, user};
@@ -182,7 +156,7 @@ TEST(FileReplaceRights, AKillDuringAnInPlaceSaveLeavesAWholeFileOrTheWholeSettin
         SCOPED_TRACE(row.what);
         const std::string file = team + "/settings.qv";
         test::WriteBytes(file, old);
-        ASSERT_EQ(chown(file.c_str(), test::kUserId, kSharedGroup), 0);
+        ASSERT_EQ(chown(file.c_str(), test::kUserId, test::kSharedGroup), 0);
         ASSERT_EQ(chmod(file.c_str(), 0664), 0);
         // The colleague's own places, fresh for each round.
         const std::string home = dir.File("home" + std::to_string(++round));
@@ -195,17 +169,18 @@ TEST(FileReplaceRights, AKillDuringAnInPlaceSaveLeavesAWholeFileOrTheWholeSettin
             ::setenv("TMPDIR", home.c_str(), 1);
             ::setenv("XDG_RUNTIME_DIR", spare.c_str(), 1);
         };
-        const test::ChildEnd end = test::RunAsUserInGroups(test::kOtherUserId, {kSharedGroup}, [&] {
-            inHome();
-            ::mkdir(spare.c_str(), 0700);
-            ReplaceOptions options;
-            int passed = 0;
-            options.onStep = [&](ReplaceStep step) {
-                if (step == row.step && ++passed == row.count)
-                    ::raise(SIGKILL);
-            };
-            return doc.SaveSettingsFile(file, options);
-        });
+        const test::ChildEnd end =
+            test::RunAsUserInGroups(test::kOtherUserId, {test::kSharedGroup}, [&] {
+                inHome();
+                ::mkdir(spare.c_str(), 0700);
+                ReplaceOptions options;
+                int passed = 0;
+                options.onStep = [&](ReplaceStep step) {
+                    if (step == row.step && ++passed == row.count)
+                        ::raise(SIGKILL);
+                };
+                return doc.SaveSettingsFile(file, options);
+            });
         ASSERT_TRUE(end.finished);
         if (row.count == 0) {
             EXPECT_EQ(end.exitCode, kFileOk);
@@ -259,8 +234,9 @@ TEST(FileReplaceRights, AnotherUsersFileInAStickyFolderIsRefused) {
         ASSERT_EQ(chmod(path.c_str(), 0666), 0);
         ASSERT_EQ(chown(path.c_str(), test::kOtherUserId, test::kOtherUserId), 0);
         const test::ChildEnd end = test::RunAsUser(test::kUserId, [&] {
-            const ReplaceResult r = ReplaceFileContents(path, kUnit.data(), kUnit.size(),
-                                                        download ? Within(tmp) : ReplaceOptions());
+            const ReplaceResult r =
+                ReplaceFileContents(path, test::kUnitBytes.data(), test::kUnitBytes.size(),
+                                    download ? test::Within(tmp) : ReplaceOptions());
             if (r.error != EACCES || !r.facts.othersInShared)
                 return 90;
             const std::wstring said = SaveFailureReason(r.error, r.facts, path);
@@ -291,15 +267,18 @@ TEST(FileReplaceRights, AFoldersLaterDefaultAclLeavesASavedFilesAclAsItWas) {
         ASSERT_EQ(chmod(file.c_str(), 0640), 0);
         if (ownAcl && std::system(("setfacl -m u:4716:r-- '" + file + "'").c_str()) != 0)
             GTEST_SKIP() << "no ACLs here (setfacl, package acl)";
-        const std::string acl = Acl(file);
-        const std::string rule = "u:" + std::to_string(kAclAllowed) + ":rwx";
+        const std::string acl = test::Acl(file);
+        const std::string rule = "u:" + std::to_string(test::kAclAllowed) + ":rwx";
         if (std::system(("setfacl -d -m " + rule + " '" + folder + "'").c_str()) != 0)
             GTEST_SKIP() << "no default ACLs here";
         ReplaceOptions options;
         options.sync = false;
-        ASSERT_EQ(ReplaceFileContents(file, kUnit.data(), kUnit.size(), options).error, 0);
-        EXPECT_EQ(test::ReadBytes(file), kUnit);
-        EXPECT_EQ(Acl(file), acl);
+        ASSERT_EQ(
+            ReplaceFileContents(file, test::kUnitBytes.data(), test::kUnitBytes.size(), options)
+                .error,
+            0);
+        EXPECT_EQ(test::ReadBytes(file), test::kUnitBytes);
+        EXPECT_EQ(test::Acl(file), acl);
         ASSERT_EQ(std::system(("setfacl -k '" + folder + "'").c_str()), 0);
         ASSERT_EQ(unlink(file.c_str()), 0);
     }
@@ -316,7 +295,7 @@ TEST(FileReplaceRights, AnotherUsersTemporaryInASharedFolderIsKept) {
     const std::string team = dir.File("team");
     ASSERT_EQ(mkdir(team.c_str(), 0775), 0);
     ASSERT_EQ(chmod(team.c_str(), 0775), 0);
-    ASSERT_EQ(chown(team.c_str(), 0, kSharedGroup), 0);
+    ASSERT_EQ(chown(team.c_str(), 0, test::kSharedGroup), 0);
     const std::string target = team + "/plant.qv";
     const std::string theirs = TemporaryPrefixFor(target) + "0123456789abcdef.tmp";
     const std::string mine = TemporaryPrefixFor(target) + "fedcba9876543210.tmp";
@@ -324,18 +303,18 @@ TEST(FileReplaceRights, AnotherUsersTemporaryInASharedFolderIsKept) {
     ASSERT_EQ(chown((team + "/" + theirs).c_str(), test::kOtherUserId, test::kOtherUserId), 0);
     test::WriteBytes(team + "/" + mine, {'y'});
     ASSERT_EQ(chown((team + "/" + mine).c_str(), test::kUserId, test::kUserId), 0);
-    const test::ChildEnd end = test::RunAsUserInGroups(test::kUserId, {kSharedGroup}, [&] {
+    const test::ChildEnd end = test::RunAsUserInGroups(test::kUserId, {test::kSharedGroup}, [&] {
         ReplaceOptions options;
         options.unnamedTemporary = false;
         options.sync = false;
-        if (Replace(target, kUnit, options) != 0)
+        if (test::Replace(target, test::kUnitBytes, options) != 0)
             return 1;
         RemoveLeftoverTemporaries(target);
         return 0;
     });
     ASSERT_TRUE(end.finished);
     EXPECT_EQ(end.exitCode, 0);
-    EXPECT_EQ(test::ReadBytes(target), kUnit);
+    EXPECT_EQ(test::ReadBytes(target), test::kUnitBytes);
     // The user's own leftover went; the other user's stays.
     EXPECT_EQ(test::FolderEntries(team), (std::vector<std::string>{theirs, "plant.qv"}));
     EXPECT_EQ(test::ReadBytes(team + "/" + theirs), std::vector<uint8_t>{'x'});
@@ -365,13 +344,14 @@ TEST(FileReplaceRights, AnOwnerWithoutANumberHereIsKeptByWritingInPlace) {
         ReplaceOptions options;
         options.sync = false;
         options.keepInPlaceCopy = [] { return 0; };
-        return ReplaceFileContents(file, kUnit.data(), kUnit.size(), options).error;
+        return ReplaceFileContents(file, test::kUnitBytes.data(), test::kUnitBytes.size(), options)
+            .error;
     });
     ASSERT_TRUE(end.finished);
     if (end.exitCode == 77)
         GTEST_SKIP() << "no user namespaces here";
     EXPECT_EQ(end.exitCode, 0) << std::strerror(end.exitCode);
-    EXPECT_EQ(test::ReadBytes(file), kUnit);
+    EXPECT_EQ(test::ReadBytes(file), test::kUnitBytes);
     struct stat after {};
     ASSERT_EQ(stat(file.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
@@ -456,8 +436,8 @@ TEST(FileReplaceRights, TheReasonTellsWhatTheFailedWriteMet) {
             continue;
         row.plant();
         const ReplaceResult r =
-            ReplaceFileContents(row.path, kUnit.data(), kUnit.size(),
-                                row.within.empty() ? ReplaceOptions() : Within(row.within));
+            ReplaceFileContents(row.path, test::kUnitBytes.data(), test::kUnitBytes.size(),
+                                row.within.empty() ? ReplaceOptions() : test::Within(row.within));
         ASSERT_EQ(r.error, row.error);
         row.after();
         EXPECT_EQ(SaveFailureReason(r.error, r.facts, row.path), row.said);

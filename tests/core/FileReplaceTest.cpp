@@ -18,33 +18,12 @@
 #include "platform/Utf8.h"
 #include "tests/core/ChildProcess.h"
 #include "tests/core/DocFixtures.h"
+#include "tests/core/FileReplaceFixtures.h"
 #include "tests/core/FolderEntries.h"
 #include "tests/core/LanguageFixture.h"
 
 namespace qv {
 namespace {
-
-constexpr gid_t kSharedGroup = 4713; // the user's and the other user's
-constexpr uid_t kAclDenied = 4714;   // an ACL entry denies this user
-constexpr uid_t kAclAllowed = 4715;  // and lets this one write
-
-const std::vector<uint8_t> kUnit = {'u', 'n', 'i', 't'};
-
-int Replace(const std::string& path, const std::vector<uint8_t>& bytes, ReplaceOptions options) {
-    FileReplacement file(path, std::move(options));
-    if (int err = file.Create())
-        return err;
-    if (int err = file.Write(bytes.data(), bytes.size()))
-        return err;
-    return file.Commit();
-}
-
-ReplaceOptions Within(const std::string& folder) {
-    ReplaceOptions options;
-    options.within = folder;
-    options.sync = false; // as a download's copies
-    return options;
-}
 
 std::string LinkText(const std::string& link) {
     char text[4096];
@@ -89,10 +68,10 @@ TEST(FileReplace, NoLinkLeadsADownloadOutOfItsFolder) {
         const std::string name = row.name;
         const std::string link = dl + "/" + row.link;
         ASSERT_EQ(symlink(row.points.c_str(), link.c_str()), 0);
-        const int err = Replace(dl + "/" + name, kUnit, Within(dl));
+        const int err = test::Replace(dl + "/" + name, test::kUnitBytes, test::Within(dl));
         EXPECT_EQ(err, row.error);
         if (row.lands) {
-            EXPECT_EQ(test::ReadBytes(dl + "/" + row.lands), kUnit);
+            EXPECT_EQ(test::ReadBytes(dl + "/" + row.lands), test::kUnitBytes);
         }
         EXPECT_EQ(LinkText(link), row.points);
         EXPECT_EQ(test::ReadBytes(dir.File("dl-old/f")), std::vector<uint8_t>{'o'});
@@ -119,7 +98,7 @@ TEST(FileReplace, ALinkThatComesAndGoesNeverLeadsAWriteOut) {
         ASSERT_EQ(mkdir(folder.c_str(), 0775), 0);
         ASSERT_EQ(chmod(folder.c_str(), 0775), 0);
         ASSERT_EQ(chown(folder.c_str(), folder == mine ? test::kUserId : test::kOtherUserId,
-                        kSharedGroup),
+                        test::kSharedGroup),
                   0);
     }
     const std::string victim = home + "/mine.qv";
@@ -142,16 +121,16 @@ TEST(FileReplace, ALinkThatComesAndGoesNeverLeadsAWriteOut) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const std::string name = row.folder + (row.download ? "/unit.csv" : "/plant.qv");
-        const test::LinkFlipper flipper(name, victim, test::kOtherUserId, {kSharedGroup});
+        const test::LinkFlipper flipper(name, victim, test::kOtherUserId, {test::kSharedGroup});
         const test::ChildEnd end = test::RunAsUserInGroups(
-            test::kUserId, {kSharedGroup},
+            test::kUserId, {test::kSharedGroup},
             [&] {
                 // Saves wait for the disk each time: fewer of them.
                 const int rounds = row.download ? 3000 : 1000;
                 const auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(15);
                 for (int i = 0; i < rounds && std::chrono::steady_clock::now() < stop; ++i) {
                     if (row.download)
-                        Replace(name, kUnit, Within(row.folder));
+                        test::Replace(name, test::kUnitBytes, test::Within(row.folder));
                     else
                         doc.SaveSettingsFile(name);
                 }
@@ -169,17 +148,6 @@ TEST(FileReplace, ALinkThatComesAndGoesNeverLeadsAWriteOut) {
     }
 }
 
-std::string Acl(const std::string& path) {
-    std::string text;
-    if (FILE* p = ::popen(("getfacl -n --absolute-names '" + path + "' 2>&1").c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, p))
-            text += buffer;
-        ::pclose(p);
-    }
-    return text;
-}
-
 // A replaced file keeps its owner, its group, its mode, its ACL and its
 // other extended attributes: when root saves a user's file, when its owner
 // saves it or downloads over it, and when another member of its group
@@ -192,7 +160,7 @@ TEST(FileReplace, AReplacedFileKeepsItsOwnerGroupModeAndAcl) {
     const std::string folder = dir.File("shared");
     ASSERT_EQ(mkdir(folder.c_str(), 0775), 0);
     ASSERT_EQ(chmod(folder.c_str(), 0775), 0);
-    ASSERT_EQ(chown(folder.c_str(), test::kUserId, kSharedGroup), 0);
+    ASSERT_EQ(chown(folder.c_str(), test::kUserId, test::kSharedGroup), 0);
     struct Row {
         const char* what;
         uid_t writer; // 0: root
@@ -208,37 +176,40 @@ TEST(FileReplace, AReplacedFileKeepsItsOwnerGroupModeAndAcl) {
         SCOPED_TRACE(row.what);
         const std::string file = folder + "/settings.qv";
         test::WriteBytes(file, {'o', 'l', 'd'});
-        ASSERT_EQ(chown(file.c_str(), test::kUserId, kSharedGroup), 0);
+        ASSERT_EQ(chown(file.c_str(), test::kUserId, test::kSharedGroup), 0);
         ASSERT_EQ(chmod(file.c_str(), 0664), 0);
-        const std::string rules =
-            "u:" + std::to_string(kAclDenied) + ":---,u:" + std::to_string(kAclAllowed) + ":rw-";
+        const std::string rules = "u:" + std::to_string(test::kAclDenied) +
+                                  ":---,u:" + std::to_string(test::kAclAllowed) + ":rw-";
         if (std::system(("setfacl -m " + rules + " '" + file + "'").c_str()) != 0)
             GTEST_SKIP() << "no ACLs here (setfacl, package acl)";
         ASSERT_EQ(setxattr(file.c_str(), "user.qv-note", "kept", 4, 0), 0);
-        const std::string acl = Acl(file);
+        const std::string acl = test::Acl(file);
         struct stat before {};
         ASSERT_EQ(stat(file.c_str(), &before), 0);
         const auto write = [&] {
             ReplaceOptions save;
             save.keepInPlaceCopy = [] { return 0; }; // as a settings save
-            return row.download ? Replace(file, kUnit, Within(folder))
-                                : ReplaceFileContents(file, kUnit.data(), kUnit.size(), save).error;
+            return row.download ? test::Replace(file, test::kUnitBytes, test::Within(folder))
+                                : ReplaceFileContents(file, test::kUnitBytes.data(),
+                                                      test::kUnitBytes.size(), save)
+                                      .error;
         };
         if (row.writer == 0) {
             ASSERT_EQ(write(), 0);
         } else {
-            const test::ChildEnd end = test::RunAsUserInGroups(row.writer, {kSharedGroup}, write);
+            const test::ChildEnd end =
+                test::RunAsUserInGroups(row.writer, {test::kSharedGroup}, write);
             ASSERT_TRUE(end.finished);
             ASSERT_EQ(end.exitCode, 0);
         }
-        EXPECT_EQ(test::ReadBytes(file), kUnit);
+        EXPECT_EQ(test::ReadBytes(file), test::kUnitBytes);
         struct stat after {};
         ASSERT_EQ(stat(file.c_str(), &after), 0);
         EXPECT_EQ(after.st_uid, test::kUserId);
-        EXPECT_EQ(after.st_gid, kSharedGroup);
+        EXPECT_EQ(after.st_gid, test::kSharedGroup);
         EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
         EXPECT_EQ(after.st_ino == before.st_ino, row.inPlace);
-        EXPECT_EQ(Acl(file), acl);
+        EXPECT_EQ(test::Acl(file), acl);
         char note[8] = {};
         EXPECT_EQ(getxattr(file.c_str(), "user.qv-note", note, sizeof note), 4);
         EXPECT_STREQ(note, "kept");
@@ -277,7 +248,7 @@ TEST(FileReplace, TheTemporaryIsPrivateFromItsFirstByte) {
                     names.push_back(name);
             }
         };
-        ASSERT_EQ(Replace(target, kUnit, options), 0);
+        ASSERT_EQ(test::Replace(target, test::kUnitBytes, options), 0);
         EXPECT_GE(seen, 2);
         struct stat st {};
         ASSERT_EQ(stat(target.c_str(), &st), 0);
@@ -314,11 +285,11 @@ TEST(FileReplace, FilesAtTemporaryNamesNeitherStopASaveNorAreRemoved) {
             ReplaceOptions options;
             options.unnamedTemporary = unnamed;
             options.sync = false;
-            return Replace(target, kUnit, options);
+            return test::Replace(target, test::kUnitBytes, options);
         });
         ASSERT_TRUE(end.finished);
         EXPECT_EQ(end.exitCode, 0);
-        EXPECT_EQ(test::ReadBytes(target), kUnit);
+        EXPECT_EQ(test::ReadBytes(target), test::kUnitBytes);
     }
     planted.push_back("plant.qv");
     EXPECT_EQ(test::FolderEntries(tmp), planted);
@@ -370,7 +341,8 @@ TEST(FileReplace, ARefusalSaysWhatStandsAtTheNameAndWhose) {
         ASSERT_EQ(chmod(path.c_str(), row.mode & 0777), 0);
         ASSERT_EQ(lchown(path.c_str(), row.owner, row.owner), 0);
         const test::ChildEnd end = test::RunAsUser(test::kUserId, [&] {
-            const ReplaceResult r = ReplaceFileContents(path, kUnit.data(), kUnit.size());
+            const ReplaceResult r =
+                ReplaceFileContents(path, test::kUnitBytes.data(), test::kUnitBytes.size());
             if (r.error != row.error)
                 return 90;
             if (row.said &&
@@ -385,8 +357,8 @@ TEST(FileReplace, ARefusalSaysWhatStandsAtTheNameAndWhose) {
         EXPECT_EQ(S_ISFIFO(st.st_mode), S_ISFIFO(row.mode));
         EXPECT_EQ(st.st_uid, row.owner);
         if (!S_ISFIFO(row.mode)) {
-            EXPECT_EQ(test::ReadBytes(path),
-                      row.said ? std::vector<uint8_t>{'o'} : std::vector<uint8_t>(kUnit));
+            EXPECT_EQ(test::ReadBytes(path), row.said ? std::vector<uint8_t>{'o'}
+                                                      : std::vector<uint8_t>(test::kUnitBytes));
         }
     }
     EXPECT_EQ(
