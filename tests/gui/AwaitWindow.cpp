@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 #include <string>
 #include <vector>
+#include <wx/prntbase.h>
 
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/Toolkit.h"
@@ -165,6 +166,17 @@ bool FocusControl(wxWindow* control) {
             return true;
     }
     return false;
+}
+
+wxPreviewFrame* AwaitPreviewFrame() {
+    wxPreviewFrame* preview = nullptr;
+    const bool open = PumpUntil([&] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if ((preview = dynamic_cast<wxPreviewFrame*>(w)) != nullptr)
+                return true;
+        return false;
+    });
+    return open && AwaitShown(preview) ? preview : nullptr;
 }
 
 } // namespace qv::test

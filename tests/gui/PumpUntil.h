@@ -7,6 +7,8 @@
 
 #include "tests/gui/GuiTestSupport.h"
 
+class wxPreviewFrame;
+
 namespace qv::test {
 
 // How long a test waits at most for what the display and the program bring:
@@ -38,6 +40,9 @@ bool AwaitShown(wxWindow* window);
 // Shown as above, then made the active window, on a bare display as under a
 // window manager.
 bool ActivateWindow(wxTopLevelWindow* top);
+// The print preview's window once it is open and shown as above; nullptr
+// when none opened in time.
+wxPreviewFrame* AwaitPreviewFrame();
 // Whether a window manager runs on the display (the tests' .openbox copies).
 bool HasWindowManager();
 // Waits until the display has handled every request sent so far: the input

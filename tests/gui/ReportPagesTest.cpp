@@ -193,13 +193,8 @@ TEST_F(ReportCommandsTest, PreviewHidesTheTreePaneUntilItCloses) {
         if (Frame().TreePaneShown() != shownBefore)
             Frame().RunCommand(cmd::kViewTreePane);
         Frame().RunCommand(cmd::kFilePrintPreview);
-        wxPreviewFrame* preview = nullptr;
-        ASSERT_TRUE(test::PumpUntil([&] {
-            for (wxWindow* w : wxTopLevelWindows)
-                if ((preview = dynamic_cast<wxPreviewFrame*>(w)) != nullptr)
-                    return true;
-            return false;
-        }));
+        wxPreviewFrame* preview = test::AwaitPreviewFrame();
+        ASSERT_NE(preview, nullptr);
         EXPECT_FALSE(Frame().TreePaneShown());
         test::ExpectButtonsInLanguage(preview, kLangJapanese, "print preview");
         auto* close = preview->FindWindow(wxID_PREVIEW_CLOSE);
@@ -303,14 +298,8 @@ TEST_F(ReportCommandsTest, PreviewIsWordedInTheInterfaceLanguage) {
     for (int lang : {kLangJapanese, kLangChinese}) {
         test::ScopedGuiLanguage language(lang);
         Frame().RunCommand(cmd::kFilePrintPreview);
-        wxPreviewFrame* preview = nullptr;
-        ASSERT_TRUE(test::PumpUntil([&] {
-            for (wxWindow* w : wxTopLevelWindows)
-                if ((preview = dynamic_cast<wxPreviewFrame*>(w)) != nullptr)
-                    return true;
-            return false;
-        }));
-        ASSERT_TRUE(test::AwaitShown(preview));
+        wxPreviewFrame* preview = test::AwaitPreviewFrame();
+        ASSERT_NE(preview, nullptr);
         // The page line is written once the first page is drawn.
         ASSERT_TRUE(
             test::PumpUntil([&] { return !preview->GetStatusBar()->GetStatusText().empty(); }));

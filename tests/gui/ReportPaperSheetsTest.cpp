@@ -404,14 +404,8 @@ TEST_F(ReportPreviewPrintTest, CurrentPageIsThePreviewsPage) {
     test::TempDir temp;
     CMainFrame& frame = *app.MainFrame();
     frame.RunCommand(cmd::kFilePrintPreview);
-    wxPreviewFrame* preview = nullptr;
-    ASSERT_TRUE(test::PumpUntil([&] {
-        for (wxWindow* w : wxTopLevelWindows)
-            if ((preview = dynamic_cast<wxPreviewFrame*>(w)) != nullptr)
-                return true;
-        return false;
-    }));
-    ASSERT_TRUE(test::AwaitShown(preview));
+    wxPreviewFrame* preview = test::AwaitPreviewFrame();
+    ASSERT_NE(preview, nullptr);
     const auto report = frame.View().MakeReport();
     ASSERT_GE(report->TotalPages(), 3);
     const wxString third = report::ResFormat(46521, {3, report->TotalPages()});
