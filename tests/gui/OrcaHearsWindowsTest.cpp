@@ -466,7 +466,8 @@ TEST_P(OrcaHearsWindowsTest, ATransferIsHeardWhileItRuns) {
     unitsim::UnitSimulator sim;
     sim.SetRunMode(false);
     sim.SetDataRegister(kFirmwareVersionWord, 0x0232); // 2.50: nothing to ask first
-    // (The link waits at most 65 s for a reply: the hold stays below it.)
+    // (The link waits at most 65 s for a reply: the hold stays below it. It
+    // ends as soon as Orca has said what it must while the link waits.)
     constexpr std::chrono::milliseconds kHold{45000};
     sim.InjectFault({unitsim::FaultKind::LateReply, "3B", 0, 1, 0, kHold});
     // Each reply as late as a serial unit's; past a third of the settings
@@ -497,8 +498,11 @@ TEST_P(OrcaHearsWindowsTest, ATransferIsHeardWhileItRuns) {
                         std::string::npos;
         }
         // The bar has not moved: the unit still holds the first frame.
-        heardWhileHeld = heardWhileHeld || (textHeard && cancelHeard && box->ProgressBar &&
-                                            box->ProgressBar->GetValue() == 0);
+        if (!heardWhileHeld && textHeard && cancelHeard && box->ProgressBar &&
+            box->ProgressBar->GetValue() == 0) {
+            heardWhileHeld = true;
+            sim.ReleaseHeldReplies(); // heard: the unit may answer now
+        }
         return textHeard && progressHeard && cancelHeard;
     });
     Listen();

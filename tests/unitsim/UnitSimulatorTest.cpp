@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/unitsim/UnitSimulator.h"
@@ -471,6 +472,18 @@ TEST(UnitSimFaults, EveryKind) {
              auto t0 = Clock::now();
              EXPECT_EQ(c.Exchange(rt), rtReply);
              EXPECT_GE(Clock::now() - t0, milliseconds(250));
+         }},
+        {"LateReply, released", MakeFault(FaultKind::LateReply, "RT", 0, 600000),
+         [&](RawClient& c, UnitSimulator& sim) {
+             c.Send(rt);
+             // Held once the unit has it ready: then let go at once.
+             const auto readyBy = Clock::now() + std::chrono::seconds(30);
+             while ((sim.Transcript().size() < 2 || !sim.Transcript().back().fromUnit) &&
+                    Clock::now() < readyBy)
+                 std::this_thread::sleep_for(milliseconds(1));
+             EXPECT_FALSE(c.Receive(milliseconds(100)));
+             sim.ReleaseHeldReplies();
+             EXPECT_EQ(c.Receive(), rtReply);
          }},
         {"Oversize", MakeFault(FaultKind::Oversize, "RT"),
          [&](RawClient& c, UnitSimulator&) {

@@ -722,6 +722,20 @@ void UnitSimulator::ClearFaults() {
     impl_->faults.clear();
 }
 
+void UnitSimulator::ReleaseHeldReplies() {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    const auto now = std::chrono::steady_clock::now();
+    auto release = [&](Channel& ch) {
+        if (ch.out && ch.out->pos == 0 && ch.out->start > now)
+            ch.out->start = now;
+    };
+    for (Channel& ch : impl_->clients)
+        release(ch);
+    if (impl_->pty)
+        release(*impl_->pty);
+    impl_->Wake();
+}
+
 std::vector<TranscriptEntry> UnitSimulator::Transcript() const {
     std::lock_guard<std::mutex> lock(impl_->mu);
     return {impl_->transcript.begin(), impl_->transcript.end()};

@@ -164,6 +164,8 @@ public:
 
     void InjectFault(const Fault& fault);
     void ClearFaults();
+    // A reply held back by its delay and not yet begun goes out now.
+    void ReleaseHeldReplies();
 
     std::vector<TranscriptEntry> Transcript() const;
     void ClearTranscript();
