@@ -137,7 +137,7 @@ TEST_P(SaveAsPlantedFolderTest, AFolderThatIsAnotherUsersLinkIsRefused) {
     RecentFiles stored;
     stored.Load(app.Profile());
     for (const std::vector<std::string>& recent : {stored.Paths(), app.Recent().Paths()})
-        EXPECT_EQ(std::find(recent.begin(), recent.end(), typed), recent.end());
+        EXPECT_EQ(std::count(recent.begin(), recent.end(), typed), 0) << typed;
     // The settings stay unsaved under their own name.
     EXPECT_EQ(Doc().PathName(), started);
     EXPECT_FALSE(Doc().IsUnmodified());
