@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <gtk/gtk.h>
+#include <map>
+#include <set>
+#include <string>
+#include <wx/evtloop.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
@@ -14,10 +16,8 @@
 
 // Last: Xlib's macros clash with wx and gtest.
 #include <X11/Xlib.h>
-#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <gdk/gdkx.h>
 
 namespace qv::test {
 
@@ -115,87 +115,105 @@ bool AnyButtonPressed() {
     return pressed;
 }
 
-// Button releases sent from here, and those the program has received. A
-// window manager holds a press on a window (its click to focus) and lets it
-// through a moment later, while keys go straight on: until the release has
-// arrived, a key sent next can overtake the click, and the click can carry
-// a modifier key's state from after its own time.
-int g_releasesSent = 0;
-int g_releasesSeen = 0;
-
-GdkFilterReturn CountRelease(GdkXEvent* native, GdkEvent*, gpointer opcode) {
-    const auto* event = static_cast<XEvent*>(native);
-    if (event->type == ButtonRelease ||
-        (event->type == GenericEvent && event->xcookie.extension == GPOINTER_TO_INT(opcode) &&
-         event->xcookie.evtype == XI_ButtonRelease))
-        ++g_releasesSeen;
-    return GDK_FILTER_CONTINUE;
-}
-
-void CountReleases() {
-    static bool counting = false;
-    GdkDisplay* display = gdk_display_get_default();
-    if (counting || !display || !GDK_IS_X11_DISPLAY(display))
-        return;
-    int opcode = -1, firstEvent = 0, firstError = 0;
-    if (!XQueryExtension(GDK_DISPLAY_XDISPLAY(display), "XInputExtension", &opcode, &firstEvent,
-                         &firstError))
-        opcode = -1;
-    gdk_window_add_filter(nullptr, CountRelease, GINT_TO_POINTER(opcode));
-    counting = true;
-}
-
 // Set while the program handles input sent from here. Input sent from
 // inside that handling (a handler that answers the menu a key opened) is
 // handled by the loop already running, as wxUIActionSimulator's is.
 bool g_handling = false;
 
-// The program has the input sent so far and has handled it.
+// The program has the input sent so far and has handled it. Outside any
+// loop (a test's own body) one runs for it: without it the toolkit's events
+// would wait in its queue until the test's next wait.
 void Handled() {
     XSync(SecondClient(), False);
     if (g_handling)
         return;
     g_handling = true;
-    AwaitInputHandled();
+    if (wxEventLoopBase::GetActive()) {
+        AwaitInputHandled();
+    } else {
+        wxGUIEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        AwaitInputHandled();
+    }
     g_handling = false;
 }
 
-// The program has received every release sent; false when it has not
-// within the limit (a release on a window of another program never arrives
-// here).
-bool AwaitReleases(long limitMs) {
-    wxStopWatch held;
-    while (!g_handling && g_releasesSeen < g_releasesSent) {
-        if (held.Time() > limitMs) {
-            g_releasesSeen = g_releasesSent;
-            return false;
+// Keys and buttons let go from here whose release the display may not have
+// processed yet: a client that grabbed the keyboard or the pointer in its
+// synchronous mode (a window manager's click to focus, a screen reader's
+// key snooping) freezes it, and every release waits behind the grab.
+std::map<KeyCode, KeySym> g_keysLetGo;
+std::set<unsigned> g_buttonsLetGo;
+
+// What of that the display still holds down, as words; empty for nothing.
+// The display's own state, whichever window the release went to.
+std::string StillHeld() {
+    Display* display = SecondClient();
+    std::string held;
+    if (!display)
+        return held;
+    char keys[32] = {};
+    XQueryKeymap(display, keys);
+    for (const auto& [code, sym] : g_keysLetGo)
+        if (keys[code / 8] & (1 << (code % 8))) {
+            const char* name = XKeysymToString(sym);
+            held += std::string(" the key ") + (name ? name : "?");
         }
-        wxMilliSleep(2);
-        Handled();
-    }
-    return true;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y,
+                  &mask);
+    for (unsigned button : g_buttonsLetGo)
+        if (mask & (Button1Mask << (button - 1)))
+            held += " the mouse button " + std::to_string(button);
+    return held;
 }
 
-// After a release: a button the key pressed has been clicked, or let go.
-// The toolkit clicks it a quarter of a second after the press at the latest;
-// a button that stays pressed longer is held by something else (the menu it
-// opened), and is not waited for.
-void Settled() {
-    Handled();
-    // Not a failure: beside an accessibility bus the count of releases
-    // seen stays behind, and the wait ends at its bound. It is said, once.
-    static bool said = false;
-    if (!AwaitReleases(1000) && !said) {
-        said = true;
-        std::fprintf(stderr, "DisplayInput: a mouse button's release was not seen by the program "
-                             "within 1 s; input goes on without waiting for it\n");
+// Until the display has processed every release sent, the program handling
+// its input meanwhile where `handle`. A release still held after limitMs
+// fails the test: whatever waits on it would only wait out its own bound.
+bool AwaitLetGo(long limitMs, bool handle) {
+    wxStopWatch watch;
+    std::string held;
+    while (!(held = StillHeld()).empty() && watch.Time() <= limitMs) {
+        if (handle)
+            Handled();
+        wxMilliSleep(2);
     }
+    g_keysLetGo.clear();
+    g_buttonsLetGo.clear();
+    if (held.empty())
+        return true;
+    ADD_FAILURE() << "DisplayInput: the display still holds" << held << " down " << limitMs
+                  << " ms after its release was sent: a client keeps the input frozen by a "
+                     "grab (a window manager, a menu, a screen reader's key snooping), so the "
+                     "program never gets the release";
+    return false;
+}
+
+// After everything is let go: the display has processed each release, the
+// program has handled what it brought, and a button a key pressed has been
+// clicked, or let go. The toolkit clicks it a quarter of a second after the
+// press at the latest; a button that stays pressed longer is held by
+// something else (the menu it opened), and is not waited for. Inside the
+// program's own handling the loop running there does all this.
+bool Settled(long limitMs) {
+    Handled();
+    if (g_handling) {
+        g_keysLetGo.clear();
+        g_buttonsLetGo.clear();
+        return true;
+    }
+    const bool letGo = AwaitLetGo(limitMs, true);
+    Handled();
     constexpr long kKeyPressedButtonMs = 1000;
     wxStopWatch watch;
-    while (!g_handling && AnyButtonPressed() && watch.Time() < kKeyPressedButtonMs) {
+    while (AnyButtonPressed() && watch.Time() < kKeyPressedButtonMs) {
         wxMilliSleep(2);
         Handled();
     }
+    return letGo;
 }
 
 // Keys and buttons held down now. As a hand does, everything held is let go
@@ -203,15 +221,16 @@ void Settled() {
 // running a loop of its own must not hold its release back until that ends.
 int g_held = 0;
 
-void Sent(bool down) {
+bool Sent(bool down, long limitMs) {
     g_held = down ? g_held + 1 : (g_held > 0 ? g_held - 1 : 0);
-    if (g_held > 0)
+    if (g_held > 0) {
         XSync(SecondClient(), False);
-    else
-        Settled();
+        return true;
+    }
+    return Settled(limitMs);
 }
 
-bool SendKey(int key, bool down) {
+bool SendKey(int key, bool down, long limitMs) {
     Display* display = SecondClient();
     const KeySym sym = KeySymOf(key);
     const KeyCode code = display && sym != NoSymbol ? XKeysymToKeycode(display, sym) : 0;
@@ -221,30 +240,31 @@ bool SendKey(int key, bool down) {
         return false;
     }
     XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
-    Sent(down);
-    return true;
+    if (!down)
+        g_keysLetGo[code] = sym;
+    return Sent(down, limitMs);
 }
 
-void SendModifiers(int modifiers, bool down) {
+bool SendModifiers(int modifiers, bool down, long limitMs) {
+    bool sent = true;
     if (modifiers & wxMOD_CONTROL)
-        SendKey(WXK_CONTROL, down);
+        sent = SendKey(WXK_CONTROL, down, limitMs) && sent;
     if (modifiers & wxMOD_SHIFT)
-        SendKey(WXK_SHIFT, down);
+        sent = SendKey(WXK_SHIFT, down, limitMs) && sent;
     if (modifiers & wxMOD_ALT)
-        SendKey(WXK_ALT, down);
+        sent = SendKey(WXK_ALT, down, limitMs) && sent;
+    return sent;
 }
 
-bool SendButton(int button, bool down) {
+bool SendButton(int button, bool down, long limitMs) {
     Display* display = SecondClient();
     const unsigned x = button == wxMOUSE_BTN_RIGHT ? 3 : button == wxMOUSE_BTN_MIDDLE ? 2 : 1;
     if (!display)
         return false;
-    CountReleases();
-    if (!down)
-        g_releasesSent = std::max(g_releasesSent, g_releasesSeen) + 1;
     XTestFakeButtonEvent(display, x, down ? True : False, CurrentTime);
-    Sent(down);
-    return true;
+    if (!down)
+        g_buttonsLetGo.insert(x);
+    return Sent(down, limitMs);
 }
 
 } // namespace
@@ -259,11 +279,11 @@ bool DisplayInput::MouseMove(long x, long y) {
 }
 
 bool DisplayInput::MouseDown(int button) {
-    return SendButton(button, true);
+    return SendButton(button, true, releaseLimitMs_);
 }
 
 bool DisplayInput::MouseUp(int button) {
-    return SendButton(button, false);
+    return SendButton(button, false, releaseLimitMs_);
 }
 
 bool DisplayInput::MouseClick(int button) {
@@ -272,28 +292,27 @@ bool DisplayInput::MouseClick(int button) {
 
 bool DisplayInput::MouseDblClick(int button) {
     // A hand's second click follows the first within the double-click time,
-    // however busy the program is: nothing is waited for between the two.
-    // Only the window manager's hold on the first press is waited out: the
-    // second press sent while it holds the first would be lost to it.
+    // however busy the program is: the program is not waited for between
+    // the two. Only a hold on the first click by a grab (a window manager's
+    // click to focus) is waited out: the second press sent while it holds
+    // the first would be lost to it.
     ++g_held;
     bool sent = MouseClick(button);
-    AwaitReleases(250);
-    sent = sent && MouseClick(button);
+    sent = sent && AwaitLetGo(releaseLimitMs_, false) && MouseClick(button);
     --g_held;
     if (g_held == 0)
-        Settled();
+        sent = Settled(releaseLimitMs_) && sent;
     return sent;
 }
 
 bool DisplayInput::KeyDown(int keycode, int modifiers) {
-    SendModifiers(modifiers, true);
-    return SendKey(keycode, true);
+    return SendModifiers(modifiers, true, releaseLimitMs_) &&
+           SendKey(keycode, true, releaseLimitMs_);
 }
 
 bool DisplayInput::KeyUp(int keycode, int modifiers) {
-    const bool sent = SendKey(keycode, false);
-    SendModifiers(modifiers, false);
-    return sent;
+    const bool sent = SendKey(keycode, false, releaseLimitMs_);
+    return SendModifiers(modifiers, false, releaseLimitMs_) && sent;
 }
 
 bool DisplayInput::Char(int keycode, int modifiers) {

@@ -1,15 +1,17 @@
 // Keys and clicks as a person gives them: sent from a second client of the
 // display through XTest, as a separate program (xdotool) would, so that the
 // display server, the window manager and the toolkit route them as they
-// route a person's. Once nothing is held down any more, the program has
-// received and handled the input (a click too, which a window manager may
-// hold back a moment), and a button a key pressed has ended its press (the
-// toolkit clicks a button pressed by a key on the key's release, or a
-// moment later) before a call returns. Unlike wxUIActionSimulator, nothing here moves the keyboard
-// focus to a window first: a key goes where the display sends it.
+// route a person's. Once nothing is held down any more, the display has
+// processed every release (its own state says so, whichever window got the
+// release), the program has received and handled the input, and a button a
+// key pressed has ended its press (the toolkit clicks a button pressed by a
+// key on the key's release, or a moment later) before a call returns; a call
+// made outside any event loop runs one for that. Unlike wxUIActionSimulator,
+// nothing here moves the keyboard focus to a window first: a key goes where
+// the display sends it.
 // Input that cannot be sent (no display, a key the display has no key for)
-// fails the test and says why; a release the program is not seen to receive
-// within a second is said on the error output.
+// fails the test and says why; so does a release the display still holds
+// back after a generous bound (a grab that keeps the input frozen).
 #pragma once
 #include <wx/defs.h>
 #include <wx/gdicmn.h>
@@ -22,7 +24,8 @@ namespace qv::test {
 // operation that pumps a wait box of its own (see Toolkit.h there).
 class DisplayInput {
 public:
-    DisplayInput() = default;
+    // releaseLimitMs: how long a release may stay held back by a grab.
+    explicit DisplayInput(long releaseLimitMs = 20000) : releaseLimitMs_(releaseLimitMs) {}
 
     bool MouseMove(long x, long y);
     bool MouseMove(const wxPoint& point) { return MouseMove(point.x, point.y); }
@@ -37,6 +40,9 @@ public:
     bool Char(int keycode, int modifiers = wxMOD_NONE);
     // Each character as Char, capitals with Shift.
     bool Text(const char* text);
+
+private:
+    long releaseLimitMs_;
 };
 
 } // namespace qv::test

@@ -22,6 +22,7 @@
 #include "tests/gui/ActingAsUser.h"
 #include "tests/gui/DisplayInput.h"
 #include "tests/gui/FileListInput.h"
+#include "tests/gui/PlantedFolderLink.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/SimulatedUnit.h"
 #include "tests/gui/UserInput.h"
@@ -32,13 +33,6 @@ namespace qv::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr gid_t kSharedGroup = 4713; // the user's and the other user's
-constexpr unsigned kStrNamedPlantedLink = 48450;
-
-std::vector<uint8_t> Bytes(const std::string& text) {
-    return {text.begin(), text.end()};
-}
 
 class FileBrowserPlantedFolderTest : public SimulatedUnitTest,
                                      public ::testing::WithParamInterface<mode_t> {
@@ -54,7 +48,6 @@ protected:
             GTEST_SKIP() << "needs root to act as the user among another user's links";
         char rootName[] = "/tmp/qv-ftp-XXXXXX";
         root = ::mkdtemp(rootName);
-        ASSERT_EQ(chmod(temp.path().c_str(), 0755), 0);
     }
     void TearDown() override {
         SetDownloadFolderAnswer(nullptr);
@@ -70,21 +63,13 @@ TEST_P(FileBrowserPlantedFolderTest, ADownloadFolderThatIsAnotherUsersLinkIsRefu
     std::ofstream(root / "SD" / "a.csv") << "1,2";
     FtpServer server(root.string());
     ASSERT_GT(server.Port(), 0);
-    // The user's private folder, with a file of the name the unit sends.
-    const std::string mine = temp.File("mine");
-    ASSERT_EQ(mkdir(mine.c_str(), 0700), 0);
-    WriteBytes(mine + "/a.csv", Bytes("the user's own"));
-    for (const std::string& path : {mine, mine + "/a.csv"})
-        ASSERT_EQ(chown(path.c_str(), kUserId, kUserId), 0);
-    // The shared folder (root's, the group's too) where the other user made
-    // the name the user downloads into a link to it.
-    const std::string shared = temp.File("shared");
-    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
-    ASSERT_EQ(chown(shared.c_str(), 0, kSharedGroup), 0);
-    ASSERT_EQ(chmod(shared.c_str(), GetParam()), 0);
-    const std::string dl = shared + "/dl";
-    ASSERT_EQ(symlink(mine.c_str(), dl.c_str()), 0);
-    ASSERT_EQ(lchown(dl.c_str(), kOtherUserId, kOtherUserId), 0);
+    // The user's private folder, with a file of the name the unit sends,
+    // and the name the user downloads into in the shared folder, which the
+    // other user made a link to it.
+    const PlantedFolderLink planted =
+        PlantFolderLink(temp, GetParam(), "a.csv", Bytes("the user's own"));
+    const std::string& mine = planted.mine;
+    const std::string& dl = planted.link;
     SetDownloadFolderAnswer([dl](const wxDirDialog&) { return dl; });
 
     auto* dlg = new CFtpClientDlg(app.GetTopWindow());
@@ -129,25 +114,21 @@ TEST_P(FileBrowserPlantedFolderTest, ADownloadFolderThatIsAnotherUsersLinkIsRefu
     // chooser opens where the last download went.
     EXPECT_EQ(ReadBytes(mine + "/a.csv"), Bytes("the user's own"));
     EXPECT_EQ(FolderEntries(mine), std::vector<std::string>{"a.csv"});
-    EXPECT_EQ(FolderEntries(shared), std::vector<std::string>{"dl"});
+    EXPECT_EQ(FolderEntries(planted.shared), std::vector<std::string>{"dl"});
     EXPECT_EQ(DownloadStartFolder(app.Profile(), "/"), last);
     // Then what was said: the one box, naming the link and who put it there.
     EXPECT_EQ(script.icons, std::vector<long>{wxICON_WARNING});
     ASSERT_EQ(script.messages.size(), 1u);
     EXPECT_EQ(wxString::FromUTF8(script.messages[0]),
               wxString::Format(Res(kStrFailedBecause), "a.csv" + Res(kStrDownloadFailed),
-                               wxString::Format(Res(kStrNamedPlantedLink), wxString::FromUTF8(dl),
-                                                std::to_string(kOtherUserId))));
+                               NamedPlantedLink(planted)));
     dlg->Disconnect();
     dlg->Destroy();
     RunPendingEvents();
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedFolders, FileBrowserPlantedFolderTest,
-                         ::testing::Values(mode_t{01777}, mode_t{02770}),
-                         [](const ::testing::TestParamInfo<mode_t>& info) {
-                             return std::string(info.param == 01777 ? "Sticky" : "Group");
-                         });
+INSTANTIATE_TEST_SUITE_P(SharedFolders, FileBrowserPlantedFolderTest, SharedFolderModes(),
+                         SharedFolderName);
 
 } // namespace
 } // namespace qv::test
