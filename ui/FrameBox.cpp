@@ -28,9 +28,8 @@ gboolean OnTitleKey(GtkWidget* title, gboolean, gpointer data) {
 
 CFrameBox::CFrameBox(wxWindow* parent, const wxString& label)
     : wxStaticBox(parent, wxID_ANY, label) {
-    GtkWidget* title = TitleOf(this);
-    if (title && GTK_IS_LABEL(title) &&
-        gtk_label_get_mnemonic_keyval(GTK_LABEL(title)) != GDK_KEY_VoidSymbol)
+    // Asked only when the title has a key.
+    if (GtkWidget* title = TitleOf(this))
         g_signal_connect(title, "mnemonic-activate", G_CALLBACK(OnTitleKey), this);
 }
 
