@@ -14,7 +14,7 @@ namespace qv {
 
 namespace {
 
-constexpr unsigned kStrClose = 271;
+constexpr unsigned kStrClose = 48520;
 constexpr unsigned kStrPageOf = 46521;
 constexpr unsigned kStrPageNumber = 46529;
 constexpr unsigned kStrZoom = 46530;

@@ -79,10 +79,12 @@ void CTrigDateDlg::UpdateDateControls() {
     for (int f = kDateFieldYear; f <= kDateFieldWeekdays; ++f) {
         const auto field = static_cast<DateField>(f);
         const bool on = IsDateFieldEnabled(field, repeat);
-        if (field == kDateFieldWeekdays)
+        if (field == kDateFieldWeekdays) {
+            // The frame's key leads to the boxes: it is off while they are.
+            WeekdayBox[0]->GetParent()->Enable(on);
             for (wxCheckBox* box : WeekdayBox)
                 box->Enable(on);
-        else
+        } else
             FieldWindow(field)->Enable(on);
     }
 }

@@ -6,6 +6,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
 
@@ -64,6 +65,24 @@ bool GroupHasKey(wxWindow* w) {
     return false;
 }
 
+// The key the toolkit gives a frame's title, which takes the keys into its
+// group: VoidSymbol for none.
+guint FrameKey(wxWindow* w) {
+    GtkWidget* frame = wxDynamicCast(w, wxStaticBox) ? w->GetHandle() : nullptr;
+    GtkWidget* title =
+        frame && GTK_IS_FRAME(frame) ? gtk_frame_get_label_widget(GTK_FRAME(frame)) : nullptr;
+    return title && GTK_IS_LABEL(title) ? gtk_label_get_mnemonic_keyval(GTK_LABEL(title))
+                                        : GDK_KEY_VoidSymbol;
+}
+
+// A control of the group that can take the keys now.
+bool HoldsAControl(wxWindow* frame) {
+    for (wxWindow* w : frame->GetChildren())
+        if (w->IsShownOnScreen() && w->IsEnabled() && w->CanAcceptFocusFromKeyboard())
+            return true;
+    return false;
+}
+
 bool HasWideCharacters(const wxString& text) {
     for (wxUniChar c : text)
         if (c.GetValue() > 0x2FF)
@@ -71,22 +90,28 @@ bool HasWideCharacters(const wxString& text) {
     return false;
 }
 
+// `inKeyedFrame`: the window lies in a framed group whose title has a key,
+// which takes the keys to the group; its controls go by Tab from there.
 void Visit(wxWindow* window, std::map<wxUniChar, wxString>& keys, int language,
-           const std::string& where) {
+           const std::string& where, bool inKeyedFrame) {
     for (wxWindow* w : window->GetChildren()) {
         if (w->IsTopLevel() || !w->IsShownOnScreen())
             continue;
-        Visit(w, keys, language, where);
+        const bool keyedFrame = FrameKey(w) != GDK_KEY_VoidSymbol;
+        Visit(w, keys, language, where, inKeyedFrame || keyedFrame);
         if (KeyLeadsNowhere(w))
             ADD_FAILURE() << where << ": \"" << w->GetLabel().utf8_string()
                           << "\" has a key but names no field";
-        const wxString text = KeyedText(w);
+        if (keyedFrame && w->IsEnabled() && !HoldsAControl(w))
+            ADD_FAILURE() << where << ": the frame \"" << w->GetLabel().utf8_string()
+                          << "\" has a key but holds nothing that takes the keys";
+        const wxString text = keyedFrame ? w->GetLabel() : KeyedText(w);
         if (!HasLetters(wxControl::RemoveMnemonics(text)))
             continue;
         // The key's place in the text as shown, without the marks.
         wxString shown;
         const int at = wxControl::FindAccelIndex(text, &shown);
-        if (at < 0 && GroupHasKey(w))
+        if (at < 0 && (inKeyedFrame || GroupHasKey(w)))
             continue;
         if (at < 0) {
             ADD_FAILURE() << where << ": \"" << text.utf8_string() << "\" has no access key";
@@ -124,7 +149,7 @@ wxStaticText* LabelNaming(wxWindow* top, wxWindow* field) {
 
 void ExpectAccessKeys(wxWindow* top, int language, const std::string& where) {
     std::map<wxUniChar, wxString> keys;
-    Visit(top, keys, language, where);
+    Visit(top, keys, language, where, false);
 }
 
 } // namespace qv::test

@@ -287,10 +287,7 @@ TEST_P(ConfigSetDlgLanguageTest, EveryCategoryShowsAndItsLabelsFit) {
         ASSERT_TRUE(test::AwaitShown(&dlg)) << where;
         test::ExpectLabelsFit(&dlg, where);
         test::ExpectButtonsInLanguage(&dlg, language, where);
-        // The log-file options hold more boxes than their texts have letters
-        // for keys: they go by Tab alone.
-        if (c != kCategoryFile)
-            test::ExpectAccessKeys(&dlg, language, where);
+        test::ExpectAccessKeys(&dlg, language, where);
     }
     dlg.Hide();
 }

@@ -28,6 +28,7 @@
 #include "tests/core/ReportFixtures.h"
 #include "tests/core/ReportTableRichImage.h"
 #include "tests/gui/AccessKeys.h"
+#include "tests/gui/DisplayInput.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "ui/Messages.h"
@@ -199,7 +200,7 @@ TEST_F(ReportCommandsTest, PreviewHidesTheTreePaneUntilItCloses) {
         test::ExpectButtonsInLanguage(preview, kLangJapanese, "print preview");
         auto* close = preview->FindWindow(wxID_PREVIEW_CLOSE);
         ASSERT_NE(close, nullptr);
-        EXPECT_EQ(close->GetLabel(), Res(271));
+        EXPECT_EQ(close->GetLabel(), Res(48520));
         preview->Close();
         test::RunPendingEvents();
         EXPECT_EQ(Frame().TreePaneShown(), shownBefore);
@@ -320,6 +321,33 @@ TEST_F(ReportCommandsTest, PreviewIsWordedInTheInterfaceLanguage) {
         EXPECT_EQ(tips, 7);
         preview->Close();
         test::RunPendingEvents();
+    }
+}
+
+// The preview's labelled buttons have their access keys in each language's
+// own form, and Alt with the Close button's key, pressed on the display,
+// closes the preview.
+TEST_F(ReportCommandsTest, PreviewButtonsHaveTheirAccessKeys) {
+    for (int lang : test::kGuiLanguages) {
+        const std::string where = std::string("print preview in ") + LanguageRegistryName(lang);
+        test::ScopedGuiLanguage language(lang);
+        Frame().RunCommand(cmd::kFilePrintPreview);
+        wxPreviewFrame* preview = test::AwaitPreviewFrame();
+        ASSERT_NE(preview, nullptr) << where;
+        test::ExpectAccessKeys(preview, lang, where);
+        wxWindow* close = preview->FindWindow(wxID_PREVIEW_CLOSE);
+        ASSERT_NE(close, nullptr) << where;
+        const int at = wxControl::FindAccelIndex(close->GetLabel());
+        ASSERT_GE(at, 0) << where;
+        const int key = wxTolower(wxControl::RemoveMnemonics(close->GetLabel())[at]);
+        ASSERT_TRUE(test::ActivateWindow(preview)) << where;
+        test::DisplayInput().Char(key, wxMOD_ALT);
+        EXPECT_TRUE(test::PumpUntil([&] { return !Frame().inPreview; }))
+            << where << ": Alt+" << static_cast<char>(key) << " left the preview open";
+        if (Frame().inPreview) {
+            preview->Close();
+            test::RunPendingEvents();
+        }
     }
 }
 

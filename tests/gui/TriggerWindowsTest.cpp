@@ -108,11 +108,8 @@ TEST_P(TriggerWindowsLanguageTest, LabelsFitAndButtonsAreInTheLanguage) {
         test::ExpectAccessKeys(top, language, where);
         if (!editor)
             test::ExpectColumnsShowTheirTexts(list.List, where);
-        // Each kind's page brings its own labels into the window; the date
-        // page's seven weekday boxes leave its texts too few letters for keys.
+        // Each kind's page brings its own labels into the window.
         for (int kind = 0; edit && kind < static_cast<int>(edit->KindBox->GetCount()); ++kind) {
-            if (kind == kTriggerDate)
-                continue;
             edit->KindBox->SetSelection(kind);
             edit->CreateKindPage(kind);
             ASSERT_TRUE(test::AwaitShown(top)) << where;
