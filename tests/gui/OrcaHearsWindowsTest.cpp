@@ -190,11 +190,21 @@ protected:
 
     // Orca's "where am I" (the keypad's Enter, in the desktop layout Orca
     // starts with here) names the tree or list and says the row the keys are on.
+    // Orca may answer from the row it told last while it has not caught up
+    // with the keys' last move yet: a person then asks again.
     void HearWhereAmI(const std::string& what, const std::vector<std::string>& words) {
         SCOPED_TRACE(what);
-        Listen();
-        keys.Char(WXK_NUMPAD_ENTER);
-        const bool heard = test::PumpUntil([&] { return HasAll(SpokenText(), words); });
+        bool heard = false;
+        for (int attempt = 0; attempt < 3 && !heard; ++attempt) {
+            Listen();
+            keys.Char(WXK_NUMPAD_ENTER);
+            // Its answer ends with the place in the table.
+            test::PumpUntil([&] {
+                heard = HasAll(SpokenText(), words);
+                return heard || SpokenText().find(" of ") != std::string::npos;
+            });
+            heard = HasAll(SpokenText(), words);
+        }
         EXPECT_TRUE(heard) << what << ": \"where am I\" did not say "
                            << testing::PrintToString(words) << "; Orca said:\n"
                            << SpokenText();
@@ -266,11 +276,35 @@ protected:
                 }
                 return false;
             },
-            40000);
+            test::kHeardWithinMs);
         EXPECT_TRUE(heard) << what << ": Orca did not say \"" << title << "\" and then \""
                            << testing::PrintToString(words) << "\"; it said:\n"
                            << SpokenText();
         return words;
+    }
+
+    // Tab to the button and press it, at a person's pace: each Tab once
+    // Orca told where the last one went. A burst of moves floods Orca's
+    // queue on a busy machine, and it falls silent for the window that
+    // opens next.
+    void PressAtPace(wxWindow* button) {
+        ASSERT_NE(button, nullptr);
+        for (int step = 0; step < 30 && wxWindow::FindFocus() != button; ++step) {
+            wxWindow* from = wxWindow::FindFocus();
+            const size_t said = Spoken().size();
+            keys.Char(WXK_TAB);
+            test::AwaitInputHandled();
+            test::PumpUntil([&] { return wxWindow::FindFocus() != from; }, 2000);
+            test::PumpUntil([&] {
+                const std::vector<std::string> lines = Spoken();
+                for (size_t i = said; i < lines.size(); ++i)
+                    if (!lines[i].empty() && lines[i].back() != ' ') // not a key's echo
+                        return true;
+                return false;
+            });
+        }
+        EXPECT_EQ(wxWindow::FindFocus(), button) << "Tab never reached the button";
+        keys.Char(WXK_RETURN);
     }
 
     // How a dialog heard is left: Escape, the keys going back to the window
@@ -290,13 +324,17 @@ protected:
                 if (inside)
                     inside(dialog);
                 if (leave == Leave::ByOk) {
-                    test::CloseByOk(dialog, test::Road::Keyboard);
+                    PressAtPace(dialog->FindWindow(wxID_OK));
+                    if (!test::AwaitClosed(dialog)) {
+                        ADD_FAILURE() << what << " stayed open";
+                        dialog->EndModal(wxID_CANCEL);
+                    }
                     done = true;
                     return;
                 }
                 const size_t before = Spoken().size();
                 if (leave == Leave::ByButton)
-                    test::Hand(test::Road::Keyboard, dialog).Press(button);
+                    PressAtPace(button);
                 else
                     keys.Char(WXK_ESCAPE);
                 test::AwaitClosed(dialog);
@@ -470,6 +508,10 @@ TEST_P(OrcaHearsWindowsTest, EachWindowOpensWithItsTitleAndFirstControl) {
                     if (c != kMonitorValueColumn && !cell.empty()) // the value changes
                         cells.push_back(cell.utf8_string());
                 }
+                // At a person's pace: Tab once the group's row was told.
+                const std::string group = monitor->GroupList->GetItemText(0).utf8_string();
+                EXPECT_TRUE(AwaitSpoken(group)) << "the first group unheard; Orca said:\n"
+                                                << SpokenText();
                 Listen();
                 keys.Char(WXK_TAB);
                 const bool heard = test::PumpUntil([&] { return HasAll(SpokenText(), cells); });
