@@ -192,10 +192,14 @@ protected:
     // starts with here) names the tree or list and says the row the keys are on.
     // Orca may answer from the row it told last while it has not caught up
     // with the keys' last move yet: a person then asks again.
-    void HearWhereAmI(const std::string& what, const std::vector<std::string>& words) {
+    // The words are taken as the key is pressed: the row the keys are on then.
+    void HearWhereAmI(const std::string& what,
+                      const std::function<std::vector<std::string>()>& wordsNow) {
         SCOPED_TRACE(what);
         bool heard = false;
+        std::vector<std::string> words;
         for (int attempt = 0; attempt < 3 && !heard; ++attempt) {
+            words = wordsNow();
             Listen();
             keys.Char(WXK_NUMPAD_ENTER);
             // Its answer ends with the place in the table.
@@ -404,15 +408,20 @@ TEST_P(OrcaHearsWindowsTest, EachWindowOpensWithItsTitleAndFirstControl) {
         ASSERT_TRUE(TreeTo(page)) << what;
         CQVTreeCtrl& tree = *Frame().TreePane().Tree();
         if (first)
-            HearWhereAmI("the settings tree", {Res(kStrTreeName).utf8_string(),
-                                               tree.ItemText(tree.GetSelection()).utf8_string()});
+            HearWhereAmI("the settings tree", [&] {
+                return std::vector<std::string>{Res(kStrTreeName).utf8_string(),
+                                                tree.ItemText(tree.GetSelection()).utf8_string()};
+            });
         ASSERT_TRUE(ToFirstRow(page)) << what;
         if (first) {
             CQVListCtrl* list = PageList();
             const char* name =
                 atk_object_get_name(gtk_widget_get_accessible(list->GtkGetTreeView()));
-            HearWhereAmI("the device list",
-                         {name ? name : "?", "1 of " + std::to_string(list->GetItemCount())});
+            HearWhereAmI("the device list", [&] {
+                return std::vector<std::string>{name ? name : "?",
+                                                std::to_string(list->CurrentRow() + 1) + " of " +
+                                                    std::to_string(list->GetItemCount())};
+            });
         }
         HearDialog(what, [&] { keys.Char(WXK_RETURN); });
     }
