@@ -262,8 +262,7 @@ void FollowColumns(GtkTreeView* view, gpointer) {
     NameUntitledHeader(view);
 }
 
-void FollowName(AtkObject* table, GParamSpec*, gpointer view) {
-    (void)table;
+void FollowName(AtkObject*, GParamSpec*, gpointer view) {
     NameUntitledHeader(GTK_TREE_VIEW(view));
 }
 
