@@ -412,17 +412,24 @@ TEST_P(OrcaHearsWindowsTest, EachWindowOpensWithItsTitleAndFirstControl) {
                 return std::vector<std::string>{Res(kStrTreeName).utf8_string(),
                                                 tree.ItemText(tree.GetSelection()).utf8_string()};
             });
-        ASSERT_TRUE(ToFirstRow(page)) << what;
         if (first) {
+            // Where the Tab lands, once Orca told the list with its row: a
+            // move Orca has queued but not told yet is not asked about.
             CQVListCtrl* list = PageList();
+            ASSERT_NE(list, nullptr);
             const char* name =
                 atk_object_get_name(gtk_widget_get_accessible(list->GtkGetTreeView()));
+            Listen();
+            ASSERT_TRUE(test::TabTo(&Frame(), test::ListParts(list)));
+            EXPECT_TRUE(AwaitSpoken(name ? name : "?")) << "Tab into the list unheard; Orca said:\n"
+                                                        << SpokenText();
             HearWhereAmI("the device list", [&] {
                 return std::vector<std::string>{name ? name : "?",
                                                 std::to_string(list->CurrentRow() + 1) + " of " +
                                                     std::to_string(list->GetItemCount())};
             });
         }
+        ASSERT_TRUE(ToFirstRow(page)) << what;
         HearDialog(what, [&] { keys.Char(WXK_RETURN); });
     }
     HearStatusBar();
