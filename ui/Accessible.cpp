@@ -229,9 +229,62 @@ void OneTabStop(wxWindow* comboBox) {
     gtk_container_forall(GTK_CONTAINER(widget), KeepButtonOutOfTabs, nullptr);
 }
 
+namespace {
+
+constexpr char kHeaderNamedKey[] = "qv-header-named";
+
+// A reader's "where am I" on a row of a list or tree says the row's cell and
+// that cell's column header, never the list's own name: a first column that
+// shows no title (a tree's one column, a column of check boxes) carries the
+// list's name as its header's, so the list is named there too.
+void NameUntitledHeader(GtkTreeView* view) {
+    AtkObject* table = gtk_widget_get_accessible(GTK_WIDGET(view));
+    const char* name = table ? atk_object_get_name(table) : nullptr;
+    GtkTreeViewColumn* first = nullptr;
+    for (guint i = 0; !first && i < gtk_tree_view_get_n_columns(view); ++i) {
+        GtkTreeViewColumn* column = gtk_tree_view_get_column(view, static_cast<gint>(i));
+        if (gtk_tree_view_column_get_visible(column))
+            first = column;
+    }
+    GtkWidget* button = first ? gtk_tree_view_column_get_button(first) : nullptr;
+    if (!button || !name || !*name)
+        return;
+    // The header's own name is the title it shows (in a label of its own).
+    AtkObject* header = gtk_widget_get_accessible(button);
+    const char* title = atk_object_get_name(header);
+    if (title && *title && !g_object_get_data(G_OBJECT(button), kHeaderNamedKey))
+        return;
+    g_object_set_data(G_OBJECT(button), kHeaderNamedKey, GINT_TO_POINTER(1));
+    atk_object_set_name(header, name);
+}
+
+void FollowColumns(GtkTreeView* view, gpointer) {
+    NameUntitledHeader(view);
+}
+
+void FollowName(AtkObject*, GParamSpec*, gpointer view) {
+    NameUntitledHeader(GTK_TREE_VIEW(view));
+}
+
+} // namespace
+
 void SetAccessibleName(wxWindow* window, const wxString& name) {
-    if (AtkObject* object = AccessibleOf(window))
-        atk_object_set_name(object, name.utf8_str());
+    AtkObject* object = AccessibleOf(window);
+    if (!object)
+        return;
+    atk_object_set_name(object, name.utf8_str());
+    GtkWidget* widget =
+        GTK_IS_ACCESSIBLE(object) ? gtk_accessible_get_widget(GTK_ACCESSIBLE(object)) : nullptr;
+    if (!widget || !GTK_IS_TREE_VIEW(widget))
+        return;
+    // Columns come and go after the list is named, and so may its name.
+    if (!g_object_get_data(G_OBJECT(widget), kHeaderNamedKey)) {
+        g_object_set_data(G_OBJECT(widget), kHeaderNamedKey, GINT_TO_POINTER(1));
+        g_signal_connect(widget, "columns-changed", G_CALLBACK(FollowColumns), nullptr);
+        g_signal_connect_object(object, "notify::accessible-name", G_CALLBACK(FollowName), widget,
+                                GConnectFlags(0));
+    }
+    NameUntitledHeader(GTK_TREE_VIEW(widget));
 }
 
 void SetAccessibleDescription(wxWindow* window, const wxString& description) {

@@ -3,6 +3,7 @@
 #include "ui/ListBindings.h"
 #include "ui/MenuPlace.h"
 #include "ui/ReadableColours.h"
+#include "ui/RowNotice.h"
 #include "ui/WindowContext.h"
 
 #include <algorithm>
@@ -149,9 +150,15 @@ ReportList::ReportList(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     // a window this list opened.
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
         e.Skip();
+        // A reader reads a whole row only where its number differs from the
+        // row it read last, in any list: from another list's row of the same
+        // number (the monitor's group 1 and its first item), it would read
+        // one cell alone.
+        const auto* from = dynamic_cast<const ReportList*>(e.GetWindow());
+        const long fromRow = from && from != this ? from->CurrentRow() : -1;
         // After the toolkit has told of the list's own focus: the row is
         // told next.
-        CallAfter([this] {
+        CallAfter([this, fromRow] {
             if (!HasFocus())
                 return;
             long row = CurrentRow();
@@ -160,6 +167,8 @@ ReportList::ReportList(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
                 row = ValidRow(row) ? row : 0;
             }
             SetCurrentRow(row);
+            if (row >= 0 && row == fromRow)
+                TellRow(*this, row);
         });
     });
     Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent&) {

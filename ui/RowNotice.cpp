@@ -40,4 +40,9 @@ void TellRowIfChanged(ReportList& list, long row, const std::vector<wxString>& b
     TellReader(&list, now);
 }
 
+void TellRow(ReportList& list, long row) {
+    if (row >= 0 && row < list.GetItemCount())
+        TellReader(&list, RowSpoken(list, row));
+}
+
 } // namespace qv

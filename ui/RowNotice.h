@@ -14,5 +14,7 @@ std::vector<wxString> RowsSpoken(const ReportList& list);
 // Told after the list was filled again: the reader hears `row` with its new
 // texts where they differ from `before` (RowsSpoken before the editor ran).
 void TellRowIfChanged(ReportList& list, long row, const std::vector<wxString>& before);
+// The reader hears `row` with all its shown cells.
+void TellRow(ReportList& list, long row);
 
 } // namespace qv

@@ -50,6 +50,8 @@ KeySym KeySymOf(int key) {
         return XK_BackSpace;
     case WXK_DELETE:
         return XK_Delete;
+    case WXK_INSERT:
+        return XK_Insert;
     case WXK_UP:
         return XK_Up;
     case WXK_DOWN:

@@ -53,11 +53,15 @@ void RemoveOwnProfile() {
 }
 
 void StartedProgramTest::SetUp() {
-    char tmpl[] = "/tmp/qvgui.XXXXXX";
-    dir = mkdtemp(tmpl);
-    RemoveOwnProfile();
-    CQuorvelDoc doc(932);
-    ASSERT_EQ(doc.SaveSettingsFile(dir + "/a.qv"), 0);
+    if (startLanguage >= 0) {
+        dir = PrepareStartInLanguage(startLanguage);
+    } else {
+        char tmpl[] = "/tmp/qvgui.XXXXXX";
+        dir = mkdtemp(tmpl);
+        RemoveOwnProfile();
+        CQuorvelDoc doc(932);
+        ASSERT_EQ(doc.SaveSettingsFile(dir + "/a.qv"), 0);
+    }
     DialogScript none;
     ASSERT_TRUE(app.StartUp({dir + "/a.qv"}));
     ASSERT_NE(app.MainFrame(), nullptr);

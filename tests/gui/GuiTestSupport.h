@@ -73,6 +73,9 @@ class StartedProgramTest : public ::testing::Test {
 protected:
     CQuorvelApp& app = wxGetApp();
     std::string dir;
+    // The language the program starts in (its profile's); unset, the
+    // first-run profile's.
+    int startLanguage = -1;
     void SetUp() override;
     void TearDown() override;
 };

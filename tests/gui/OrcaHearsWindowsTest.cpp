@@ -17,6 +17,7 @@
 #include <wx/gauge.h>
 #include <wx/listbox.h>
 #include <wx/ribbon/bar.h>
+#include <wx/statusbr.h>
 
 #include <gtk/gtk.h>
 
@@ -30,6 +31,7 @@
 #include "online/ConnectionDlg.h"
 #include "online/ConnectionModel.h"
 #include "online/FtpClientDlg.h"
+#include "online/MonitorWnd.h"
 #include "tests/gui/DisplayInput.h"
 #include "tests/gui/OrcaSpeech.h"
 #include "tests/gui/PumpUntil.h"
@@ -48,6 +50,8 @@
 
 namespace qv {
 namespace {
+
+constexpr unsigned kStrTreeName = 3207; // the tree's pane, which names it
 
 // What the reader is to hear of the control with the keys in a window: its
 // name and its value as Orca speaks them (a field's text, a list's row).
@@ -168,16 +172,74 @@ protected:
         return there();
     }
 
+    CQVListCtrl* PageList() {
+        if (auto* page = dynamic_cast<CPageBase*>(Frame().View().ShownPage()))
+            return page->List;
+        if (auto* devices = dynamic_cast<CDeviceSetPage*>(Frame().View().ShownPage()))
+            return devices->List;
+        return nullptr;
+    }
+
     // The page's list, its first row: Enter opens the row's editor.
     bool ToFirstRow(int pageMode) {
         if (!TreeTo(pageMode))
             return false;
-        CQVListCtrl* list = nullptr;
-        if (auto* page = dynamic_cast<CPageBase*>(Frame().View().ShownPage()))
-            list = page->List;
-        else if (auto* devices = dynamic_cast<CDeviceSetPage*>(Frame().View().ShownPage()))
-            list = devices->List;
+        CQVListCtrl* list = PageList();
         return list && test::TabTo(&Frame(), test::ListParts(list)) && test::ArrowToRow(list, 0);
+    }
+
+    // Orca's "where am I" (the keypad's Enter, in the desktop layout Orca
+    // starts with here) names the tree or list and says the row the keys are on.
+    // Orca may answer from the row it told last while it has not caught up
+    // with the keys' last move yet: a person then asks again.
+    // The words are taken as the key is pressed: the row the keys are on then.
+    void HearWhereAmI(const std::string& what,
+                      const std::function<std::vector<std::string>()>& wordsNow) {
+        SCOPED_TRACE(what);
+        bool heard = false;
+        std::vector<std::string> words;
+        for (int attempt = 0; attempt < 3 && !heard; ++attempt) {
+            words = wordsNow();
+            Listen();
+            keys.Char(WXK_NUMPAD_ENTER);
+            // Its answer ends with the place in the table.
+            test::PumpUntil([&] {
+                heard = HasAll(SpokenText(), words);
+                return heard || SpokenText().find(" of ") != std::string::npos;
+            });
+            heard = HasAll(SpokenText(), words);
+        }
+        EXPECT_TRUE(heard) << what << ": \"where am I\" did not say "
+                           << testing::PrintToString(words) << "; Orca said:\n"
+                           << SpokenText();
+    }
+
+    // Orca's status bar command (Insert with the keypad's Enter, twice) reads
+    // the main window's status bar: with the key tips shown, their names.
+    void HearStatusBar() {
+        keys.KeyDown(WXK_ALT);
+        keys.KeyUp(WXK_ALT);
+        wxStatusBar* bar = Frame().GetStatusBar();
+        ASSERT_TRUE(bar);
+        ASSERT_TRUE(test::PumpUntil([&] { return !bar->GetStatusText().empty(); }));
+        const std::string shown = bar->GetStatusText().utf8_string().substr(0, 20);
+        // The tips are told as they show: the status bar's words come after.
+        ASSERT_TRUE(AwaitSpoken(shown)) << "the key tips unheard; Orca said:\n" << SpokenText();
+        bool heard = false;
+        // Orca counts a second press only within half a second of its own
+        // clock: a press it took late is tried again, as a person would.
+        for (int attempt = 0; attempt < 3 && !heard; ++attempt) {
+            Listen();
+            keys.KeyDown(WXK_INSERT);
+            keys.Char(WXK_NUMPAD_ENTER);
+            keys.Char(WXK_NUMPAD_ENTER);
+            keys.KeyUp(WXK_INSERT);
+            heard = AwaitSpoken(shown, 15000);
+        }
+        EXPECT_TRUE(heard) << "the status bar's \"" << shown << "\" unheard; Orca said:\n"
+                           << SpokenText();
+        keys.Char(WXK_ESCAPE);
+        EXPECT_TRUE(test::PumpUntil([&] { return Frame().KeyTipBadges().empty(); }));
     }
 
     // The window opened with the keys in it: Orca has said its title and
@@ -218,11 +280,35 @@ protected:
                 }
                 return false;
             },
-            40000);
+            test::kHeardWithinMs);
         EXPECT_TRUE(heard) << what << ": Orca did not say \"" << title << "\" and then \""
                            << testing::PrintToString(words) << "\"; it said:\n"
                            << SpokenText();
         return words;
+    }
+
+    // Tab to the button and press it, at a person's pace: each Tab once
+    // Orca told where the last one went. A burst of moves floods Orca's
+    // queue on a busy machine, and it falls silent for the window that
+    // opens next.
+    void PressAtPace(wxWindow* button) {
+        ASSERT_NE(button, nullptr);
+        for (int step = 0; step < 30 && wxWindow::FindFocus() != button; ++step) {
+            wxWindow* from = wxWindow::FindFocus();
+            const size_t said = Spoken().size();
+            keys.Char(WXK_TAB);
+            test::AwaitInputHandled();
+            test::PumpUntil([&] { return wxWindow::FindFocus() != from; }, 2000);
+            test::PumpUntil([&] {
+                const std::vector<std::string> lines = Spoken();
+                for (size_t i = said; i < lines.size(); ++i)
+                    if (!lines[i].empty() && lines[i].back() != ' ') // not a key's echo
+                        return true;
+                return false;
+            });
+        }
+        EXPECT_EQ(wxWindow::FindFocus(), button) << "Tab never reached the button";
+        keys.Char(WXK_RETURN);
     }
 
     // How a dialog heard is left: Escape, the keys going back to the window
@@ -242,13 +328,17 @@ protected:
                 if (inside)
                     inside(dialog);
                 if (leave == Leave::ByOk) {
-                    test::CloseByOk(dialog, test::Road::Keyboard);
+                    PressAtPace(dialog->FindWindow(wxID_OK));
+                    if (!test::AwaitClosed(dialog)) {
+                        ADD_FAILURE() << what << " stayed open";
+                        dialog->EndModal(wxID_CANCEL);
+                    }
                     done = true;
                     return;
                 }
                 const size_t before = Spoken().size();
                 if (leave == Leave::ByButton)
-                    test::Hand(test::Road::Keyboard, dialog).Press(button);
+                    PressAtPace(button);
                 else
                     keys.Char(WXK_ESCAPE);
                 test::AwaitClosed(dialog);
@@ -312,9 +402,37 @@ TEST_P(OrcaHearsWindowsTest, EachWindowOpensWithItsTitleAndFirstControl) {
                                      {"log file editor", kPageLogFiles},
                                      {"data set editor", kPageDataSets},
                                      {"recipient editor", kPageMailSend}}) {
+        // On the way, "where am I" in the tree and in the list: named, in
+        // the case's language, with the row.
+        const bool first = page == kPageDeviceList;
+        ASSERT_TRUE(TreeTo(page)) << what;
+        CQVTreeCtrl& tree = *Frame().TreePane().Tree();
+        if (first)
+            HearWhereAmI("the settings tree", [&] {
+                return std::vector<std::string>{Res(kStrTreeName).utf8_string(),
+                                                tree.ItemText(tree.GetSelection()).utf8_string()};
+            });
+        if (first) {
+            // Where the Tab lands, once Orca told the list with its row: a
+            // move Orca has queued but not told yet is not asked about.
+            CQVListCtrl* list = PageList();
+            ASSERT_NE(list, nullptr);
+            const char* name =
+                atk_object_get_name(gtk_widget_get_accessible(list->GtkGetTreeView()));
+            Listen();
+            ASSERT_TRUE(test::TabTo(&Frame(), test::ListParts(list)));
+            EXPECT_TRUE(AwaitSpoken(name ? name : "?")) << "Tab into the list unheard; Orca said:\n"
+                                                        << SpokenText();
+            HearWhereAmI("the device list", [&] {
+                return std::vector<std::string>{name ? name : "?",
+                                                std::to_string(list->CurrentRow() + 1) + " of " +
+                                                    std::to_string(list->GetItemCount())};
+            });
+        }
         ASSERT_TRUE(ToFirstRow(page)) << what;
         HearDialog(what, [&] { keys.Char(WXK_RETURN); });
     }
+    HearStatusBar();
     // A field opened by a button on a page.
     ASSERT_TRUE(TreeTo(kPageUnitName));
     auto* unitName = dynamic_cast<CMainSetDlg*>(Frame().View().ShownPage());
@@ -354,10 +472,13 @@ TEST_P(OrcaHearsWindowsTest, EachWindowOpensWithItsTitleAndFirstControl) {
     const uint16_t port = sim.StartTcp();
     ASSERT_NE(port, 0);
     test::WriteTcpProfile(app.Profile(), port, 5000);
+    // A device in file 1, for the monitor's item list.
+    Doc().Blocks().devices[0] = test::Device(1, 1, "Pump");
     bool lanLink = true;
     for (const auto& [what, command] :
          {std::pair<std::string, int>{"status window", cmd::kUnitStatus},
-          {"Unit files", cmd::kFtpClient}}) {
+          {"Unit files", cmd::kFtpClient},
+          {"monitor", cmd::kMonitor}}) {
         SCOPED_TRACE(what);
         Listen();
         bool connectionDone = false, lanDone = false, windowDone = false;
@@ -389,6 +510,31 @@ TEST_P(OrcaHearsWindowsTest, EachWindowOpensWithItsTitleAndFirstControl) {
                             browser ? browser->CloseButton : nullptr)(dialog);
             });
             script.ThenPress(WXK_RETURN);
+        } else if (command == cmd::kMonitor) {
+            // Tab from the first group into its items: the first item is
+            // read with its cells, not by its number alone.
+            script.Then(Hear(what, &Frame(), windowDone, [&](wxDialog* dialog) {
+                auto* monitor = dynamic_cast<CMonitorWnd*>(dialog);
+                ASSERT_NE(monitor, nullptr);
+                CMonitorItemList* items = monitor->ItemList;
+                ASSERT_EQ(items->GetItemCount(), 1);
+                std::vector<std::string> cells;
+                for (int c = 0; c < static_cast<int>(items->GetColumnCount()); ++c) {
+                    const wxString cell = items->CellText(0, c).Strip(wxString::both);
+                    if (c != kMonitorValueColumn && !cell.empty()) // the value changes
+                        cells.push_back(cell.utf8_string());
+                }
+                // At a person's pace: Tab once the group's row was told.
+                const std::string group = monitor->GroupList->GetItemText(0).utf8_string();
+                EXPECT_TRUE(AwaitSpoken(group)) << "the first group unheard; Orca said:\n"
+                                                << SpokenText();
+                Listen();
+                keys.Char(WXK_TAB);
+                const bool heard = test::PumpUntil([&] { return HasAll(SpokenText(), cells); });
+                EXPECT_TRUE(heard) << "the monitor's item unheard with its cells "
+                                   << testing::PrintToString(cells) << "; Orca said:\n"
+                                   << SpokenText();
+            }));
         } else {
             script.Then(Hear(what, &Frame(), windowDone));
         }

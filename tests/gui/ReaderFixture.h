@@ -18,6 +18,9 @@ protected:
     void SetUp() override {
         if (!std::getenv("QV_ACCESSIBILITY_BUS"))
             FAIL() << test::kNeedsAccessibilityBus;
+        // Started in the case's language: the main window's tree and ribbon
+        // are made in it, and named to the reader in it.
+        startLanguage = GetParam();
         DeviceEditorFixture::SetUp();
         language_ = std::make_unique<ScopedGuiLanguage>(GetParam());
     }
