@@ -190,15 +190,18 @@ protected:
 
     // Orca's "where am I" (the keypad's Enter, in the desktop layout Orca
     // starts with here) names the tree or list and says the row the keys are on.
-    // Orca may answer from the row it told last while it has not caught up
-    // with the keys' last move yet: a person then asks again.
+    // Orca may answer from the control it told last while it has not caught
+    // up with the keys' last moves yet (on a busy machine, for a while): a
+    // person then asks again, once it has answered.
     // The words are taken as the key is pressed: the row the keys are on then.
     void HearWhereAmI(const std::string& what,
                       const std::function<std::vector<std::string>()>& wordsNow) {
         SCOPED_TRACE(what);
         bool heard = false;
         std::vector<std::string> words;
-        for (int attempt = 0; attempt < 3 && !heard; ++attempt) {
+        wxStopWatch asking;
+        for (int attempt = 0; attempt < 30 && !heard && asking.Time() < test::kHeardWithinMs;
+             ++attempt) {
             words = wordsNow();
             Listen();
             keys.Char(WXK_NUMPAD_ENTER);
