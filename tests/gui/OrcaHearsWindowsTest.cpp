@@ -161,15 +161,21 @@ protected:
             test::PumpUntil([&] { return tree.GetSelection() != from; }, 2000);
             // At a person's pace: the next key once Orca told the item (a
             // burst of moves floods Orca's queue and it falls silent).
-            test::PumpUntil([&] {
-                const std::vector<std::string> lines = Spoken();
-                for (size_t i = said; i < lines.size(); ++i)
-                    if (!lines[i].empty() && lines[i].back() != ' ') // not a key's echo
-                        return true;
-                return false;
-            });
+            AwaitToldSince(said);
         }
         return there();
+    }
+
+    // Orca has told something since line `said`, beyond a key's echo: the
+    // next key goes at a person's pace.
+    void AwaitToldSince(size_t said) {
+        test::PumpUntil([&] {
+            const std::vector<std::string> lines = Spoken();
+            for (size_t i = said; i < lines.size(); ++i)
+                if (!lines[i].empty() && lines[i].back() != ' ') // not a key's echo
+                    return true;
+            return false;
+        });
     }
 
     CQVListCtrl* PageList() {
@@ -302,13 +308,7 @@ protected:
             keys.Char(WXK_TAB);
             test::AwaitInputHandled();
             test::PumpUntil([&] { return wxWindow::FindFocus() != from; }, 2000);
-            test::PumpUntil([&] {
-                const std::vector<std::string> lines = Spoken();
-                for (size_t i = said; i < lines.size(); ++i)
-                    if (!lines[i].empty() && lines[i].back() != ' ') // not a key's echo
-                        return true;
-                return false;
-            });
+            AwaitToldSince(said);
         }
         EXPECT_EQ(wxWindow::FindFocus(), button) << "Tab never reached the button";
         keys.Char(WXK_RETURN);
