@@ -50,11 +50,16 @@ int ReportPainter::Row(const report::ReportPage& page, const PrintRecord& r) con
     return r.line - (page.Number() - 1) * linesPerPage_;
 }
 
+int ReportPainter::RowTop(const report::ReportPage& page, int row) const {
+    // Below the heading's two lines, the page's own line pitch.
+    return -static_cast<int>(std::lround(2 * report::kLineHeight + row * page.LinePitch()));
+}
+
 wxRect ReportPainter::CellRect(const report::ReportPage& page, const PrintRecord& r) const {
     const int lh = report::kLineHeight;
     const int row = Row(page, r);
     const int d = ((3 * lh) / 4 - lh / 2) / 2;
-    const int top = d - (row + 2) * lh, bottom = d - (row + 2 + std::max(1, r.rows)) * lh;
+    const int top = d + RowTop(page, row), bottom = d + RowTop(page, row + std::max(1, r.rows));
     return wxRect(wxPoint(X(r.left), Y(top)), wxPoint(X(r.right), Y(bottom)));
 }
 
@@ -62,7 +67,6 @@ ReportPainter::Placement ReportPainter::Place(const report::ReportPage& page,
                                               const PrintRecord& r) {
     Placement at;
     at.text = report::ShownText(r);
-    const int lh = report::kLineHeight;
     const int rows = std::max(1, r.rows);
     wxRect area; // where the text's lines are centred
     int left = 0;
@@ -77,10 +81,12 @@ ReportPainter::Placement ReportPainter::Place(const report::ReportPage& page,
         // A text on a line, or the heading: its top at the line, its column
         // from its x (after one blank for a line's text) to the column's end.
         const bool heading = r.kind == PrintRecord::Kind::Heading;
-        const int top = Y(heading ? r.y : -(Row(page, r) + 2) * lh);
+        const int row = heading ? 0 : Row(page, r);
+        const int top = Y(heading ? r.y : RowTop(page, row));
+        const int bottom = Y(heading ? r.y - rows * report::kLineHeight : RowTop(page, row + rows));
         left = X(r.left) + (heading ? 0 : static_cast<int>(std::lround(report::kTextIndent * k_)));
         at.clip = wxRect(wxPoint(X(r.left), top),
-                         wxSize(std::max(0, X(r.right) - X(r.left)), Y(0) - Y(rows * lh)));
+                         wxSize(std::max(0, X(r.right) - X(r.left)), bottom - top));
         area = at.clip;
     }
     at.room = std::max(0, at.clip.GetRight() + 1 - left);

@@ -61,6 +61,8 @@ private:
     int X(int twips) const; // a column's x on the page
     int Y(int twips) const; // twips at or below zero, downwards
     int Row(const report::ReportPage& page, const report::PrintRecord& r) const;
+    // The top of row `row` of the page, twips at or below zero.
+    int RowTop(const report::ReportPage& page, int row) const;
     wxRect CellRect(const report::ReportPage& page, const report::PrintRecord& r) const;
     Placement Place(const report::ReportPage& page, const report::PrintRecord& r);
     // The one place where text reaches the device.

@@ -275,7 +275,7 @@ TEST_F(ReportPaperSheetsTest, EverySheetLayoutAndRangeChosenInTheDialogPrintsAsL
                     if (r.kind == PrintRecord::Kind::Text || r.kind == PrintRecord::Kind::Cell)
                         bottom = std::max(
                             bottom, r.line - laidOut->Layout().FirstLine(pages[first]) + r.rows);
-                EXPECT_LE(bottom, place.lines + report::kMarginLines);
+                EXPECT_LE(bottom, place.lines + report::OverrunLines(place.lines));
                 EXPECT_LE(c.yMax,
                           (place.top + (bottom + 3) * report::kLineHeight * place.scale) / 20.0)
                     << "longer than the report's page";

@@ -47,11 +47,13 @@ Box CellBox(const report::Report& report, int page, const PrintRecord& r) {
     const report::SheetPlace place = report::PlaceOnSheet(report.PageSheet(), report.PageMargins());
     const double xs = report.Layout().xScale, k = place.scale / 20.0;
     const int lh = report::kLineHeight;
+    // A sheet of fixed lines a little too long has its rows closer together.
+    const double pitch = report.BuildPage(page).LinePitch();
     const int row = r.line - report.Layout().FirstLine(page);
     const int d = ((3 * lh) / 4 - lh / 2) / 2;
-    const double top = place.top / 20.0 + ((row + 2) * lh - d) * k;
+    const double top = place.top / 20.0 + (2 * lh + row * pitch - d) * k;
     return {place.left / 20.0 + r.left * xs * k, top, place.left / 20.0 + r.right * xs * k,
-            top + r.rows * lh * k};
+            top + r.rows * pitch * k};
 }
 
 std::vector<const test::PaperWord*> WordsIn(const test::PaperSheet& sheet, const Box& box) {

@@ -33,13 +33,11 @@ int TextRoom(const PrintRecord& r, double xScale) {
 }
 
 void ReportPage::Fit(PrintRecord& r) const {
-    if (r.kind == PrintRecord::Kind::Cell) {
-        int widest = 0;
-        for (wchar_t c : ShownText(r))
-            widest = std::max(widest, TextCells(std::wstring(1, c)));
-        if (sizes_.Width(widest, sizes_.count - 1) > TextRoom(r, xScale_))
-            r.padding = 0;
-    }
+    // A word that would not fit its cell at the smallest size takes the
+    // room kept off the outline rather than break.
+    if (r.kind == PrintRecord::Kind::Cell &&
+        sizes_.Width(WidestWord(ShownText(r)), sizes_.count - 1) > TextRoom(r, xScale_))
+        r.padding = 0;
     TextFit fit =
         FitText(ShownText(r), TextRoom(r, xScale_), r.kind != PrintRecord::Kind::Heading, sizes_);
     r.size = fit.size;
@@ -84,6 +82,14 @@ void ReportPage::FlowLines(int endLine) {
                    records_.end());
 }
 
+PageLayout PageLayout::OfFixedPages() const {
+    PageLayout fixed;
+    fixed.linesPerPage = fixed.fixedLines = fixedLines;
+    fixed.xScale = xScale;
+    fixed.sizes = sizes;
+    return fixed;
+}
+
 int PageLayout::FixedSheets(int page) const {
     const std::vector<int>& starts = fixedStarts[static_cast<size_t>(page - 1)];
     return starts.empty() ? 1 : static_cast<int>(starts.size());
@@ -101,15 +107,38 @@ void ReportPage::Take(const ReportPage& page, int from, int to, int shift) {
     }
 }
 
-std::vector<int> ReportPage::SheetStarts(int first, int room) const {
+int OverrunLines(int lines) {
+    return std::max(0, static_cast<int>(std::floor(lines / kClosestRows + 1e-9)) - lines);
+}
+
+int ReportPage::EndLine(int first) const {
+    int end = first;
+    for (const PrintRecord& r : records_)
+        if (r.kind == PrintRecord::Kind::Text || r.kind == PrintRecord::Kind::Cell)
+            end = std::max(end, r.line + r.rows);
+    return end;
+}
+
+std::vector<int> ReportPage::SheetStarts(int first, int lines, int overrun) const {
+    std::vector<int> starts{first};
+    if (EndLine(first) - first <= lines + overrun)
+        return starts;
     std::map<int, int> rows; // by line
     for (const PrintRecord& r : records_)
         if (r.kind == PrintRecord::Kind::Text || r.kind == PrintRecord::Kind::Cell)
             rows[r.line] = std::max(rows[r.line], r.rows);
-    std::vector<int> starts{first};
-    for (const auto& [line, n] : rows)
-        if (line > starts.back() && line + n - starts.back() > room)
-            starts.push_back(line);
+    int block = first; // the first row after the last blank line
+    int above = first; // the line below the rows so far
+    for (const auto& [line, n] : rows) {
+        if (line > above)
+            block = line;
+        if (line > starts.back() && line + n - starts.back() > lines) {
+            // A block that begins in the sheet's lower half goes on to the
+            // next sheet whole, with its title.
+            starts.push_back(block > starts.back() + lines / 2 ? block : line);
+        }
+        above = std::max(above, line + n);
+    }
     return starts;
 }
 

@@ -22,9 +22,12 @@ constexpr int kCellPadding = 40;
 constexpr int kTextIndent = 40;
 // What a text leaves free of its place's width and height, for a device's rounding.
 constexpr int kFitSlack = 20;
-// How far a page of fixed lines may reach into its bottom margin before the
-// rest goes on to a sheet of its own.
-constexpr int kMarginLines = 3;
+// The closest the rows of a page of fixed lines come, in lines: a page a
+// little longer than its sheet stays on it with its rows closer together, so
+// it keeps the bottom margin.
+constexpr double kClosestRows = 0.9;
+// How many lines such a page may run past the last of a sheet's `lines`.
+int OverrunLines(int lines);
 
 // Colours as 0x00BBGGRR.
 using Rgb = uint32_t;
@@ -56,9 +59,9 @@ struct PrintRecord {
     int size = 0;
     std::vector<std::wstring> lines;
     int rows = 1;
-    // Cell: room between its outline and its text, each side; none where the
-    // column is narrower than one character at the smallest size, which
-    // keeps its size rather than the room.
+    // Cell: room between its outline and its text, each side; none where a
+    // word of the text is wider than the column leaves with it at the
+    // smallest size, which keeps the word whole rather than the room.
     int padding = kCellPadding;
 
     bool operator==(const PrintRecord& o) const;
@@ -67,6 +70,10 @@ struct PrintRecord {
 // The page counts of the table sections.
 struct PageLayout {
     int linesPerPage = 1;
+    // The lines each page of fixed lines is laid out in, whatever sheet takes
+    // it: A4's with the user's margins, or the sheet's when it has more. What
+    // its sheets do not hold goes on to the next (fixedStarts).
+    int fixedLines = 1;
     double xScale = 1; // the columns narrowed to the room the side margins leave
     TextSizes sizes;   // of the texts on the sheet the report is laid out for
     int triggerPages = 0;
@@ -93,6 +100,9 @@ struct PageLayout {
     }
     // The first absolute line of page p (1-based).
     int FirstLine(int page) const { return (page - 1) * linesPerPage; }
+    // What the pages of fixed lines are printed in: these sizes and
+    // columns, fixedLines to a page.
+    PageLayout OfFixedPages() const;
 };
 
 // What every section printer reads: the snapshot taken when the job began.
@@ -111,6 +121,10 @@ public:
     int Number() const { return number_; }
     double XScale() const { return xScale_; }
     const TextSizes& Sizes() const { return sizes_; }
+    // Twips from one line of the page to the next: kLineHeight, less on a
+    // sheet of fixed lines that runs past its last line (OverrunLines).
+    double LinePitch() const { return linePitch_; }
+    void SetLinePitch(double pitch) { linePitch_ = pitch; }
 
     // An empty text draws nothing. A text that does not fit between x and
     // `right` is drawn smaller, down to the smallest readable size, then
@@ -134,8 +148,14 @@ public:
     // down `shift` lines and cut at `to`.
     void Take(const ReportPage& page, int from, int to, int shift);
     // Where each sheet of this page of fixed lines starts, its first line
-    // `first`: each sheet holds `room` lines, a row taller than that is cut.
-    std::vector<int> SheetStarts(int first, int room) const;
+    // `first`, on sheets of `lines` lines: one sheet when its rows end at
+    // most `overrun` lines past the sheet's last line, else as many as its
+    // rows need, each holding `lines` (a row taller than that is cut); a
+    // block of rows after a blank line that would begin in a sheet's lower
+    // half and not end there begins the next sheet instead.
+    std::vector<int> SheetStarts(int first, int lines, int overrun = 0) const;
+    // The line below the last row, `first` when there is none.
+    int EndLine(int first) const;
 
 private:
     void Fit(PrintRecord& r) const;
@@ -143,6 +163,7 @@ private:
     int number_;
     double xScale_;
     TextSizes sizes_;
+    double linePitch_ = kLineHeight;
     std::vector<PrintRecord> records_;
 };
 
