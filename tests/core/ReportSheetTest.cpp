@@ -17,6 +17,7 @@
 #include "tests/core/ReportTableRichImage.h"
 #include "view/report/ReportLayout.h"
 #include "view/report/ReportSheet.h"
+#include "view/report/ReportText.h"
 
 namespace qv::report {
 namespace {
@@ -33,21 +34,22 @@ TEST(ReportSheetTest, EachSheetPlacesTheReportInsideItsMargins) {
         Sheet sheet;
         double scale;
         int left;
-        int lines; // -1: as many as the scaled text height holds
+        int lines;
     } cases[] = {
         {"A4", {11906, 16838}, 1.0, margin, 49},
-        {"A3", {16838, 23811}, 1.0, centred(16838), 74},
-        {"Letter", {12240, 15840}, 1.0, centred(12240), 46},
-        {"Legal", {12240, 20160}, 1.0, centred(12240), 61},
+        {"A3", {16838, 23811}, 1.0, centred(16838), 73},
+        {"Letter", {12240, 15840}, 1.0, centred(12240), 45},
+        {"Legal", {12240, 20160}, 1.0, centred(12240), 60},
         // A wider sheet takes the report at its own size, its height the lines.
-        {"A4 landscape", {16838, 11906}, 1.0, centred(16838), 32},
+        {"A4 landscape", {16838, 11906}, 1.0, centred(16838), 31},
         {"Letter landscape", {15840, 12240}, 1.0, centred(15840), 33},
-        {"A5 landscape", {11906, 8391}, 1.0, margin, 20},
+        {"A5 landscape", {11906, 8391}, 1.0, margin, 19},
         // Narrower than the columns: their width decides, both side margins
-        // kept; the height then holds more lines of the smaller report.
-        {"A5", {8391, 11906}, byWidth(8391), margin, -1},
-        {"A6", {5953, 8391}, byWidth(5953), margin, -1},
-        {"Postcard", {5669, 8391}, byWidth(5669), margin, -1},
+        // kept; the height then holds more lines of the smaller report, and
+        // where its font is taller than a line, a text takes two.
+        {"A5", {8391, 11906}, byWidth(8391), margin, 51},
+        {"A6", {5953, 8391}, byWidth(5953), margin, 54},
+        {"Postcard", {5669, 8391}, byWidth(5669), margin, 58},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,21 +57,23 @@ TEST(ReportSheetTest, EachSheetPlacesTheReportInsideItsMargins) {
         EXPECT_NEAR(place.scale, c.scale, 1e-3);
         EXPECT_NEAR(place.left, c.left, 1);
         EXPECT_EQ(place.top, margin);
-        const int lines =
-            c.lines >= 0
-                ? c.lines
-                : LinesFor(2 * margin + static_cast<int>((c.sheet.height - 2 * margin) / c.scale),
-                           m);
-        EXPECT_EQ(place.lines, lines);
+        EXPECT_EQ(place.lines, c.lines);
         // The columns in the middle: as far from either edge, inside both margins.
         const double right = c.sheet.width - (place.left + columns * place.scale);
         EXPECT_NEAR(place.left, right, 1) << "not centred";
         EXPECT_GE(right, margin - 1);
-        EXPECT_LE(place.top + (place.lines + 1) * kLineHeight * place.scale,
-                  c.sheet.height - margin + 1);
+        // The last line's text inside the bottom margin, and no room for one more.
+        const TextSizes sizes = SizesOnSheet(place.scale);
+        const int rows = (sizes.Pitch(0) + kLineHeight - 1) / kLineHeight;
+        const auto textEnd = [&](int lines) {
+            return place.top +
+                   (HeadingHeight(sizes) + (lines - rows) * kLineHeight + sizes.Pitch(0)) *
+                       place.scale;
+        };
+        EXPECT_LE(textEnd(place.lines), c.sheet.height - margin);
+        EXPECT_GT(textEnd(place.lines + 1), c.sheet.height - margin);
         // The report font at its own size wherever the report is; never
         // below six points on the sheet.
-        const TextSizes sizes = SizesOnSheet(place.scale);
         EXPECT_GE(sizes.Points(sizes.count - 1) * place.scale, 6 - 1e-9);
         if (c.scale == 1.0) {
             EXPECT_EQ(sizes.points, kReportPoints);
@@ -82,10 +86,11 @@ TEST(ReportSheetTest, ANarrowSheetOnlyScalesTheReportToItsWidth) {
     // Taller than A4 and as narrow as A5: the width decides the scale, the
     // height then holds more lines of the smaller report.
     const SheetPlace tall = PlaceOnSheet({8391, 23811}, m);
+    const SheetPlace a5 = PlaceOnSheet({8391, 11906}, m);
     const int margin = HundredthsMmToTwips(2000);
     EXPECT_NEAR(tall.scale, (8391 - 2 * margin) / double(11906 - 2 * margin), 1e-3);
-    EXPECT_EQ(tall.lines,
-              LinesFor(2 * margin + static_cast<int>((23811 - 2 * margin) / tall.scale), m));
+    EXPECT_EQ(tall.scale, a5.scale);
+    EXPECT_NEAR(tall.lines - a5.lines, (23811 - 11906) / tall.scale / kLineHeight, 1);
 }
 
 // Margins wider than the report's narrowest columns leave them running past
@@ -101,38 +106,37 @@ TEST(ReportSheetTest, MarginsTooWideForTheColumnsKeepA4AsItWas) {
 }
 
 // A page of fixed lines on sheets of ten lines: whole on one sheet while its
-// rows end at most OverrunLines(10) past the sheet's last line, else broken
-// where a sheet is full, a row ending exactly on the last line kept; a
-// block after a blank line that would begin low on a sheet begins the next.
+// rows fit there no closer than kClosestRows, else broken where a sheet is
+// full, a row ending exactly on the last line kept; a block after a blank
+// line that would begin low on a sheet begins the next.
 TEST(ReportSheetTest, APageOfFixedLinesBreaksWhereItsSheetIsFull) {
-    ASSERT_EQ(OverrunLines(10), 1);
-    ASSERT_EQ(OverrunLines(49), 5);
     const struct {
         const char* name;
-        std::vector<int> lines; // of one-line rows
-        int overrun;
+        int rows; // of one line each, 0 to rows - 1
+        std::vector<int> blank;
         std::vector<int> starts;
+        double pitch; // of the first sheet, in lines
     } cases[] = {
-        {"ends on the last line", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 0, {0}},
-        {"one line over", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0, {0, 10}},
-        {"ends on the last line it may run to", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1, {0}},
-        {"one past that", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 1, {0, 10}},
-        {"a block begins low", {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11}, 0, {0, 7}},
-        {"a block begins high", {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11}, 0, {0, 10}},
-        {"the second sheet ends on its last line",
-         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20},
-         0,
-         {0, 10, 20}},
+        {"ends on the last line", 10, {}, {0}, 1},
+        {"one line over: its rows closer", 11, {}, {0}, 0.9},
+        {"two over: a second sheet", 12, {}, {0, 10}, 1},
+        {"a block begins low", 12, {6}, {0, 7}, 1},
+        {"a block begins high", 12, {3}, {0, 10}, 1},
+        {"the second sheet ends on its last line", 30, {}, {0, 10, 20}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ReportPage page(1);
-        for (int line : c.lines)
-            page.PrintText(100 + line, L"x", kWhite, kBlack, 0);
+        for (int line = 0; line < c.rows; ++line)
+            if (std::find(c.blank.begin(), c.blank.end(), line) == c.blank.end())
+                page.PrintText(100 + line, L"x", kWhite, kBlack, 0);
         std::vector<int> expected;
         for (int start : c.starts)
             expected.push_back(100 + start);
-        EXPECT_EQ(page.SheetStarts(100, 10, c.overrun), expected);
+        EXPECT_EQ(page.SheetStarts(100, 10), expected);
+        if (c.starts.size() == 1) {
+            EXPECT_NEAR(page.RowPitch(100, 10), c.pitch * kLineHeight, 1e-9);
+        }
     }
 }
 
@@ -147,8 +151,9 @@ TEST(ReportSheetTest, GrownRowsEndingOnTheLastLineStayOnOneSheet) {
         page.PrintText(line, L"x", kWhite, kBlack, 0);
     page.FlowLines();
     ASSERT_EQ(page.EndLine(0), 9);
-    EXPECT_EQ(page.SheetStarts(0, 9, 0), std::vector<int>{0});
-    EXPECT_EQ(page.SheetStarts(0, 8, 0), (std::vector<int>{0, 8}));
+    EXPECT_EQ(page.SheetStarts(0, 9), std::vector<int>{0});
+    EXPECT_EQ(page.RowPitch(0, 9), kLineHeight);
+    EXPECT_EQ(page.SheetStarts(0, 6), (std::vector<int>{0, 6}));
 }
 
 std::shared_ptr<const Report> RichReport() {
@@ -200,6 +205,15 @@ TEST(ReportSheetTest, EveryPageKeepsTheBottomMarginAndNothingIsLost) {
             EXPECT_LE(rows * page.LinePitch(), layout.linesPerPage * kLineHeight + 1e-6)
                 << "page " << p << " runs into the bottom margin";
             EXPECT_GE(page.LinePitch(), kClosestRows * kLineHeight - 1e-6) << "page " << p;
+            // The page's number whole in its place, the sheet's font however large.
+            for (const PrintRecord& r : page.Records())
+                if (r.kind == PrintRecord::Kind::Heading && r.left > 0) {
+                    EXPECT_EQ(r.text, ResFormat(46520, {p, report->TotalPages()}));
+                    EXPECT_LE(layout.sizes.Width(TextCells(r.text), r.size),
+                              TextRoom(r, layout.xScale))
+                        << "page " << p << ": \"" << WideToUtf8(r.text) << "\" is cut";
+                    EXPECT_EQ(r.right, kReportWidth);
+                }
         }
     }
 }

@@ -121,10 +121,13 @@ TEST(ReportTextFit, ANarrowHeadingIsOneWordInItsCell) {
         EXPECT_EQ(cell.padding, 0) << WideToUtf8(text);
         EXPECT_LE(CellsWidth(TextCells(text), cell.size), TextRoom(cell, xScale));
     }
-    // A word that fits with the room keeps it.
+    // A word that fits with the room keeps it; so does one too wide either way.
     ReportPage page(5, xScale);
     page.PrintCell(L"  1 ", 0, kWhite, kBlack, 0, 300, 2, 1);
-    EXPECT_EQ(page.Records().front().padding, kCellPadding);
+    page.PrintCell(L"WWWWWW", 0, kWhite, kBlack, 300, 600, 2, 1);
+    EXPECT_EQ(page.Records()[0].padding, kCellPadding);
+    EXPECT_EQ(page.Records()[1].padding, kCellPadding);
+    EXPECT_FALSE(page.Records()[1].lines.empty());
 }
 
 TEST(ReportTextFit, ATextShrinksToSixPointsThenBreaksAndItsRowGrows) {
@@ -266,11 +269,12 @@ TEST_P(ReportTextFitPages, NoTextBelowSixPointsAndTallRowsMoveThePageBreaks) {
             for (size_t i = 0; i < records.size(); ++i)
                 for (size_t j = i + 1; j < records.size(); ++j) {
                     const PrintRecord &a = records[i], &b = records[j];
-                    if (a.kind == PrintRecord::Kind::Cell && b.kind == PrintRecord::Kind::Cell)
+                    if (a.kind == PrintRecord::Kind::Cell && b.kind == PrintRecord::Kind::Cell) {
                         EXPECT_FALSE(a.line < b.line + b.rows && b.line < a.line + a.rows &&
                                      a.left < b.right && b.left < a.right)
                             << lang.module << " page " << p << ": \"" << WideToUtf8(a.text)
                             << "\" and \"" << WideToUtf8(b.text) << "\" overlap";
+                    }
                 }
             for (const PrintRecord& r : page.Records()) {
                 if (r.kind == PrintRecord::Kind::Rule)

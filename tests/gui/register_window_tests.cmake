@@ -102,14 +102,8 @@ foreach(suite IN LISTS suites)
     if(suite MATCHES "(Netns|InstalledPackageTest|HeardByReaderTest|OrcaHears[A-Za-z]*Test)$")
         continue()
     endif()
-    # The print dialog walked by keys through every sheet needs the machine
-    # to itself: beside the whole suite its dialog outlasts any fair wait.
-    set(alone "")
-    if(suite MATCHES "^ReportPaperSheetsTest$")
-        set(alone " RUN_SERIAL TRUE")
-    endif()
-    register("${suite}" bare "${suite}.*" ${count} "gui" "COST ${count}${alone}")
-    register("${suite}.openbox" wm "${suite}.*" ${count} "gui;openbox" "COST ${count}${alone}")
+    register("${suite}" bare "${suite}.*" ${count} "gui" "COST ${count}")
+    register("${suite}.openbox" wm "${suite}.*" ${count} "gui;openbox" "COST ${count}")
     foreach(copy IN LISTS copies)
         if(suite MATCHES "${${copy}_suites}")
             register("${suite}.${copy}" bare "${suite}.*" ${count} "gui"

@@ -1,6 +1,7 @@
 #include "view/report/ReportLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "view/report/ReportSections.h"
 #include "view/report/ReportTableText.h"
@@ -82,8 +83,7 @@ PageLayout ComputePrintLayout(const ImageBlocks& image, int linesPerPage, uint32
     for (int p = 1; p <= 4; ++p) {
         ReportPage page(p, xScale, sizes);
         PrintFixedPage(source, page);
-        std::vector<int> sheets = page.SheetStarts(fixed.FirstLine(p), layout.linesPerPage,
-                                                   OverrunLines(layout.linesPerPage));
+        std::vector<int> sheets = page.SheetStarts(fixed.FirstLine(p), layout.linesPerPage);
         if (sheets.size() > 1)
             layout.fixedStarts[static_cast<size_t>(p - 1)] = std::move(sheets);
     }
@@ -132,9 +132,15 @@ ReportPage Report::FixedPage(int own) const {
 
 ReportPage Report::BuildPage(int p) const {
     ReportPage page(p, layout_.xScale, layout_.sizes);
-    page.AddHeading(title_, 0, 0, kHeadingPageX);
-    page.AddHeading(ResFormat(kStrPageOf, {p, TotalPages()}), kHeadingPageX, 0);
-    page.AddRule(0, kReportWidth, -(3 * kLineHeight) / 2);
+    // The page's number at its place, or further left where the sheet's
+    // larger font would not hold it whole there.
+    const std::wstring number = ResFormat(kStrPageOf, {p, TotalPages()});
+    const double wide = layout_.sizes.Width(TextCells(number), 0) + kFitSlack;
+    const int numberX = std::min(
+        kHeadingPageX, kReportWidth - static_cast<int>(std::ceil(wide / layout_.xScale)) - 1);
+    page.AddHeading(title_, 0, 0, numberX);
+    page.AddHeading(number, numberX, 0);
+    page.AddRule(0, kReportWidth, -(HeadingHeight(layout_.sizes) - kLineHeight / 2));
 
     // The sections fill the report's own pages; a page of fixed lines may
     // take more than one sheet, which moves the pages after it.
@@ -152,9 +158,8 @@ ReportPage Report::BuildPage(int p) const {
         page.Take(FixedPage(own), first, end, layout_.FirstLine(p) - first);
         // A page a few lines longer than its sheet keeps the bottom margin:
         // its rows come closer together.
-        const int used = page.EndLine(layout_.FirstLine(p)) - layout_.FirstLine(p);
-        if (used > layout_.linesPerPage)
-            page.SetLinePitch(kLineHeight * layout_.linesPerPage / static_cast<double>(used));
+        if (starts.empty())
+            page.SetLinePitch(page.RowPitch(layout_.FirstLine(p), layout_.linesPerPage));
         return page;
     }
     const int q = 4 + sheet; // the report's own page

@@ -33,11 +33,22 @@ int TextRoom(const PrintRecord& r, double xScale) {
 }
 
 void ReportPage::Fit(PrintRecord& r) const {
-    // A word that would not fit its cell at the smallest size takes the
-    // room kept off the outline rather than break.
-    if (r.kind == PrintRecord::Kind::Cell &&
-        sizes_.Width(WidestWord(ShownText(r)), sizes_.count - 1) > TextRoom(r, xScale_))
-        r.padding = 0;
+    // A word that fits its cell at the smallest size only without the room
+    // kept off the outline takes that room rather than break; so does a
+    // character that does not fit with it.
+    if (r.kind == PrintRecord::Kind::Cell) {
+        const std::wstring shown = ShownText(r);
+        int widest = 0;
+        for (wchar_t c : shown)
+            widest = std::max(widest, TextCells(std::wstring(1, c)));
+        PrintRecord bare = r;
+        bare.padding = 0;
+        const double word = sizes_.Width(WidestWord(shown), sizes_.count - 1);
+        const int room = TextRoom(r, xScale_);
+        if ((word > room && word <= TextRoom(bare, xScale_)) ||
+            sizes_.Width(widest, sizes_.count - 1) > room)
+            r.padding = 0;
+    }
     TextFit fit =
         FitText(ShownText(r), TextRoom(r, xScale_), r.kind != PrintRecord::Kind::Heading, sizes_);
     r.size = fit.size;
@@ -107,8 +118,8 @@ void ReportPage::Take(const ReportPage& page, int from, int to, int shift) {
     }
 }
 
-int OverrunLines(int lines) {
-    return std::max(0, static_cast<int>(std::floor(lines / kClosestRows + 1e-9)) - lines);
+int HeadingHeight(const TextSizes& sizes) {
+    return std::max(2 * kLineHeight, sizes.Pitch(0) + kLineHeight / 2);
 }
 
 int ReportPage::EndLine(int first) const {
@@ -119,9 +130,23 @@ int ReportPage::EndLine(int first) const {
     return end;
 }
 
-std::vector<int> ReportPage::SheetStarts(int first, int lines, int overrun) const {
+double ReportPage::RowPitch(int first, int lines) const {
+    const int end = EndLine(first);
+    if (end - first <= lines)
+        return kLineHeight;
+    // The rows of the last row.
+    int last = 1;
+    for (const PrintRecord& r : records_)
+        if ((r.kind == PrintRecord::Kind::Text || r.kind == PrintRecord::Kind::Cell) &&
+            r.line + r.rows == end)
+            last = std::max(last, r.rows);
+    return lines > last ? kLineHeight * (lines - last) / static_cast<double>(end - first - last)
+                        : 0.0;
+}
+
+std::vector<int> ReportPage::SheetStarts(int first, int lines) const {
     std::vector<int> starts{first};
-    if (EndLine(first) - first <= lines + overrun)
+    if (RowPitch(first, lines) >= kClosestRows * kLineHeight)
         return starts;
     std::map<int, int> rows; // by line
     for (const PrintRecord& r : records_)

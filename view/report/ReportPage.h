@@ -22,12 +22,15 @@ constexpr int kCellPadding = 40;
 constexpr int kTextIndent = 40;
 // What a text leaves free of its place's width and height, for a device's rounding.
 constexpr int kFitSlack = 20;
+// How far below the top margin a page's first line stands: two lines, the
+// heading and its rule above it, or further where the sheet's font is taller
+// than a line (`sizes`), the rule half a line below the heading's text.
+int HeadingHeight(const TextSizes& sizes);
+
 // The closest the rows of a page of fixed lines come, in lines: a page a
 // little longer than its sheet stays on it with its rows closer together, so
-// it keeps the bottom margin.
-constexpr double kClosestRows = 0.9;
-// How many lines such a page may run past the last of a sheet's `lines`.
-int OverrunLines(int lines);
+// it keeps the bottom margin; a broken text still has room in its rows.
+constexpr double kClosestRows = 0.88;
 
 // Colours as 0x00BBGGRR.
 using Rgb = uint32_t;
@@ -60,8 +63,9 @@ struct PrintRecord {
     std::vector<std::wstring> lines;
     int rows = 1;
     // Cell: room between its outline and its text, each side; none where a
-    // word of the text is wider than the column leaves with it at the
-    // smallest size, which keeps the word whole rather than the room.
+    // word of the text fits the column at the smallest size only without it
+    // (the word kept whole rather than the room), or where the column is
+    // narrower than one character with it.
     int padding = kCellPadding;
 
     bool operator==(const PrintRecord& o) const;
@@ -122,7 +126,7 @@ public:
     double XScale() const { return xScale_; }
     const TextSizes& Sizes() const { return sizes_; }
     // Twips from one line of the page to the next: kLineHeight, less on a
-    // sheet of fixed lines that runs past its last line (OverrunLines).
+    // sheet of fixed lines that runs past its last line (RowPitch).
     double LinePitch() const { return linePitch_; }
     void SetLinePitch(double pitch) { linePitch_ = pitch; }
 
@@ -148,14 +152,18 @@ public:
     // down `shift` lines and cut at `to`.
     void Take(const ReportPage& page, int from, int to, int shift);
     // Where each sheet of this page of fixed lines starts, its first line
-    // `first`, on sheets of `lines` lines: one sheet when its rows end at
-    // most `overrun` lines past the sheet's last line, else as many as its
-    // rows need, each holding `lines` (a row taller than that is cut); a
-    // block of rows after a blank line that would begin in a sheet's lower
-    // half and not end there begins the next sheet instead.
-    std::vector<int> SheetStarts(int first, int lines, int overrun = 0) const;
+    // `first`, on sheets of `lines` lines: one sheet when its rows fit there
+    // at a pitch of kClosestRows at least, else as many as its rows need,
+    // each holding `lines` (a row taller than that is cut); a block of rows
+    // after a blank line that would begin in a sheet's lower half and not
+    // end there begins the next sheet instead.
+    std::vector<int> SheetStarts(int first, int lines) const;
     // The line below the last row, `first` when there is none.
     int EndLine(int first) const;
+    // The pitch at which the rows from line `first` fit a sheet of `lines`
+    // lines: kLineHeight where they do as they are, else closer, the last
+    // row where the last row of a full sheet stands.
+    double RowPitch(int first, int lines) const;
 
 private:
     void Fit(PrintRecord& r) const;

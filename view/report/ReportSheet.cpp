@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "view/report/ReportLayout.h"
+#include "view/report/ReportPage.h"
+#include "view/report/ReportTextFit.h"
 
 namespace qv::report {
 
@@ -24,9 +26,16 @@ SheetPlace PlaceOnSheet(const Sheet& sheet, const Margins& margins) {
     place.scale = std::clamp((room + over) / used, 0.05, 1.0);
     place.left = left + std::max(0, static_cast<int>(std::lround((room - used * place.scale) / 2)));
     place.top = top;
-    // The text height in the report's own twips.
+    // As many lines below the heading as leave the last one's text inside
+    // the bottom margin: a line of the report font is Pitch(0) high, all of
+    // it, and takes as many of the report's lines as that needs (the text
+    // height in its own twips).
     const double text = (sheet.height - top - bottom) / place.scale;
-    place.lines = LinesFor(top + bottom + static_cast<int>(std::floor(text)), margins);
+    const TextSizes sizes = SizesOnSheet(place.scale);
+    const int tall = sizes.Pitch(0);
+    const int rows = (tall + kLineHeight - 1) / kLineHeight;
+    place.lines =
+        static_cast<int>(std::floor((text - tall - HeadingHeight(sizes)) / kLineHeight)) + rows;
     return place;
 }
 
