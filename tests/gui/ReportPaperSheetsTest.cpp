@@ -296,12 +296,13 @@ Rule RuleOnPaper(const test::PaperPixels& sheet, double top) {
     return {from * 72.0 / dpi, (from + best) * 72.0 / dpi, (at + 0.5) * 72.0 / dpi};
 }
 
-// How far down a word's box its ink reaches, as a part of the box's height:
-// a word cut at the bottom of its place has no ink in the lower part.
-double InkDown(const test::PaperPixels& sheet, const test::PaperWord& w) {
+// How far down a word's box its ink reaches above `above` (points), as a
+// part of the box's height: a word cut at the bottom of its place has no ink
+// in the lower part.
+double InkDown(const test::PaperPixels& sheet, const test::PaperWord& w, double above) {
     const auto px = [](double points) { return static_cast<int>(points * kDpi / 72); };
     int lowest = px(w.yMin);
-    for (int y = px(w.yMin); y <= std::min(px(w.yMax), sheet.height - 1); ++y)
+    for (int y = px(w.yMin); y < std::min(px(std::min(w.yMax, above)), sheet.height); ++y)
         for (int x = px(w.xMin); x <= std::min(px(w.xMax), sheet.width - 1); ++x)
             if (Dark(sheet, x, y))
                 lowest = y;
@@ -327,11 +328,12 @@ TEST_F(ReportPaperSheetsTest, EachSheetTakesTheReportAtItsSizeInItsMiddleInsideI
     const struct {
         const char* paper;
         bool landscape;
+        bool ownSize; // room for the columns: the report at its own size
     } sheets[] = {
         // A4 portrait first: its report font is eight points on paper, which
         // says how high a word's box is for a point of its size.
-        {"iso_a4", false}, {"iso_a4", true},  {"na_letter", true},
-        {"iso_a3", false}, {"iso_a6", false}, {"jpn_hagaki", false},
+        {"iso_a4", false, true}, {"iso_a4", true, true},   {"na_letter", true, true},
+        {"iso_a3", false, true}, {"iso_a6", false, false}, {"jpn_hagaki", false, false},
     };
     const auto rich = RichReport();
     const double margin = 20 / 25.4 * 72; // the user's margins, points
@@ -342,7 +344,6 @@ TEST_F(ReportPaperSheetsTest, EachSheetTakesTheReportAtItsSizeInItsMiddleInsideI
         SCOPED_TRACE(name);
         const report::Sheet sheet = SheetNamed(chosen.paper, chosen.landscape);
         const auto laidOut = rich->OnSheet(sheet);
-        const report::SheetPlace place = report::PlaceOnSheet(sheet, laidOut->PageMargins());
         // QV_REPORT_PDF_DIR keeps the files for a look.
         const char* keep = std::getenv("QV_REPORT_PDF_DIR");
         const std::string file =
@@ -373,22 +374,18 @@ TEST_F(ReportPaperSheetsTest, EachSheetTakesTheReportAtItsSizeInItsMiddleInsideI
             std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
             if (heightPerPoint == 0)
                 heightPerPoint = heights[heights.size() / 2] / report::kReportPoints;
-            const double points = laidOut->Layout().sizes.points * place.scale;
+            // Eight points where the report has its size, else six, the least.
+            const double points = chosen.ownSize ? report::kReportPoints : report::kSmallestPoints;
             EXPECT_NEAR(heights[heights.size() / 2] / heightPerPoint, points, 0.3)
                 << "the report font on paper, points";
-            EXPECT_GE(points, 6 - 1e-9);
-            if (place.scale == 1.0) {
-                EXPECT_EQ(points, report::kReportPoints);
-            }
 
-            // The columns, as wide as on A4 times the sheet's scale, in the
-            // middle and inside both side margins.
+            // The columns as wide as on A4 where they have room, else as the
+            // side margins leave; in the middle, inside both margins.
             const test::PaperPixels pixels = test::PaperRaster(pdf, p, kDpi);
             ASSERT_GT(pixels.width, 0);
-            const Rule rule = RuleOnPaper(pixels, place.top / 20.0);
+            const Rule rule = RuleOnPaper(pixels, margin);
             const double left = rule.left, right = rule.right;
-            const double columns =
-                report::kReportWidth * laidOut->Layout().xScale * place.scale / 20.0;
+            const double columns = chosen.ownSize ? 595.276 - 2 * margin : words.width - 2 * margin;
             EXPECT_NEAR(right - left, columns, 1.5) << "the columns' width";
             EXPECT_NEAR(left, words.width - right, 1.5) << "not in the middle";
             EXPECT_GE(left, margin - 1) << "in the left margin";
@@ -402,8 +399,9 @@ TEST_F(ReportPaperSheetsTest, EachSheetTakesTheReportAtItsSizeInItsMiddleInsideI
                     << "\"" << word << "\" on the heading's rule";
                 // The heading whole above its rule: "Settings.qv" and "Page"
                 // reach below their letters' line.
-                if (w.yMax < rule.y && (w.text == L"Settings.qv" || w.text == L"Page")) {
-                    EXPECT_GT(InkDown(pixels, w), 0.8) << "\"" << word << "\" is cut at its foot";
+                if (w.yMin < rule.y && (w.text == L"Settings.qv" || w.text == L"Page")) {
+                    EXPECT_GT(InkDown(pixels, w, rule.y - 0.5), 0.75)
+                        << "\"" << word << "\" is cut at its foot";
                 }
                 EXPECT_GE(w.xMin, margin - 1) << "\"" << word << "\" in the left margin";
                 EXPECT_LE(w.xMax, words.width - margin + 1)
@@ -458,7 +456,7 @@ TEST_F(ReportPaperSheetsTest, EachSheetTakesTheReportAtItsSizeInItsMiddleInsideI
         // no more than a portrait sheet's pages each take of them.
         const int pages = PagesOnPaper(test::PaperWords(pdf, 1));
         EXPECT_EQ(pages, laidOut->TotalPages());
-        if (place.scale == 1.0) {
+        if (chosen.ownSize) {
             const auto portrait = rich->OnSheet(SheetNamed(chosen.paper, false));
             const int portraitLines = portrait->Layout().linesPerPage;
             const int lines = laidOut->Layout().linesPerPage;

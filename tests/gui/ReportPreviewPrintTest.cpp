@@ -161,11 +161,10 @@ TEST_F(ReportPreviewPrintTest, CurrentPageOnAnotherSheetIsThePreviewsPageLaidOut
         << "not page " << expected << " of " << landscape->TotalPages() << " on landscape";
     const test::PaperSheet sheet = test::PaperWords(pdf, 1);
     EXPECT_GT(sheet.width, sheet.height) << "not landscape";
-    ASSERT_TRUE(test::PumpUntil([&] {
-        return preview->GetStatusBar()->GetStatusText() ==
-               wxString::Format(Res(48257), wxString::FromUTF8(pdf));
-    })) << "the preview's status line says \""
-        << preview->GetStatusBar()->GetStatusText() << "\", not where the print went";
+    // The print ran within the click, which has ended once the file is there.
+    EXPECT_EQ(preview->GetStatusBar()->GetStatusText().utf8_string(),
+              wxString::Format(Res(48257), wxString::FromUTF8(pdf)).utf8_string())
+        << "the preview's status line does not tell where the print went";
     preview->Close();
     test::RunPendingEvents();
 }
