@@ -338,11 +338,17 @@ gboolean PrintDialogAnswer::State::Tick() {
             Next(kPerSide);
             return G_SOURCE_CONTINUE;
         }
-        // The tab clicked once, as a user clicks it (its keys, Ctrl+PageDown,
+        // The tab clicked, as a user clicks it (its keys, Ctrl+PageDown,
         // scroll the printer list where that has the focus); then the page
-        // it shows.
-        if (clicked)
+        // it shows. Once the display has the click and the program has
+        // handled what it brought with the page still not shown, the click
+        // missed the tab (a window manager placed the dialog after it was
+        // aimed): again, where the tab is now.
+        if (clicked) {
+            if (!gdk_events_pending())
+                clicked = false;
             return G_SOURCE_CONTINUE;
+        }
         GtkWidget* tab = nullptr;
         for (int i = 0; i < gtk_notebook_get_n_pages(GTK_NOTEBOOK(notebook)) && !tab; ++i) {
             GtkWidget* p = gtk_notebook_get_nth_page(GTK_NOTEBOOK(notebook), i);
@@ -356,6 +362,7 @@ gboolean PrintDialogAnswer::State::Tick() {
             GtkAllocation a;
             gtk_widget_get_allocation(tab, &a);
             SendClickAt(ox + x + a.width / 2, oy + y + a.height / 2);
+            gdk_display_sync(gtk_widget_get_display(dialog));
             clicked = true;
         }
         return G_SOURCE_CONTINUE;
