@@ -72,10 +72,12 @@ struct TextFit {
     int rows = 1;                    // report lines the text takes
     int Lines() const { return lines.empty() ? 1 : static_cast<int>(lines.size()); }
 };
-// The largest size in which the text fits `width` on one line; failing
-// that, broken into lines in as few rows as any size allows, in the largest
-// size that takes that few. With `breakable` false the text stays on one
-// line in the smallest size (and is cut at its place's end).
+// The largest size in which the text fits `width` on one line (its row as
+// many report lines as that size's line needs); failing that, broken into
+// lines in as few rows as any size allows, in the largest size that takes
+// that few, sizes whose lines all keep to `width` first. With `breakable`
+// false the text stays on one line in the smallest size (and is cut at its
+// place's end).
 TextFit FitText(const std::wstring& text, int width, bool breakable = true,
                 const TextSizes& sizes = TextSizes());
 
