@@ -245,7 +245,7 @@ void CQuorvelApp::TellProfileTooLarge(const ProfileFileCheck& opened) {
 }
 
 std::unique_ptr<RecoveredSettings> CQuorvelApp::OfferRecovered() {
-    recoveryPlaces_ = RecoveryPlacesHere();
+    recoveryPlaces_ = RecoveryPlacesHere(loginFolders_);
     for (const std::wstring& notice :
          {RecoveryPlaceNotice(recoveryPlaces_, *profile_), LostAtEndNotice(recoveryPlaces_)})
         if (!notice.empty())
@@ -278,6 +278,7 @@ bool CQuorvelApp::ChooseStart(const std::string& file) {
 
 bool CQuorvelApp::OpenDocument(const RecoveredSettings* recovered) {
     doc_ = std::make_unique<CQuorvelDoc>(codePage);
+    doc_->SetLoginFolders(loginFolders_);
     doc_->SetRecentFileSink(this);
     frame_ = new CMainFrame(*doc_, context_);
     SetTopWindow(frame_);

@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include <wx/app.h>
 #include <wx/bitmap.h>
@@ -55,6 +56,10 @@ public:
     void MainFrameClosed() { frame_ = nullptr; }
     // Drops everything start-up made, so it can run again (tests).
     void Reset();
+    // Where a start looks for what an earlier session kept besides the
+    // environment's folders: the system's login folders, unless whoever
+    // runs the program in its own process names others.
+    void SetLoginFolders(LoginFolders folders) { loginFolders_ = std::move(folders); }
     // A settings-tree selection: the view shows the page of that item.
     void SelectSettingsPage(int itemData);
     // Opens entry index of the recent-file list.
@@ -99,6 +104,7 @@ private:
     RecentFiles recent_;
     CMainFrame* frame_ = nullptr;
     std::string openFilePath_;
+    LoginFolders loginFolders_ = SystemLoginFolders();
     RecoveryPlaces recoveryPlaces_;
     bool endedByUser_ = false;
     bool startingUp_ = false;

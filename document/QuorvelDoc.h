@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "document/SettingsImage.h"
 #include "platform/Clock.h"
 #include "platform/FileReplace.h"
 #include "platform/FileStamp.h"
+#include "platform/LoginFolders.h"
 
 namespace qv {
 
@@ -81,6 +83,9 @@ public:
     // the settings are kept as a recovery copy until it is on disk. options
     // (its steps, its flush) are the tests' way in.
     int SaveSettingsFile(const std::string& path, ReplaceOptions options = {});
+    // Where that copy may go besides the environment's folders: the
+    // system's login folders unless its owner names others.
+    void SetLoginFolders(LoginFolders folders) { loginFolders_ = std::move(folders); }
     int LoadSettingsFile(const std::string& path);
     // The system error behind the last failed save or load (0 when none is known).
     int LastFileErrno() const { return lastErrno_; }
@@ -138,6 +143,7 @@ private:
     RecentFileSink* recent_ = nullptr;
     int lastErrno_ = 0;
     ReplaceFacts lastSaveFacts_;
+    LoginFolders loginFolders_ = SystemLoginFolders();
 };
 
 // Copies every block but SpareBlock64 from one image to another.

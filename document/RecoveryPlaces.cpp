@@ -136,13 +136,6 @@ std::vector<std::string> PointedFolders(const std::string& usual) {
     return folders;
 }
 
-// A folder of the login's (/run/user/UID, /tmp): under QV_LOGIN_FOLDERS_ROOT
-// where that names one, so that tests keep to folders of their own.
-std::string LoginFolder(const std::string& path) {
-    const char* root = std::getenv("QV_LOGIN_FOLDERS_ROOT");
-    return (root && root[0] == '/' ? std::string(root) : std::string()) + path;
-}
-
 void AddOnce(std::vector<std::string>& folders, const std::string& folder) {
     if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
         folders.push_back(folder);
@@ -198,9 +191,9 @@ std::string SpareRecoveryFolderFor(const char* runtimeDir, const char* tmpDir, u
     return tmp + "/quorvelis-" + std::to_string(uid);
 }
 
-RecoveryPlaces RecoveryPlacesHere() {
+RecoveryPlaces RecoveryPlacesHere(const LoginFolders& login) {
     const unsigned uid = ::geteuid();
-    const std::string systemTmp = LoginFolder("/tmp");
+    const std::string& systemTmp = login.tmp;
     const char* tmpDir = std::getenv("TMPDIR");
     if (!tmpDir || tmpDir[0] != '/')
         tmpDir = systemTmp.c_str();
@@ -214,9 +207,9 @@ RecoveryPlaces RecoveryPlacesHere() {
     // A session started another way (from a terminal without the runtime
     // folder, or from the desktop with it) kept its copy there; the login's
     // runtime folder counts only while it is the user's alone.
-    const std::string runtime = LoginFolder("/run/user/" + std::to_string(uid));
+    const std::string& runtime = login.runtime;
     std::vector<std::string> others;
-    if (PrivateFolderRefusal(runtime) == 0)
+    if (!runtime.empty() && PrivateFolderRefusal(runtime) == 0)
         others.push_back(SpareRecoveryFolderFor(runtime.c_str(), nullptr, uid));
     others.push_back(SpareRecoveryFolderFor(nullptr, tmpDir, uid));
     others.push_back(SpareRecoveryFolderFor(nullptr, systemTmp.c_str(), uid));

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/LoginFolders.h"
 #include "platform/PrivateFolder.h" // OwnFolderRefusal
 
 namespace qv {
@@ -70,11 +71,9 @@ struct RecoveryPlaces {
     std::string madeForNote;
 };
 // The places for this process; `elsewhere` holds the spare folders of the
-// other environments a session may have had (XDG_RUNTIME_DIR set or not).
-// The login's folders (/run/user/UID, /tmp) are looked for under
-// QV_LOGIN_FOLDERS_ROOT where that names an absolute path: tests keep to
-// folders of their own that way.
-RecoveryPlaces RecoveryPlacesHere();
+// other environments a session may have had (XDG_RUNTIME_DIR set or not),
+// in the login's folders given.
+RecoveryPlaces RecoveryPlacesHere(const LoginFolders& login);
 
 // The folders a session's end tries in turn, for its copy and for the note
 // of a copy it could not keep: the state folder, the usual state folder,

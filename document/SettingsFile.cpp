@@ -58,7 +58,7 @@ int CQuorvelDoc::SaveSettingsFile(const std::string& path, ReplaceOptions option
     // the settings wait as a recovery copy until the file is on disk.
     std::string keptCopy;
     options.keepInPlaceCopy = [&] {
-        const KeptRecovery kept = KeepCutShortSave(*this, path, RecoveryPlacesHere());
+        const KeptRecovery kept = KeepCutShortSave(*this, path, RecoveryPlacesHere(loginFolders_));
         keptCopy = kept.path;
         return kept.error;
     };

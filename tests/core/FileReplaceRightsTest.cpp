@@ -21,6 +21,7 @@
 #include "platform/FileReplace.h"
 #include "platform/ProfileStore.h"
 #include "platform/Utf8.h"
+#include "tests/OwnFolders.h"
 #include "tests/core/ChildProcess.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/core/FileReplaceFixtures.h"
@@ -129,6 +130,7 @@ TEST(FileReplaceRights, AKillDuringAnInPlaceSaveLeavesAWholeFileOrTheWholeSettin
     test::FixedClock clock;
     test::FixedUser user;
     CQuorvelDoc doc{kCodePageJapanese, clock, user};
+    doc.SetLoginFolders(test::OwnLoginFolders());
     doc.Blocks().raw()[1000] ^= 0x5a; // unsaved changes
     const std::string expected = dir.File("expected.qv");
     CQuorvelDoc probe{kCodePageJapanese, clock, user};
@@ -199,7 +201,7 @@ TEST(FileReplaceRights, AKillDuringAnInPlaceSaveLeavesAWholeFileOrTheWholeSettin
         // The next start, as the colleague.
         const test::ChildEnd start = test::RunAsUser(test::kOtherUserId, [&] {
             inHome();
-            RecoveryPlaces places = RecoveryPlacesHere();
+            RecoveryPlaces places = RecoveryPlacesHere(test::OwnLoginFolders());
             NotedQuestions ask;
             std::unique_ptr<RecoveredSettings> got = OfferRecoveryCopies(places, ask);
             if (ask.plain != 0 || ask.damaged != 0)

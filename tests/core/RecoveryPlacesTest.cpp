@@ -15,6 +15,7 @@
 #include "document/ResText.h"
 #include "platform/PrivateFolder.h"
 #include "platform/Utf8.h"
+#include "tests/OwnFolders.h"
 #include "tests/core/ChildProcess.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/core/FolderEntries.h"
@@ -163,13 +164,14 @@ struct Environment {
     std::string stateHome, runtime;
 };
 
-RecoveryPlaces PlacesUnder(const Environment& e) {
+RecoveryPlaces PlacesUnder(const Environment& e,
+                           const LoginFolders& login = test::OwnLoginFolders()) {
     const auto value = [](const std::string& v) {
         return v.empty() ? std::nullopt : std::optional<std::string>(v);
     };
     const test::ScopedEnvironment state("XDG_STATE_HOME", value(e.stateHome));
     const test::ScopedEnvironment runtime("XDG_RUNTIME_DIR", value(e.runtime));
-    return RecoveryPlacesHere();
+    return RecoveryPlacesHere(login);
 }
 
 // A session that ended with XDG_RUNTIME_DIR unset (started from a terminal
@@ -181,8 +183,8 @@ TEST_F(RecoveryPlacesKeep, ACopyInTheRuntimeOrTheTemporaryFolderIsOfferedToAStar
     const test::ScopedEnvironment state("XDG_STATE_HOME", dir.File("file"));
     const test::ScopedEnvironment home("HOME", dir.File("file"));
     const test::ScopedEnvironment tmp("TMPDIR", dir.File("tmp"));
-    const test::ScopedEnvironment login("QV_LOGIN_FOLDERS_ROOT", dir.File("login"));
     const std::string runtime = dir.File("login/run/user/" + std::to_string(geteuid()));
+    const LoginFolders login{runtime, dir.File("login/tmp")};
     ASSERT_EQ(mkdir(dir.File("tmp").c_str(), 0700), 0);
     ASSERT_EQ(std::system(("mkdir -p '" + runtime + "' && chmod 0700 '" + runtime + "'").c_str()),
               0);
@@ -197,9 +199,10 @@ TEST_F(RecoveryPlacesKeep, ACopyInTheRuntimeOrTheTemporaryFolderIsOfferedToAStar
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const KeptRecovery kept = KeepRecoveryCopy(doc, PlacesUnder({"", row.runtimeAtTheEnd}));
+        const KeptRecovery kept =
+            KeepRecoveryCopy(doc, PlacesUnder({"", row.runtimeAtTheEnd}, login));
         ASSERT_EQ(kept.path, row.keptIn + "/" + OwnRecoveryCopyName());
-        const RecoveryPlaces atTheStart = PlacesUnder({"", row.runtimeAtTheStart});
+        const RecoveryPlaces atTheStart = PlacesUnder({"", row.runtimeAtTheStart}, login);
         EXPECT_NE(atTheStart.spare, row.keptIn);
         YesToAll yes;
         const std::unique_ptr<RecoveredSettings> offered = OfferRecoveryCopies(atTheStart, yes);
@@ -256,7 +259,7 @@ TEST_F(RecoveryPlacesKeep, ACopyKeptUnderAnotherEnvironmentIsOfferedAllTheSame) 
 // The whole road in this process's own environment, as the program takes
 // it: a session's end keeps its copy, and the next start offers that copy
 // alone and tells no loss. The tests' main gives every test process folders
-// of its own (tests/OwnFoldersMain.cpp), so no copy of the user's is ever
+// of its own and its own login folders (tests/OwnFolders.h), so no copy of the user's is ever
 // offered here; core_tests_keep_the_users_files plants some to be sure.
 TEST_F(RecoveryPlacesKeep, AStartInThisEnvironmentOffersWhatTheSessionKeptAndNothingElse) {
     class NoToAll : public RecoveryQuestions {
@@ -270,7 +273,7 @@ TEST_F(RecoveryPlacesKeep, AStartInThisEnvironmentOffersWhatTheSessionKeptAndNot
         }
         int asked = 0;
     } no;
-    const RecoveryPlaces places = RecoveryPlacesHere();
+    const RecoveryPlaces places = RecoveryPlacesHere(test::OwnLoginFolders());
     const KeptRecovery kept = KeepRecoveryCopy(doc, places);
     ASSERT_EQ(kept.error, 0);
     EXPECT_EQ(OfferRecoveryCopies(places, no), nullptr);

@@ -26,6 +26,7 @@
 #include "document/ResText.h"
 #include "document/StringTable.h"
 #include "platform/Utf8.h"
+#include "tests/OwnFolders.h"
 #include "tests/core/ChildProcess.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/core/FolderEntries.h"
@@ -64,6 +65,9 @@ protected:
     // A saved settings file, and a unit with other settings that the
     // program's profile points at.
     void SetUp() override {
+        std::string why;
+        if (!test::LoginFoldersCover::Possible(&why))
+            GTEST_SKIP() << "the program would meet the login's own folders: " << why;
         CQuorvelDoc saved(932);
         ASSERT_EQ(saved.SaveSettingsFile(file), 0);
         unitDoc.Blocks().unit.SetU8(0, 'U');
