@@ -17,7 +17,7 @@
 #include <wx/gtk/print.h>
 #include <wx/string.h>
 
-#include "tests/gui/PaperKeys.h"
+#include "tests/gui/Toolkit.h"
 #include "view/ReportPrintout.h"
 
 namespace qv::test {
@@ -201,9 +201,9 @@ bool PrintDialogAnswer::State::Choose(GtkWidget* dialog, GtkWidget* named, GtkWi
     if (ticks++ % 4 != 0)
         return false;
     if (!HasFocus(dialog, combo))
-        SendKeyWith(GDK_KEY_Alt_L, AccessKeyOf(dialog, named));
+        SendKey(AccessKeyOf(dialog, named), GDK_KEY_Alt_L);
     else
-        SendKeyWith(0, active < want ? GDK_KEY_Down : GDK_KEY_Up);
+        SendKey(active < want ? GDK_KEY_Down : GDK_KEY_Up);
     return false;
 }
 
@@ -276,9 +276,9 @@ gboolean PrintDialogAnswer::State::Tick() {
             Next(kTab);
         } else if (ticks++ % 20 == 0) {
             GtkWidget* label = gtk_bin_get_child(GTK_BIN(current));
-            SendKeyWith(GDK_KEY_Alt_L, GTK_IS_LABEL(label)
-                                           ? gtk_label_get_mnemonic_keyval(GTK_LABEL(label))
-                                           : GDK_KEY_u);
+            SendKey(GTK_IS_LABEL(label) ? gtk_label_get_mnemonic_keyval(GTK_LABEL(label))
+                                        : GDK_KEY_u,
+                    GDK_KEY_Alt_L);
         }
         return G_SOURCE_CONTINUE;
     }
@@ -294,7 +294,7 @@ gboolean PrintDialogAnswer::State::Tick() {
         if (page && gtk_widget_is_ancestor(paperBox, page)) {
             Next(kPerSide);
         } else if (ticks++ % 40 == 0) {
-            SendKeyWith(GDK_KEY_Control_L, GDK_KEY_Page_Down);
+            SendKey(GDK_KEY_Page_Down, GDK_KEY_Control_L);
         } else if (ticks % 40 == 20) {
             // A list in the first tab that has the focus scrolls by those
             // keys instead: the tab is clicked, as a user would then.
@@ -310,7 +310,7 @@ gboolean PrintDialogAnswer::State::Tick() {
                 gdk_window_get_origin(gtk_widget_get_window(dialog), &ox, &oy);
                 GtkAllocation a;
                 gtk_widget_get_allocation(tab, &a);
-                SendClickAt(ox + x + a.width / 2, oy + y + a.height / 2);
+                SendClick({ox + x + a.width / 2, oy + y + a.height / 2});
             }
         }
         return G_SOURCE_CONTINUE;

@@ -30,7 +30,6 @@
 #include "tests/core/ReportFixtures.h"
 #include "tests/core/ReportTableRichImage.h"
 #include "tests/gui/GuiTestSupport.h"
-#include "tests/gui/PaperKeys.h"
 #include "tests/gui/PaperPrint.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/Toolkit.h"
@@ -411,7 +410,7 @@ TEST_F(ReportPreviewPrintTest, CurrentPageIsThePreviewsPage) {
     const wxString third = report::ResFormat(46521, {3, report->TotalPages()});
     for (int i = 0; i < 2; ++i) {
         const wxString before = preview->GetStatusBar()->GetStatusText();
-        test::SendKeyWith(0, GDK_KEY_Page_Down);
+        test::SendKey(GDK_KEY_Page_Down);
         ASSERT_TRUE(
             test::PumpUntil([&] { return preview->GetStatusBar()->GetStatusText() != before; }));
     }
