@@ -346,7 +346,7 @@ TEST_F(SessionEndTest, AFileInThePlaceOfTheStateFolderSendsTheCopyToTheSpareFold
             if (start == 0) {
                 // In the language the program speaks.
                 const wxString notice(
-                    FormatResText(kMsgRecoveryKeptElsewhere,
+                    FormatResText(kMsgRecoveryKeptInRuntime,
                                   {Utf8ToWide(stateHome + "/quorvelis"),
                                    ResString(kStrFolderNotAFolder), Utf8ToWide(spare)}));
                 ASSERT_EQ(script.messages.size(), 1u);
