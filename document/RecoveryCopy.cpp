@@ -170,10 +170,7 @@ private:
     sigset_t before_;
 };
 
-} // namespace
-
-namespace {
-
+// The part of a copy's name that no other copy of the process shares.
 uint64_t UniqueNumber() {
     uint64_t unique = 0;
     if (::getrandom(&unique, sizeof unique, GRND_NONBLOCK) != sizeof unique)
