@@ -303,7 +303,8 @@ TEST(FileReplaceRights, AnInPlaceWriteThatFailsMidwayKeepsItsCopy) {
     const test::ChildEnd start = test::RunAsUser(test::kOtherUserId, [&] {
         LiveIn(home);
         NotedQuestions ask;
-        std::unique_ptr<RecoveredSettings> got = OfferRecoveryCopies(RecoveryPlacesHere(test::OwnLoginFolders()), ask);
+        std::unique_ptr<RecoveredSettings> got =
+            OfferRecoveryCopies(RecoveryPlacesHere(test::OwnLoginFolders()), ask);
         return got && ask.cutShort == std::vector<std::string>{file} && got->live->unit.U8(1) == 'n'
                    ? 0
                    : 1;
