@@ -310,7 +310,8 @@ TEST_P(ReportListKeysTest, TheKeysArriveOnTheRowReachedBefore) {
         EXPECT_TRUE(test::ActivateWindow(opening));
         EXPECT_TRUE(test::PumpUntil([&] { return first->HasFocus() && first->CurrentRow() >= 0; }))
             << "the window opened without the keys on a row";
-        EXPECT_EQ(first->CurrentRow(), 3) << "the window opened with the keys on another row";
+        EXPECT_EQ(first->CurrentRow(), 3) << "the window opened with the keys on row "
+                                          << first->CurrentRow() << ", not on the one reached";
         opening->Destroy();
         test::RunPendingEvents();
         ASSERT_TRUE(test::ActivateWindow(frame));
@@ -332,10 +333,14 @@ TEST_P(ReportListKeysTest, TheKeysArriveOnTheRowReachedBefore) {
             input.Char('i', wxMOD_ALT);
             test::AwaitInputHandled();
         }
-        EXPECT_TRUE(test::PumpUntil([&] { return list->HasFocus() && list->CurrentRow() >= 0; }))
+        // The key is handled: the keys are where it put them.
+        test::RunPendingEvents();
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(frame->GetHandle()));
+        ASSERT_EQ(focus, list->GtkGetTreeView())
+            << how << " put the keys "
+            << (focus == list->GetHandle() ? "on the list's frame" : "off the list");
+        EXPECT_TRUE(test::PumpUntil([&] { return list->CurrentRow() >= 0; }))
             << how << " did not put the keys on a row";
-        EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(frame->GetHandle())), list->GtkGetTreeView())
-            << how << " put the keys on the list's frame";
         EXPECT_EQ(list->CurrentRow(), 3) << how << " put the keys on another row";
         ExpectDrawnAsChosen(how);
     }
