@@ -8,6 +8,7 @@
 #include <cctype>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <wx/button.h>
 #include <wx/frame.h>
@@ -47,6 +48,9 @@ struct Case {
     const char* what;
     std::function<Opened(CQuorvelApp&)> open;
 };
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.what;
+}
 
 // A page of the settings view, on a frame of its own.
 template <class Page> Opened OnFrame(CQuorvelApp& app, std::function<bool()> stored) {
