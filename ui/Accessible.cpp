@@ -196,7 +196,8 @@ namespace {
 std::vector<GtkWidget*> NamedFields(GtkWidget* label) {
     std::vector<GtkWidget*> fields;
     if (GtkWidget* first = gtk_label_get_mnemonic_widget(GTK_LABEL(label)))
-        fields.push_back(first);
+        if (!gtk_widget_in_destruction(first))
+            fields.push_back(first);
     AtkRelationSet* relations = atk_object_ref_relation_set(gtk_widget_get_accessible(label));
     if (!relations)
         return fields;
@@ -208,7 +209,8 @@ std::vector<GtkWidget*> NamedFields(GtkWidget* label) {
             GtkWidget* field = GTK_IS_ACCESSIBLE(target)
                                    ? gtk_accessible_get_widget(GTK_ACCESSIBLE(target))
                                    : nullptr;
-            if (field && std::find(fields.begin(), fields.end(), field) == fields.end())
+            if (field && !gtk_widget_in_destruction(field) &&
+                std::find(fields.begin(), fields.end(), field) == fields.end())
                 fields.push_back(field);
         }
     }
