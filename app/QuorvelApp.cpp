@@ -245,7 +245,7 @@ void CQuorvelApp::TellProfileTooLarge(const ProfileFileCheck& opened) {
 }
 
 std::unique_ptr<RecoveredSettings> CQuorvelApp::OfferRecovered() {
-    recoveryPlaces_ = RecoveryPlacesHere();
+    recoveryPlaces_ = RecoveryPlacesHere(loginFolders_);
     for (const std::wstring& notice :
          {RecoveryPlaceNotice(recoveryPlaces_, *profile_), LostAtEndNotice(recoveryPlaces_)})
         if (!notice.empty())
@@ -276,8 +276,9 @@ bool CQuorvelApp::ChooseStart(const std::string& file) {
     return false;
 }
 
-bool CQuorvelApp::OpenDocument(const RecoveredSettings* recovered) {
+bool CQuorvelApp::OpenDocument(RecoveredSettings* recovered) {
     doc_ = std::make_unique<CQuorvelDoc>(codePage);
+    doc_->SetLoginFolders(loginFolders_);
     doc_->SetRecentFileSink(this);
     frame_ = new CMainFrame(*doc_, context_);
     SetTopWindow(frame_);
@@ -428,10 +429,8 @@ int CQuorvelApp::KeepForRecovery() {
         DropLostCopyNote(recoveryPlaces_);
         return 0;
     }
-    const KeptRecovery kept = KeepRecoveryCopy(*doc_, recoveryPlaces_);
-    if (kept.error == 0)
-        DropLostCopyNote(recoveryPlaces_);
-    else
+    const KeptRecovery kept = KeepAtSessionEnd(*doc_, recoveryPlaces_);
+    if (kept.error != 0)
         std::fprintf(stderr,
                      "quorvelis: the unsaved settings could not be kept in %s nor in another "
                      "place (%s)%s\n",

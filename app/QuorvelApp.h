@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include <wx/app.h>
 #include <wx/bitmap.h>
@@ -48,13 +49,18 @@ public:
     // recovery copy, the rest is stored as at Exit, and the program ends.
     void EndSession();
     // Writes the recovery copy when the settings have unsaved changes, in
-    // the state folder or else the spare one; 0, or the system error (also
-    // told on the standard error).
+    // the state folder or else a spare one, the reserved note marked while
+    // it is written; 0, or the system error (also told on the standard
+    // error).
     int KeepForRecovery();
     // The main window is going away.
     void MainFrameClosed() { frame_ = nullptr; }
     // Drops everything start-up made, so it can run again (tests).
     void Reset();
+    // Where a start looks for what an earlier session kept besides the
+    // environment's folders: the system's login folders, unless whoever
+    // runs the program in its own process names others.
+    void SetLoginFolders(LoginFolders folders) { loginFolders_ = std::move(folders); }
     // A settings-tree selection: the view shows the page of that item.
     void SelectSettingsPage(int itemData);
     // Opens entry index of the recent-file list.
@@ -88,7 +94,7 @@ private:
     std::unique_ptr<RecoveredSettings> OfferRecovered();
     void TakeRegisteredInfo();
     bool ChooseStart(const std::string& file);
-    bool OpenDocument(const RecoveredSettings* recovered);
+    bool OpenDocument(RecoveredSettings* recovered);
     void ShowMainWindow();
     void ReportStartUpIfProbed();
 
@@ -99,6 +105,7 @@ private:
     RecentFiles recent_;
     CMainFrame* frame_ = nullptr;
     std::string openFilePath_;
+    LoginFolders loginFolders_ = SystemLoginFolders();
     RecoveryPlaces recoveryPlaces_;
     bool endedByUser_ = false;
     bool startingUp_ = false;

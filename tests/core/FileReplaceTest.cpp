@@ -16,6 +16,7 @@
 #include "document/QuorvelDoc.h"
 #include "platform/FileReplace.h"
 #include "platform/Utf8.h"
+#include "tests/OwnFolders.h"
 #include "tests/core/ChildProcess.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/core/FileReplaceFixtures.h"
@@ -109,6 +110,7 @@ TEST(FileReplace, ALinkThatComesAndGoesNeverLeadsAWriteOut) {
     test::FixedClock clock;
     test::FixedUser user;
     CQuorvelDoc doc{kCodePageJapanese, clock, user};
+    doc.SetLoginFolders(test::OwnLoginFolders());
     struct Row {
         const char* what;
         std::string folder;

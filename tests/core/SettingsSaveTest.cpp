@@ -16,6 +16,7 @@
 
 #include "platform/FileReplace.h"
 #include "platform/Utf8.h"
+#include "tests/OwnFolders.h"
 #include "tests/core/ChildProcess.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/core/FolderEntries.h"
@@ -34,7 +35,10 @@ protected:
     test::TempDir dir;
     CQuorvelDoc doc{kCodePageJapanese, clock, user};
 
-    void SetUp() override { doc.Blocks().unit.SetU8(0, 'N'); }
+    void SetUp() override {
+        doc.SetLoginFolders(test::OwnLoginFolders());
+        doc.Blocks().unit.SetU8(0, 'N');
+    }
     // The saved files differ from the old one at byte 64.
     static std::vector<uint8_t> OldBytes() { return std::vector<uint8_t>(kImageSize, 'o'); }
 };

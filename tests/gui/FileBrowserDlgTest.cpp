@@ -25,7 +25,7 @@
 #include "platform/ProfileFile.h"
 #include "tests/gui/AccessKeys.h"
 #include "tests/gui/DisplayInput.h"
-#include "tests/gui/FileListInput.h"
+#include "tests/gui/FileListRows.h"
 #include "tests/gui/PopupMenuPlace.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/SimulatedUnit.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/gui/DisplayInput.h"
-#include "tests/gui/FileListInput.h"
+#include "tests/gui/FileListRows.h"
 #include <filesystem>
 #include <fstream>
 #include <gtk/gtk.h>

@@ -21,7 +21,7 @@
 #include "tests/core/FolderEntries.h"
 #include "tests/gui/ActingAsUser.h"
 #include "tests/gui/DisplayInput.h"
-#include "tests/gui/FileListInput.h"
+#include "tests/gui/FileListRows.h"
 #include "tests/gui/PlantedFolderLink.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/SimulatedUnit.h"

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/gui/DisplayInput.h"
-#include "tests/gui/FileListInput.h"
+#include "tests/gui/FileListRows.h"
 #include <cctype>
 #include <filesystem>
 #include <fstream>

@@ -26,6 +26,7 @@
 #include "app/core/ToolkitLanguage.h"
 #include "document/QuorvelDoc.h"
 #include "document/StringTable.h"
+#include "tests/OwnFolders.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/UserInput.h"
 #include "ui/MessageBox.h"
@@ -36,20 +37,9 @@
 
 namespace qv::test {
 
-namespace {
-std::string& OwnProfile() {
-    static std::string path;
-    return path;
-}
-} // namespace
-
-void SetOwnProfile(const std::string& path) {
-    OwnProfile() = path;
-}
-
 void RemoveOwnProfile() {
-    if (!OwnProfile().empty())
-        std::remove(OwnProfile().c_str());
+    if (!OwnFolder().empty())
+        std::remove(OwnProfilePath().c_str());
 }
 
 void StartedProgramTest::SetUp() {

@@ -85,10 +85,8 @@ protected:
 // folder, whose path it returns.
 std::string PrepareStartInLanguage(int language);
 
-// The profile file this test process made for itself (GuiMain names it once,
-// in a folder of the process's own), never a file the environment names.
-void SetOwnProfile(const std::string& path);
-// Removes that file, for a start with the first-run values.
+// Removes the profile file of this test process's own (tests/OwnFolders.h),
+// never a file the environment named, for a start with the first-run values.
 void RemoveOwnProfile();
 
 // Makes the English module beside the program the active string table, or

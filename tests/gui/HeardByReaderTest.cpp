@@ -42,17 +42,6 @@ std::vector<std::string> Fields(const std::string& line) {
     return fields;
 }
 
-// A label's text as a reader speaks the field's name: no closing colon, no
-// mnemonic mark.
-std::string Spoken(wxString label) {
-    label.Replace("&", "");
-    label.Trim();
-    const wxString fullWidthColon = wxString::FromUTF8("\xEF\xBC\x9A");
-    if (label.EndsWith(":") || label.EndsWith(fullWidthColon))
-        label.RemoveLast();
-    return label.Trim().utf8_string();
-}
-
 constexpr unsigned kStrPortLabelFirst = 46100;
 constexpr unsigned kStrAboutProduct = 29111;
 
@@ -137,7 +126,8 @@ TEST_P(HeardByReaderTest, EachTabIsOneFocusWithTheFieldsName) {
         input.Char(WXK_TAB);
         ASSERT_TRUE(test::PumpUntil([&] { return wxWindow::FindFocus() == field; })) << i;
         const auto names = FocusNames(HeardUntilFocus());
-        const std::string expected = Spoken(Res(kStrPortLabelFirst + static_cast<unsigned>(i)));
+        const std::string expected =
+            test::SpokenName(Res(kStrPortLabelFirst + static_cast<unsigned>(i)));
         EXPECT_EQ(names, std::vector<std::string>{expected}) << "field " << i;
     }
     dlg.Hide();
@@ -192,7 +182,8 @@ TEST_P(HeardByReaderTest, TheWaitBoxTellsWhatIsUnderWay) {
             line[3].find(message) != std::string::npos)
             told = true;
     EXPECT_TRUE(told) << "\"" << message << "\" unheard as the box opened";
-    EXPECT_EQ(FocusNames(heard), std::vector<std::string>{Spoken(StdButtonLabel(wxID_CANCEL))});
+    EXPECT_EQ(FocusNames(heard),
+              std::vector<std::string>{test::SpokenName(StdButtonLabel(wxID_CANCEL))});
     sink.End();
 }
 

@@ -15,6 +15,7 @@
 #include "app/core/SplashBitmap.h"
 #include "document/QuorvelDoc.h"
 #include "resources/ResourceModule.h"
+#include "tests/OwnFolders.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/ProgramProcess.h"
@@ -30,6 +31,9 @@ protected:
     std::string programDir;
 
     void SetUp() override {
+        std::string why;
+        if (!test::LoginFoldersCover::Possible(&why))
+            GTEST_SKIP() << "the program would meet the login's own folders: " << why;
         const char* unpacked = std::getenv("QV_PACKAGE_ROOT");
         ASSERT_NE(unpacked, nullptr) << "run by tests/package/package_test.sh";
         root = unpacked;

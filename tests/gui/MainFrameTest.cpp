@@ -468,22 +468,8 @@ TEST_F(MainFrameTest, OpenTypedIntoTheToolkitsDialogFindsTheFileWithTheExtension
         script.Then([&, typed](wxDialog* dialog) {
             EXPECT_NE(dynamic_cast<wxFileDialog*>(dialog), nullptr) << "no file dialog";
             dialog->CallAfter([&, typed, dialog] {
-                const auto field = [dialog] { return test::FocusedEntryText(dialog); };
-                if (test::ToolkitDialogActive(dialog)) {
-                    keys.Char('l', wxMOD_CONTROL); // the location field
-                    if (test::PumpUntil([&] { return field().has_value(); })) {
-                        keys.Char('a', wxMOD_CONTROL);
-                        keys.Text(typed.c_str());
-                        EXPECT_TRUE(test::PumpUntil([&] { return field() == typed; }))
-                            << "the location field holds " << field().value_or("nothing");
-                        if (test::EnterUntilClosed(dialog, keys))
-                            ++closedByEnter;
-                    } else {
-                        ADD_FAILURE() << "Ctrl+L gave no location field the focus";
-                    }
-                } else {
-                    ADD_FAILURE() << "the Open dialog never became active";
-                }
+                if (test::TypeIntoFileDialog(dialog, typed, keys, true))
+                    ++closedByEnter;
                 if (dialog->IsModal()) {
                     ADD_FAILURE() << "the Open dialog stayed open after " << typed;
                     dialog->EndModal(wxID_CANCEL);

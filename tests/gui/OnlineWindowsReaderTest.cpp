@@ -33,7 +33,7 @@
 #include "online/UnitSearchDlg.h"
 #include "online/UnitToolUser.h"
 #include "tests/gui/DeviceEditorFixture.h"
-#include "tests/gui/FileListInput.h"
+#include "tests/gui/FileListRows.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/ReaderWalk.h"
 #include "tests/gui/SimulatedUnit.h"

@@ -23,7 +23,7 @@
 #include "editors/devices/DeviceEditorModel.h"
 #include "editors/mail/MailSendDlg.h"
 #include "tests/gui/DisplayInput.h"
-#include "tests/gui/OrcaSpeech.h"
+#include "tests/gui/OrcaHears.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/RibbonTips.h"
 #include "ui/Messages.h"
@@ -38,14 +38,6 @@ constexpr unsigned kStrTipUnavailable = 47900;     // "%s (unavailable)"
 constexpr unsigned kStrCommandUnavailable = 47901; // "%s is unavailable now."
 
 class OrcaHearsTest : public test::OrcaFixture {};
-
-std::string SpokenName(wxString label) {
-    label.Replace("&", "");
-    label.Trim();
-    if (label.EndsWith(":") || label.EndsWith(wxString::FromUTF8("\xEF\xBC\x9A")))
-        label.RemoveLast();
-    return label.Trim().utf8_string();
-}
 
 TEST_P(OrcaHearsTest, TheRoadByKeys) {
     test::DisplayInput input;
@@ -67,7 +59,8 @@ TEST_P(OrcaHearsTest, TheRoadByKeys) {
             input.Char(WXK_TAB);
             ASSERT_TRUE(
                 test::PumpUntil([&] { return wxWindow::FindFocus() == pane->NumberEdits[i]; }));
-            const std::string name = SpokenName(Res(kStrPortLabelFirst + static_cast<unsigned>(i)));
+            const std::string name =
+                test::SpokenName(Res(kStrPortLabelFirst + static_cast<unsigned>(i)));
             EXPECT_TRUE(AwaitSpoken(name)) << "field " << i << " unnamed; Orca said:\n"
                                            << SpokenText();
         }
@@ -99,9 +92,7 @@ TEST_P(OrcaHearsTest, TheRoadByKeys) {
         if (nextName && *nextName) {
             EXPECT_TRUE(AwaitSpoken(nextName)) << "Orca said:\n" << SpokenText();
         }
-        int times = 0;
-        for (const std::string& line : Spoken())
-            times += line.find(refusal) != std::string::npos;
+        const int times = TimesSpoken(refusal);
         EXPECT_EQ(times, 1) << "the balloon's text said " << times << " times; Orca said:\n"
                             << SpokenText();
         editor->Hide();
@@ -147,10 +138,7 @@ TEST_P(OrcaHearsTest, TheRoadByKeys) {
         ASSERT_TRUE(AwaitSpoken(dlg.RecipientList->GetItemText(1, 1).utf8_string()))
             << "Down unheard; Orca said:\n"
             << SpokenText();
-        int tables = 0;
-        for (const std::string& line : Spoken())
-            tables += line.find("table with") != std::string::npos;
-        EXPECT_EQ(tables, 1) << "Orca said:\n" << SpokenText();
+        EXPECT_EQ(TimesSpoken("table with"), 1) << "Orca said:\n" << SpokenText();
         dlg.Hide();
     }
     {

@@ -18,7 +18,7 @@
 #include <wx/gtk/print.h>
 #include <wx/string.h>
 
-#include "tests/gui/PaperKeys.h"
+#include "tests/gui/Toolkit.h"
 #include "view/ReportPainter.h"
 #include "view/ReportPrintout.h"
 
@@ -192,7 +192,7 @@ struct PrintDialogAnswer::State {
     // Sends a key to the dialog; the walk goes on once the dialog saw it.
     void Send(unsigned long modifier, unsigned long keysym) {
         awaited = static_cast<guint>(modifier ? modifier : keysym);
-        SendKeyWith(modifier, keysym);
+        SendKey(keysym, modifier);
     }
     void Watch(GtkWidget* dialog) {
         if (watched == dialog)
@@ -361,7 +361,7 @@ gboolean PrintDialogAnswer::State::Tick() {
             gdk_window_get_origin(gtk_widget_get_window(dialog), &ox, &oy);
             GtkAllocation a;
             gtk_widget_get_allocation(tab, &a);
-            SendClickAt(ox + x + a.width / 2, oy + y + a.height / 2);
+            SendClick({ox + x + a.width / 2, oy + y + a.height / 2});
             gdk_display_sync(gtk_widget_get_display(dialog));
             clicked = true;
         }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/OwnFolders.h"
 #include "tests/TestPaths.h"
 #include "tests/gui/PumpUntil.h"
 
@@ -230,6 +232,9 @@ ProgramProcess::ProgramProcess(const std::vector<std::string>& args,
         envp.push_back(s.data());
     envp.push_back(nullptr);
 
+    // The program reads the login's folders of the system: they are this
+    // test process's own where it runs.
+    const LoginFoldersCover cover;
     const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     pid_ = ::fork();
@@ -244,6 +249,11 @@ ProgramProcess::ProgramProcess(const std::vector<std::string>& args,
         ::dup2(input, 0);
         ::dup2(log, 1);
         ::dup2(log, 2);
+        const char* step = "";
+        if (const int error = cover.Enter(&step)) {
+            std::fprintf(stderr, "ProgramProcess: cannot %s: %s\n", step, std::strerror(error));
+            ::_exit(126);
+        }
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }

@@ -51,7 +51,9 @@ private:
 // The program (the one the build made, unless another is named) started
 // with these arguments and environment variables (the rest as this process
 // has them); its output goes to a log file. Ended with SIGKILL if it still
-// runs when this goes.
+// runs when this goes. The login's folders it reads are this test
+// process's own (LoginFoldersCover in tests/OwnFolders.h): a test that starts
+// it skips where LoginFoldersCover::Possible says no.
 class ProgramProcess {
 public:
     ProgramProcess(const std::vector<std::string>& args,

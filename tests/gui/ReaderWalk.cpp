@@ -17,6 +17,23 @@ extern char** environ;
 
 namespace qv::test {
 
+std::string SpokenName(wxString label) {
+    label.Replace("&", "");
+    label.Trim();
+    const wxString fullWidthColon = wxString::FromUTF8("\xEF\xBC\x9A");
+    if (label.EndsWith(":") || label.EndsWith(fullWidthColon))
+        label.RemoveLast();
+    return label.Trim().utf8_string();
+}
+
+std::string SpokenButton(wxString label) {
+    const int open = label.Find("(&");
+    if (open != wxNOT_FOUND)
+        label = label.Left(static_cast<size_t>(open));
+    label.Replace("&", "");
+    return label.Trim().utf8_string();
+}
+
 std::string ReaderScript(const char* name) {
     std::string script = kAccessibleWalkScript;
     return script.substr(0, script.rfind('/') + 1) + name;

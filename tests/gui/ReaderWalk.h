@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <vector>
 
+class wxString;
 class wxTopLevelWindow;
 
 namespace qv::test {
@@ -24,6 +25,12 @@ inline constexpr const char* kNeedsAccessibilityBus =
 // wait for one that never comes, and is generous, since a reader is another
 // program that a busy machine may keep waiting.
 inline constexpr long kHeardWithinMs = 60000;
+
+// A label's text as a reader speaks the field's name: no closing colon, no
+// mnemonic mark.
+std::string SpokenName(wxString label);
+// A button's label as spoken: without its access key, "(&C)" included.
+std::string SpokenButton(wxString label);
 
 struct ReaderRun {
     int status = -1;    // the script's exit status; -1 when it did not end

@@ -16,7 +16,6 @@
 #include "document/CommandIds.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/gui/GuiTestSupport.h"
-#include "tests/gui/PaperKeys.h"
 #include "tests/gui/PaperPrint.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/Toolkit.h"
@@ -96,7 +95,7 @@ TEST_F(ReportPreviewPrintTest, CurrentPageIsThePreviewsPage) {
     const wxString third = report::ResFormat(46521, {3, report->TotalPages()});
     for (int i = 0; i < 2; ++i) {
         const wxString before = preview->GetStatusBar()->GetStatusText();
-        test::SendKeyWith(0, GDK_KEY_Page_Down);
+        test::SendKey(GDK_KEY_Page_Down);
         ASSERT_TRUE(
             test::PumpUntil([&] { return preview->GetStatusBar()->GetStatusText() != before; }));
     }
@@ -135,7 +134,7 @@ TEST_F(ReportPreviewPrintTest, CurrentPageOnAnotherSheetIsThePreviewsPageLaidOut
     const wxString shown = report::ResFormat(46521, {last, last});
     while (preview->GetStatusBar()->GetStatusText() != shown) {
         const wxString before = preview->GetStatusBar()->GetStatusText();
-        test::SendKeyWith(0, GDK_KEY_Page_Down);
+        test::SendKey(GDK_KEY_Page_Down);
         ASSERT_TRUE(test::PumpUntil([&] {
             return preview->GetStatusBar()->GetStatusText() != before;
         })) << "PageDown did not turn the preview's page";

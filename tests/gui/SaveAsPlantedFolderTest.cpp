@@ -85,17 +85,7 @@ protected:
             EXPECT_NE(dynamic_cast<wxFileDialog*>(dialog), nullptr)
                 << "Save As opened no file dialog";
             dialog->CallAfter([&, dialog] {
-                const auto field = [dialog] { return FocusedEntryText(dialog); };
-                // The dialog opens with the focus in its name field.
-                if (ToolkitDialogActive(dialog) && PumpUntil([&] { return field().has_value(); })) {
-                    keys.Char('a', wxMOD_CONTROL);
-                    keys.Text(typed.c_str());
-                    EXPECT_TRUE(PumpUntil([&] { return field() == typed; }))
-                        << "the name field holds " << field().value_or("nothing");
-                    typedIn = EnterUntilClosed(dialog, keys);
-                } else {
-                    ADD_FAILURE() << "the file dialog has no name field with the focus";
-                }
+                typedIn = TypeIntoFileDialog(dialog, typed, keys);
                 if (dialog->IsModal()) {
                     ADD_FAILURE() << "the file dialog stayed open";
                     dialog->EndModal(wxID_CANCEL);

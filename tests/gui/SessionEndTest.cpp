@@ -26,6 +26,7 @@
 #include "document/ResText.h"
 #include "document/StringTable.h"
 #include "platform/Utf8.h"
+#include "tests/OwnFolders.h"
 #include "tests/core/ChildProcess.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/core/FolderEntries.h"
@@ -43,6 +44,7 @@ namespace {
 constexpr unsigned kStrConnectionTitle = 35401;
 constexpr unsigned kStrOpenRecovered = 47451;
 constexpr unsigned kStrOpenRecoveredUntitled = 47471;
+constexpr unsigned kStrRecoveredTitle = 47478;
 
 using test::ScopedEnvironment;
 
@@ -64,6 +66,9 @@ protected:
     // A saved settings file, and a unit with other settings that the
     // program's profile points at.
     void SetUp() override {
+        std::string why;
+        if (!test::LoginFoldersCover::Possible(&why))
+            GTEST_SKIP() << "the program would meet the login's own folders: " << why;
         CQuorvelDoc saved(932);
         ASSERT_EQ(saved.SaveSettingsFile(file), 0);
         unitDoc.Blocks().unit.SetU8(0, 'U');
@@ -118,6 +123,13 @@ protected:
         for (const std::string& title : hand.TitlesOf(program.Pid()))
             titles += " [" + title + "]";
         return titles + "\n" + program.Log();
+    }
+    // The main window's title with recovered settings not saved yet, in the
+    // language the program speaks on its first start.
+    std::string RecoveredTitle() const {
+        test::ScopedGuiLanguage japanese(kLangJapanese);
+        return (wxString::Format(Res(kStrRecoveredTitle), "plant.qv") + " - Quorvelis")
+            .utf8_string();
     }
     static std::string PoolDisplay() {
         const char* display = std::getenv("DISPLAY");
@@ -192,11 +204,11 @@ TEST_F(SessionEndTest, SigtermKeepsUnsavedSettingsThatTheNextStartOffersAndOpens
     EXPECT_EQ(hand.TitlesOf(program->Pid()), std::vector<std::string>{"Quorvelis"})
         << "before the main window";
     ASSERT_TRUE(hand.Focus(question));
+    const std::vector<std::string> kept = RecoveryCopiesIn(folder);
     hand.Press("Return");
-    ASSERT_NE(hand.AwaitWindow(program->Pid(), mainTitle), 0u) << program->Log();
-    EXPECT_EQ(EntriesBesideItsNote(folder, program->Pid()), std::vector<std::string>{})
-        << "the copy is gone";
-    // They count as changed: the next end keeps them again.
+    ASSERT_NE(hand.AwaitWindow(program->Pid(), RecoveredTitle()), 0u) << Shown(hand, *program);
+    EXPECT_EQ(RecoveryCopiesIn(folder), kept) << "the copy stays until they are saved";
+    // They count as changed: the next end keeps them again, in its own copy.
     program->Signal(SIGTERM);
     ASSERT_TRUE(program->AwaitEnd());
     EXPECT_EQ(program->ExitCode(), 0) << program->Log();
@@ -311,8 +323,10 @@ TEST_F(SessionEndTest, TwoProgramsEndedTogetherKeepACopyEachAndTheNextStartOffer
                                                                                       : files[1];
     EXPECT_EQ(app.Document()->PathName(), second);
     EXPECT_FALSE(app.Document()->IsUnmodified());
-    EXPECT_EQ(EntriesBesideItsNote(folder, getpid()), std::vector<std::string>{})
-        << "both were answered";
+    // The copy of the settings opened stays until they are saved.
+    const std::string opened = app.Document()->RecoveredCopyPath();
+    EXPECT_EQ(EntriesBesideItsNote(folder, getpid()),
+              std::vector<std::string>{opened.substr(opened.rfind('/') + 1)});
     app.Document()->TakeSnapshot(kSnapshotSaved);
     test::RemoveOwnProfile();
     test::RemoveTree(folder);
@@ -346,7 +360,7 @@ TEST_F(SessionEndTest, AFileInThePlaceOfTheStateFolderSendsTheCopyToTheSpareFold
             if (start == 0) {
                 // In the language the program speaks.
                 const wxString notice(
-                    FormatResText(kMsgRecoveryKeptElsewhere,
+                    FormatResText(kMsgRecoveryKeptInRuntime,
                                   {Utf8ToWide(stateHome + "/quorvelis"),
                                    ResString(kStrFolderNotAFolder), Utf8ToWide(spare)}));
                 ASSERT_EQ(script.messages.size(), 1u);
@@ -386,11 +400,11 @@ TEST_F(SessionEndTest, AFileInThePlaceOfTheStateFolderSendsTheCopyToTheSpareFold
     const unsigned long question = hand.AwaitWindow(program->Pid(), "Quorvelis", true);
     ASSERT_NE(question, 0u) << program->Log();
     ASSERT_TRUE(hand.Focus(question));
+    const std::vector<std::string> kept = RecoveryCopiesIn(spare);
     hand.Press("Return");
-    ASSERT_NE(hand.AwaitWindow(program->Pid(), mainTitle), 0u) << Shown(hand, *program);
-    EXPECT_EQ(hand.TitlesOf(program->Pid()), std::vector<std::string>{mainTitle});
-    EXPECT_EQ(EntriesBesideItsNote(spare, program->Pid()), std::vector<std::string>{})
-        << "the copy is gone";
+    ASSERT_NE(hand.AwaitWindow(program->Pid(), RecoveredTitle()), 0u) << Shown(hand, *program);
+    EXPECT_EQ(hand.TitlesOf(program->Pid()), std::vector<std::string>{RecoveredTitle()});
+    EXPECT_EQ(RecoveryCopiesIn(spare), kept) << "the copy stays until they are saved";
 }
 
 // Settings never saved to a file are offered as such; a copy whose file

@@ -36,11 +36,16 @@ void SendClick(wxPoint at) {
     XFlush(display);
 }
 
-void SendKey(unsigned long keysym) {
+void SendKey(unsigned long keysym, unsigned long heldModifier) {
     Display* display = ToolkitDisplay();
+    const KeyCode held = heldModifier ? XKeysymToKeycode(display, heldModifier) : 0;
     const KeyCode code = XKeysymToKeycode(display, keysym);
+    if (held)
+        XTestFakeKeyEvent(display, held, True, CurrentTime);
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
+    if (held)
+        XTestFakeKeyEvent(display, held, False, CurrentTime);
     XFlush(display);
 }
 

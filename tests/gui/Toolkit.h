@@ -14,11 +14,13 @@ std::string WindowManagerName();
 void SyncToolkitDisplay();
 
 // A click of the first button at a point of the screen, and a key by its
-// keysym, sent through the toolkit's connection and flushed at once without
-// waiting: usable inside an operation that pumps its own wait box, where
-// DisplayInput cannot be called (it handles the input it sent).
+// keysym (while a modifier, by its keysym, is held), sent through the
+// toolkit's connection and flushed at once without waiting: usable inside
+// an operation that pumps its own wait box or runs a loop of its own (GTK's
+// print dialog), where DisplayInput cannot be called (it handles the input
+// it sent).
 void SendClick(wxPoint at);
-void SendKey(unsigned long keysym);
+void SendKey(unsigned long keysym, unsigned long heldModifier = 0);
 
 // A key of the display's keyboard that carries no character, bound to one
 // character while it is typed, as xdotool does; the key is free again after.

@@ -1,6 +1,7 @@
 #include "tests/gui/ToolkitDialog.h"
 
 #include "tests/gui/DisplayInput.h"
+#include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/stopwatch.h>
 
@@ -50,6 +51,27 @@ bool CompletionListShown(wxDialog* dialog) {
 }
 
 } // namespace
+
+bool TypeIntoFileDialog(wxDialog* dialog, const std::string& typed, test::DisplayInput& keys,
+                        bool location) {
+    const char* field = location ? "location field" : "name field";
+    if (!ToolkitDialogActive(dialog)) {
+        ADD_FAILURE() << "the file dialog never became active";
+        return false;
+    }
+    if (location)
+        keys.Char('l', wxMOD_CONTROL);
+    // The dialog opens with the focus in its name field.
+    if (!PumpUntil([&] { return FocusedEntryText(dialog).has_value(); })) {
+        ADD_FAILURE() << "the file dialog's " << field << " never had the focus";
+        return false;
+    }
+    keys.Char('a', wxMOD_CONTROL);
+    keys.Text(typed.c_str());
+    EXPECT_TRUE(PumpUntil([&] { return FocusedEntryText(dialog) == typed; }))
+        << "the " << field << " holds " << FocusedEntryText(dialog).value_or("nothing");
+    return EnterUntilClosed(dialog, keys);
+}
 
 bool EnterUntilClosed(wxDialog* dialog, test::DisplayInput& keys) {
     for (int press = 0; press < 3 && dialog->IsModal(); ++press) {

@@ -1,5 +1,5 @@
-// Reading the dialogs the toolkit builds itself (the file chooser), whose
-// focus and fields wxWidgets is not told of.
+// The dialogs the toolkit builds itself (the file chooser), whose focus and
+// fields wxWidgets is not told of: read, and typed into as a person does.
 #pragma once
 #include <optional>
 #include <string>
@@ -22,5 +22,12 @@ bool ToolkitDialogActive(wxDialog* dialog);
 // read and take an Enter to close itself, and then Enter goes again. False
 // when the dialog stayed open.
 bool EnterUntilClosed(wxDialog* dialog, test::DisplayInput& keys);
+
+// Types `typed` over the file chooser's name field (or, with `location`,
+// the location field Ctrl+L opens) once the dialog is active, then presses
+// Enter until it closed; true once Enter closed it. A step that fails fails
+// the test, naming it; the dialog may then still be open.
+bool TypeIntoFileDialog(wxDialog* dialog, const std::string& typed, test::DisplayInput& keys,
+                        bool location = false);
 
 } // namespace qv::test

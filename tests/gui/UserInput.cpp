@@ -195,15 +195,28 @@ bool TabTo(wxTopLevelWindow* top, const std::vector<wxWindow*>& controls, long l
     return true;
 }
 
+namespace {
+
+// Presses the arrow key and waits until at() has moved (two seconds at most).
+void ArrowStep(const std::function<long()>& at, int key) {
+    const long from = at();
+    DisplayInput().Char(key);
+    AwaitInputHandled();
+    PumpUntil([&] { return at() != from; }, 2000);
+}
+
+// Presses Down or Up towards `to` until at() is there, each key once the
+// last one moved it.
+bool ArrowUntil(const std::function<long()>& at, long to) {
+    for (int guard = 0; guard < 300 && at() != to; ++guard)
+        ArrowStep(at, at() < to ? WXK_DOWN : WXK_UP);
+    return at() == to;
+}
+
+} // namespace
+
 bool ArrowTo(wxControlWithItems* box, int item) {
-    test::DisplayInput sim;
-    for (int guard = 0; guard < 300 && box->GetSelection() != item; ++guard) {
-        const int from = box->GetSelection();
-        sim.Char(from < item ? WXK_DOWN : WXK_UP);
-        AwaitInputHandled();
-        PumpUntil([&] { return box->GetSelection() != from; }, 2000);
-    }
-    return box->GetSelection() == item;
+    return ArrowUntil([box] { return static_cast<long>(box->GetSelection()); }, item);
 }
 
 bool TypeOver(wxTextCtrl* edit, const char* text) {
@@ -238,21 +251,21 @@ wxString TypedAtEnd(wxTextCtrl* edit, const wxString& before, int key, wxChar wi
 }
 
 bool ArrowToRow(CQVListCtrl* list, long row) {
-    test::DisplayInput sim;
-    auto press = [&](int key) {
-        const long from = list->Anchor();
-        sim.Char(key);
-        AwaitInputHandled();
-        PumpUntil([&] { return list->Anchor() != from; }, 2000);
-    };
+    auto anchor = [list] { return list->Anchor(); };
     auto marked = [list, row] { return !list->HasCheckBoxes() || list->IsItemChecked(row); };
     // The anchor stays on a row whose mark went (a delete, an uncheck):
     // a step away and back marks it.
     if (list->Anchor() == row && !marked())
-        press(row > 0 ? WXK_UP : WXK_DOWN);
-    for (int guard = 0; guard < 300 && list->Anchor() != row; ++guard)
-        press(list->Anchor() < row ? WXK_DOWN : WXK_UP);
-    return list->Anchor() == row && marked();
+        ArrowStep(anchor, row > 0 ? WXK_UP : WXK_DOWN);
+    return ArrowUntil(anchor, row) && marked();
+}
+
+bool ArrowToFile(ReportList* list, long row) {
+    auto current = [list] { return list->CurrentRow(); };
+    // The first arrow only puts the keys on a row.
+    if (list->CurrentRow() < 0)
+        ArrowStep(current, WXK_DOWN);
+    return ArrowUntil(current, row);
 }
 
 std::vector<wxWindow*> ListParts(ReportList* list) {

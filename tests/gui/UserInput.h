@@ -54,6 +54,9 @@ wxString TypedAtEnd(wxTextCtrl* edit, const wxString& before, int key, wxChar wi
 // With the focus on the check-box list, moves its single check mark (its
 // anchor) to the row with the Up and Down keys.
 bool ArrowToRow(CQVListCtrl* list, long row);
+// With the focus on the list (the unit's files), moves the row the keys are
+// on to `row` by Up and Down.
+bool ArrowToFile(ReportList* list, long row);
 // The list and the windows inside it, one of which holds its focus.
 std::vector<wxWindow*> ListParts(ReportList* list);
 

@@ -70,9 +70,6 @@ constexpr int kMinutes = 1; // the cycle's unit: the second of seconds, minutes,
 const char kLogFileName[] = "Line1";
 const char kSavedName[] = "whole-job"; // Save As adds the extension
 
-using test::FocusedEntryText;
-using test::ToolkitDialogActive;
-
 std::vector<uint8_t> Blocks(const CQuorvelDoc& doc) {
     auto image = std::make_unique<TransferImage>();
     doc.DocToImage(*image);
@@ -383,18 +380,8 @@ void WholeJobTest::SaveThroughTheFileDialog() {
     script.Then([&](wxDialog* dialog) {
         EXPECT_NE(dynamic_cast<wxFileDialog*>(dialog), nullptr) << "Ctrl+S opened no file dialog";
         dialog->CallAfter([&, dialog] {
-            // The dialog opens with the focus in its name field.
-            if (ToolkitDialogActive(dialog) &&
-                test::PumpUntil([&] { return FocusedEntryText(dialog).has_value(); })) {
-                keys.Char('a', wxMOD_CONTROL);
-                keys.Text(typed.c_str());
-                EXPECT_TRUE(test::PumpUntil([&] { return FocusedEntryText(dialog) == typed; }))
-                    << "the name field holds " << FocusedEntryText(dialog).value_or("nothing");
-                test::DisplayInput enter;
-                test::EnterUntilClosed(dialog, enter);
-            } else {
-                ADD_FAILURE() << "the file dialog has no name field with the focus";
-            }
+            test::DisplayInput typing;
+            test::TypeIntoFileDialog(dialog, typed, typing);
             EndIfOpen(dialog, "the file dialog");
             done = true;
         });

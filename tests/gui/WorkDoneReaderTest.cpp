@@ -29,7 +29,7 @@
 #include "editors/files/FileSetDlg.h"
 #include "online/FtpClientDlg.h"
 #include "tests/gui/DisplayInput.h"
-#include "tests/gui/FileListInput.h"
+#include "tests/gui/FileListRows.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/ReaderFixture.h"
 #include "tests/gui/ReaderWalk.h"

@@ -6,11 +6,12 @@
 # reads (the state folders, the runtime folder, the temporary folder and,
 # in a mount namespace of its own, the login's /run/user/UID and /tmp), it
 # runs tests that write and remove the profile and keep and offer recovery
-# copies; afterwards every planted file is as it was and nothing was added
-# or taken away beside them.
+# copies, in the test process and in the program it starts; afterwards
+# every planted file is as it was and nothing was added or taken away
+# beside them.
 #   keeps_user_files.sh TEST_PROGRAM GTEST_FILTER [RUNNER ARGS...]
 # A runner (tests/gui/on_display.sh POOL bare) starts the program on a
-# display; without one the program runs headless and /tmp is covered too.
+# display.
 set -u
 program=$1 filter=$2
 shift 2
@@ -18,7 +19,7 @@ runner=("$@")
 say() { echo "keeps_user_files.sh: $*" >&2; }
 
 # The login's folders can be planted only where nobody else sees them: a
-# mount namespace with /run (and, headless, /tmp) of its own.
+# mount namespace with /run and /tmp of its own.
 if [ -z "${QV_KEEP_IN_NAMESPACE:-}" ]; then
     export QV_KEEP_IN_NAMESPACE=1
     for how in "--mount" "--map-root-user --mount"; do
@@ -37,10 +38,22 @@ if [ "$QV_KEEP_IN_NAMESPACE" = 1 ]; then
     mount -t tmpfs -o mode=0755 qv-run /run || { say "cannot cover /run"; exit 1; }
     mkdir -m 0755 /run/user && mkdir -m 0700 "/run/user/$uid" || exit 1
     login+=("/run/user/$uid/quorvelis")
-    if [ ${#runner[@]} -eq 0 ]; then
-        mount -t tmpfs -o mode=1777 qv-tmp /tmp || { say "cannot cover /tmp"; exit 1; }
-        login+=("/tmp/quorvelis-$uid")
-    fi
+    # Every name the system's /tmp holds (the checkout, the displays'
+    # sockets) stands again in the /tmp of its own, beside what is planted.
+    exec {old}</tmp || exit 1
+    mount -t tmpfs -o mode=1777 qv-tmp /tmp || { say "cannot cover /tmp"; exit 1; }
+    for from in "/proc/$$/fd/$old"/* "/proc/$$/fd/$old"/.[!.]* "/proc/$$/fd/$old"/..?*; do
+        to=/tmp/${from##*/}
+        if [ -L "$from" ]; then
+            ln -s "$(readlink "$from")" "$to"
+        elif [ -d "$from" ]; then
+            mkdir "$to" && mount --rbind "$from" "$to"
+        elif [ -e "$from" ]; then
+            : >"$to" && mount --bind "$from" "$to"
+        fi 2>/dev/null || [ ! -e "$from" ] || { say "cannot put back $to"; exit 1; }
+    done
+    exec {old}<&-
+    login+=("/tmp/quorvelis-$uid")
 fi
 user=$(mktemp -d /tmp/qv-user-files.XXXXXX) || { say "no temporary folder"; exit 1; }
 trap 'rm -rf "$user"' EXIT

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs a command beside Orca, the screen reader itself, as a blind user has
 # it: started on this display and accessibility bus (run inside
-# with_at_bus.sh), its speech on but without a speech server
-# (tests/gui/orca_silent.py), so that it writes every line it would speak
-# to its debug output ("SPEECH OUTPUT: '...'") and plays nothing. Its settings, home and
-# runtime folders are a temporary folder's, never the user's.
+# with_at_bus.sh), its speech on but without a speech server (with its
+# speech off, Orca would drop what it speaks outside a focus change, such as
+# a changed description), so that it writes every line it would speak to its
+# debug output ("SPEECH OUTPUT: '...'") and plays nothing. Its settings,
+# home and runtime folders are a temporary folder's, never the user's.
 #   with_orca.sh COMMAND [ARGS...]
 # The command finds the debug output in QV_ORCA_LOG; QV_ORCA_KEEP=FILE keeps
 # a copy. Exits 77 (skipped) only where Orca is not installed; where it is but
@@ -43,10 +44,29 @@ log=$dir/orca.log
 space=()
 unshare --pid --fork --mount-proc --kill-child true 2>/dev/null &&
     space=(unshare --pid --fork --mount-proc --kill-child)
+# Orca started with no speech server to load (it then speaks to its debug
+# output only, and starts no speech daemon), its debug file written line by
+# line: Orca opens it with the usual block buffer, and a spoken line could
+# wait in memory until 8 KiB more have come.
+#   python3 -c "$silent" ORCA_PROGRAM [ORCA'S OWN ARGUMENTS...]
+read -r -d '' silent <<'EOF'
+import builtins, runpy, sys
+ORCA = sys.argv.pop(1)
+_open = builtins.open
+sys.modules["speechd"] = None
+def _line_buffered_debug_file(file, mode="r", *args, **kwargs):
+    if "--debug-file" in sys.argv and file == sys.argv[sys.argv.index("--debug-file") + 1] \
+            and "w" in mode and not args and "buffering" not in kwargs:
+        kwargs["buffering"] = 1
+    return _open(file, mode, *args, **kwargs)
+builtins.open = _line_buffered_debug_file
+sys.argv[0] = ORCA
+runpy.run_path(ORCA, run_name="__main__")
+EOF
 # Orca's own interpreter, which has its modules, whatever python3 is first on the path.
 orca=$(command -v orca)
 interpreter=$(sed -n '1s/^#! *//p' "$orca")
-"${space[@]}" ${interpreter:-/usr/bin/python3} "$(dirname "$0")/orca_silent.py" "$orca" --user-prefs "$dir/prefs" --debug-file "$log" \
+"${space[@]}" ${interpreter:-/usr/bin/python3} -c "$silent" "$orca" --user-prefs "$dir/prefs" --debug-file "$log" \
     >"$dir/orca.out" 2>&1 &
 orca_pid=$!
 # Ready once it listens for the programs' events.

@@ -1,5 +1,6 @@
-// The unit file browser's list as the tests read and reach it: a report
-// list with the row's box in column 0 and the entry's name in column 1.
+// The unit file browser's list as the tests read it: a report list with
+// the row's box in column 0 and the entry's name in column 1. The keys
+// reach a row by ArrowToFile (tests/gui/UserInput.h).
 #pragma once
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -7,8 +8,6 @@
 #include <vector>
 #include <wx/arrstr.h>
 
-#include "tests/gui/DisplayInput.h"
-#include "tests/gui/PumpUntil.h"
 #include "ui/ReportList.h"
 
 namespace qv::test {
@@ -29,24 +28,6 @@ inline wxArrayString FileNames(ReportList* list) {
     for (long row = 0; row < list->GetItemCount(); ++row)
         names.push_back(list->GetItemText(row, kFileNameColumn));
     return names;
-}
-
-// With the focus on the list, moves the keys' row to `row` by Up and Down.
-inline bool ArrowToFile(ReportList* list, long row) {
-    DisplayInput sim;
-    if (list->CurrentRow() < 0) {
-        // The first arrow only puts the keys on a row.
-        sim.Char(WXK_DOWN);
-        AwaitInputHandled();
-        PumpUntil([&] { return list->CurrentRow() >= 0; }, 2000);
-    }
-    for (int guard = 0; guard < 300 && list->CurrentRow() != row; ++guard) {
-        const long from = list->CurrentRow();
-        sim.Char(from < row ? WXK_DOWN : WXK_UP);
-        AwaitInputHandled();
-        PumpUntil([&] { return list->CurrentRow() != from; }, 2000);
-    }
-    return list->CurrentRow() == row;
 }
 
 // The middle of a row's cell on the screen, as the toolkit draws it: column
