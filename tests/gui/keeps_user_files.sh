@@ -90,7 +90,7 @@ uncover() {
     done
     for i in "${!made[@]}"; do
         lock=${made_held[$i]}
-        if flock -x -w 300 "$lock"; then
+        if flock -x -w 60 "$lock"; then
             rmdir "${made[$i]}" || say "cannot remove ${made[$i]}, made for the test"
         else
             say "${made[$i]}, made for the test, is left: another test holds it"
