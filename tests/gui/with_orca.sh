@@ -40,10 +40,18 @@ export HOME=$dir/home XDG_CONFIG_HOME=$dir/config XDG_DATA_HOME=$dir/data \
 log=$dir/orca.log
 : >"$log"
 # Orca will not start beside another Orca of the same user (another test's,
-# the user's own): it runs in a process space of its own where one can be made.
+# the user's own): it runs in a process space of its own where one can be made,
+# as root, or else as an ordinary user in a user namespace of its own where
+# the user keeps its id (the buses know it by that).
 space=()
-unshare --pid --fork --mount-proc --kill-child true 2>/dev/null &&
-    space=(unshare --pid --fork --mount-proc --kill-child)
+for how in "" "--user --map-current-user"; do
+    # shellcheck disable=SC2086
+    if unshare $how --pid --fork --mount-proc --kill-child true 2>/dev/null; then
+        # shellcheck disable=SC2206
+        space=(unshare $how --pid --fork --mount-proc --kill-child)
+        break
+    fi
+done
 # Orca started with no speech server to load (it then speaks to its debug
 # output only, and starts no speech daemon), its debug file written line by
 # line: Orca opens it with the usual block buffer, and a spoken line could
