@@ -85,6 +85,17 @@ void AwaitInputHandled() {
     RunPendingEvents();
 }
 
+bool ProgramCaughtUp(long limitMs) {
+    // Twice: what the window manager does on an event may ask the program
+    // for more (a window given the focus takes it itself).
+    for (int round = 0; round < 2; ++round) {
+        if (HasWindowManager() && !WindowManagerCaughtUp(limitMs))
+            return false;
+        AwaitInputHandled();
+    }
+    return true;
+}
+
 bool AwaitShown(wxWindow* window) {
     wxWindow* top = wxGetTopLevelParent(window);
     if (!top)
@@ -159,10 +170,11 @@ bool FocusControl(wxWindow* control) {
         wxWindow* focus = wxWindow::FindFocus();
         return focus && (focus == control || control->IsDescendant(focus));
     };
-    wxStopWatch watch;
-    while (watch.Time() < kWaitMs) {
+    // Asked again where the program settled without it: a window that only
+    // just became active may pass the focus on once more.
+    for (int asked = 0; asked < 3; ++asked) {
         control->SetFocus();
-        if (PumpUntil(hasFocus, 500))
+        if (AwaitAfterInput(hasFocus))
             return true;
     }
     return false;

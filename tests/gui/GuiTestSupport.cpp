@@ -116,10 +116,10 @@ namespace {
 // Handled by the dialog's own loop: an EndModal under another active loop
 // would not end it.
 void AwaitEndedByInput(wxDialog* dialog, const std::string& input) {
-    wxStopWatch watch;
-    while (dialog->IsModal() && watch.Time() < kWaitMs) {
-        SyncWithDisplay();
-        RunPendingEvents();
+    Settling settling;
+    while (dialog->IsModal() && settling.Elapsed() < kWaitMs &&
+           !settling.Settled(std::min(kWaitMs - settling.Elapsed(), 2000L))) {
+        settling.Round(AwaitInputHandled);
         wxMilliSleep(2);
     }
     if (dialog->IsModal()) {
