@@ -98,6 +98,10 @@ set(no_manager_suites
     ThemeContrastTest RibbonLookTest StatusLegendColoursTest SettingsTreePicturesTest
     # Files and what start-up loads, no window road.
     ProfileWriteTest DamagedProfileTest StartUpCostTest ListFillersTest)
+# The windows' texts in each language: labels that fit, buttons and access
+# keys in the language, no key pressed (the title bar's own fit is
+# LabelsFitTest's, which runs under openbox too).
+set(no_manager_pattern "LanguageTest$")
 
 # The theme and the text scale are read when GTK starts: copies of the
 # suites that measure colours and fits run under the dark theme and the
@@ -159,7 +163,7 @@ foreach(suite IN LISTS suites)
     string(REGEX REPLACE "^.*/" "" bare_name "${suite}")
     register("${suite}" "${bare}" "${suite}.*" ${count}
         "${properties} LABELS gui COST ${count}${alone}")
-    if(NOT bare_name IN_LIST no_manager_suites)
+    if(NOT bare_name IN_LIST no_manager_suites AND NOT bare_name MATCHES "${no_manager_pattern}")
         register("${suite}.openbox" "${managed}" "${suite}.*" ${count}
             "${properties} LABELS [=[gui;openbox]=] COST ${count}${alone}")
     endif()
