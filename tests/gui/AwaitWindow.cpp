@@ -85,6 +85,15 @@ void AwaitInputHandled() {
     RunPendingEvents();
 }
 
+void RestUntilEvent() {
+    // A short timer bounds the rest; whatever comes first ends it.
+    const guint rest = g_timeout_add(
+        2, [](gpointer) { return gboolean(G_SOURCE_REMOVE); }, nullptr);
+    g_main_context_iteration(nullptr, TRUE);
+    if (g_main_context_find_source_by_id(nullptr, rest))
+        g_source_remove(rest);
+}
+
 bool ProgramCaughtUp(long limitMs) {
     // Twice: what the window manager does on an event may ask the program
     // for more (a window given the focus takes it itself).

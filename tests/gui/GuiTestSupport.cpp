@@ -120,7 +120,7 @@ void AwaitEndedByInput(wxDialog* dialog, const std::string& input) {
     while (dialog->IsModal() && settling.Elapsed() < kWaitMs &&
            !settling.Settled(std::min(kWaitMs - settling.Elapsed(), 2000L))) {
         settling.Round(AwaitInputHandled);
-        wxMilliSleep(2);
+        RestUntilEvent();
     }
     if (dialog->IsModal()) {
         ADD_FAILURE() << input << " did not end the dialog";

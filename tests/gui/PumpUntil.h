@@ -17,6 +17,12 @@ namespace qv::test {
 // wait that is met returns at once.
 constexpr long kWaitMs = 20000;
 
+// Rests until something is there for the program to handle, a few
+// milliseconds at most, and handles it: a question a reader asks over the
+// accessibility bus, or a reply from the display, is answered at once, not
+// after a nap.
+void RestUntilEvent();
+
 // Runs every event, as the main loop would, until done() holds or limitMs
 // have passed; false when it never held.
 template <class Done> bool PumpUntil(Done done, long limitMs = kWaitMs) {
@@ -29,7 +35,7 @@ template <class Done> bool PumpUntil(Done done, long limitMs = kWaitMs) {
             return true;
         if (watch.Time() > limitMs)
             return false;
-        wxMilliSleep(2);
+        RestUntilEvent();
     }
 }
 
@@ -98,7 +104,7 @@ template <class Done> Effect AwaitEffect(Done done, long limitMs = kWaitMs) {
             return Effect::OutOfTime;
         if (settling.Settled(std::min(left, 2000L)))
             return done() ? Effect::Seen : Effect::NotComing;
-        wxMilliSleep(2);
+        RestUntilEvent();
     }
 }
 // The same as a yes or no: true once done() holds.

@@ -375,7 +375,7 @@ bool AwaitInLoop(const std::function<bool()>& done) {
         if (settling.Settled(std::min(left, 2000L)))
             return done();
         settling.Round(AwaitInputHandled);
-        wxMilliSleep(2);
+        RestUntilEvent();
     }
     return true;
 }
