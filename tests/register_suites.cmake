@@ -112,6 +112,13 @@ set(dark_environment "GTK_THEME=Adwaita:dark")
 set(scaled_suites "(LabelsFitTest|ListColumnsFitTest)$")
 set(scaled_environment "GDK_DPI_SCALE=1.5")
 
+# A fresh clone orders the suites by their number of cases, about a second
+# each; the cases of these each walk a long road (a whole job, the print
+# dialog on several sheets, a listing cancelled in its wait box, another
+# user's planted folders), ten times that.
+set(long_case_suites ReportPaperSheetsTest ReportReadablePaperTest WholeJobTest
+    FileBrowserListingCancelTest FileBrowserPlantedFolderTest ProfileNotStoredWalkTest)
+
 set(properties "FIXTURES_REQUIRED gui_displays")
 set(bare "[=[${ON_DISPLAY}]=] [=[${POOL}]=] bare ")
 set(managed "[=[${ON_DISPLAY}]=] [=[${POOL}]=] wm ")
@@ -161,16 +168,20 @@ foreach(suite IN LISTS suites)
         set(alone " RUN_SERIAL TRUE")
     endif()
     string(REGEX REPLACE "^.*/" "" bare_name "${suite}")
+    set(cost ${count})
+    if(bare_name IN_LIST long_case_suites)
+        math(EXPR cost "10 * ${count}")
+    endif()
     register("${suite}" "${bare}" "${suite}.*" ${count}
-        "${properties} LABELS gui COST ${count}${alone}")
+        "${properties} LABELS gui COST ${cost}${alone}")
     if(NOT bare_name IN_LIST no_manager_suites AND NOT bare_name MATCHES "${no_manager_pattern}")
         register("${suite}.openbox" "${managed}" "${suite}.*" ${count}
-            "${properties} LABELS [=[gui;openbox]=] COST ${count}${alone}")
+            "${properties} LABELS [=[gui;openbox]=] COST ${cost}${alone}")
     endif()
     foreach(copy IN LISTS copies)
         if(suite MATCHES "${${copy}_suites}")
             register("${suite}.${copy}" "${bare}" "${suite}.*" ${count}
-                "${properties} LABELS gui COST ${count} ENVIRONMENT [=[${${copy}_environment}]=]")
+                "${properties} LABELS gui COST ${cost} ENVIRONMENT [=[${${copy}_environment}]=]")
         endif()
     endforeach()
 endforeach()
