@@ -351,7 +351,11 @@ private:
 // and Cancel by its key stops it. The unit holds its answer to the first
 // frame as long as Orca is given to speak: the box's text and Cancel are
 // heard while the link waits for it, not only between frames.
-TEST_P(OrcaHearsWindowsTest, ATransferIsHeardWhileItRuns) {
+// Beside an Orca of its own, apart from the table: each takes long, and
+// side by side they end sooner.
+class OrcaHearsTransferTest : public OrcaHearsWindowsTest {};
+
+TEST_P(OrcaHearsTransferTest, ATransferIsHeardWhileItRuns) {
     constexpr unsigned kStrPercentDone = 48200;
     unitsim::UnitSimulator sim;
     sim.SetRunMode(false);
@@ -419,6 +423,9 @@ TEST_P(OrcaHearsWindowsTest, ATransferIsHeardWhileItRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OrcaHearsWindowsTest,
+                         ::testing::Values(test::kGuiLanguages[0], test::kGuiLanguages[1]),
+                         test::GuiLanguageName);
+INSTANTIATE_TEST_SUITE_P(Languages, OrcaHearsTransferTest,
                          ::testing::Values(test::kGuiLanguages[0], test::kGuiLanguages[1]),
                          test::GuiLanguageName);
 

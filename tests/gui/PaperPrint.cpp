@@ -511,10 +511,10 @@ std::vector<std::wstring> PaperPages(const std::string& pdf) {
     return pages;
 }
 
-PaperSheet PaperWords(const std::string& pdf, int page) {
-    const std::string p = std::to_string(page);
-    const std::string html =
-        Run("pdftotext -bbox -enc UTF-8 -f " + p + " -l " + p + " '" + pdf + "' -");
+namespace {
+
+// One page of pdftotext -bbox's output: its size and its words.
+PaperSheet SheetOf(const std::string& html) {
     PaperSheet sheet;
     std::smatch m;
     const std::regex size(R"re(<page width="([\d.]+)" height="([\d.]+)")re");
@@ -530,6 +530,24 @@ PaperSheet PaperWords(const std::string& pdf, int page) {
                                std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
                                std::stod((*it)[4])});
     return sheet;
+}
+
+} // namespace
+
+PaperSheet PaperWords(const std::string& pdf, int page) {
+    const std::string p = std::to_string(page);
+    return SheetOf(Run("pdftotext -bbox -enc UTF-8 -f " + p + " -l " + p + " '" + pdf + "' -"));
+}
+
+std::vector<PaperSheet> PaperWordsOfEveryPage(const std::string& pdf) {
+    const std::string html = Run("pdftotext -bbox -enc UTF-8 '" + pdf + "' -");
+    std::vector<PaperSheet> sheets;
+    for (size_t at = html.find("<page "); at != std::string::npos;) {
+        const size_t next = html.find("<page ", at + 1);
+        sheets.push_back(SheetOf(html.substr(at, next == std::string::npos ? next : next - at)));
+        at = next;
+    }
+    return sheets;
 }
 
 PaperBox CellBox(const report::Report& report, int page, const report::PrintRecord& r) {
