@@ -578,6 +578,28 @@ TEST_F(RecoveryPlacesKeep, AKillWhileTheSessionsEndWritesItsCopyIsToldAtTheNextS
     }
 }
 
+// A session that ends with nothing unsaved, or with its copy kept, leaves
+// no note of its own: the next start says nothing.
+TEST_F(RecoveryPlacesKeep, AnEndWithNothingLostLeavesNoNote) {
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "a copy kept" : "nothing unsaved");
+        test::TempDir here;
+        RecoveryPlaces places{here.File("state"), here.File("spare")};
+        const test::ChildEnd end = test::RunInChild([&] {
+            ReserveLostCopyNote(places); // at the start
+            if (!changed)
+                doc.TakeSnapshot(kSnapshotSaved);
+            KeepAtSessionEnd(doc, places, ReplaceOptions{});
+            return 0;
+        });
+        ASSERT_TRUE(end.finished);
+        ASSERT_EQ(end.exitCode, 0);
+        EXPECT_EQ(LostAtEndNotice(places), L"");
+        EXPECT_EQ(test::FolderEntries(places.folder).size(), changed ? 1u : 0u)
+            << "only the copy stays";
+    }
+}
+
 // The notes of a program that still runs stay, whatever a start does: the
 // one it reserved, and the one its end is writing its copy under. Once it
 // is gone, the next start tells the kill.
