@@ -3,6 +3,7 @@
 #include <wx/menu.h>
 
 #include "document/CommandIds.h"
+#include "ui/FocusReturn.h"
 #include "ui/FormRows.h"
 #include "ui/Messages.h"
 #include "ui/StdButtons.h"
@@ -50,6 +51,7 @@ bool CDlgBase::Show(bool show) {
     if (show && !IsShown()) {
         MakeRoomForTitle(this);
         TieFormLabels(this);
+        KeepFocusAsShown(this);
     }
     return wxDialog::Show(show);
 }
