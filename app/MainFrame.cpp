@@ -23,6 +23,7 @@ namespace qv {
 
 namespace {
 constexpr unsigned kStrTreePaneCaption = 3207;
+constexpr unsigned kStrRecoveredTitle = 47478; // "%s" the file's name
 } // namespace
 
 CMainFrame::CMainFrame(CQuorvelDoc& doc, const WindowContext& context)
@@ -118,7 +119,11 @@ wxRibbonBar& CMainFrame::Ribbon() const {
 }
 
 void CMainFrame::UpdateTitle() {
-    SetTitle(DocumentFileName(doc_) + " - " + kProductName);
+    // Recovered settings are in no file yet, until they are saved or dropped.
+    const wxString name = doc_.HoldsRecovered()
+                              ? wxString::Format(Res(kStrRecoveredTitle), DocumentFileName(doc_))
+                              : DocumentFileName(doc_);
+    SetTitle(name + " - " + kProductName);
 }
 
 void CMainFrame::SetCaptionText(const wxString& text) {

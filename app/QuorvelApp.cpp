@@ -276,7 +276,7 @@ bool CQuorvelApp::ChooseStart(const std::string& file) {
     return false;
 }
 
-bool CQuorvelApp::OpenDocument(const RecoveredSettings* recovered) {
+bool CQuorvelApp::OpenDocument(RecoveredSettings* recovered) {
     doc_ = std::make_unique<CQuorvelDoc>(codePage);
     doc_->SetLoginFolders(loginFolders_);
     doc_->SetRecentFileSink(this);
@@ -429,10 +429,8 @@ int CQuorvelApp::KeepForRecovery() {
         DropLostCopyNote(recoveryPlaces_);
         return 0;
     }
-    const KeptRecovery kept = KeepRecoveryCopy(*doc_, recoveryPlaces_);
-    if (kept.error == 0)
-        DropLostCopyNote(recoveryPlaces_);
-    else
+    const KeptRecovery kept = KeepAtSessionEnd(*doc_, recoveryPlaces_);
+    if (kept.error != 0)
         std::fprintf(stderr,
                      "quorvelis: the unsaved settings could not be kept in %s nor in another "
                      "place (%s)%s\n",

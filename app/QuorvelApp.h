@@ -49,8 +49,9 @@ public:
     // recovery copy, the rest is stored as at Exit, and the program ends.
     void EndSession();
     // Writes the recovery copy when the settings have unsaved changes, in
-    // the state folder or else the spare one; 0, or the system error (also
-    // told on the standard error).
+    // the state folder or else a spare one, the reserved note marked while
+    // it is written; 0, or the system error (also told on the standard
+    // error).
     int KeepForRecovery();
     // The main window is going away.
     void MainFrameClosed() { frame_ = nullptr; }
@@ -93,7 +94,7 @@ private:
     std::unique_ptr<RecoveredSettings> OfferRecovered();
     void TakeRegisteredInfo();
     bool ChooseStart(const std::string& file);
-    bool OpenDocument(const RecoveredSettings* recovered);
+    bool OpenDocument(RecoveredSettings* recovered);
     void ShowMainWindow();
     void ReportStartUpIfProbed();
 

@@ -4,12 +4,12 @@
 #          every core (goal: 8 minutes on 8 cores)
 #   cold   the same with an empty compiler cache, held to two cores with
 #          taskset -c 0,1 (goal: 30 minutes)
-#   ctest  CTest on every core in a fresh clone, built first (goal: 3 minutes):
+#   ctest  CTest on every core in a fresh clone, built first (goal: 2.5 minutes):
 #          no times of earlier runs there, so CTest orders the tests as on a
 #          new CI machine; with the sum of every test's own time and the
 #          machine's load before and after
-#   soak   tests/gui/soak.sh: 3 runs of the window tests with every core busy
-#          (goal: 0 failures)
+#   soak   tests/gui/soak.sh: 2 runs of the whole suite with two busy
+#          processes a core (goal: 0 failures)
 # Usage: bench/measure_tests.sh [warm|cold|ctest|soak]...   (all four by default)
 # The clones are made from the committed HEAD (with a link to the checkout's
 # ../shared beside them, where it has one); what their runs print goes to a
@@ -67,7 +67,7 @@ for w in "${what[@]}"; do
         took=$((SECONDS - start))
         load_after=$(cut -d' ' -f1-3 /proc/loadavg)
         rm -rf "$dir"
-        figure "CTest run of a fresh clone, $cores cores$([ $rc -eq 0 ] || echo ', FAILED')" "$(minutes $took)" "3:00"
+        figure "CTest run of a fresh clone, $cores cores$([ $rc -eq 0 ] || echo ', FAILED')" "$(minutes $took)" "2:30"
         # What the tests took one by one, added up: the run's wall time hides
         # how much the suite grew when more cores share it.
         sum=$(sed -n 's/.*Test *#[0-9]*: .* \([0-9.]*\) sec$/\1/p' "$logs/ctest.log" | awk '{ s += $1 } END { printf "%d", s }')
@@ -75,12 +75,18 @@ for w in "${what[@]}"; do
         figure "  sum of the $count tests' own times" "$(minutes "$sum")" "-"
         figure "  load average (1, 5, 15 min) before" "$load_before" "-"
         figure "  load average (1, 5, 15 min) after" "$load_after" "-"
+        echo "  the ten longest tests:"
+        sed -n 's/.*Test *#[0-9]*: \([^ ]*\) .* \([0-9.]*\) sec$/\2 \1/p' "$logs/ctest.log" |
+            sort -rn | head -10 | awk '{ printf "    %7.1f s  %s\n", $1, $2 }'
         ;;
     soak)
         scripts/build.sh build >"$logs/soak-build.log" 2>&1 || { echo "build failed: $logs/soak-build.log"; exit 1; }
-        tests/gui/soak.sh 3 >"$logs/soak.log" 2>&1
+        start=$SECONDS
+        tests/gui/soak.sh --load $((2 * cores)) 2 >"$logs/soak.log" 2>&1
+        took=$((SECONDS - start))
         failures=$(sed -n 's/^soak: [0-9]* runs, \([0-9]*\) failures.*/\1/p' "$logs/soak.log")
-        figure "window tests, 3 runs with every core busy: failures" "${failures:-?}" "0"
+        figure "whole suite, 2 runs, two busy processes a core: failures" "${failures:-?}" "0"
+        figure "  the two runs took" "$(minutes $took)" "-"
         ;;
     warm)
         # The cache holds what this checkout built; a first clone fills in

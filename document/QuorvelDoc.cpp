@@ -1,6 +1,7 @@
 #include "document/QuorvelDoc.h"
 
 #include <cstring>
+#include <utility>
 
 namespace qv {
 
@@ -52,6 +53,9 @@ void CQuorvelDoc::RestoreSnapshot() {
 }
 
 bool CQuorvelDoc::IsUnmodified() const {
+    // Recovered settings are in no file yet, whatever their saved state.
+    if (recovered_)
+        return false;
     // The header is not compared: a save rewrites it without changing the settings.
     for (int i = kBlockUnit; i < kBlockCount; ++i) {
         if (i == kBlockSpare64)
@@ -71,11 +75,21 @@ void CQuorvelDoc::SetPathName(const std::string& path, bool addToRecent) {
 }
 
 void CQuorvelDoc::TakeRecovered(const ImageBlocks& live, const ImageBlocks& saved,
-                                const std::string& path, const FileStamp& stamp) {
+                                const std::string& path, const FileStamp& stamp,
+                                HeldRecoveryCopy copy, bool cutShortSave) {
     *live_ = live;
     *saved_ = saved;
     SetPathName(path, false);
     pathStamp_ = stamp;
+    recoveredCopy_ = std::move(copy);
+    recovered_ = true;
+    cutShortSave_ = cutShortSave;
+}
+
+void CQuorvelDoc::DropRecovered() {
+    recoveredCopy_.Remove();
+    recovered_ = false;
+    cutShortSave_ = false;
 }
 
 } // namespace qv

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "document/HeldRecoveryCopy.h"
 #include "document/SettingsImage.h"
 #include "platform/Clock.h"
 #include "platform/FileReplace.h"
@@ -80,8 +81,10 @@ public:
 
     // Settings file.
     // Where the file's owner cannot be kept and it is written over in place,
-    // the settings are kept as a recovery copy until it is on disk. options
-    // (its steps, its flush) are the tests' way in.
+    // the settings are kept as a recovery copy until it is on disk; a write
+    // that failed midway keeps that copy, and the document holds it as it
+    // holds recovered settings. A save that succeeds drops the recovered
+    // settings' copy. options (its steps, its flush) are the tests' way in.
     int SaveSettingsFile(const std::string& path, ReplaceOptions options = {});
     // Where that copy may go besides the environment's folders: the
     // system's login folders unless its owner names others.
@@ -116,9 +119,20 @@ public:
     const ImageBlocks& SavedBlocks() const { return *saved_; }
     // Takes over settings kept from an earlier session exactly as they were:
     // the live and saved states, the file and its stamp (not added to the
-    // recent files).
+    // recent files). They count as not saved, whatever their saved state
+    // says, until they are saved or dropped, and their copy stays on disk
+    // meanwhile; `cutShortSave`: they were being saved over their file in
+    // place when the program was killed.
     void TakeRecovered(const ImageBlocks& live, const ImageBlocks& saved, const std::string& path,
-                       const FileStamp& stamp);
+                       const FileStamp& stamp, HeldRecoveryCopy copy = {},
+                       bool cutShortSave = false);
+    // The settings came from a recovery copy and are not saved yet.
+    bool HoldsRecovered() const { return recovered_; }
+    bool RecoveredFromCutShortSave() const { return recovered_ && cutShortSave_; }
+    // The copy they came from (empty: none).
+    const std::string& RecoveredCopyPath() const { return recoveredCopy_.Path(); }
+    // The user dropped them: the copy goes, and they count as other settings.
+    void DropRecovered();
     void SetRecentFileSink(RecentFileSink* sink) { recent_ = sink; }
 
     uint32_t currentItem = 1;
@@ -131,6 +145,7 @@ public:
 
 private:
     struct UndoState;
+    void TakeCutShortSave(const std::string& path, HeldRecoveryCopy copy);
 
     uint32_t codePage_;
     const Clock& clock_;
@@ -144,6 +159,9 @@ private:
     int lastErrno_ = 0;
     ReplaceFacts lastSaveFacts_;
     LoginFolders loginFolders_ = SystemLoginFolders();
+    bool recovered_ = false;
+    bool cutShortSave_ = false;
+    HeldRecoveryCopy recoveredCopy_;
 };
 
 // Copies every block but SpareBlock64 from one image to another.

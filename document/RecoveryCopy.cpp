@@ -105,6 +105,13 @@ std::vector<uint8_t> CopyBytes(const CQuorvelDoc& doc, const std::string& path,
     return out;
 }
 
+// The copy a session's end keeps: the document's settings under their file;
+// recovered settings of a save cut short stay that.
+std::vector<uint8_t> SessionCopyBytes(const CQuorvelDoc& doc) {
+    return CopyBytes(doc, doc.PathName(), doc.PathStamp(),
+                     doc.RecoveredFromCutShortSave() ? kCutShortSave : 0);
+}
+
 bool ParseCopy(const std::vector<uint8_t>& bytes, RecoveredSettings& out) {
     if (bytes.size() < kSizeWithoutPath)
         return false;
@@ -163,6 +170,14 @@ private:
     sigset_t before_;
 };
 
+// The part of a copy's name that no other copy of the process shares.
+uint64_t UniqueNumber() {
+    uint64_t unique = 0;
+    if (::getrandom(&unique, sizeof unique, GRND_NONBLOCK) != sizeof unique)
+        unique = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return unique;
+}
+
 } // namespace
 
 std::string OwnRecoveryCopyName() {
@@ -170,11 +185,7 @@ std::string OwnRecoveryCopyName() {
     static std::string name;
     const pid_t pid = ::getpid();
     if (pid != namedFor) {
-        uint64_t unique = 0;
-        if (::getrandom(&unique, sizeof unique, GRND_NONBLOCK) != sizeof unique)
-            unique =
-                static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-        name = RecoveryCopyName(static_cast<long>(pid), unique);
+        name = RecoveryCopyName(static_cast<long>(pid), UniqueNumber());
         namedFor = pid;
     }
     return name;
@@ -183,8 +194,7 @@ std::string OwnRecoveryCopyName() {
 namespace {
 
 int WriteCopyBytes(const std::vector<uint8_t>& bytes, const std::string& folder,
-                   ReplaceOptions options) {
-    const std::string name = OwnRecoveryCopyName();
+                   const std::string& name, ReplaceOptions options) {
     options.temporaryName = RecoveryTemporaryName(name);
     options.within = folder; // no link there leads the copy out
     // Private from its first byte: a start offers only a private copy.
@@ -201,21 +211,21 @@ int WriteRecoveryCopy(const CQuorvelDoc& doc, const std::string& folder,
                       const ReplaceOptions& options) {
     if (doc.IsUnmodified())
         return 0;
-    const std::vector<uint8_t> bytes = CopyBytes(doc, doc.PathName(), doc.PathStamp(), 0);
+    const std::vector<uint8_t> bytes = SessionCopyBytes(doc);
     const HeldSignals held;
     if (int err = MakeRecoveryFolders(folder))
         return err;
     // Never in a folder someone else owns or may write to.
     if (int err = OwnFolderRefusal(folder))
         return err;
-    return WriteCopyBytes(bytes, folder, options);
+    return WriteCopyBytes(bytes, folder, OwnRecoveryCopyName(), options);
 }
 
 KeptRecovery KeepRecoveryCopy(const CQuorvelDoc& doc, const RecoveryPlaces& places,
                               const ReplaceOptions& options) {
     if (doc.IsUnmodified())
         return {};
-    const std::vector<uint8_t> bytes = CopyBytes(doc, doc.PathName(), doc.PathStamp(), 0);
+    const std::vector<uint8_t> bytes = SessionCopyBytes(doc);
     const HeldSignals held;
     // What went wrong in a place that could be used (a full disk) says more
     // than a place refused; the first refusal otherwise.
@@ -226,34 +236,54 @@ KeptRecovery KeepRecoveryCopy(const CQuorvelDoc& doc, const RecoveryPlaces& plac
             refused = refused != 0 ? refused : error;
             continue;
         }
-        if (const int error = WriteCopyBytes(bytes, folder, options)) {
+        if (const int error = WriteCopyBytes(bytes, folder, OwnRecoveryCopyName(), options)) {
             failed = error;
             continue;
         }
         const std::string kept = folder + "/" + OwnRecoveryCopyName();
         PointToCopy(places, kept);
+        // The settings the document recovered are in the new copy now.
+        const std::string& older = doc.RecoveredCopyPath();
+        if (!older.empty() && older != kept)
+            ::unlink(older.c_str());
         return {0, kept};
     }
     const int error = failed != 0 ? failed : refused != 0 ? refused : ENOENT;
     return {error, {}, NoteLostCopy(places, error)};
 }
 
+KeptRecovery KeepAtSessionEnd(const CQuorvelDoc& doc, RecoveryPlaces& places,
+                              const ReplaceOptions& options) {
+    if (doc.IsUnmodified()) {
+        DropLostCopyNote(places);
+        return {};
+    }
+    MarkSessionEnding(places, OwnRecoveryCopyName(), doc.PathName());
+    const KeptRecovery kept = KeepRecoveryCopy(doc, places, options);
+    if (kept.error == 0)
+        DropLostCopyNote(places);
+    return kept;
+}
+
 KeptRecovery KeepCutShortSave(const CQuorvelDoc& doc, const std::string& path,
                               const RecoveryPlaces& places) {
     // The file is being rewritten: no stamp of it holds.
     const std::vector<uint8_t> bytes = CopyBytes(doc, path, FileStamp(), kCutShortSave);
+    // A name of its own: the copy of the settings the document holds, and
+    // the one the session's end writes, stay what they are.
+    const std::string name = RecoveryCopyName(static_cast<long>(::getpid()), UniqueNumber());
     const HeldSignals held;
     int err = MakeRecoveryFolders(places.folder);
     if (err == 0)
         err = OwnFolderRefusal(places.folder);
     if (err == 0)
-        err = WriteCopyBytes(bytes, places.folder, {});
-    std::string kept = places.folder + "/" + OwnRecoveryCopyName();
+        err = WriteCopyBytes(bytes, places.folder, name, {});
+    std::string kept = places.folder + "/" + name;
     if (err != 0) {
         err = MakePrivateFolder(places.spare);
         if (err == 0)
-            err = WriteCopyBytes(bytes, places.spare, {});
-        kept = places.spare + "/" + OwnRecoveryCopyName();
+            err = WriteCopyBytes(bytes, places.spare, name, {});
+        kept = places.spare + "/" + name;
     }
     if (err != 0)
         return {err, {}};
@@ -261,8 +291,8 @@ KeptRecovery KeepCutShortSave(const CQuorvelDoc& doc, const std::string& path,
     return {0, kept};
 }
 
-void RecoveredSettings::OpenIn(CQuorvelDoc& doc) const {
-    doc.TakeRecovered(*live, *saved, path, stamp);
+void RecoveredSettings::OpenIn(CQuorvelDoc& doc) {
+    doc.TakeRecovered(*live, *saved, path, stamp, std::move(copy), cutShortSave);
 }
 
 std::vector<std::string> RecoveryCopiesIn(const std::string& folder) {
@@ -333,11 +363,14 @@ std::unique_ptr<RecoveredSettings> OfferEachCopy(const RecoveryPlaces& places,
             case RecoveryRead::Ok:
                 break;
             }
+            // Another program runs with these settings.
+            if (!kept->copy.Hold(path))
+                continue;
             const bool open = kept->cutShortSave ? ask.AskOpenCutShortSave(kept->path)
                                                  : ask.AskOpenRecovered(kept->path);
-            ::unlink(path.c_str());
             if (open)
-                return kept;
+                return kept; // the copy stays until they are saved or dropped
+            kept->copy.Remove();
         }
     }
     return nullptr;

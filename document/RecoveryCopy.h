@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "document/HeldRecoveryCopy.h"
 #include "document/RecoveryPlaces.h"
 #include "document/SettingsImage.h"
 #include "platform/FileReplace.h"
@@ -43,16 +44,26 @@ struct KeptRecovery {
 // missing and refused when it is not the user's alone. A copy outside the
 // usual state folder leaves a pointer to its folder there. Where none takes
 // it, a note that names the error is left for the next start to tell
-// (NoteLostCopy).
+// (NoteLostCopy). Recovered settings the document held keep what they were
+// (a save cut short), and their older copy goes once the new one is whole.
 KeptRecovery KeepRecoveryCopy(const CQuorvelDoc& doc, const RecoveryPlaces& places,
                               const ReplaceOptions& options = {});
 
+// The whole end of a session with the reserved note: marked as ending
+// before the copy is written (MarkSessionEnding), so that a kill that cannot
+// wait (SIGKILL after SIGTERM) is told at the next start; removed once the
+// copy is whole, or left as the note of a copy no place took. Without
+// unsaved settings it only removes the note.
+KeptRecovery KeepAtSessionEnd(const CQuorvelDoc& doc, RecoveryPlaces& places,
+                              const ReplaceOptions& options = {});
+
 // A save that must write over its file in place (its owner cannot be kept)
-// keeps the settings it writes as this process's copy first, marked as a
-// save cut short, in the state folder or else the spare one; the caller
-// removes it once the file is on disk. A kill meanwhile leaves the whole
-// settings for the next start, which says what happened. The copy's path,
-// or the error that keeps the save from writing in place.
+// keeps the settings it writes as a copy of this process first, under a
+// name of its own, marked as a save cut short, in the state folder or else
+// the spare one; the caller removes it once the file is on disk. A kill
+// meanwhile leaves the whole settings for the next start, which says what
+// happened. The copy's path, or the error that keeps the save from writing
+// in place.
 KeptRecovery KeepCutShortSave(const CQuorvelDoc& doc, const std::string& path,
                               const RecoveryPlaces& places);
 
@@ -64,9 +75,12 @@ struct RecoveredSettings {
     // Kept by a save cut short while it wrote over path in place: the file
     // there may be torn.
     bool cutShortSave = false;
+    // The copy they were read from, held until they are saved or dropped.
+    HeldRecoveryCopy copy;
 
-    // The document takes them as they were: changed, under their file.
-    void OpenIn(CQuorvelDoc& doc) const;
+    // The document takes them as they were, under their file, as settings
+    // not saved yet; it holds their copy from then on.
+    void OpenIn(CQuorvelDoc& doc);
 };
 
 // The copies in the folder, oldest first. A copy still being written has
@@ -96,13 +110,14 @@ public:
 };
 
 // Start-up: the copies of every place (RecoveryPlacesToRead) are offered
-// one after another, the state folder's first,
-// each oldest first. Each leaves as soon as the user has answered. No goes
-// on to the next; Yes ends the questions, and the copies not yet offered
-// stay for the next start, since one program holds one set of settings. A
-// damaged copy is said so, set aside under a name that replaces nothing,
-// and the questions go on. The temporary files of writers that are gone
-// are removed, and so are the pointers to copies that are gone. Returns the
+// one after another, the state folder's first, each oldest first; a copy
+// another running program holds is not. No removes the copy and goes on to
+// the next; Yes ends the questions, and the copy stays, held, until its
+// settings are saved or dropped; the copies not yet offered stay for the
+// next start, since one program holds one set of settings. A damaged copy
+// is said so, set aside under a name that replaces nothing, and the
+// questions go on. The temporary files of writers that are gone are
+// removed, and so are the pointers to copies that are gone. Returns the
 // settings to open, or null.
 std::unique_ptr<RecoveredSettings> OfferRecoveryCopies(const RecoveryPlaces& places,
                                                        RecoveryQuestions& ask);

@@ -33,6 +33,10 @@ constexpr const char* kLostSuffix = ".note";
 // A program's reserved note, named for its process like a temporary.
 constexpr const char* kReservedPrefix = ".recovery-note-";
 constexpr const char* kReservedSuffix = ".reserved";
+// ".recovery-PID-UNIQUE.qvr.ending": the reserved note of a program that is
+// writing that copy at the end of its session, holding the settings' file.
+constexpr const char* kEndingPrefix = ".";
+constexpr const char* kEndingSuffix = ".ending";
 // "recovery-PID-UNIQUE.qvr.where" in the usual state folder: the folder of
 // that copy, kept elsewhere.
 constexpr const char* kPointerSuffix = ".where";
@@ -59,8 +63,8 @@ std::string PasswordDatabaseHome() {
     return found->pw_dir;
 }
 
-// A temporary or a reserved note left by a program that was killed midway;
-// one whose program still runs stays.
+// A temporary or a note left by a program that was killed midway; one
+// whose program still runs stays.
 bool LeftByAGoneWriter(const std::string& name, const std::string& prefix,
                        const std::string& suffix) {
     if (!StartsWith(name, prefix) || !EndsWith(name, suffix))
@@ -71,6 +75,16 @@ bool LeftByAGoneWriter(const std::string& name, const std::string& prefix,
     if (end == digits || *end != '-' || pid <= 0)
         return false;
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// The copy an ending note names, where name is one; else empty.
+std::string CopyOfEndingNote(const std::string& name) {
+    if (!StartsWith(name, kEndingPrefix) || !EndsWith(name, kEndingSuffix))
+        return {};
+    const std::string copy =
+        name.substr(std::strlen(kEndingPrefix),
+                    name.size() - std::strlen(kEndingPrefix) - std::strlen(kEndingSuffix));
+    return IsRecoveryCopyName(copy) && copy != kRecoveryFileName ? copy : std::string();
 }
 
 std::string FolderOf(const std::string& path) {
@@ -100,8 +114,9 @@ int LostNoteError(const std::string& name) {
     return error > 0 ? error : 0;
 }
 
-// The folder a pointer names: only from a regular file of the user's own,
-// read without waiting and only this far.
+// The path a pointer names (a folder), or a note (a settings file): only
+// from a regular file of the user's own, read without waiting and only this
+// far.
 std::string ReadPointer(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -166,6 +181,10 @@ std::string RecoveryTemporaryName(const std::string& copyName) {
 
 std::string ReservedNoteName(long pid) {
     return kReservedPrefix + std::to_string(pid) + "-0" + kReservedSuffix;
+}
+
+std::string EndingNoteName(const std::string& copyName) {
+    return kEndingPrefix + copyName + kEndingSuffix;
 }
 
 std::string RecoveryFolderFor(const char* stateHome, const char* home) {
@@ -259,6 +278,14 @@ int ReadyRecoveryPlace(const RecoveryPlaces& places, const std::string& folder) 
     if (const int error = MakeRecoveryFolders(folder))
         return error;
     return OwnFolderRefusal(folder);
+}
+
+RecoveryPlaceKind KindOfRecoveryPlace(const RecoveryPlaces& places, const std::string& folder) {
+    if (IsStateFolder(places, folder))
+        return RecoveryPlaceKind::State;
+    // SpareRecoveryFolderFor's names: "quorvelis-UID" in a temporary folder.
+    return StartsWith(NameOf(folder), "quorvelis-") ? RecoveryPlaceKind::Temporary
+                                                    : RecoveryPlaceKind::Runtime;
 }
 
 int RecoveryPlaceRefusal(const RecoveryPlaces& places, const std::string& folder) {
@@ -362,6 +389,42 @@ void DropLostCopyNote(RecoveryPlaces& places) {
     places.madeForNote.clear();
 }
 
+void MarkSessionEnding(RecoveryPlaces& places, const std::string& copyName,
+                       const std::string& file) {
+    const std::string name = EndingNoteName(copyName);
+    std::string note;
+    // A rename in one folder needs no new inode.
+    if (!places.reservedNote.empty()) {
+        const std::string renamed = FolderOf(places.reservedNote) + "/" + name;
+        if (::rename(places.reservedNote.c_str(), renamed.c_str()) == 0)
+            note = renamed;
+    }
+    int fd = -1;
+    if (note.empty()) {
+        for (const std::string& folder : RecoveryPlacesToWrite(places)) {
+            if (ReadyRecoveryPlace(places, folder) != 0)
+                continue;
+            fd = ::open((folder + "/" + name).c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                note = folder + "/" + name;
+                break;
+            }
+        }
+    } else {
+        fd = ::open(note.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    if (note.empty())
+        return; // the copy's own failure still leaves a note (NoteLostCopy)
+    places.reservedNote = note;
+    if (fd < 0)
+        return;
+    // Best effort: a full disk leaves the note without the name.
+    if (!file.empty() && ::write(fd, file.data(), file.size()) != static_cast<ssize_t>(file.size()))
+        ::ftruncate(fd, 0);
+    ::close(fd);
+}
+
 bool NoteLostCopy(const RecoveryPlaces& places, int error) {
     const std::string name = LostNoteName(error, static_cast<long>(::getpid()));
     // A rename in one folder needs no new inode.
@@ -382,15 +445,41 @@ bool NoteLostCopy(const RecoveryPlaces& places, int error) {
     return false;
 }
 
-int TakeLostCopyNotes(const RecoveryPlaces& places) {
-    int error = 0;
-    for (const std::string& folder : RecoveryPlacesToRead(places))
+namespace {
+
+// Whether the copy of that name is in one of the folders.
+bool CopyIsIn(const std::vector<std::string>& folders, const std::string& copy) {
+    struct stat st {};
+    return std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+        return ::lstat((folder + "/" + copy).c_str(), &st) == 0;
+    });
+}
+
+} // namespace
+
+LostCopies TakeLostCopyNotes(const RecoveryPlaces& places) {
+    LostCopies lost;
+    const std::vector<std::string> folders = RecoveryPlacesToRead(places);
+    for (const std::string& folder : folders)
         for (const std::string& name : FolderNames(folder)) {
+            const std::string path = folder + "/" + name;
             const int noted = LostNoteError(name);
-            if (noted != 0 && ::unlink((folder + "/" + name).c_str()) == 0 && error == 0)
-                error = noted;
+            if (noted != 0) {
+                if (::unlink(path.c_str()) == 0 && lost.error == 0)
+                    lost.error = noted;
+                continue;
+            }
+            // A note of an end that was killed: told once its program is
+            // gone, unless the copy got its name before the kill.
+            const std::string copy = CopyOfEndingNote(name);
+            if (copy.empty() || !LeftByAGoneWriter(copy, kCopyPrefix, kCopySuffix))
+                continue;
+            const bool kept = CopyIsIn(folders, copy);
+            const std::string file = ReadPointer(path);
+            if (::unlink(path.c_str()) == 0 && !kept)
+                lost.killed.push_back(file);
         }
-    return error;
+    return lost;
 }
 
 } // namespace qv

@@ -30,6 +30,9 @@ bool IsRecoveryCopyName(const std::string& name);
 std::string RecoveryTemporaryName(const std::string& copyName);
 // The note the program with that number reserves at its start.
 std::string ReservedNoteName(long pid);
+// That note once the program began to write the copy of that name at the
+// end of its session.
+std::string EndingNoteName(const std::string& copyName);
 
 // The folder of the copies: $XDG_STATE_HOME/quorvelis where that is an
 // absolute path, else HOME/.local/state/quorvelis.
@@ -87,6 +90,13 @@ std::vector<std::string> RecoveryPlacesToWrite(const RecoveryPlaces& places);
 // MakePrivateFolder's answer).
 int ReadyRecoveryPlace(const RecoveryPlaces& places, const std::string& folder);
 
+// What a place is, for start-up to say what becomes of copies kept there:
+// a state folder keeps them; the login's runtime folder is emptied when the
+// user logs out and at a shutdown; a folder in a temporary folder may be
+// emptied when the system restarts.
+enum class RecoveryPlaceKind { State, Runtime, Temporary };
+RecoveryPlaceKind KindOfRecoveryPlace(const RecoveryPlaces& places, const std::string& folder);
+
 // Whether a place of that list could take copies, for start-up to say: a
 // state folder is checked without making it (StateFolderRefusal), a spare
 // folder is made where it is missing.
@@ -118,7 +128,9 @@ int MakeRecoveryFolders(const std::string& folder);
 std::vector<std::string> FolderNames(const std::string& folder);
 
 // Removes the temporary files and reserved notes of programs that were
-// killed midway; one whose program still runs stays.
+// killed midway; one whose program still runs stays. The note of a program
+// killed while it wrote its copy at the end of its session is no leftover:
+// TakeLostCopyNotes tells it.
 void RemoveLeftTemporaries(const std::string& folder);
 
 // Makes this program's reserved note in the first place that takes it
@@ -127,15 +139,31 @@ void ReserveLostCopyNote(RecoveryPlaces& places);
 // Removes it: the program ends without losing anything.
 void DropLostCopyNote(RecoveryPlaces& places);
 
+// The end of the session is writing the copy `copyName` of the settings of
+// `file` (empty: settings without a file): the reserved note is renamed for
+// it (no room needed), then the file's name is written into it where the
+// disk takes it; without a reserved note a new one is made where a place
+// takes it. A kill before the copy is whole leaves it for the next start.
+void MarkSessionEnding(RecoveryPlaces& places, const std::string& copyName,
+                       const std::string& file);
+
 // Leaves a note naming the error for the next start to tell: the reserved
 // note renamed (no new inode needed), else a new empty note in the first
 // place that takes one (a disk without room for bytes still takes an empty
 // file). False where nothing took it.
 bool NoteLostCopy(const RecoveryPlaces& places, int error);
 
-// The error of a copy that a session's end could not keep, from the notes
-// left in any of the places (0: none); the notes are removed, so it is told
-// once.
-int TakeLostCopyNotes(const RecoveryPlaces& places);
+struct LostCopies {
+    int error = 0; // why no place took a copy (0: none)
+    // The files whose settings a session's end was killed while it wrote
+    // their copy (an empty one: settings without a file, or a note without
+    // room for the name).
+    std::vector<std::string> killed;
+};
+// What the sessions' ends could not keep, from the notes left in any of the
+// places; the notes are removed, so each is told once. The note of a program
+// killed while it wrote its copy counts only once that program is gone and
+// where the copy did not get its name; one of a program still running stays.
+LostCopies TakeLostCopyNotes(const RecoveryPlaces& places);
 
 } // namespace qv

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 #include "document/QuorvelDoc.h"
 #include "document/RecoveryCopy.h"
@@ -56,22 +57,27 @@ int CQuorvelDoc::SaveSettingsFile(const std::string& path, ReplaceOptions option
 
     // A kill while another's file is written over in place would tear it:
     // the settings wait as a recovery copy until the file is on disk.
-    std::string keptCopy;
+    HeldRecoveryCopy kept;
     options.keepInPlaceCopy = [&] {
-        const KeptRecovery kept = KeepCutShortSave(*this, path, RecoveryPlacesHere(loginFolders_));
-        keptCopy = kept.path;
-        return kept.error;
+        const KeptRecovery copy = KeepCutShortSave(*this, path, RecoveryPlacesHere(loginFolders_));
+        if (copy.error != 0)
+            return copy.error;
+        if (!kept.Hold(copy.path)) {
+            ::unlink(copy.path.c_str());
+            return EAGAIN;
+        }
+        return 0;
     };
-    options.dropInPlaceCopy = [&] {
-        if (!keptCopy.empty())
-            ::unlink(keptCopy.c_str());
-    };
+    options.dropInPlaceCopy = [&] { kept.Remove(); };
     const ReplaceResult saved = ReplaceFileContents(path, image->data(), image->size(), options);
     if (saved.error != 0) {
         lastErrno_ = saved.error;
         lastSaveFacts_ = saved.facts;
+        if (kept.Held())
+            TakeCutShortSave(path, std::move(kept));
         return saved.created ? kFileCannotOpen : saved.error;
     }
+    DropRecovered();
     live_->header = header;
     TakeSnapshot(kSnapshotSaved);
     SetPathName(path, true);
@@ -80,6 +86,17 @@ int CQuorvelDoc::SaveSettingsFile(const std::string& path, ReplaceOptions option
     pathStamp_.hashed = true;
     pathStamp_.contentHash = Fnv1a64(image->data(), image->size());
     return kFileOk;
+}
+
+// The write over the file in place failed midway: the file may be torn, and
+// the settings are now those of a save into it cut short, kept in their copy
+// until they are saved or dropped, as after a kill.
+void CQuorvelDoc::TakeCutShortSave(const std::string& path, HeldRecoveryCopy copy) {
+    recoveredCopy_.Remove();
+    SetPathName(path, false);
+    recoveredCopy_ = std::move(copy);
+    recovered_ = true;
+    cutShortSave_ = true;
 }
 
 int CQuorvelDoc::LoadSettingsFile(const std::string& path) {

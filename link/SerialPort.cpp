@@ -163,8 +163,15 @@ LinkResult SerialPort::Open(const std::string& path, uint32_t& lastError) {
         return fail(kSerialOpen, errno);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         return fail(kSerialOpen, errno);
+    // The port is ours now: a failure from here lifts the exclusive mark
+    // again, as Close does, or the next open fails while another side holds
+    // the terminal.
+    const auto failOwned = [&](LinkResult result, int err) {
+        (void)::ioctl(fd, TIOCNXCL);
+        return fail(result, err);
+    };
     if (!ApplyLine(settings_, t))
-        return fail(kSerialSetState, EINVAL);
+        return failOwned(kSerialSetState, EINVAL);
     if (IsPseudoTerminal(fd)) {
         // The codes were checked above; a pseudo-terminal takes them without
         // parity and with 8 bits, as it reports them anyway.
@@ -173,13 +180,13 @@ LinkResult SerialPort::Open(const std::string& path, uint32_t& lastError) {
         t.c_iflag &= ~INPCK;
     }
     if (::tcsetattr(fd, TCSANOW, &t) != 0)
-        return fail(kSerialSetState, errno);
+        return failOwned(kSerialSetState, errno);
     // tcsetattr succeeds when any change took; check that the speed did.
     termios now{};
     if (::tcgetattr(fd, &now) != 0)
-        return fail(kSerialGetState, errno);
+        return failOwned(kSerialGetState, errno);
     if (!SameSpeed(now, t))
-        return fail(kSerialSetState, EINVAL);
+        return failOwned(kSerialSetState, EINVAL);
     // RTS held on without handshake, DTR raised; a pseudo-terminal has no
     // modem lines, so their failure is no error.
     int bits = TIOCM_DTR;

@@ -6,8 +6,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "document/EditChars.h"
 #include "document/MessageType.h"
-#include "editors/shared/EditCharsModel.h"
 #include "ui/FormRows.h"
 #include "ui/Messages.h"
 #include "ui/ProfileMessage.h"

@@ -129,6 +129,9 @@ public:
     int Error() const { return error_; }
     // The file replaced: the target with its symbolic links followed.
     const std::string& Target() const { return target_; }
+    // The folder it stands in, as the walk found it (a descriptor; -1 where
+    // the walk failed).
+    int Folder() const { return folder_; }
     // What the failure met (empty while none).
     const ReplaceFacts& Facts() const { return facts_; }
     // After a Commit that succeeded: the file as written, from its own

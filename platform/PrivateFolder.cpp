@@ -59,10 +59,46 @@ int OwnFolderRefusal(const std::string& folder) {
     return OwnedFolderRefusal(st, 022);
 }
 
-int MakePrivateFolder(const std::string& folder) {
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+int MakePrivateFolderAt(int parent, const std::string& name, int& held, bool fresh) {
+    held = -1;
+    if (::mkdirat(parent, name.c_str(), 0700) != 0 && (fresh || errno != EEXIST))
         return errno;
-    return PrivateFolderRefusal(folder);
+    // Looked at through its own descriptor, never through a link.
+    const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st {};
+        return ::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)
+                   ? ELOOP
+                   : error;
+    }
+    struct stat st {};
+    const int error = ::fstat(fd, &st) != 0 ? errno : OwnedFolderRefusal(st, 077);
+    if (error != 0) {
+        ::close(fd);
+        return error;
+    }
+    held = fd;
+    return 0;
+}
+
+int MakePrivateFolder(const std::string& folder) {
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const size_t slash = path.rfind('/');
+    const std::string parent = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    const int in = ::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    int held = -1;
+    const int error = MakePrivateFolderAt(in, path.substr(slash + 1), held);
+    if (held >= 0)
+        ::close(held);
+    ::close(in);
+    return error;
 }
 
 } // namespace qv

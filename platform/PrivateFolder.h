@@ -1,6 +1,6 @@
 // Folders the program keeps files of its own in: whether one can be used
 // where it is meant to be, and one private to the user in a place others
-// share (the temporary folder).
+// share (the temporary folder, a team's folder).
 #pragma once
 #include <string>
 
@@ -24,8 +24,15 @@ int PrivateFolderRefusal(const std::string& folder);
 // others may write to.
 int OwnFolderRefusal(const std::string& folder);
 
-// Makes the folder, private to the user, where it is missing (its parent
-// must exist), then checks it as PrivateFolderRefusal does.
+// Makes the folder `name` in the folder `parent` (a descriptor), private to
+// the user, and holds it: `held` is a descriptor of that very folder, so
+// whatever is renamed meanwhile, what goes into it goes there. Where it is
+// there already it is taken as found, unless `fresh` asks for one made here
+// (EEXIST). Then checked as PrivateFolderRefusal checks: 0, or its refusal
+// (nothing is held then).
+int MakePrivateFolderAt(int parent, const std::string& name, int& held, bool fresh = false);
+
+// The same by path (its parent must exist); nothing stays held.
 int MakePrivateFolder(const std::string& folder);
 
 } // namespace qv

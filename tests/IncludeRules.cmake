@@ -14,11 +14,13 @@
 # The windows' rules:
 # ui:             ui/ includes nothing from editors/, online/, view/ or app/.
 # editors-shared: editors/shared/ includes nothing from another editors/ folder.
+# online:         online/ includes nothing from editors/ (the editors open the
+#                 online windows; what both use lives in the core or ui/).
 # below-app:      editors/, online/ and view/ include nothing from app/ outside
 #                 app/core/ (the view asks its host through view/ViewHost.h).
 cmake_minimum_required(VERSION 3.25)
 
-set(rules no-window shared-core core-windows platform ui editors-shared below-app)
+set(rules no-window shared-core core-windows platform ui editors-shared online below-app)
 if(NOT RULE IN_LIST rules)
     message(FATAL_ERROR "No such rule: '${RULE}'")
 endif()
@@ -62,6 +64,10 @@ function(qv_breaks_rule file target result)
     elseif(RULE STREQUAL "editors-shared")
         if(file MATCHES "^editors/shared/" AND target MATCHES "^editors/"
            AND NOT target MATCHES "^editors/shared/")
+            set(broken TRUE)
+        endif()
+    elseif(RULE STREQUAL "online")
+        if(file MATCHES "^online/" AND target MATCHES "^editors/")
             set(broken TRUE)
         endif()
     elseif(RULE STREQUAL "below-app")

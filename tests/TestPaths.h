@@ -5,7 +5,6 @@
 
 namespace qv::test {
 
-extern const char* const kModuleDir;            // the language modules, beside the programs
 extern const char* const kFixtureDir;           // tests/fixtures
 extern const char* const kFtpServerScript;      // tests/link/ftp_server.py
 extern const char* const kFtpServerPython;      // the full path of a python3 with pyftpdlib

@@ -5,6 +5,7 @@
 #include <wx/control.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace qv {
@@ -79,6 +80,7 @@ constexpr char kPinKey[] = "qv-label-pin";
 struct LabelPin {
     GtkWidget* field = nullptr; // weak
     bool fixed = false;         // this field (or none); else any field no label of ours names
+    bool greyed = false;        // by us, while none of its fields shows
 };
 
 void ForgetField(LabelPin* pin) {
@@ -197,6 +199,94 @@ void GuardLabel(wxWindow* text) {
         Pin(label, nullptr, false);
 }
 
+namespace {
+
+// The fields the label names, as a person reads its row: the one its key
+// belongs to, then the rest of its line, as a reader is told of them.
+std::vector<GtkWidget*> NamedFields(GtkWidget* label) {
+    std::vector<GtkWidget*> fields;
+    if (GtkWidget* first = gtk_label_get_mnemonic_widget(GTK_LABEL(label)))
+        if (!gtk_widget_in_destruction(first))
+            fields.push_back(first);
+    AtkRelationSet* relations = atk_object_ref_relation_set(gtk_widget_get_accessible(label));
+    if (!relations)
+        return fields;
+    if (AtkRelation* named =
+            atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABEL_FOR)) {
+        GPtrArray* targets = atk_relation_get_target(named);
+        for (guint i = 0; targets && i < targets->len; ++i) {
+            auto* target = ATK_OBJECT(g_ptr_array_index(targets, i));
+            GtkWidget* field = GTK_IS_ACCESSIBLE(target)
+                                   ? gtk_accessible_get_widget(GTK_ACCESSIBLE(target))
+                                   : nullptr;
+            if (field && !gtk_widget_in_destruction(field) &&
+                std::find(fields.begin(), fields.end(), field) == fields.end())
+                fields.push_back(field);
+        }
+    }
+    g_object_unref(relations);
+    return fields;
+}
+
+// Shown wherever its label is: the field and each of its parents up to the
+// one that holds the label too (the window itself may not be shown yet).
+bool ShownBeside(GtkWidget* field, GtkWidget* label) {
+    for (GtkWidget* w = field; w && !gtk_widget_is_ancestor(label, w); w = gtk_widget_get_parent(w))
+        if (!gtk_widget_get_visible(w))
+            return false;
+    return true;
+}
+
+// The key takes the keys to the first field of the label that shows; a
+// hidden one would take them out of sight.
+gboolean TakeLabelKey(GtkWidget* label, gboolean cycling, gpointer) {
+    const std::vector<GtkWidget*> fields = NamedFields(label);
+    if (fields.empty())
+        return FALSE; // the toolkit's own way
+    for (GtkWidget* field : fields)
+        if (ShownBeside(field, label))
+            return gtk_widget_mnemonic_activate(field, cycling);
+    gtk_widget_error_bell(label);
+    return TRUE;
+}
+
+// While none of its fields shows, the label looks disabled and its key is
+// no key: the toolkit passes over a label that is not sensitive.
+void KeyLiveWhileShown(GtkWidget* label) {
+    auto* pin = static_cast<LabelPin*>(g_object_get_data(G_OBJECT(label), kPinKey));
+    if (!pin || gtk_widget_in_destruction(label))
+        return;
+    const std::vector<GtkWidget*> fields = NamedFields(label);
+    const bool shown = std::any_of(fields.begin(), fields.end(),
+                                   [label](GtkWidget* f) { return ShownBeside(f, label); });
+    if (!fields.empty() && !shown && gtk_widget_get_sensitive(label)) {
+        gtk_widget_set_sensitive(label, FALSE);
+        pin->greyed = true;
+    } else if ((fields.empty() || shown) && pin->greyed) {
+        gtk_widget_set_sensitive(label, TRUE);
+        pin->greyed = false;
+    }
+}
+
+void FieldShownOrHidden(GObject*, GParamSpec*, gpointer label) {
+    KeyLiveWhileShown(GTK_WIDGET(label));
+}
+
+// The label's key follows the field on and off the screen.
+void FollowField(GtkWidget* label, GtkWidget* field) {
+    if (!g_signal_handler_find(label, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+                               reinterpret_cast<gpointer>(TakeLabelKey), nullptr))
+        g_signal_connect(label, "mnemonic-activate", G_CALLBACK(TakeLabelKey), nullptr);
+    if (!g_signal_handler_find(
+            field, static_cast<GSignalMatchType>(G_SIGNAL_MATCH_FUNC | G_SIGNAL_MATCH_DATA), 0, 0,
+            nullptr, reinterpret_cast<gpointer>(FieldShownOrHidden), label))
+        g_signal_connect_object(field, "notify::visible", G_CALLBACK(FieldShownOrHidden), label,
+                                GConnectFlags(0));
+    KeyLiveWhileShown(label);
+}
+
+} // namespace
+
 void TieLabel(wxWindow* label, wxWindow* field) {
     if (!label || !field || !label->GetHandle() || !field->GetHandle())
         return;
@@ -213,6 +303,7 @@ void TieLabel(wxWindow* label, wxWindow* field) {
             // The label's mnemonic, too, then takes the keys to its own
             // field (the first, where it names a line of them).
             Pin(labelWidget, field->GetHandle(), true);
+            FollowField(labelWidget, field->GetHandle());
             return;
         }
     }
@@ -222,6 +313,8 @@ void TieLabel(wxWindow* label, wxWindow* field) {
         atk_object_add_relationship(to, ATK_RELATION_LABELLED_BY, from);
         atk_object_add_relationship(from, ATK_RELATION_LABEL_FOR, to);
     }
+    if (GTK_IS_LABEL(labelWidget))
+        FollowField(labelWidget, field->GetHandle());
 }
 
 namespace {

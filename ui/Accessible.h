@@ -1,6 +1,8 @@
 // What a screen reader learns of a window beyond what the toolkit tells it by
-// itself: which visible label names a field, and the role, name and text of a
-// window that draws itself. Calls below wxWidgets stay behind these.
+// itself: which visible label names a field (and so where the label's access
+// key takes the keys), the role, name and description of a window that draws
+// itself, one event for each move of the focus. These reach below wxWidgets,
+// into GTK and its accessibility objects.
 #pragma once
 
 class wxString;
@@ -33,7 +35,8 @@ protected:
 
 // The field is named by the label (a static text, or a check box or radio
 // button beside it) and the label says what it names, whichever of the two
-// was made first.
+// was made first. The label's key takes the keys to the first field it names
+// that shows; while none shows, the label looks disabled and has no key.
 void TieLabel(wxWindow* label, wxWindow* field);
 // Whether one of our labels names the field already.
 bool HasLabel(wxWindow* field);

@@ -75,6 +75,16 @@ void BindEnterOpensRow(ReportList* list, std::function<void(long)> edit, EnterWi
         list, [list] { return list->RowReached(); }, std::move(edit), without);
 }
 
+void BindDeleteKey(wxWindow* list, std::function<void()> remove) {
+    list->Bind(wxEVT_KEY_DOWN, [remove](wxKeyEvent& e) {
+        const int key = e.GetKeyCode();
+        if ((key == WXK_DELETE || key == WXK_NUMPAD_DELETE) && !e.HasAnyModifiers())
+            remove();
+        else
+            e.Skip();
+    });
+}
+
 void BindColumnWidthSaver(wxWindow* page, ReportList* list, std::function<void()> save) {
     list->Bind(wxEVT_LIST_COL_END_DRAG, [page, save](wxListEvent& e) {
         e.Skip();

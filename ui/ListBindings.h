@@ -1,5 +1,6 @@
 // The common bindings of the check-box lists: a double click or Enter that
-// opens a row's editor, and column widths kept after a drag. Space on a
+// opens a row's editor, Delete that deletes as the window's button does, and
+// column widths kept after a drag. Space on a
 // row's box comes with the boxes themselves (ReportList).
 #pragma once
 #include <functional>
@@ -38,6 +39,10 @@ void BindEnterOpensRow(CQVListCtrl* list, std::function<void(long)> edit,
 // first selected one.
 void BindEnterOpensRow(ReportList* list, std::function<void(long)> edit,
                        EnterWithoutRow without = EnterWithoutRow::GoesOn);
+
+// Delete (or the keypad's Delete) on the list runs `remove`: what the
+// window's Delete button does, its question too.
+void BindDeleteKey(wxWindow* list, std::function<void()> remove);
 
 // After the user dragged a column's edge, `save` keeps the new widths.
 void BindColumnWidthSaver(wxWindow* page, ReportList* list, std::function<void()> save);

@@ -74,7 +74,9 @@ long CQVListCtrl::RowForSpace() const {
 }
 
 void CQVListCtrl::Click(long item, long column, bool shift, bool ctrl) {
-    if (item < 0 || column <= 0 || (RowSetAside && RowSetAside(item))) {
+    // Column 0 is the box, where the rows have boxes.
+    const long firstText = HasCheckBoxes() ? 1 : 0;
+    if (item < 0 || column < firstText || (RowSetAside && RowSetAside(item))) {
         anchor_ = -1;
         return;
     }

@@ -92,6 +92,17 @@ struct ReportListPlatform {
                               gpointer data) {
         return static_cast<ReportList*>(data)->showingChecks_ ? TRUE : FALSE;
     }
+    // A label's access key takes the keys to the rows, where Tab puts them:
+    // the frame the toolkit would focus shows no row and sends Down on to
+    // the next control.
+    static gboolean AccessKey(GtkWidget* frame, gboolean, gpointer data) {
+        auto* list = static_cast<ReportList*>(data);
+        if (list->IsEnabled())
+            list->SetFocus();
+        else
+            gtk_widget_error_bell(frame);
+        return TRUE;
+    }
     static gboolean Released(GtkWidget*, GdkEventButton* event, gpointer data) {
         auto* list = static_cast<ReportList*>(data);
         if (event->button == 1 && list->headerPressed_)
@@ -239,6 +250,8 @@ void ReportList::ConnectPlatform() {
     gtk_tree_view_set_enable_search(GTK_TREE_VIEW(tree), FALSE);
     g_signal_connect(tree, "button-press-event", G_CALLBACK(ReportListPlatform::Pressed), this);
     g_signal_connect(tree, "button-release-event", G_CALLBACK(ReportListPlatform::Released), this);
+    g_signal_connect(GetHandle(), "mnemonic-activate", G_CALLBACK(ReportListPlatform::AccessKey),
+                     this);
 }
 
 void ReportList::HideOwnSelection() {
@@ -283,6 +296,15 @@ void ReportList::ShowChecksAsSelection() {
     KeysCellToldSelected(this);
     checksShownSelected_ = true;
     ShowEveryCheck();
+}
+
+void ReportList::ShowOwnSelection() {
+    checksAreSelection_ = false;
+    checksShownSelected_ = false;
+    SetWindowStyleFlag(GetWindowStyleFlag() & ~wxDV_MULTIPLE);
+    GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(GtkGetTreeView()));
+    gtk_tree_selection_set_select_function(selection, nullptr, nullptr, nullptr);
+    gtk_tree_selection_set_mode(selection, GTK_SELECTION_SINGLE);
 }
 
 void ReportList::ShowEveryCheck() {
@@ -516,6 +538,10 @@ bool ReportList::EnableCheckBoxes(bool enable) {
     if (enable == checkBoxes_)
         return true;
     checkBoxes_ = enable;
+    // Without boxes no check can be the selection: the keys' row is, drawn
+    // and told as selected.
+    if (!enable && checksAreSelection_)
+        ShowOwnSelection();
     RebuildViewColumns();
     return true;
 }

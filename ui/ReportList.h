@@ -64,7 +64,8 @@ public:
     // and a click on a box toggle it (each click of a double click too);
     // Enter never does. A double click elsewhere on a row opens it (a list
     // event); Enter, where the host does not open the row, presses the
-    // window's default button.
+    // window's default button. Without boxes, a list whose checks were its
+    // selection selects the keys' row again.
     bool EnableCheckBoxes(bool enable = true);
     bool HasCheckBoxes() const { return checkBoxes_; }
     void CheckItem(long row, bool check);
@@ -141,6 +142,8 @@ private:
     // The row's box shown as its selection, where the checks are it.
     void ShowCheck(long row);
     void ShowEveryCheck();
+    // The list's own selection again, where its checks were it.
+    void ShowOwnSelection();
     // A press on a row's box: toggles it; true when it was one.
     bool BoxPressed(const wxMouseEvent& mouse);
     void AddViewColumn(size_t index);

@@ -1,12 +1,9 @@
 #include "view/PrintToFile.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <set>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -82,11 +79,6 @@ bool PrintToFile::WritesAFile(GtkPrintSettings* settings) {
 
 namespace {
 
-std::string ParentOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 int ReadAll(int folder, const std::string& name, std::vector<uint8_t>& bytes) {
     const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
@@ -155,14 +147,10 @@ void PrintToFile::Divert() {
     g_free(path);
     name_ = path_.substr(path_.rfind('/') + 1);
     // The links are followed, and refused, as a save follows them, before
-    // anything is printed.
-    // Where the owner cannot be kept (a colleague's file in a team folder) the
-    // print goes over the old one in place, as it always did: a print is made
-    // again by printing again, and no settings are at stake.
-    ReplaceOptions options;
-    options.keepInPlaceCopy = [] { return 0; };
-    options.dropInPlaceCopy = [] {};
-    replacement_ = std::make_unique<FileReplacement>(path_, options);
+    // anything is printed. A colleague's file whose owner cannot be kept
+    // is refused at the end: without a place for the whole new file, it is
+    // never written over in place.
+    replacement_ = std::make_unique<FileReplacement>(path_);
     error_ = replacement_->Create();
     if (error_ == 0)
         error_ = MakeFolder();
@@ -170,26 +158,16 @@ void PrintToFile::Divert() {
         return; // Begin stops the job before it writes anything
     // The folder by its descriptor: whatever another user renames meanwhile,
     // GTK writes in the folder made here.
-    const std::string into = "/proc/self/fd/" + std::to_string(folder_) + "/" + name_;
+    const std::string into = "/proc/self/fd/" + std::to_string(folder_.Fd()) + "/" + name_;
     gchar* diverted = g_filename_to_uri(into.c_str(), nullptr, nullptr);
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, diverted);
     g_free(diverted);
 }
 
 int PrintToFile::MakeFolder() {
-    std::string pattern = ParentOf(path_) + "/" + TemporaryPrefixFor(path_) + "XXXXXX";
-    if (!::mkdtemp(pattern.data()))
-        return errno;
-    folderPath_ = pattern;
-    folder_ = ::open(folderPath_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat st {};
-    if (folder_ < 0 || ::fstat(folder_, &st) != 0)
-        return errno;
-    // Another user who swapped in a folder of theirs is not written to (a
-    // folder that hands its group down gives this one its set-group bit).
-    if (st.st_uid != ::geteuid() || (st.st_mode & 0777) != 0700)
-        return EACCES;
-    return 0;
+    // In the folder the walk found, by its descriptor: the one the file is
+    // replaced in. Whatever a killed print left there goes first.
+    return folder_.Make(replacement_->Folder(), TemporaryPrefixFor(path_));
 }
 
 void PrintToFile::Begin() {
@@ -212,7 +190,7 @@ bool PrintToFile::Finish(bool printed) {
         return true;
     if (error_ == 0 && printed) {
         std::vector<uint8_t> bytes;
-        error_ = ReadAll(folder_, name_, bytes);
+        error_ = ReadAll(folder_.Fd(), name_, bytes);
         if (error_ == 0)
             error_ = replacement_->Write(bytes.data(), bytes.size());
         if (error_ == 0)
@@ -232,26 +210,7 @@ bool PrintToFile::Finish(bool printed) {
 
 void PrintToFile::Drop() {
     replacement_.reset();
-    if (folder_ >= 0) {
-        // Everything GTK left in it, then the folder, if it is still the
-        // one made here.
-        if (DIR* entries = ::fdopendir(::dup(folder_))) {
-            while (dirent* entry = ::readdir(entries))
-                if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                    ::unlinkat(folder_, entry->d_name, 0);
-            ::closedir(entries);
-        }
-        struct stat made {
-        }, named{};
-        if (::fstat(folder_, &made) == 0 && ::lstat(folderPath_.c_str(), &named) == 0 &&
-            made.st_dev == named.st_dev && made.st_ino == named.st_ino)
-            ::rmdir(folderPath_.c_str());
-        ::close(folder_);
-        folder_ = -1;
-    } else if (!folderPath_.empty()) {
-        ::rmdir(folderPath_.c_str());
-    }
-    folderPath_.clear();
+    folder_.Remove(); // with everything GTK left in it
 }
 
 } // namespace qv

@@ -1,13 +1,17 @@
 // Print to File written the way a save writes: GTK's file printer writes
-// into a folder of the program's own, made beside the chosen file and open
-// to this user alone, and what it wrote then replaces the chosen name by the
-// program's one-step write, with Save's rules for links, owners and rights.
-// Left to itself GTK would write through any link another user put there.
+// into a scratch folder of the program's own, made beside the chosen file
+// and open to this user alone, and what it wrote then replaces the chosen
+// name by the program's one-step write, with Save's rules for links, owners
+// and rights. Left to itself GTK would write through any link another user
+// put there. A file whose owner could not be kept is refused rather than
+// written over in place: a print cut short would leave it torn.
 #pragma once
 #include <gtk/gtk.h>
 #include <memory>
 #include <string>
 #include <wx/string.h>
+
+#include "platform/ScratchFolder.h"
 
 namespace qv {
 
@@ -48,8 +52,7 @@ private:
     std::string path_;      // that file's path
     std::string name_;      // its last name, also the name GTK writes in the folder
     std::unique_ptr<FileReplacement> replacement_;
-    std::string folderPath_; // the program's folder beside the chosen file
-    int folder_ = -1;
+    ScratchFolder folder_; // the program's folder beside the chosen file
     int error_ = 0;
     wxString reason_;
 };

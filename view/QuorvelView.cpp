@@ -236,8 +236,12 @@ bool CQuorvelView::AskSaveChanges() {
         ShowMessage(kMbYesNoCancel, wxString::Format(Res(kStrSaveChanges), DocumentFileName(doc_)));
     if (answer == kIdCancel)
         return false;
-    if (answer == kIdNo)
+    if (answer == kIdNo) {
+        // The user drops them: recovered settings leave their copy behind.
+        doc_.DropRecovered();
+        host_.UpdateTitle();
         return true;
+    }
     if (doc_.IsUntitled())
         OnFileSaveAs();
     else
@@ -289,6 +293,9 @@ bool CQuorvelView::SaveTo(const std::string& path) {
         host_.UpdateTitle();
         return true;
     }
+    // A write over the file in place that failed midway leaves the settings
+    // recovered, under that file.
+    host_.UpdateTitle();
     const int err = rc > 0 ? rc : doc_.LastFileErrno();
     ShowMessage(kMbOk,
                 wxString::Format(Res(kStrSaveFailed), wxString(Utf8ToWide(path)),

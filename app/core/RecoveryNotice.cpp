@@ -14,6 +14,19 @@ namespace {
 constexpr const char* kNoticeSection = "Settings";
 constexpr const char* kNoticeName = "RecoveryFolderNotice";
 
+// What becomes of the copies in the place that takes them instead.
+unsigned KeptInstead(RecoveryPlaceKind kind) {
+    switch (kind) {
+    case RecoveryPlaceKind::State:
+        return kMsgRecoveryKeptInState;
+    case RecoveryPlaceKind::Runtime:
+        return kMsgRecoveryKeptInRuntime;
+    case RecoveryPlaceKind::Temporary:
+        break;
+    }
+    return kMsgRecoveryKeptInTemporary;
+}
+
 } // namespace
 
 std::wstring FolderRefusalText(int error) {
@@ -65,7 +78,7 @@ std::wstring RecoveryPlaceNotice(const RecoveryPlaces& places, ProfileStore& pro
     profile.WriteText(kNoticeSection, kNoticeName, said);
     const std::wstring folder = Utf8ToWide(places.folder);
     if (!instead.empty())
-        return FormatResText(kMsgRecoveryKeptElsewhere,
+        return FormatResText(KeptInstead(KindOfRecoveryPlace(places, instead)),
                              {folder, FolderRefusalText(error), Utf8ToWide(instead)});
     return FormatResText(kMsgRecoveryKeptNowhere,
                          {folder, FolderRefusalText(error), Utf8ToWide(places.spare),
@@ -73,9 +86,17 @@ std::wstring RecoveryPlaceNotice(const RecoveryPlaces& places, ProfileStore& pro
 }
 
 std::wstring LostAtEndNotice(const RecoveryPlaces& places) {
-    const int error = TakeLostCopyNotes(places);
-    return error == 0 ? std::wstring()
-                      : FormatResText(kMsgRecoveryLostAtEnd, {FolderRefusalText(error)});
+    const LostCopies lost = TakeLostCopyNotes(places);
+    std::wstring said;
+    const auto add = [&](const std::wstring& text) {
+        said += (said.empty() ? L"" : L"\n\n") + text;
+    };
+    for (const std::string& file : lost.killed)
+        add(file.empty() ? ResString(kMsgRecoveryKilledAtEndUntitled)
+                         : FormatResText(kMsgRecoveryKilledAtEnd, {Utf8ToWide(file)}));
+    if (lost.error != 0)
+        add(FormatResText(kMsgRecoveryLostAtEnd, {FolderRefusalText(lost.error)}));
+    return said;
 }
 
 } // namespace qv

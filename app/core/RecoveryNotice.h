@@ -9,13 +9,18 @@
 
 namespace qv {
 
-constexpr unsigned kMsgRecoveryKeptElsewhere = 47454; // folder, reason, spare folder
-constexpr unsigned kMsgRecoveryKeptNowhere = 47455;   // folder, reason, spare, its reason
+// Each: folder, reason, the folder that takes the copies instead.
+constexpr unsigned kMsgRecoveryKeptInTemporary = 47454;
+constexpr unsigned kMsgRecoveryKeptInState = 47476;
+constexpr unsigned kMsgRecoveryKeptInRuntime = 47477;
+constexpr unsigned kMsgRecoveryKeptNowhere = 47455; // folder, reason, spare, its reason
 constexpr unsigned kStrFolderNotAFolder = 47456;
 constexpr unsigned kStrFolderNotWritable = 47457;
 constexpr unsigned kStrFolderNotPrivate = 47458;
 constexpr unsigned kMsgRecoveryLostAtEnd = 47472; // reason
 constexpr unsigned kStrDiskFullThere = 47473;
+constexpr unsigned kMsgRecoveryKilledAtEnd = 47474; // the settings' file
+constexpr unsigned kMsgRecoveryKilledAtEndUntitled = 47475;
 
 // The reason a folder cannot be used, from the system error of its check.
 std::wstring FolderRefusalText(int error);
@@ -25,12 +30,15 @@ std::wstring FolderRefusalText(int error);
 // remembers what was said until the folder can be used again, so a problem
 // that comes back, or another one, is said again. It names the first of the
 // other places that takes the copies instead (the usual state folder before
-// the spare one); a spare folder is made here where it is needed, so the
-// notice says whether it serves.
+// the spare one), and what becomes of copies there (KindOfRecoveryPlace); a
+// spare folder is made here where it is needed, so the notice says whether
+// it serves.
 std::wstring RecoveryPlaceNotice(const RecoveryPlaces& places, ProfileStore& profile);
 
 // What start-up says when the last session's end could not keep its unsaved
-// settings anywhere: empty when it could (or it was said already).
+// settings: no place took them, or the program was killed while it wrote
+// them (the file they belong to named). Empty when nothing was lost (or it
+// was said already).
 std::wstring LostAtEndNotice(const RecoveryPlaces& places);
 
 } // namespace qv

@@ -5,9 +5,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "document/EditChars.h"
 #include "document/MessageType.h"
 #include "editors/PortAdvancedDlg.h"
-#include "editors/shared/EditCharsModel.h"
 #include "editors/shared/PortChoiceControls.h"
 #include "ui/FrameBox.h"
 #include "ui/Messages.h"

@@ -12,9 +12,9 @@
 #include <wx/utils.h>
 
 #include "document/CodeText.h"
+#include "document/EditChars.h"
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
-#include "editors/shared/EditCharsModel.h"
 #include "editors/shared/PortChoiceControls.h"
 #include "editors/triggers/TriggerListDlg.h"
 #include "link/UnitSession.h"

@@ -48,6 +48,8 @@ CConfigUserDlg::CConfigUserDlg(wxWindow* parent, CQuorvelDoc& doc, ConfigCopies&
     BindEnterOpensRow(
         UserList, [this](long row) { EditRecipient(row); }, EnterWithoutRow::Stops);
     ClearButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDeleteUsers(); });
+    // Clear is this list's delete.
+    BindDeleteKey(UserList, [this] { OnDeleteUsers(); });
     Bind(wxEVT_CHAR_HOOK, &CConfigUserDlg::OnCharHook, this);
     UserList->Bind(wxEVT_CONTEXT_MENU, &CConfigUserDlg::OnContextMenu, this);
     Bind(

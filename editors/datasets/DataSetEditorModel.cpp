@@ -6,10 +6,10 @@
 
 #include "document/AddressText.h"
 #include "document/CodePageText.h"
+#include "document/EditChars.h"
 #include "document/QuorvelDoc.h"
 #include "document/TextFormat.h"
 #include "document/ValueText.h"
-#include "editors/shared/EditCharsModel.h"
 
 namespace qv {
 

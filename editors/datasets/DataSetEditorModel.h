@@ -8,12 +8,12 @@
 
 #include "document/AddressText.h"
 #include "document/CodeText.h"
+#include "document/EditChars.h"
 #include "document/EditorQuestions.h"
 #include "document/ListFillers.h"
 #include "document/QuorvelDoc.h"
 #include "document/Refusal.h"
 #include "document/SettingsImage.h"
-#include "editors/shared/EditCharsModel.h"
 #include "editors/shared/PortChoicesModel.h"
 
 namespace qv {

@@ -63,13 +63,7 @@ CDataSetPage::CDataSetPage(wxWindow* parent, CQuorvelDoc& doc)
     BindColumnWidthSaver(this, List, [this] { SaveColumnWidths(); });
     BindRowEditor(this, List, [this](long row) { EditRow(row); });
     BindEnterOpensRow(List, [this](long row) { EditRow(row); });
-    List->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
-        const int key = e.GetKeyCode();
-        if (key == WXK_DELETE || key == WXK_NUMPAD_DELETE)
-            DeleteRows();
-        else
-            e.Skip();
-    });
+    BindDeleteKey(List, [this] { DeleteRows(); });
     RefreshList();
 }
 

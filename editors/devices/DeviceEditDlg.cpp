@@ -8,12 +8,12 @@
 #include <wx/textctrl.h>
 
 #include "document/CodeText.h"
+#include "document/EditChars.h"
 #include "document/QuorvelDoc.h"
 #include "editors/PortInfoPane.h"
 #include "editors/devices/DeviceEditorOwner.h"
 #include "editors/devices/DeviceTypePage.h"
 #include "editors/devices/StationDlg.h"
-#include "editors/shared/EditCharsModel.h"
 #include "ui/BoxQuestions.h"
 #include "ui/EditBalloon.h"
 #include "ui/FormRows.h"

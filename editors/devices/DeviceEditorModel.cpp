@@ -5,9 +5,9 @@
 
 #include "document/CodePageText.h"
 #include "document/CodeText.h"
+#include "document/EditChars.h"
 #include "document/TextChecks.h"
 #include "editors/devices/DeviceTableModel.h"
-#include "editors/shared/EditCharsModel.h"
 
 namespace qv {
 

@@ -1,8 +1,8 @@
 #include "editors/devices/PlcContactModel.h"
 
 #include "document/AddressText.h"
+#include "document/EditChars.h"
 #include "document/TextFormat.h"
-#include "editors/shared/EditCharsModel.h"
 
 namespace qv {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "document/CodeText.h"
+#include "document/EditChars.h"
 #include "document/Refusal.h"
 #include "document/SettingsImage.h"
 #include "editors/devices/DeviceFieldModel.h"
-#include "editors/shared/EditCharsModel.h"
 #include "editors/shared/PortChoicesModel.h"
 
 namespace qv {

@@ -64,6 +64,7 @@ CMailSendPage::CMailSendPage(wxWindow* parent, CQuorvelDoc& doc)
     BindColumnWidthSaver(this, List, [this] { SaveColumnWidths(); });
     BindRowEditor(this, List, [this](long row) { EditRow(row); });
     BindEnterOpensRow(List, [this](long row) { EditRow(row); });
+    BindDeleteKey(List, [this] { OnBnClickedDelete(); });
     RefreshList();
     ResizeList();
 }

@@ -1,7 +1,7 @@
 #include "editors/shared/PortChoiceControls.h"
 
 #include "document/CodeText.h"
-#include "editors/shared/EditCharsModel.h"
+#include "document/EditChars.h"
 #include "ui/TextInput.h"
 
 namespace qv {

@@ -7,7 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "editors/shared/EditCharsModel.h"
+#include "document/EditChars.h"
 #include "editors/shared/PortChoicesModel.h"
 
 namespace qv {

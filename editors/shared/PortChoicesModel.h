@@ -1,6 +1,6 @@
 // What the editors that name a port, station and area share (trigger and
 // device pages, data sets, the settings wizard): the lists a port offers
-// and the boxes' entries (what their edits take: EditCharsModel.h).
+// and the boxes' entries (what their edits take: document/EditChars.h).
 #pragma once
 #include <cstdint>
 #include <string>

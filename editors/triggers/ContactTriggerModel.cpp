@@ -1,8 +1,8 @@
 #include "editors/triggers/ContactTriggerModel.h"
 
 #include "document/AddressText.h"
+#include "document/EditChars.h"
 #include "document/TextFormat.h"
-#include "editors/shared/EditCharsModel.h"
 #include "editors/triggers/TriggerKindModel.h"
 
 namespace qv {

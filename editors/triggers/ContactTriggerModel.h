@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
+#include "document/EditChars.h"
 #include "document/Refusal.h"
-#include "editors/shared/EditCharsModel.h"
 #include "editors/shared/PortChoicesModel.h"
 
 namespace qv {

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "document/CyclePeriod.h"
-#include "editors/shared/EditCharsModel.h"
+#include "document/EditChars.h"
 #include "editors/triggers/TriggerKindModel.h"
 
 namespace qv {

@@ -6,7 +6,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "editors/shared/EditCharsModel.h"
+#include "document/EditChars.h"
 #include "editors/triggers/CycleTriggerModel.h"
 #include "ui/FrameBox.h"
 #include "ui/Messages.h"

@@ -1,7 +1,7 @@
 #include "editors/triggers/DateTriggerModel.h"
 
+#include "document/EditChars.h"
 #include "document/StringTable.h"
-#include "editors/shared/EditCharsModel.h"
 #include "editors/triggers/TriggerKindModel.h"
 
 namespace qv {

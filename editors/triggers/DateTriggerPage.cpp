@@ -7,7 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "editors/shared/EditCharsModel.h"
+#include "document/EditChars.h"
 #include "ui/FormRows.h"
 #include "ui/FrameBox.h"
 #include "ui/Messages.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "document/AddressText.h"
+#include "document/EditChars.h"
 #include "document/TextChecks.h"
 #include "document/TextFormat.h"
 #include "document/ValueText.h"
-#include "editors/shared/EditCharsModel.h"
 #include "editors/triggers/TriggerKindModel.h"
 
 namespace qv {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "document/EditChars.h"
 #include "document/Refusal.h"
-#include "editors/shared/EditCharsModel.h"
 #include "editors/shared/PortChoicesModel.h"
 
 namespace qv {

@@ -101,6 +101,7 @@ CTrigselDlg::CTrigselDlg(wxWindow* parent, CQuorvelDoc& doc, int row, bool choos
     BindRowEditor(this, List, [this](long row) { EditRow(row); });
     BindEnterOpensRow(
         List, [this](long row) { EditRow(row); }, EnterWithoutRow::Stops);
+    BindDeleteKey(List, [this] { OnDelete(); });
     List->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
         if (e.GetKeyCode() == 'A' && e.ControlDown())
             OnSelectAll();

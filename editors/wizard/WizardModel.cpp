@@ -5,6 +5,7 @@
 
 #include "document/CodePageText.h"
 #include "document/CodeText.h"
+#include "document/EditChars.h"
 #include "document/StringTable.h"
 #include "document/TextChecks.h"
 #include "document/TextFormat.h"
@@ -14,7 +15,6 @@
 #include "editors/devices/PlcRegisterModel.h"
 #include "editors/devices/StationChooserModel.h"
 #include "editors/files/FileEditorModel.h"
-#include "editors/shared/EditCharsModel.h"
 
 namespace qv {
 

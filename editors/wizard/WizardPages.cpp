@@ -10,11 +10,11 @@
 #include <wx/textctrl.h>
 
 #include "document/CodeText.h"
+#include "document/EditChars.h"
 #include "document/MessageType.h"
 #include "document/ResText.h"
 #include "editors/devices/DeviceEditorModel.h"
 #include "editors/files/FileEditorModel.h"
-#include "editors/shared/EditCharsModel.h"
 #include "editors/shared/FileNameEdit.h"
 #include "editors/shared/PortChoiceControls.h"
 #include "ui/EditBalloon.h"

@@ -2,7 +2,7 @@
 // the exact bytes a store writes.
 #include <gtest/gtest.h>
 
-#include "editors/shared/EditCharsModel.h"
+#include "document/EditChars.h"
 #include "editors/triggers/ContactTriggerModel.h"
 #include "tests/core/TriggerPortFixture.h"
 

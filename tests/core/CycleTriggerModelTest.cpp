@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "editors/shared/EditCharsModel.h"
+#include "document/EditChars.h"
 #include "editors/triggers/CycleTriggerModel.h"
 
 namespace qv {

@@ -111,6 +111,28 @@ TEST(DataSetEditorModel, OnlyAWholeNumberIsLimited) {
     }
 }
 
+// A hexadecimal text is limited by its digits: one its type holds keeps its
+// value, as written, and a longer one is 0.
+TEST(DataSetEditorModel, AHexTextIsLimitedByItsDigits) {
+    struct Case {
+        int type;
+        const wchar_t* text;
+        uint32_t stored;
+    };
+    const Case cases[] = {
+        {2, L"FFFF", 0xFFFF}, {2, L"1a2B", 0x1A2B},          {2, L"0", 0},
+        {2, L"10000", 0},     {5, L"FFFFFFFF", 0xFFFFFFFFu}, {5, L"123456789", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.text);
+        uint32_t value32 = 0x11111111;
+        uint64_t value64 = 0x2222222222222222ull;
+        ClampValueByType(c.text, c.type, value32, value64, kCp);
+        EXPECT_EQ(value32, c.stored);
+        EXPECT_EQ(value64, 0x2222222222222222ull);
+    }
+}
+
 struct CheckCase {
     DataSetForm form;
     int index;

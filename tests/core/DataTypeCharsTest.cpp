@@ -2,8 +2,8 @@
 // data-set editor and the register trigger page follow the same rule.
 #include <gtest/gtest.h>
 
+#include "document/EditChars.h"
 #include "editors/datasets/DataSetEditorModel.h"
-#include "editors/shared/EditCharsModel.h"
 #include "editors/triggers/RegisterTriggerModel.h"
 #include "tests/core/TriggerPortFixture.h"
 

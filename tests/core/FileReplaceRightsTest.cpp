@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,9 +116,11 @@ public:
 // A colleague's settings file in a team folder cannot be given back to its
 // owner and is written over in place. Killed at each step of that write,
 // the file holds the old bytes or the new ones whole, or the next start
-// offers the whole new settings and says the save was cut short; once the
-// write is on disk, the file is exactly the new bytes (though they are
-// shorter) and no copy is left.
+// offers the whole new settings and says the save was cut short; opened,
+// they count as not saved (though they were saved under another name
+// before) and their copy stays until they are. Once the write is on disk,
+// the file is exactly the new bytes (though they are shorter) and no copy
+// is left.
 TEST(FileReplaceRights, AKillDuringAnInPlaceSaveLeavesAWholeFileOrTheWholeSettings) {
     if (!test::CanActAsAnotherUser())
         GTEST_SKIP() << "needs root to write as a colleague";
@@ -131,7 +134,8 @@ TEST(FileReplaceRights, AKillDuringAnInPlaceSaveLeavesAWholeFileOrTheWholeSettin
     test::FixedUser user;
     CQuorvelDoc doc{kCodePageJapanese, clock, user};
     doc.SetLoginFolders(test::OwnLoginFolders());
-    doc.Blocks().raw()[1000] ^= 0x5a; // unsaved changes
+    doc.Blocks().raw()[1000] ^= 0x5a;
+    doc.TakeSnapshot(kSnapshotSaved); // saved before, now Save As over the colleague's file
     const std::string expected = dir.File("expected.qv");
     CQuorvelDoc probe{kCodePageJapanese, clock, user};
     probe.Blocks() = doc.Blocks();
@@ -210,11 +214,164 @@ TEST(FileReplaceRights, AKillDuringAnInPlaceSaveLeavesAWholeFileOrTheWholeSettin
                 return got && row.count == 0 ? 71 : 0;
             if (!got || ask.cutShort != std::vector<std::string>{file} || got->path != file)
                 return 72;
-            return std::memcmp(got->live->raw(), doc.Blocks().raw(), kBlocksSize) == 0 ? 0 : 73;
+            if (std::memcmp(got->live->raw(), doc.Blocks().raw(), kBlocksSize) != 0)
+                return 73;
+            CQuorvelDoc opened{kCodePageJapanese, clock, user};
+            got->OpenIn(opened);
+            const std::string copy = opened.RecoveredCopyPath();
+            if (opened.IsUnmodified() || !opened.RecoveredFromCutShortSave())
+                return 74; // they would look saved
+            if (::access(copy.c_str(), F_OK) != 0)
+                return 75; // the copy went as they were opened
+            opened.DropRecovered();
+            return ::access(copy.c_str(), F_OK) != 0 ? 0 : 76;
         });
         ASSERT_TRUE(start.finished);
-        EXPECT_EQ(start.exitCode, 0);
+        EXPECT_EQ(start.exitCode, 0) << "74: they look saved; 75: their copy went as they opened";
     }
+}
+
+// The colleague's places, for a child acting as them: a home of their own
+// with the state and spare folders in it.
+void LiveIn(const std::string& home) {
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
+    ::setenv("TMPDIR", home.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (home + "/spare").c_str(), 1);
+    ::mkdir((home + "/spare").c_str(), 0700);
+}
+
+std::string HomeOf(const test::TempDir& dir, const std::string& name, uid_t owner) {
+    const std::string home = dir.File(name);
+    EXPECT_EQ(mkdir(home.c_str(), 0700), 0);
+    EXPECT_EQ(chown(home.c_str(), owner, owner), 0);
+    return home;
+}
+
+// A write over a colleague's file in place that fails midway (past the size
+// this process may write, as a full disk stops it) leaves the file torn:
+// the whole settings stay in their copy, and the document holds them as
+// those of a save into that file cut short, not saved, as the next start
+// would offer them.
+TEST(FileReplaceRights, AnInPlaceWriteThatFailsMidwayKeepsItsCopy) {
+    if (!test::CanActAsAnotherUser())
+        GTEST_SKIP() << "needs root to write as a colleague";
+    test::TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const std::string team = dir.File("team");
+    ASSERT_EQ(mkdir(team.c_str(), 0775), 0);
+    ASSERT_EQ(chmod(team.c_str(), 0775), 0);
+    ASSERT_EQ(chown(team.c_str(), test::kUserId, test::kSharedGroup), 0);
+    const std::string file = team + "/settings.qv";
+    const std::vector<uint8_t> old(kImageSize, 'o');
+    test::WriteBytes(file, old);
+    ASSERT_EQ(chown(file.c_str(), test::kUserId, test::kSharedGroup), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0664), 0);
+    const std::string home = HomeOf(dir, "home", test::kOtherUserId);
+    test::FixedClock clock;
+    test::FixedUser user;
+    // Below the file's size, past the first chunk written in place.
+    constexpr rlim_t kMayWrite = 100000;
+    const test::ChildEnd end =
+        test::RunAsUserInGroups(test::kOtherUserId, {test::kSharedGroup}, [&] {
+            LiveIn(home);
+            CQuorvelDoc doc{kCodePageJapanese, clock, user};
+            doc.SetLoginFolders(test::OwnLoginFolders());
+            doc.Blocks().unit.SetU8(1, 'n');
+            ReplaceOptions options;
+            options.onStep = [](ReplaceStep step) {
+                // The temporary and the copy are whole; the file itself fails.
+                if (step != ReplaceStep::KeptCopy)
+                    return;
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{kMayWrite, kMayWrite};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            };
+            if (doc.SaveSettingsFile(file, options) == kFileOk || doc.LastFileErrno() != EFBIG)
+                return 60;
+            if (::access(doc.RecoveredCopyPath().c_str(), F_OK) != 0)
+                return 61; // the copy went though the file is torn
+            if (!doc.HoldsRecovered() || !doc.RecoveredFromCutShortSave() ||
+                doc.PathName() != file || doc.IsUnmodified())
+                return 62;
+            return 0;
+        });
+    ASSERT_TRUE(end.finished);
+    EXPECT_EQ(end.exitCode, 0) << "61: the copy went though the file is torn";
+    EXPECT_NE(test::ReadBytes(file), old) << "written over midway";
+    // The next start offers the settings as a save into that file cut short.
+    const test::ChildEnd start = test::RunAsUser(test::kOtherUserId, [&] {
+        LiveIn(home);
+        NotedQuestions ask;
+        std::unique_ptr<RecoveredSettings> got =
+            OfferRecoveryCopies(RecoveryPlacesHere(test::OwnLoginFolders()), ask);
+        return got && ask.cutShort == std::vector<std::string>{file} && got->live->unit.U8(1) == 'n'
+                   ? 0
+                   : 1;
+    });
+    ASSERT_TRUE(start.finished);
+    EXPECT_EQ(start.exitCode, 0);
+}
+
+// A team's sticky folder that only its group may write (mode 1770):
+// another member's file there receives nothing, as in /tmp, and the reason
+// names its owner; the file of the folder's owner is theirs to share, and
+// the user's save is written over it in place, its owner kept.
+TEST(FileReplaceRights, InAStickyGroupFolderOnlyTheFolderOwnersFileIsWritten) {
+    if (!test::CanActAsAnotherUser())
+        GTEST_SKIP() << "needs root to meet other users' files";
+    constexpr uid_t kThirdUserId = 4717; // another member of the team
+    test::TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const std::string team = dir.File("team");
+    ASSERT_EQ(mkdir(team.c_str(), 0770), 0);
+    ASSERT_EQ(chown(team.c_str(), test::kOtherUserId, test::kSharedGroup), 0);
+    ASSERT_EQ(chmod(team.c_str(), 01770), 0);
+    const std::string home = HomeOf(dir, "home", test::kUserId);
+    test::FixedClock clock;
+    test::FixedUser user;
+    struct Row {
+        const char* what;
+        uid_t owner;
+        bool written;
+    } rows[] = {
+        {"another member's file", kThirdUserId, false},
+        {"the folder owner's file", test::kOtherUserId, true},
+    };
+    const std::vector<uint8_t> old = {'o', 'l', 'd'};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string file = team + "/plant.qv";
+        test::WriteBytes(file, old);
+        ASSERT_EQ(chown(file.c_str(), row.owner, test::kSharedGroup), 0);
+        ASSERT_EQ(chmod(file.c_str(), 0664), 0);
+        const test::ChildEnd end =
+            test::RunAsUserInGroups(test::kUserId, {test::kSharedGroup}, [&] {
+                LiveIn(home);
+                const test::ScopedLanguage english(test::kEnglish);
+                CQuorvelDoc doc{kCodePageJapanese, clock, user};
+                doc.SetLoginFolders(test::OwnLoginFolders());
+                doc.Blocks().unit.SetU8(1, 'n');
+                const int rc = doc.SaveSettingsFile(file);
+                if (row.written)
+                    return rc == kFileOk && !doc.HoldsRecovered() ? 0 : 50;
+                const std::wstring said =
+                    SaveFailureReason(doc.LastFileErrno(), doc.LastSaveFacts(), file);
+                return rc == EACCES && doc.LastSaveFacts().othersInShared &&
+                               said.find(std::to_wstring(row.owner)) != std::wstring::npos
+                           ? 0
+                           : 51;
+            });
+        ASSERT_TRUE(end.finished);
+        EXPECT_EQ(end.exitCode, 0) << "50: the folder owner's file refused; 51: another's written";
+        EXPECT_EQ(test::ReadBytes(file) == old, !row.written);
+        struct stat st {};
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, row.owner);
+        ASSERT_EQ(unlink(file.c_str()), 0);
+    }
+    // The write in place left no copy behind.
+    EXPECT_EQ(test::FolderEntries(home + "/state/quorvelis"), std::vector<std::string>{});
 }
 
 // In a sticky folder others may write to, another user's file that anyone

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,10 +22,18 @@ inline const Language kJapanese{"QvResJpn", kCodePageJapanese};
 inline const Language kChinese{"QvResChs", kCodePageChinese};
 inline const Language kAllLanguages[] = {kEnglish, kJapanese, kChinese};
 
+// The build puts the language modules beside the test programs, as the
+// package puts them beside the program: a copy of a test program and its
+// modules in another folder finds its own.
+inline std::string ModuleDir() {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string();
+}
+
 inline std::unique_ptr<ResourceModule> LoadLanguageModule(const Language& lang) {
     std::string error;
-    auto module = ResourceModule::Load(
-        std::string(test::kModuleDir) + "/" + ResourceModuleFileName(lang.module), &error);
+    auto module =
+        ResourceModule::Load(ModuleDir() + "/" + ResourceModuleFileName(lang.module), &error);
     EXPECT_TRUE(module) << error;
     return module;
 }

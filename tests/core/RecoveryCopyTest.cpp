@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,8 +145,11 @@ TEST_F(RecoveryCopy, KeepsTheSettingsTheirSavedStateAndTheirFile) {
     EXPECT_EQ(reopened->PathName(), dir.File("plant.qv"));
     EXPECT_EQ(reopened->PathStamp(), doc.PathStamp());
     EXPECT_FALSE(reopened->FileChangedOnDisk());
-    // Back to what was saved, the settings count as unchanged again.
+    // Recovered settings are in no file: even back to what was saved, they
+    // count as changed until they are saved or dropped.
     reopened->Blocks() = reopened->SavedBlocks();
+    EXPECT_FALSE(reopened->IsUnmodified());
+    reopened->DropRecovered();
     EXPECT_TRUE(reopened->IsUnmodified());
 
     // Settings without a file come back without one.
@@ -235,8 +239,11 @@ TEST_F(RecoveryCopy, ASecondSignalDuringTheWriteComesOnlyOnceTheCopyIsWhole) {
     }
 }
 
+// No drops the copy. Yes opens it and keeps it, held: no other start offers
+// it while its settings are open, and it goes once they are saved or dropped.
 TEST_F(RecoveryCopy, TheNextStartOffersItOnceWhateverTheAnswer) {
     for (bool answer : {true, false}) {
+        SCOPED_TRACE(answer ? "Yes" : "No");
         ASSERT_EQ(WriteRecoveryCopy(doc, folder), 0);
         ScriptedRecovery ask(answer);
         const std::unique_ptr<RecoveredSettings> kept = OfferRecoveryCopies(places, ask);
@@ -245,8 +252,13 @@ TEST_F(RecoveryCopy, TheNextStartOffersItOnceWhateverTheAnswer) {
         EXPECT_EQ(kept != nullptr, answer);
         if (kept) {
             EXPECT_EQ(Bytes(*kept->live), Bytes(doc.Blocks()));
+            EXPECT_EQ(test::FolderEntries(folder), std::vector<std::string>{OwnRecoveryCopyName()});
+            ScriptedRecovery another(true);
+            EXPECT_EQ(OfferRecoveryCopies(places, another), nullptr);
+            EXPECT_TRUE(another.asked.empty()) << "offered while another start holds it";
+            kept->copy.Remove();
         }
-        EXPECT_EQ(test::FolderEntries(folder), std::vector<std::string>{}) << answer;
+        EXPECT_EQ(test::FolderEntries(folder), std::vector<std::string>{});
     }
     // Without a copy nothing is asked, nor where the folders are missing or
     // a file stands in their place.
@@ -319,9 +331,12 @@ TEST_F(RecoveryCopy, EveryProgramsCopyIsOfferedInTurnAndYesKeepsTheRestForLater)
               (std::vector<std::string>{dir.File("old.qv"), dir.File("one/plant.qv")}));
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->live->unit.U8(1), '1');
-    // The answered copies are gone; the other two wait for the next start.
-    EXPECT_EQ(RecoveryCopiesIn(folder).size(), 1u);
+    // The copy answered No is gone, the one opened stays while its settings
+    // are open; the other two wait for the next start.
+    EXPECT_EQ(RecoveryCopiesIn(folder).size(), 2u);
     EXPECT_EQ(RecoveryCopiesIn(places.spare).size(), 1u);
+    opened->copy.Remove(); // saved
+    EXPECT_EQ(RecoveryCopiesIn(folder).size(), 1u);
 
     Answers second;
     second.script = {false, true};
@@ -331,7 +346,83 @@ TEST_F(RecoveryCopy, EveryProgramsCopyIsOfferedInTurnAndYesKeepsTheRestForLater)
     EXPECT_EQ(opened->live->unit.U8(1), '3');
     EXPECT_TRUE(opened->path.empty()) << "settings that had no file come back without one";
     EXPECT_EQ(test::FolderEntries(folder), std::vector<std::string>{});
+    opened->copy.Remove();
     EXPECT_EQ(test::FolderEntries(places.spare), std::vector<std::string>{});
+}
+
+// Recovered settings are in no file, whatever their saved state says: the
+// settings of a save cut short (saved before under another name, so their
+// saved state is what they hold) and a session's copy alike count as
+// changed once opened, and their copy stays, held from other starts, until
+// they are saved somewhere or dropped. A save that fails leaves it; the
+// next end of the session keeps them, still a save cut short, in a copy of
+// its own, and the older copy goes.
+TEST_F(RecoveryCopy, RecoveredSettingsCountAsChangedAndKeepTheirCopyUntilSavedOrDropped) {
+    const std::string team = dir.File("team.qv");
+    struct Row {
+        const char* what;
+        bool cutShort; // else a session's copy
+        std::function<void(CQuorvelDoc&)> then;
+        bool copyStays; // the copy they were opened from
+        bool stillRecovered;
+        bool saved;
+    } rows[] = {
+        {"nothing done yet", true, [](CQuorvelDoc&) {}, true, true, false},
+        {"saved to their file", true,
+         [&](CQuorvelDoc& d) { EXPECT_EQ(d.SaveSettingsFile(d.PathName()), kFileOk); }, false,
+         false, true},
+        {"saved under another name", false,
+         [&](CQuorvelDoc& d) { EXPECT_EQ(d.SaveSettingsFile(dir.File("other.qv")), kFileOk); },
+         false, false, true},
+        {"a save that fails", true,
+         [&](CQuorvelDoc& d) { EXPECT_NE(d.SaveSettingsFile(dir.File("no/such.qv")), kFileOk); },
+         true, true, false},
+        {"dropped", false, [](CQuorvelDoc& d) { d.DropRecovered(); }, false, false, false},
+        {"the session's end", true,
+         [&](CQuorvelDoc& d) {
+             const KeptRecovery kept = KeepRecoveryCopy(d, {dir.File("later"), places.spare});
+             RecoveredSettings again;
+             ASSERT_EQ(ReadRecoveryCopy(kept.path, again), RecoveryRead::Ok);
+             EXPECT_TRUE(again.cutShortSave) << "still a save cut short";
+             EXPECT_EQ(again.path, team);
+             EXPECT_EQ(Bytes(*again.live), Bytes(d.Blocks()));
+         },
+         false, true, false},
+    };
+    char name = 'a';
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::system(("rm -rf '" + folder + "' '" + dir.File("later") + "'").c_str());
+        Change(++name);
+        if (row.cutShort) {
+            doc.TakeSnapshot(kSnapshotSaved); // Save As of settings saved before
+            ASSERT_EQ(KeepCutShortSave(doc, team, places).error, 0);
+        } else {
+            ASSERT_EQ(WriteRecoveryCopy(doc, folder), 0);
+        }
+        ScriptedRecovery yes(true);
+        std::unique_ptr<RecoveredSettings> kept = OfferRecoveryCopies(places, yes);
+        ASSERT_NE(kept, nullptr);
+        CQuorvelDoc opened{kCodePageJapanese, clock, user};
+        kept->OpenIn(opened);
+        const std::string copy = opened.RecoveredCopyPath();
+        EXPECT_FALSE(opened.IsUnmodified()) << "recovered settings count as saved";
+        EXPECT_TRUE(opened.HoldsRecovered());
+        EXPECT_EQ(opened.RecoveredFromCutShortSave(), row.cutShort);
+        ASSERT_EQ(RecoveryCopiesIn(folder), std::vector<std::string>{copy})
+            << "the copy went as it was opened";
+        ScriptedRecovery another(true);
+        EXPECT_EQ(OfferRecoveryCopies(places, another), nullptr);
+        EXPECT_TRUE(another.asked.empty()) << "offered again while open";
+
+        row.then(opened);
+        EXPECT_EQ(access(copy.c_str(), F_OK) == 0, row.copyStays);
+        EXPECT_EQ(opened.HoldsRecovered(), row.stillRecovered);
+        if (row.saved) {
+            EXPECT_TRUE(opened.IsUnmodified());
+        }
+        opened.DropRecovered();
+    }
 }
 
 // Copies in a spare folder that is not the user's alone were not written by

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <optional>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/core/RecoveryNotice.h"
@@ -123,9 +126,12 @@ TEST_F(RecoveryPlacesKeep, AnUnusableStateFolderSendsTheCopyToTheSpareOne) {
     ASSERT_NE(offered, nullptr);
     EXPECT_EQ(offered->live->unit.U8(1), 'x');
 
-    // A usable state folder takes it; the spare one stays untouched.
+    // A usable state folder takes them at the next end; the copy in the
+    // spare folder they came from goes then.
+    CQuorvelDoc reopened{kCodePageJapanese, clock, user};
+    offered->OpenIn(reopened);
     const RecoveryPlaces usable{dir.File("state/quorvelis"), places.spare};
-    EXPECT_EQ(KeepRecoveryCopy(doc, usable).path, usable.folder + "/" + OwnRecoveryCopyName());
+    EXPECT_EQ(KeepRecoveryCopy(reopened, usable).path, usable.folder + "/" + OwnRecoveryCopyName());
     EXPECT_EQ(test::FolderEntries(places.spare), std::vector<std::string>{});
 }
 
@@ -208,7 +214,9 @@ TEST_F(RecoveryPlacesKeep, ACopyInTheRuntimeOrTheTemporaryFolderIsOfferedToAStar
         const std::unique_ptr<RecoveredSettings> offered = OfferRecoveryCopies(atTheStart, yes);
         ASSERT_NE(offered, nullptr);
         EXPECT_EQ(offered->live->unit.U8(1), 'x');
-        EXPECT_EQ(RecoveryCopiesIn(row.keptIn), std::vector<std::string>{}) << "taken";
+        EXPECT_EQ(RecoveryCopiesIn(row.keptIn).size(), 1u) << "kept while they are open";
+        offered->copy.Remove();
+        EXPECT_EQ(RecoveryCopiesIn(row.keptIn), std::vector<std::string>{}) << "saved";
     }
 }
 
@@ -250,7 +258,10 @@ TEST_F(RecoveryPlacesKeep, ACopyKeptUnderAnotherEnvironmentIsOfferedAllTheSame) 
         ASSERT_NE(offered, nullptr);
         EXPECT_EQ(offered->live->unit.U8(1), 'x');
         EXPECT_EQ(yes.asked, 1);
-        // Taken: neither the copy nor a pointer to it stays.
+        // Saved: neither the copy nor, after the next start, a pointer to it
+        // stays.
+        offered->copy.Remove();
+        EXPECT_EQ(OfferRecoveryCopies(PlacesUnder(row.atTheStart), yes), nullptr);
         EXPECT_EQ(RecoveryCopiesIn(row.keptIn), std::vector<std::string>{});
         EXPECT_EQ(test::FolderEntries(usual), std::vector<std::string>{});
     }
@@ -345,8 +356,13 @@ TEST_F(RecoveryPlacesKeep, AStateFolderOrCopyOfSomeoneElsesIsNeverUsed) {
         YesToAll yes;
         if (OfferRecoveryCopies({mine, spare}, yes) == nullptr || yes.asked != 1)
             return 2;
-        if (test::FolderEntries(mine) !=
-            std::vector<std::string>{"recovery-2-planted.qvr", "recovery-3-writable.qvr"})
+        // The one opened stays, made private, until its settings are saved.
+        struct stat opened {};
+        if (test::FolderEntries(mine) != std::vector<std::string>{"recovery-2-planted.qvr",
+                                                                  "recovery-3-writable.qvr",
+                                                                  "recovery-4-readable.qvr"} ||
+            stat((mine + "/recovery-4-readable.qvr").c_str(), &opened) != 0 ||
+            (opened.st_mode & 077) != 0)
             return 3;
         const KeptRecovery kept = KeepRecoveryCopy(doc, {theirs, spare});
         if (kept.error != 0 || kept.path != spare + "/" + OwnRecoveryCopyName())
@@ -359,7 +375,7 @@ TEST_F(RecoveryPlacesKeep, AStateFolderOrCopyOfSomeoneElsesIsNeverUsed) {
             return 6;
         MemoryProfile profile;
         if (RecoveryPlaceNotice({theirs, spare}, profile) !=
-            FormatResText(kMsgRecoveryKeptElsewhere,
+            FormatResText(kMsgRecoveryKeptInRuntime,
                           {Utf8ToWide(theirs), ResString(kStrFolderNotPrivate), Utf8ToWide(spare)}))
             return 7;
         return 0;
@@ -505,6 +521,168 @@ TEST_F(RecoveryPlacesKeep, WithBothPlacesFullTheNextStartSaysTheEditsWereLost) {
     EXPECT_EQ(end.exitCode, 0);
 }
 
+// A logout sends SIGTERM, then SIGKILL when the program takes too long.
+// Killed at any step of writing its copy, the end leaves its note marked,
+// and the next start says once that the settings of that file could not be
+// kept; where the copy got its name first, the start offers it and says
+// nothing.
+TEST_F(RecoveryPlacesKeep, AKillWhileTheSessionsEndWritesItsCopyIsToldAtTheNextStart) {
+    struct Row {
+        const char* what;
+        ReplaceStep step;
+        std::string file; // the settings' file; empty: never saved
+        bool kept;
+    } rows[] = {
+        {"made the temporary", ReplaceStep::Created, dir.File("plant.qv"), false},
+        {"wrote it", ReplaceStep::Wrote, dir.File("plant.qv"), false},
+        {"flushed it", ReplaceStep::Synced, dir.File("plant.qv"), false},
+        {"named it", ReplaceStep::Named, dir.File("plant.qv"), false},
+        {"settings never saved", ReplaceStep::Wrote, "", false},
+        {"the copy in place", ReplaceStep::Replaced, dir.File("plant.qv"), true},
+    };
+    const test::ScopedLanguage english(test::kEnglish);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        test::TempDir here;
+        RecoveryPlaces places{here.File("state"), here.File("spare")};
+        const test::ChildEnd end = test::RunInChild([&] {
+            ReserveLostCopyNote(places); // at the start
+            doc.SetPathName(row.file, false);
+            ReplaceOptions options;
+            options.onStep = [&](ReplaceStep step) {
+                if (step != row.step)
+                    return;
+                std::raise(SIGTERM); // held while the copy is written
+                std::raise(SIGKILL);
+            };
+            KeepAtSessionEnd(doc, places, options);
+            return 0;
+        });
+        ASSERT_TRUE(end.finished);
+        ASSERT_EQ(end.signal, SIGKILL);
+        const std::wstring said = LostAtEndNotice(places);
+        if (row.kept) {
+            EXPECT_EQ(said, L"");
+        } else if (row.file.empty()) {
+            EXPECT_EQ(said, ResString(kMsgRecoveryKilledAtEndUntitled));
+        } else {
+            EXPECT_EQ(said, FormatResText(kMsgRecoveryKilledAtEnd, {Utf8ToWide(row.file)}));
+            EXPECT_NE(said.find(L"the settings of " + Utf8ToWide(row.file) + L" could not be kept"),
+                      std::wstring::npos);
+        }
+        EXPECT_EQ(LostAtEndNotice(places), L"") << "said once";
+        YesToAll yes;
+        EXPECT_EQ(OfferRecoveryCopies(places, yes) != nullptr, row.kept);
+        EXPECT_EQ(test::FolderEntries(places.folder).size(), row.kept ? 1u : 0u)
+            << "a leftover stays";
+    }
+}
+
+// The notes of a program that still runs stay, whatever a start does: the
+// one it reserved, and the one its end is writing its copy under. Once it
+// is gone, the next start tells the kill.
+TEST_F(RecoveryPlacesKeep, TheNotesOfAProgramStillRunningStay) {
+    const RecoveryPlaces places{dir.File("state"), dir.File("spare")};
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    std::vector<pid_t> running;
+    for (bool ending : {false, true}) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            RecoveryPlaces own = places;
+            ReserveLostCopyNote(own);
+            if (ending)
+                MarkSessionEnding(own, OwnRecoveryCopyName(), dir.File("plant.qv"));
+            const char done = own.reservedNote.empty() ? 'n' : 'y';
+            if (::write(ready[1], &done, 1) != 1)
+                ::_exit(1);
+            for (;;)
+                ::pause();
+        }
+        ASSERT_GT(pid, 0);
+        running.push_back(pid);
+        char done = 0;
+        ASSERT_EQ(read(ready[0], &done, 1), 1);
+        ASSERT_EQ(done, 'y');
+    }
+    close(ready[0]);
+    close(ready[1]);
+    const std::vector<std::string> notes = test::FolderEntries(places.folder);
+    ASSERT_EQ(notes.size(), 2u);
+    const test::ScopedLanguage english(test::kEnglish);
+    YesToAll yes;
+    EXPECT_EQ(LostAtEndNotice(places), L"");
+    EXPECT_EQ(OfferRecoveryCopies(places, yes), nullptr);
+    EXPECT_EQ(test::FolderEntries(places.folder), notes);
+    for (pid_t pid : running) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    EXPECT_EQ(LostAtEndNotice(places),
+              FormatResText(kMsgRecoveryKilledAtEnd, {Utf8ToWide(dir.File("plant.qv"))}));
+    EXPECT_EQ(OfferRecoveryCopies(places, yes), nullptr);
+    EXPECT_EQ(test::FolderEntries(places.folder), std::vector<std::string>{});
+}
+
+// Where the state folder cannot be used, the notice says what becomes of
+// the copies in the place that takes them instead: the usual state folder
+// keeps them; the login's runtime folder is emptied at a logout and a
+// shutdown; a folder in a temporary folder may be emptied at a restart.
+TEST(RecoveryPlaceNoticeTest, SaysWhatBecomesOfTheCopiesWhereTheyGoInstead) {
+    test::TempDir dir;
+    test::WriteBytes(dir.File("file"), {1});
+    for (const char* folder : {"home", "run", "tmp"})
+        ASSERT_EQ(mkdir(dir.File(folder).c_str(), 0700), 0);
+    const std::string blocked = dir.File("file/quorvelis");
+    const std::string runtime = SpareRecoveryFolderFor(dir.File("run").c_str(), nullptr, 1000);
+    const std::string temporary = SpareRecoveryFolderFor(nullptr, dir.File("tmp").c_str(), 1000);
+    struct Row {
+        const char* what;
+        RecoveryPlaces places;
+        std::string usual, instead;
+        unsigned message;
+        const wchar_t* says; // in English
+    } rows[] = {
+        {"the usual state folder",
+         {blocked, runtime},
+         dir.File("home/state"),
+         dir.File("home/state"),
+         kMsgRecoveryKeptInState,
+         L"They are kept in "},
+        {"the runtime folder",
+         {blocked, runtime},
+         dir.File("file/usual"),
+         runtime,
+         kMsgRecoveryKeptInRuntime,
+         L"empties when you log out"},
+        {"a temporary folder",
+         {blocked, temporary},
+         dir.File("file/usual"),
+         temporary,
+         kMsgRecoveryKeptInTemporary,
+         L"may empty when it restarts"},
+    };
+    for (const test::Language& language : test::kAllLanguages) {
+        test::ScopedLanguage scoped(language);
+        for (Row& row : rows) {
+            SCOPED_TRACE(row.what);
+            row.places.usual = row.usual;
+            MemoryProfile profile;
+            const std::wstring said = RecoveryPlaceNotice(row.places, profile);
+            EXPECT_EQ(said, FormatResText(row.message,
+                                          {Utf8ToWide(blocked), ResString(kStrFolderNotAFolder),
+                                           Utf8ToWide(row.instead)}));
+            if (&language == &test::kAllLanguages[0]) {
+                EXPECT_NE(said.find(row.says), std::wstring::npos) << said;
+            }
+        }
+    }
+    // The usual state folder keeps its copies: nothing about emptying it.
+    const test::ScopedLanguage english(test::kEnglish);
+    EXPECT_EQ(ResString(kMsgRecoveryKeptInState).find(L"empt"), std::wstring::npos);
+}
+
 // Start-up says that the state folder cannot be used, why, and where the
 // copy goes instead; once, until the folder serves again.
 TEST(RecoveryPlaceNoticeTest, IsSaidOnceForTheSameFolderAndReason) {
@@ -515,7 +693,7 @@ TEST(RecoveryPlaceNoticeTest, IsSaidOnceForTheSameFolderAndReason) {
         MemoryProfile profile;
         const RecoveryPlaces broken{dir.File("file/quorvelis"), dir.File("spare")};
         const std::wstring said = RecoveryPlaceNotice(broken, profile);
-        EXPECT_EQ(said, FormatResText(kMsgRecoveryKeptElsewhere,
+        EXPECT_EQ(said, FormatResText(kMsgRecoveryKeptInRuntime,
                                       {Utf8ToWide(broken.folder), ResString(kStrFolderNotAFolder),
                                        Utf8ToWide(broken.spare)}));
         EXPECT_EQ(RecoveryPlaceNotice(broken, profile), L"") << "said once";

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "editors/shared/EditCharsModel.h"
+#include "document/EditChars.h"
 #include "editors/triggers/RegisterTriggerModel.h"
 #include "tests/core/TriggerPortFixture.h"
 

@@ -43,31 +43,77 @@ protected:
     static std::vector<uint8_t> OldBytes() { return std::vector<uint8_t>(kImageSize, 'o'); }
 };
 
+// Who saves: root itself, or a person's account, which is nobody when the
+// test runs as root and the test's own ids otherwise.
+enum class Saver { Root, User };
+
 struct PermissionRow {
     const char* what;
-    bool asNobody; // save as an unprivileged user (only when the test runs as root)
-    uid_t owner;   // of the old file; 0 stands for the user saving
-    gid_t group;   // likewise
+    Saver saver;
+    uid_t owner; // of the old file; 0 stands for the saver
+    gid_t group; // likewise
     mode_t mode;
     int result; // 0 or the creation error
 };
 
+// The file's bytes as its owner reads them: one without the owner's read
+// bit (0200) is read with the bit given for the moment and taken back, as the
+// user would have to; empty when it cannot be read.
+std::vector<uint8_t> ReadAsOwner(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return {};
+    const bool unreadable = access(path.c_str(), R_OK) != 0;
+    if (unreadable && chmod(path.c_str(), (st.st_mode & 07777) | S_IRUSR) != 0)
+        return {};
+    std::vector<uint8_t> bytes = test::ReadBytes(path);
+    if (unreadable && chmod(path.c_str(), st.st_mode & 07777) != 0)
+        return {};
+    return bytes;
+}
+
+// What the saving child's own exit codes mean; the others are the save's.
+enum SaveChildFault {
+    kBytesNotAsSaved = 95,
+    kNotReadBack = 96,
+    kNoErrorNumber = 97,
+    kRefusedButSaved = 98,
+    kIdsNotTaken = 99,
+};
+
+std::string SaveChildSaid(int code) {
+    switch (code) {
+    case kBytesNotAsSaved:
+        return "the file does not hold what the save reported";
+    case kNotReadBack:
+        return "the saving user could not read the file back";
+    case kNoErrorNumber:
+        return "the save failed without an error number";
+    case kRefusedButSaved:
+        return "a refused save left the document looking saved";
+    case kIdsNotTaken:
+        return "the user's ids could not be taken";
+    default:
+        return "the save's result";
+    }
+}
+
 TEST_F(SettingsSave, AFileWhosePermissionsDenyWritingIsNotReplaced) {
     const bool root = geteuid() == 0;
     const PermissionRow rows[] = {
-        {"own file, read-only", false, 0, 0, 0444, EACCES},
-        {"own file, writable by the owner only", false, 0, 0, 0200, 0},
-        {"own file, writable", false, 0, 0, 0644, 0},
+        {"root's own file, read-only", Saver::Root, 0, 0, 0444, EACCES},
+        {"root's own file, writable", Saver::Root, 0, 0, 0644, 0},
         // Root may write another's file, so only a file without a write bit is protected.
-        {"root: another's file without write permission for others", false, kStranger, kStranger,
-         0644, 0},
-        {"root: another's read-only file", false, kStranger, kStranger, 0444, EACCES},
-        {"another's file, others may not write", true, kStranger, kStranger, 0644, EACCES},
-        {"another's file, others may write", true, kStranger, kStranger, 0666, 0},
-        {"another's file, our group may write", true, kStranger, kNobody, 0664, 0},
-        {"another's file, our group may not write", true, kStranger, kNobody, 0644, EACCES},
-        {"own file, read-only", true, kNobody, kNobody, 0444, EACCES},
-        {"own file, writable", true, kNobody, kNobody, 0600, 0},
+        {"root: another's file without write permission for others", Saver::Root, kStranger,
+         kStranger, 0644, 0},
+        {"root: another's read-only file", Saver::Root, kStranger, kStranger, 0444, EACCES},
+        {"another's file, others may not write", Saver::User, kStranger, kStranger, 0644, EACCES},
+        {"another's file, others may write", Saver::User, kStranger, kStranger, 0666, 0},
+        {"another's file, our group may write", Saver::User, kStranger, 0, 0664, 0},
+        {"another's file, our group may not write", Saver::User, kStranger, 0, 0644, EACCES},
+        {"own file, read-only", Saver::User, 0, 0, 0444, EACCES},
+        {"own file, writable by the owner only", Saver::User, 0, 0, 0200, 0},
+        {"own file, writable", Saver::User, 0, 0, 0600, 0},
     };
     // A folder everyone may write in: the rename alone would succeed.
     ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
@@ -76,36 +122,42 @@ TEST_F(SettingsSave, AFileWhosePermissionsDenyWritingIsNotReplaced) {
     ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
     int n = 0;
     for (const PermissionRow& row : rows) {
-        const bool needsRoot = row.asNobody || row.owner != 0;
-        if (needsRoot && !root)
+        // Giving a file to another, or saving as root, needs root.
+        if (!root && (row.saver == Saver::Root || row.owner != 0 || row.group != 0))
             continue;
-        SCOPED_TRACE(std::string(row.asNobody ? "as nobody: " : "") + row.what);
+        const bool asNobody = root && row.saver == Saver::User;
+        const uid_t saverId = asNobody ? kNobody : geteuid();
+        const gid_t saverGroup = asNobody ? kNobody : getegid();
+        SCOPED_TRACE(std::string(asNobody ? "as nobody: " : "") + row.what);
         const std::string path = folder + "/f" + std::to_string(n++) + ".qv";
         test::WriteBytes(path, OldBytes());
-        ASSERT_EQ(chown(path.c_str(), row.owner ? row.owner : geteuid(),
-                        row.group ? row.group : getegid()),
-                  0);
+        const uid_t owner = row.owner ? row.owner : saverId;
+        ASSERT_EQ(chown(path.c_str(), owner, row.group ? row.group : saverGroup), 0);
         ASSERT_EQ(chmod(path.c_str(), row.mode), 0);
 
-        const test::ChildEnd end = test::RunInChild([&] {
-            if (row.asNobody &&
-                (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-                return 99;
+        // The save and the look at its result, both as the saver.
+        const auto save = [&]() -> int {
             const int rc = doc.SaveSettingsFile(path);
             // The document keeps its unsaved state after a refusal.
             if (rc != 0 && (doc.IsUnmodified() || !doc.IsUntitled()))
-                return 98;
-            return rc >= 0 ? rc : 97;
-        });
+                return kRefusedButSaved;
+            if (rc < 0)
+                return kNoErrorNumber;
+            const std::vector<uint8_t> back = ReadAsOwner(path);
+            if (back.size() != kImageSize)
+                return kNotReadBack;
+            if (rc == 0 ? back[64] != 'N' : back != OldBytes())
+                return kBytesNotAsSaved;
+            return rc;
+        };
+        const test::ChildEnd end =
+            asNobody ? test::RunAsUser(kNobody, save) : test::RunInChild(save);
         ASSERT_TRUE(end.finished);
-        EXPECT_EQ(end.exitCode, row.result);
+        EXPECT_EQ(end.exitCode, row.result) << SaveChildSaid(end.exitCode);
         struct stat st {};
         ASSERT_EQ(stat(path.c_str(), &st), 0);
         if (row.result != 0) {
-            EXPECT_EQ(test::ReadBytes(path), OldBytes());
-            EXPECT_EQ(st.st_uid, row.owner ? row.owner : geteuid());
-        } else {
-            EXPECT_EQ(test::ReadBytes(path).at(64), 'N');
+            EXPECT_EQ(st.st_uid, owner);
         }
         EXPECT_EQ(st.st_mode & 07777, row.mode); // kept either way
     }

@@ -36,10 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kept.OpenIn(doc);
     fuzz::Expect(doc.PathName() == kept.path, "the copy's file");
     fuzz::WalkDocument(doc);
-    // Kept again as it stands (when it still differs from its saved state),
-    // it comes back the same.
-    if (doc.IsUnmodified())
-        return 0;
+    // Recovered settings count as changed: kept again as they stand, they
+    // come back the same, a save cut short still one.
+    fuzz::Expect(!doc.IsUnmodified(), "recovered settings count as changed");
     fuzz::Expect(WriteRecoveryCopy(doc, folderOf(again)) == 0, "kept again");
     RecoveredSettings back;
     fuzz::Expect(ReadRecoveryCopy(folderOf(again) + "/" + OwnRecoveryCopyName(), back) ==
@@ -47,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  "read again");
     fuzz::Expect(SameBlocks(*back.live, doc.Blocks()) &&
                      SameBlocks(*back.saved, doc.SavedBlocks()) && back.path == kept.path &&
-                     back.stamp == kept.stamp,
-                 "the same settings, saved state, file and stamp");
+                     back.stamp == kept.stamp && back.cutShortSave == kept.cutShortSave,
+                 "the same settings, saved state, file, stamp and kind");
     return 0;
 }

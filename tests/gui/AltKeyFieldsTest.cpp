@@ -73,7 +73,7 @@ void ExpectAltReaches(wxTopLevelWindow* top, const std::vector<Road>& roads,
             const std::string before = TextOf(road.start);
             input.Char(key, wxMOD_ALT);
             test::AwaitInputHandled();
-            EXPECT_TRUE(test::PumpUntil([&] {
+            EXPECT_TRUE(test::AwaitAfterInput([&] {
                 wxWindow* focused = test::FocusedControl(top);
                 return focused && (focused == field || field->IsDescendant(focused));
             })) << step

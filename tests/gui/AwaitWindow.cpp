@@ -85,6 +85,26 @@ void AwaitInputHandled() {
     RunPendingEvents();
 }
 
+void RestUntilEvent() {
+    // A short timer bounds the rest; whatever comes first ends it.
+    const guint rest = g_timeout_add(
+        2, [](gpointer) { return gboolean(G_SOURCE_REMOVE); }, nullptr);
+    g_main_context_iteration(nullptr, TRUE);
+    if (g_main_context_find_source_by_id(nullptr, rest))
+        g_source_remove(rest);
+}
+
+bool ProgramCaughtUp(long limitMs) {
+    // Twice: what the window manager does on an event may ask the program
+    // for more (a window given the focus takes it itself).
+    for (int round = 0; round < 2; ++round) {
+        if (HasWindowManager() && !WindowManagerCaughtUp(limitMs))
+            return false;
+        AwaitInputHandled();
+    }
+    return true;
+}
+
 bool AwaitShown(wxWindow* window) {
     wxWindow* top = wxGetTopLevelParent(window);
     if (!top)
@@ -159,10 +179,11 @@ bool FocusControl(wxWindow* control) {
         wxWindow* focus = wxWindow::FindFocus();
         return focus && (focus == control || control->IsDescendant(focus));
     };
-    wxStopWatch watch;
-    while (watch.Time() < kWaitMs) {
+    // Asked again where the program settled without it: a window that only
+    // just became active may pass the focus on once more.
+    for (int asked = 0; asked < 3; ++asked) {
         control->SetFocus();
-        if (PumpUntil(hasFocus, 500))
+        if (AwaitAfterInput(hasFocus))
             return true;
     }
     return false;

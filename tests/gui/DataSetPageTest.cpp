@@ -8,6 +8,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -182,6 +183,10 @@ TEST_P(DataSetLanguageTest, LabelsFitAndButtonsAreInTheLanguage) {
         test::ExpectLabelsFit(&editor, "data-set editor" + lang);
         test::ExpectButtonsInLanguage(&editor, language, "data-set editor" + lang);
         test::ExpectAccessKeys(&editor, language, "data-set editor" + lang);
+        // Each write type has a key of its own, not only the group.
+        for (wxRadioButton* type : {editor.FlagFirst, editor.FlagSecond})
+            EXPECT_GE(wxControl::FindAccelIndex(type->GetLabel()), 0)
+                << "\"" << type->GetLabel().utf8_string() << "\" has no access key" << lang;
         editor.Hide();
     }
     frame->Destroy();

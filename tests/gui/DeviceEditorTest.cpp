@@ -261,8 +261,10 @@ TEST_F(DeviceEditorTest, AltWithALabelsKeyMovesToItsFieldFromEveryKindOfField) {
         const wxUniChar key = shown[static_cast<size_t>(at)];
         sim.Char(wxTolower(key), wxMOD_ALT);
         test::AwaitInputHandled();
-        EXPECT_TRUE(test::PumpUntil([&] { return test::FocusedControl(editor.get()) == road.to; }))
-            << "Alt+" << wxString(key).utf8_string() << " did not reach the field";
+        EXPECT_TRUE(test::AwaitAfterInput([&] {
+            return test::FocusedControl(editor.get()) == road.to;
+        })) << "Alt+"
+            << wxString(key).utf8_string() << " did not reach the field";
         EXPECT_EQ(road.from->GetValue(), before);
     }
 }

@@ -2,6 +2,8 @@
 // the reset, the history pages, and the file record editor opened from them.
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
+
 #include "tests/gui/AccessKeys.h"
 #include "tests/gui/DisplayInput.h"
 #include <wx/button.h>
@@ -28,6 +30,7 @@
 #include "tests/gui/UserInput.h"
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
+#include "ui/ReadableColours.h"
 #include "view/QuorvelView.h"
 
 namespace qv {
@@ -342,10 +345,61 @@ TEST_F(FileListPagesTest, KeyboardEditsALogFileAndDefinesItsTrigger) {
     }
 }
 
-// Enter on the single row of either history page opens its record's editor.
-TEST_F(FileListPagesTest, EnterOnAHistoryPageOpensItsRecord) {
+// The colour the list shows at the far end of the row (past its text), read
+// from the screen where the native list draws its rows.
+wxColour RowBackground(ReportList& list, long row) {
+    GtkTreeView* tree = GTK_TREE_VIEW(list.GtkGetTreeView());
+    GdkWindow* bin = gtk_tree_view_get_bin_window(tree);
+    GtkTreeViewColumn* last = gtk_tree_view_get_column(tree, gtk_tree_view_get_n_columns(tree) - 1);
+    if (!bin || !last)
+        return wxColour();
+    GtkTreePath* path = gtk_tree_path_new_from_indices(static_cast<int>(row), -1);
+    GdkRectangle cell{};
+    gtk_tree_view_get_background_area(tree, path, last, &cell);
+    gtk_tree_path_free(path);
+    GdkPixbuf* shot =
+        gdk_pixbuf_get_from_window(bin, cell.x + cell.width - 6, cell.y + cell.height / 2, 1, 1);
+    if (!shot)
+        return wxColour();
+    const guchar* p = gdk_pixbuf_get_pixels(shot);
+    const wxColour colour(p[0], p[1], p[2]);
+    g_object_unref(shot);
+    return colour;
+}
+
+bool Near(const wxColour& a, const wxColour& b) {
+    return a.IsOk() && std::abs(a.Red() - b.Red()) + std::abs(a.Green() - b.Green()) +
+                               std::abs(a.Blue() - b.Blue()) <
+                           30;
+}
+
+// The single row of either history page is drawn selected, from the
+// screen's pixels, once the keys reach it by Tab and once a click does; Enter
+// opens its record's editor.
+TEST_F(FileListPagesTest, AHistoryPagesRowIsDrawnSelectedAndEnterOpensIt) {
+    const wxColour selected = CheckedRowColours().back;
     for (const int mode : {kPageSystemHistory, kPageTriggerHistory}) {
         auto& page = Show<CHistoryFileSetPage>(mode);
+        ASSERT_TRUE(test::AwaitShown(page.List)) << mode;
+        ReportList& list = *page.List;
+        auto drawnSelected = [&] { return Near(RowBackground(list, 0), selected); };
+        list.UnselectAll();
+        ASSERT_TRUE(test::TabTo(&Frame(), test::ListParts(page.List))) << mode;
+        EXPECT_TRUE(test::PumpUntil(drawnSelected, 3000))
+            << mode << ": Tab left the row drawn in "
+            << RowBackground(list, 0).GetAsString(wxC2S_HTML_SYNTAX) << ", not selected";
+        list.UnselectAll();
+        ASSERT_TRUE(test::PumpUntil([&] { return !drawnSelected(); }, 3000)) << mode;
+        // A click on the row's first cell, its number.
+        wxRect cell;
+        ASSERT_TRUE(list.GetSubItemRect(0, 0, cell)) << mode;
+        test::DisplayInput click;
+        click.MouseMove(list.ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
+        click.MouseClick();
+        EXPECT_TRUE(test::PumpUntil(drawnSelected, 3000))
+            << mode << ": a click left the row drawn in "
+            << RowBackground(list, 0).GetAsString(wxC2S_HTML_SYNTAX) << ", not selected";
+
         uint32_t opened = 0;
         test::DialogScript script;
         script.Then([&](wxDialog*) {

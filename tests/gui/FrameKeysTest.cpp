@@ -74,7 +74,7 @@ void ExpectFrameKeysReach(wxTopLevelWindow* top, wxWindow* start, const std::vec
         const std::string before = TextOf(start);
         input.Char(key, wxMOD_ALT);
         test::AwaitInputHandled();
-        EXPECT_TRUE(test::PumpUntil([&] { return test::FocusedControl(top) == group.first; }))
+        EXPECT_TRUE(test::AwaitAfterInput([&] { return test::FocusedControl(top) == group.first; }))
             << step << ": Alt+" << static_cast<char>(key) << " left the keys elsewhere";
         EXPECT_EQ(TextOf(start), before) << step;
     }

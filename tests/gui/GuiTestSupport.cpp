@@ -106,11 +106,11 @@ namespace {
 // Handled by the dialog's own loop: an EndModal under another active loop
 // would not end it.
 void AwaitEndedByInput(wxDialog* dialog, const std::string& input) {
-    wxStopWatch watch;
-    while (dialog->IsModal() && watch.Time() < kWaitMs) {
-        SyncWithDisplay();
-        RunPendingEvents();
-        wxMilliSleep(2);
+    Settling settling;
+    while (dialog->IsModal() && settling.Elapsed() < kWaitMs &&
+           !settling.Settled(std::min(kWaitMs - settling.Elapsed(), 2000L))) {
+        settling.Round(AwaitInputHandled);
+        RestUntilEvent();
     }
     if (dialog->IsModal()) {
         ADD_FAILURE() << input << " did not end the dialog";

@@ -386,7 +386,11 @@ int PercentSaid(const std::string& line) {
 // next step, before any word of its progress (a bar's value told before the
 // box would come first), and while the link waits, not only between frames.
 // Each progress report is said once: the bar's, as Orca reads it.
-TEST_P(OrcaHearsWindowsTest, ATransferIsHeardWhileItRuns) {
+// Beside an Orca of its own, apart from the table: each takes long, and
+// side by side they end sooner.
+class OrcaHearsTransferTest : public OrcaHearsWindowsTest {};
+
+TEST_P(OrcaHearsTransferTest, ATransferIsHeardWhileItRuns) {
     unitsim::UnitSimulator sim;
     sim.SetRunMode(false);
     sim.SetDataRegister(kFirmwareVersionWord, 0x0232); // 2.50: nothing to ask first
@@ -663,6 +667,9 @@ TEST_P(OrcaHearsWindowsTest, ABoxListsUntickedRowIsHeardWithItsStateOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OrcaHearsWindowsTest,
+                         ::testing::Values(test::kGuiLanguages[0], test::kGuiLanguages[1]),
+                         test::GuiLanguageName);
+INSTANTIATE_TEST_SUITE_P(Languages, OrcaHearsTransferTest,
                          ::testing::Values(test::kGuiLanguages[0], test::kGuiLanguages[1]),
                          test::GuiLanguageName);
 

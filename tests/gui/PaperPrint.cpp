@@ -167,6 +167,10 @@ struct PrintDialogAnswer::State {
     gint64 deadline = 0;
     enum Stage { kReady, kCurrent, kTab, kPerSide, kPaper, kOrientation, kPrint } stage = kReady;
     int ticks = 0; // in this stage
+    // The row a box showed when the last arrow key was sent to it; or none
+    // sent yet, or the access key that takes the keys to it.
+    static constexpr int kNoKey = -2, kAccessKey = -3;
+    int keyFrom = kNoKey;
     bool printerSet = false;
     bool answered = false;
     DialogOffer offer;
@@ -174,6 +178,7 @@ struct PrintDialogAnswer::State {
     void Next(Stage s) {
         stage = s;
         ticks = 0;
+        keyFrom = kNoKey;
     }
     bool HasSheetChoice() const {
         return !request.paper.empty() || request.orientation >= 0 || request.perSide > 0;
@@ -197,13 +202,23 @@ bool PrintDialogAnswer::State::Choose(GtkWidget* dialog, GtkWidget* named, GtkWi
     const int active = gtk_combo_box_get_active(GTK_COMBO_BOX(combo));
     if (active == want)
         return true;
-    // One key at a time, each seen through before the next.
-    if (ticks++ % 4 != 0)
+    // One key at a time, each seen through (the keys in the box, its row
+    // moved) before the next; a key that shows no effect for a while is
+    // given again.
+    const bool focused = HasFocus(dialog, combo);
+    const bool seen = keyFrom == kAccessKey ? focused : keyFrom != kNoKey && active != keyFrom;
+    if (!seen && ticks++ % 20 != 0)
         return false;
-    if (!HasFocus(dialog, combo))
+    ticks = 1;
+    if (!focused) {
+        keyFrom = kAccessKey;
         SendKey(AccessKeyOf(dialog, named), GDK_KEY_Alt_L);
-    else
-        SendKey(active < want ? GDK_KEY_Down : GDK_KEY_Up);
+        return false;
+    }
+    // By the arrows: the paper list ends in a row that opens a dialog of
+    // its own, so End is no way in.
+    keyFrom = active;
+    SendKey(active < want ? GDK_KEY_Down : GDK_KEY_Up);
     return false;
 }
 
@@ -456,10 +471,10 @@ std::vector<std::wstring> PaperPages(const std::string& pdf) {
     return pages;
 }
 
-PaperSheet PaperWords(const std::string& pdf, int page) {
-    const std::string p = std::to_string(page);
-    const std::string html =
-        Run("pdftotext -bbox -enc UTF-8 -f " + p + " -l " + p + " '" + pdf + "' -");
+namespace {
+
+// One page of pdftotext -bbox's output: its size and its words.
+PaperSheet SheetOf(const std::string& html) {
     PaperSheet sheet;
     std::smatch m;
     const std::regex size(R"re(<page width="([\d.]+)" height="([\d.]+)")re");
@@ -475,6 +490,24 @@ PaperSheet PaperWords(const std::string& pdf, int page) {
                                std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
                                std::stod((*it)[4])});
     return sheet;
+}
+
+} // namespace
+
+PaperSheet PaperWords(const std::string& pdf, int page) {
+    const std::string p = std::to_string(page);
+    return SheetOf(Run("pdftotext -bbox -enc UTF-8 -f " + p + " -l " + p + " '" + pdf + "' -"));
+}
+
+std::vector<PaperSheet> PaperWordsOfEveryPage(const std::string& pdf) {
+    const std::string html = Run("pdftotext -bbox -enc UTF-8 '" + pdf + "' -");
+    std::vector<PaperSheet> sheets;
+    for (size_t at = html.find("<page "); at != std::string::npos;) {
+        const size_t next = html.find("<page ", at + 1);
+        sheets.push_back(SheetOf(html.substr(at, next == std::string::npos ? next : next - at)));
+        at = next;
+    }
+    return sheets;
 }
 
 PaperPixels PaperRaster(const std::string& pdf, int page, int dpi) {

@@ -88,6 +88,8 @@ struct PaperSheet {
 };
 // The words of page `page` (1-based) with their places (pdftotext -bbox).
 PaperSheet PaperWords(const std::string& pdf, int page);
+// The words of every page, read in one go: page 1 first.
+std::vector<PaperSheet> PaperWordsOfEveryPage(const std::string& pdf);
 
 // Page `page` rasterised at `dpi` (pdftoppm): width, height and RGB bytes.
 struct PaperPixels {

@@ -1,11 +1,14 @@
 // Print to File through GTK's print dialog writes the chosen file the way a
 // save does, as a person's unprivileged account: a link another user put at
-// the name in a shared folder is refused with Save's words, and a file that
-// is replaced keeps its owner, group and mode, in PDF and PostScript alike;
-// nothing the program wrote for it stays beside the file.
+// the name in a shared folder is refused with Save's words, a file that is
+// replaced keeps its owner, group and mode, and a colleague's file that
+// could only be written over in place is refused; nothing the program wrote
+// for it stays beside the file, nor what a killed print left there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <fcntl.h>
 #include <gtk/gtk.h>
 #include <memory>
 #include <string>
@@ -15,6 +18,12 @@
 
 #include "app/core/LanguageProfile.h"
 #include "document/QuorvelDoc.h"
+#include "document/ResText.h"
+#include "document/StringTable.h"
+#include "document/UnreplacedFileText.h"
+#include "platform/FileReplace.h"
+#include "platform/ScratchFolder.h"
+#include "platform/Utf8.h"
 #include "tests/core/ChildProcess.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/core/FolderEntries.h"
@@ -26,7 +35,6 @@
 namespace qv {
 namespace {
 
-constexpr unsigned kStrNamedPlantedLink = 48450;
 constexpr gid_t kSharedGroup = 4713; // the user's and the other user's
 
 std::vector<uint8_t> Bytes(const std::string& text) {
@@ -146,38 +154,82 @@ TEST_F(PrintToFileTest, ALinkAnotherUserPutAtTheNameIsRefusedAsSaveRefusesIt) {
 }
 
 TEST_F(PrintToFileTest, AReplacedFileKeepsItsOwnerGroupAndMode) {
+    const std::string folder = Folder("shared", 02770);
+    const std::string file = folder + "/own.pdf";
+    test::WriteBytes(file, Bytes("old"));
+    ASSERT_EQ(chown(file.c_str(), test::kUserId, kSharedGroup), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    const std::vector<std::string> before = test::FolderEntries(folder);
+    EXPECT_TRUE(PrintAsUser(file, "pdf", false));
+    EXPECT_TRUE(script.messages.empty()) << script.messages.front();
+    struct stat st {};
+    ASSERT_EQ(lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_uid, test::kUserId);
+    EXPECT_EQ(st.st_gid, kSharedGroup);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    const std::vector<uint8_t> written = test::ReadBytes(file);
+    EXPECT_EQ(std::string(written.begin(), written.begin() + std::min<size_t>(4, written.size())),
+              "%PDF");
+    EXPECT_EQ(test::FolderEntries(folder), before);
+}
+
+// A colleague's file the team may write could only be written over in
+// place (it cannot be given back to them), which a print cut short would
+// tear: it is refused, its owner named, and stays whole, in a team's folder
+// and in a sticky team folder the colleague owns (mode 1770), in PostScript
+// and PDF alike. The scratch folder a print killed midway left there goes
+// with the next print into that folder.
+TEST_F(PrintToFileTest, AColleaguesFileStaysWholeAndAKilledPrintsFolderGoes) {
     struct Row {
+        const char* what;
+        mode_t mode;
+        uid_t folderOwner;
         const char* format;
         const char* name;
-        uid_t owner;
-        mode_t mode;
-        const char* starts;
     } rows[] = {
-        {"pdf", "own.pdf", test::kUserId, 0640, "%PDF"},
-        // Another user's file the group may write stays theirs.
-        {"ps", "theirs.ps", test::kOtherUserId, 0664, "%!PS"},
+        {"team", 02770, 0, "ps", "theirs.ps"},
+        {"sticky", 01770, test::kOtherUserId, "pdf", "team.pdf"},
     };
-    const std::string folder = Folder("shared", 02770);
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.format);
+        SCOPED_TRACE(row.what);
+        const std::string folder = Folder(row.what, row.mode);
+        ASSERT_EQ(chown(folder.c_str(), row.folderOwner, kSharedGroup), 0);
+        ASSERT_EQ(chmod(folder.c_str(), row.mode), 0);
         const std::string file = folder + "/" + row.name;
         test::WriteBytes(file, Bytes("old"));
-        ASSERT_EQ(chown(file.c_str(), row.owner, kSharedGroup), 0);
-        ASSERT_EQ(chmod(file.c_str(), row.mode), 0);
-        const std::vector<std::string> before = test::FolderEntries(folder);
-        EXPECT_TRUE(PrintAsUser(file, row.format, false));
-        EXPECT_TRUE(script.messages.empty()) << script.messages.front();
+        ASSERT_EQ(chown(file.c_str(), test::kOtherUserId, kSharedGroup), 0);
+        ASSERT_EQ(chmod(file.c_str(), 0664), 0);
+        // A print into the folder killed while its file was half written.
+        const test::ChildEnd killed = test::RunAsUserInGroups(test::kUserId, {kSharedGroup}, [&] {
+            const int parent = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            ScratchFolder scratch;
+            if (parent < 0 || scratch.Make(parent, TemporaryPrefixFor(file)) != 0)
+                return 1;
+            const int fd = ::openat(scratch.Fd(), row.name, O_WRONLY | O_CREAT, 0600);
+            if (fd < 0 || ::write(fd, "%PDF-1.5", 8) != 8)
+                return 2;
+            ::raise(SIGKILL);
+            return 3;
+        });
+        ASSERT_TRUE(killed.finished);
+        ASSERT_EQ(killed.signal, SIGKILL) << "exit " << killed.exitCode;
+        ASSERT_EQ(test::FolderEntries(folder).size(), 2u);
+
+        EXPECT_FALSE(PrintAsUser(file, row.format, true));
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_NE(wxString::FromUTF8(script.messages[0])
+                      .Find(wxString(FormatResText(
+                          kStrOthersFile, {Utf8ToWide(file), std::to_wstring(test::kOtherUserId),
+                                           ResString(kStrOthersFileNotInPlace)}))),
+                  wxNOT_FOUND)
+            << script.messages[0];
+        EXPECT_EQ(test::ReadBytes(file), Bytes("old"));
         struct stat st {};
-        ASSERT_EQ(lstat(file.c_str(), &st), 0);
-        EXPECT_TRUE(S_ISREG(st.st_mode));
-        EXPECT_EQ(st.st_uid, row.owner);
-        EXPECT_EQ(st.st_gid, kSharedGroup);
-        EXPECT_EQ(st.st_mode & 07777, row.mode);
-        const std::vector<uint8_t> written = test::ReadBytes(file);
-        EXPECT_EQ(
-            std::string(written.begin(), written.begin() + std::min<size_t>(4, written.size())),
-            row.starts);
-        EXPECT_EQ(test::FolderEntries(folder), before);
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, test::kOtherUserId);
+        EXPECT_EQ(test::FolderEntries(folder), std::vector<std::string>{row.name})
+            << "a scratch folder stays";
     }
 }
 

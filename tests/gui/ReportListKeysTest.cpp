@@ -1,5 +1,7 @@
 // Every kind of list keeps one set of rules, given by keys and clicks on the
-// display: Tab puts the keys on a row and Down goes on from it; Space and a
+// display: Tab, or the key of the label over the list, puts the keys on the
+// row the list reached before (the first where none was) and Down goes on
+// from it; Space and a
 // click on a box toggle it, each click of a double click too, and never open
 // the row; Enter never toggles a box: it opens the row where the list has an
 // editor and presses the window's default button elsewhere, unless that
@@ -15,12 +17,14 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include <gtk/gtk.h>
 
 #include "tests/gui/DisplayInput.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
+#include "ui/Accessible.h"
 #include "ui/ListBindings.h"
 #include "ui/QVListCtrl.h"
 #include "ui/ReportList.h"
@@ -43,6 +47,7 @@ class ReportListKeysTest : public ::testing::TestWithParam<Case> {
 protected:
     wxFrame* frame = nullptr;
     wxButton* before = nullptr;
+    wxStaticText* label = nullptr; // over the list, with a key
     ReportList* list = nullptr;
     std::vector<long> opened;
     int defaultPressed = 0;
@@ -54,27 +59,18 @@ protected:
         // A panel walks the Tab key through its controls, as a dialog does.
         auto* panel = new wxPanel(frame);
         before = new wxButton(panel, wxID_ANY, "Action");
-        list = c.kind == Kind::CheckMarks ? new CQVListCtrl(panel, wxID_ANY)
-                                          : new ReportList(panel, wxID_ANY);
+        list = NewList(panel);
+        label = new wxStaticText(panel, wxID_ANY, "&Items");
         auto* ok = new wxButton(panel, c.defaultId, c.defaultId == wxID_OK ? "OK" : "Close");
         frame->SetDefaultItem(ok);
         ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++defaultPressed; });
         auto* column = new wxBoxSizer(wxVERTICAL);
         column->Add(before);
+        column->Add(label);
         column->Add(list, 1, wxEXPAND);
         column->Add(ok);
         panel->SetSizer(column);
-        // Column 0 holds the box where there are boxes.
-        list->AppendColumn(wxString(), wxLIST_FORMAT_CENTRE, 40);
-        list->AppendColumn("Name", wxLIST_FORMAT_LEFT, 150);
-        list->AppendColumn("Place", wxLIST_FORMAT_LEFT, 150);
-        if (c.kind == Kind::Boxes)
-            list->EnableCheckBoxes(true);
-        for (int r = 0; r < kRows; ++r) {
-            list->InsertItem(r, wxString());
-            list->SetItem(r, 1, wxString::Format("Meter %d", r + 1));
-            list->SetItem(r, 2, wxString::Format("Hall %c", 'A' + r));
-        }
+        TieLabel(label, list);
         if (c.editor) {
             auto open = [this](long row) { opened.push_back(row); };
             BindRowEditor(frame, list, open);
@@ -90,6 +86,34 @@ protected:
     void TearDown() override {
         frame->Destroy();
         test::RunPendingEvents();
+    }
+    // A list of the case's kind with its columns and rows.
+    ReportList* NewList(wxWindow* parent) const {
+        ReportList* made = GetParam().kind == Kind::CheckMarks ? new CQVListCtrl(parent, wxID_ANY)
+                                                               : new ReportList(parent, wxID_ANY);
+        // Column 0 holds the box where there are boxes.
+        made->AppendColumn(wxString(), wxLIST_FORMAT_CENTRE, 40);
+        made->AppendColumn("Name", wxLIST_FORMAT_LEFT, 150);
+        made->AppendColumn("Place", wxLIST_FORMAT_LEFT, 150);
+        if (GetParam().kind == Kind::Boxes)
+            made->EnableCheckBoxes(true);
+        AddRows(made);
+        return made;
+    }
+    static void AddRows(ReportList* to) {
+        for (int r = 0; r < kRows; ++r) {
+            to->InsertItem(r, wxString());
+            to->SetItem(r, 1, wxString::Format("Meter %d", r + 1));
+            to->SetItem(r, 2, wxString::Format("Hall %c", 'A' + r));
+        }
+    }
+    // The row the list reached, without the keys on it: the one checked
+    // where the boxes choose, else the selected one.
+    void Reach(ReportList* on, long row) const {
+        if (BoxesChoose())
+            on->CheckItem(row, true);
+        else
+            on->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     }
     std::string Checked() const {
         std::string s;
@@ -267,6 +291,58 @@ TEST_P(ReportListKeysTest, KeysAndClicksFollowTheListRules) {
     if (c.editor) {
         EXPECT_TRUE(test::PumpUntil([&] { return opened == std::vector<long>{4}; }))
             << "a double click on a row's text opened " << opened.size() << " rows";
+    }
+}
+
+// The keys arrive on the row the list reached before (its selected row, or
+// in a list whose boxes choose, its first checked one), by Tab as by the key
+// of the label over the list, and in a window that opens with the keys on
+// the list (where the toolkit sets no row of its own), never on the first
+// row instead.
+TEST_P(ReportListKeysTest, TheKeysArriveOnTheRowReachedBefore) {
+    {
+        auto* opening = new wxFrame(nullptr, wxID_ANY, "opening", wxPoint(0, 0), wxSize(460, 320));
+        ReportList* first = NewList(new wxPanel(opening));
+        first->GetParent()->SetSizer(new wxBoxSizer(wxVERTICAL));
+        first->GetParent()->GetSizer()->Add(first, 1, wxEXPAND);
+        Reach(first, 3);
+        first->SetFocus();
+        EXPECT_TRUE(test::ActivateWindow(opening));
+        EXPECT_TRUE(test::PumpUntil([&] { return first->HasFocus() && first->CurrentRow() >= 0; }))
+            << "the window opened without the keys on a row";
+        EXPECT_EQ(first->CurrentRow(), 3) << "the window opened with the keys on row "
+                                          << first->CurrentRow() << ", not on the one reached";
+        opening->Destroy();
+        test::RunPendingEvents();
+        ASSERT_TRUE(test::ActivateWindow(frame));
+    }
+    enum class Way { Tab, LabelKey };
+    for (const Way way : {Way::Tab, Way::LabelKey}) {
+        const std::string how = way == Way::Tab ? "Tab" : "the label's key";
+        // New rows, without the keys' row of an earlier visit.
+        list->DeleteAllItems();
+        AddRows(list);
+        test::RunPendingEvents();
+        ASSERT_EQ(list->CurrentRow(), -1) << how;
+        Reach(list, 3);
+        ASSERT_TRUE(test::FocusControl(before)) << how;
+        ASSERT_EQ(list->CurrentRow(), -1) << how;
+        if (way == Way::Tab)
+            Key(WXK_TAB);
+        else {
+            input.Char('i', wxMOD_ALT);
+            test::AwaitInputHandled();
+        }
+        // The key is handled: the keys are where it put them.
+        test::RunPendingEvents();
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(frame->GetHandle()));
+        ASSERT_EQ(focus, list->GtkGetTreeView())
+            << how << " put the keys "
+            << (focus == list->GetHandle() ? "on the list's frame" : "off the list");
+        EXPECT_TRUE(test::PumpUntil([&] { return list->CurrentRow() >= 0; }))
+            << how << " did not put the keys on a row";
+        EXPECT_EQ(list->CurrentRow(), 3) << how << " put the keys on another row";
+        ExpectDrawnAsChosen(how);
     }
 }
 

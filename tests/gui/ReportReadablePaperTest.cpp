@@ -122,7 +122,8 @@ TEST_P(ReportReadablePaperTest, SixteenRecipientsPrintReadablyAndBreakAsInThePre
                                        [&](const PrintRecord& r) { return r.text == names; });
         ASSERT_NE(cell, page.Records().end());
         ASSERT_GT(cell->lines.size(), 2u);
-        ASSERT_EQ(test::PaperPages(pdf).size(), static_cast<size_t>(laidOut->TotalPages()));
+        const std::vector<test::PaperSheet> sheets = test::PaperWordsOfEveryPage(pdf);
+        ASSERT_EQ(sheets.size(), static_cast<size_t>(laidOut->TotalPages()));
 
         // The report's own width, on the sheet: no word passes it.
         const double left = place.left / 20.0;
@@ -131,7 +132,7 @@ TEST_P(ReportReadablePaperTest, SixteenRecipientsPrintReadablyAndBreakAsInThePre
         // The user's right margin, in points.
         const double margin = laidOut->PageMargins().right / 2540.0 * 72;
         for (int p = 1; p <= laidOut->TotalPages(); ++p) {
-            const test::PaperSheet sheet = test::PaperWords(pdf, p);
+            const test::PaperSheet& sheet = sheets[p - 1];
             ASSERT_FALSE(sheet.words.empty()) << "page " << p;
             // Every word of one font: its box is as high as its size.
             double highest = 0;
@@ -176,7 +177,7 @@ TEST_P(ReportReadablePaperTest, SixteenRecipientsPrintReadablyAndBreakAsInThePre
         }
 
         // On paper the recipients' lines are the report's lines, one under the other.
-        const test::PaperSheet sheet = test::PaperWords(pdf, mailPage);
+        const test::PaperSheet& sheet = sheets[mailPage - 1];
         std::map<long, std::wstring> lines; // by the words' middle, in tenths of a point
         for (const test::PaperWord* w : WordsIn(sheet, CellBox(*laidOut, mailPage, *cell))) {
             const long y = std::lround((w->yMin + w->yMax) * 5);

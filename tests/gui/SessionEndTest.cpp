@@ -44,6 +44,7 @@ namespace {
 constexpr unsigned kStrConnectionTitle = 35401;
 constexpr unsigned kStrOpenRecovered = 47451;
 constexpr unsigned kStrOpenRecoveredUntitled = 47471;
+constexpr unsigned kStrRecoveredTitle = 47478;
 
 using test::ScopedEnvironment;
 
@@ -123,6 +124,13 @@ protected:
             titles += " [" + title + "]";
         return titles + "\n" + program.Log();
     }
+    // The main window's title with recovered settings not saved yet, in the
+    // language the program speaks on its first start.
+    std::string RecoveredTitle() const {
+        test::ScopedGuiLanguage japanese(kLangJapanese);
+        return (wxString::Format(Res(kStrRecoveredTitle), "plant.qv") + " - Quorvelis")
+            .utf8_string();
+    }
     static std::string PoolDisplay() {
         const char* display = std::getenv("DISPLAY");
         return display ? display : "";
@@ -196,11 +204,11 @@ TEST_F(SessionEndTest, SigtermKeepsUnsavedSettingsThatTheNextStartOffersAndOpens
     EXPECT_EQ(hand.TitlesOf(program->Pid()), std::vector<std::string>{"Quorvelis"})
         << "before the main window";
     ASSERT_TRUE(hand.Focus(question));
+    const std::vector<std::string> kept = RecoveryCopiesIn(folder);
     hand.Press("Return");
-    ASSERT_NE(hand.AwaitWindow(program->Pid(), mainTitle), 0u) << program->Log();
-    EXPECT_EQ(EntriesBesideItsNote(folder, program->Pid()), std::vector<std::string>{})
-        << "the copy is gone";
-    // They count as changed: the next end keeps them again.
+    ASSERT_NE(hand.AwaitWindow(program->Pid(), RecoveredTitle()), 0u) << Shown(hand, *program);
+    EXPECT_EQ(RecoveryCopiesIn(folder), kept) << "the copy stays until they are saved";
+    // They count as changed: the next end keeps them again, in its own copy.
     program->Signal(SIGTERM);
     ASSERT_TRUE(program->AwaitEnd());
     EXPECT_EQ(program->ExitCode(), 0) << program->Log();
@@ -315,8 +323,10 @@ TEST_F(SessionEndTest, TwoProgramsEndedTogetherKeepACopyEachAndTheNextStartOffer
                                                                                       : files[1];
     EXPECT_EQ(app.Document()->PathName(), second);
     EXPECT_FALSE(app.Document()->IsUnmodified());
-    EXPECT_EQ(EntriesBesideItsNote(folder, getpid()), std::vector<std::string>{})
-        << "both were answered";
+    // The copy of the settings opened stays until they are saved.
+    const std::string opened = app.Document()->RecoveredCopyPath();
+    EXPECT_EQ(EntriesBesideItsNote(folder, getpid()),
+              std::vector<std::string>{opened.substr(opened.rfind('/') + 1)});
     app.Document()->TakeSnapshot(kSnapshotSaved);
     test::RemoveOwnProfile();
     test::RemoveTree(folder);
@@ -350,7 +360,7 @@ TEST_F(SessionEndTest, AFileInThePlaceOfTheStateFolderSendsTheCopyToTheSpareFold
             if (start == 0) {
                 // In the language the program speaks.
                 const wxString notice(
-                    FormatResText(kMsgRecoveryKeptElsewhere,
+                    FormatResText(kMsgRecoveryKeptInRuntime,
                                   {Utf8ToWide(stateHome + "/quorvelis"),
                                    ResString(kStrFolderNotAFolder), Utf8ToWide(spare)}));
                 ASSERT_EQ(script.messages.size(), 1u);
@@ -390,11 +400,11 @@ TEST_F(SessionEndTest, AFileInThePlaceOfTheStateFolderSendsTheCopyToTheSpareFold
     const unsigned long question = hand.AwaitWindow(program->Pid(), "Quorvelis", true);
     ASSERT_NE(question, 0u) << program->Log();
     ASSERT_TRUE(hand.Focus(question));
+    const std::vector<std::string> kept = RecoveryCopiesIn(spare);
     hand.Press("Return");
-    ASSERT_NE(hand.AwaitWindow(program->Pid(), mainTitle), 0u) << Shown(hand, *program);
-    EXPECT_EQ(hand.TitlesOf(program->Pid()), std::vector<std::string>{mainTitle});
-    EXPECT_EQ(EntriesBesideItsNote(spare, program->Pid()), std::vector<std::string>{})
-        << "the copy is gone";
+    ASSERT_NE(hand.AwaitWindow(program->Pid(), RecoveredTitle()), 0u) << Shown(hand, *program);
+    EXPECT_EQ(hand.TitlesOf(program->Pid()), std::vector<std::string>{RecoveredTitle()});
+    EXPECT_EQ(RecoveryCopiesIn(spare), kept) << "the copy stays until they are saved";
 }
 
 // Settings never saved to a file are offered as such; a copy whose file

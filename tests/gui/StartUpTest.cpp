@@ -7,9 +7,15 @@
 #include <functional>
 #include <gtk/gtk.h>
 #include <iterator>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <wx/button.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
@@ -18,9 +24,13 @@
 #include "app/StartUpDlg.h"
 #include "app/core/LanguageProfile.h"
 #include "app/core/ProgramFolder.h"
+#include "app/core/RibbonLayout.h"
+#include "document/CommandIds.h"
 #include "document/MessageType.h"
 #include "document/RecoveryCopy.h"
 #include "document/StartChoice.h"
+#include "tests/core/ChildProcess.h"
+#include "tests/gui/DisplayInput.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/UserInput.h"
@@ -29,6 +39,57 @@
 
 namespace qv {
 namespace {
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// A user's program, not root's: it may not give a file to another owner.
+bool WithoutChown() {
+    __user_cap_header_struct head{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &head, caps) != 0)
+        return false;
+    caps[CAP_TO_INDEX(CAP_CHOWN)].effective &= ~CAP_TO_MASK(CAP_CHOWN);
+    caps[CAP_TO_INDEX(CAP_CHOWN)].permitted &= ~CAP_TO_MASK(CAP_CHOWN);
+    return syscall(SYS_capset, &head, caps) == 0;
+}
+
+bool HasKeys(wxTopLevelWindow& top) {
+    wxWindow* focus = wxWindow::FindFocus();
+    return focus && wxGetTopLevelParent(focus) == &top && top.IsActive();
+}
+
+// Exit from the application menu by its keys: Alt, the application button's
+// tip, then Exit's letter. The menu runs a loop of its own while it is open;
+// its keys go the toolkit simulator's way, which that loop takes. A menu
+// still open after a while is closed, so a wrong key cannot hang the test.
+void ExitByKeys(CMainFrame& frame) {
+    wxUIActionSimulator menuKeys;
+    char exit = 0;
+    for (const MenuEntry& e : ApplicationMenuEntries())
+        if (e.id == cmd::kAppExit)
+            exit = static_cast<char>(std::tolower(KeysOfText(e.mnemonic).at(0)));
+    bool sent = false;
+    const auto choose = [&](wxMenuEvent& e) {
+        if (!sent)
+            menuKeys.Char(exit);
+        sent = true;
+        e.Skip();
+    };
+    frame.Bind(wxEVT_MENU_OPEN, choose);
+    wxTimer closer;
+    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { menuKeys.Char(WXK_ESCAPE); });
+    closer.Start(5000, wxTIMER_ONE_SHOT);
+    menuKeys.KeyDown(WXK_ALT);
+    menuKeys.KeyUp(WXK_ALT);
+    menuKeys.Char(std::tolower(KeysOfText(ApplicationButton().keyTip).at(0)));
+    EXPECT_TRUE(test::PumpUntil([&] { return sent; })) << "the application menu did not open";
+    closer.Stop();
+    if (wxGetApp().MainFrame() == &frame)
+        frame.Unbind(wxEVT_MENU_OPEN, choose);
+}
 
 class StartUpTest : public ::testing::Test {
 protected:
@@ -246,10 +307,13 @@ TEST_F(StartUpTest, CommandLineFileNamedWithADashOpens) {
 // before anything else, with or without a file named on the command line:
 // Yes (the default) opens them, changed, under their file, instead of the
 // file named or the splash and the chooser, and so do Escape and the close
-// box, which must not lose them; No drops them and start-up goes on. Either way the copy is gone. A
-// damaged copy is said so, set aside, and start-up goes on as without it.
+// box, which must not lose them; the title says they are recovered and not
+// saved, and their copy stays until they are. No drops them, and their
+// copy, and start-up goes on. A damaged copy is said so, set aside, and
+// start-up goes on as without it.
 TEST_F(StartUpTest, SettingsKeptByTheLastSessionAreOfferedFirst) {
     constexpr unsigned kStrOpenRecovered = 47451, kStrRecoveryDamaged = 47452;
+    constexpr unsigned kStrRecoveredTitle = 47478;
     const std::string folder = RecoveryFolder();
     const std::string copy = folder + "/" + OwnRecoveryCopyName();
     ASSERT_EQ(folder, std::string(std::getenv("XDG_STATE_HOME")) + "/quorvelis");
@@ -303,14 +367,15 @@ TEST_F(StartUpTest, SettingsKeptByTheLastSessionAreOfferedFirst) {
             EXPECT_EQ(doc.PathName(), kept);
             EXPECT_EQ(doc.Blocks().unit.U8(1), 'k');
             EXPECT_FALSE(doc.IsUnmodified());
-            EXPECT_EQ(app.MainFrame()->GetTitle(), "kept.qv - Quorvelis");
+            EXPECT_EQ(app.MainFrame()->GetTitle(),
+                      wxString::Format(Res(kStrRecoveredTitle), "kept.qv") + " - Quorvelis");
             EXPECT_EQ(script.messages.size(), 1u) << "nothing else was shown";
         } else {
             EXPECT_NE(doc.PathName(), kept);
             EXPECT_EQ(doc.PathName(), c.withFile ? named : std::string());
             EXPECT_TRUE(doc.IsUnmodified());
         }
-        EXPECT_EQ(access(copy.c_str(), F_OK), -1) << "the copy is gone";
+        EXPECT_EQ(access(copy.c_str(), F_OK) == 0, c.opened) << "the copy stays while open";
         EXPECT_EQ(access((copy + ".damaged").c_str(), F_OK) == 0, c.damaged);
         test::RemoveTree(folder);
         app.Document()->TakeSnapshot(kSnapshotSaved);
@@ -318,6 +383,102 @@ TEST_F(StartUpTest, SettingsKeptByTheLastSessionAreOfferedFirst) {
         test::RunPendingEvents();
         test::RemoveOwnProfile();
     }
+}
+
+// A user's Save As over a colleague's settings file in a team folder is
+// written in place, since the file cannot be given back to its owner, and
+// killed after its first chunk: the file is torn. The next start asks about
+// the settings of that save, naming the file; Enter opens them. The title
+// says they are recovered and not saved; Exit (Alt, F, X) asks, and Escape
+// keeps the program open with their copy. Ctrl+S writes them into that
+// file, which keeps its owner; the mark and the copy go, and Exit asks
+// nothing.
+TEST_F(StartUpTest, ASaveKilledWhileItWroteInPlaceStaysRecoveredUntilSaved) {
+    if (!test::CanActAsAnotherUser())
+        GTEST_SKIP() << "needs root to meet a colleague's file";
+    constexpr unsigned kStrOpenCutShortSave = 48302, kStrSaveChanges = 20380;
+    constexpr unsigned kStrRecoveredTitle = 47478;
+    constexpr uid_t kColleague = 4712;
+    constexpr gid_t kTeam = 4713;
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    const std::string team = dir + "/team";
+    ASSERT_EQ(mkdir(team.c_str(), 0775), 0);
+    ASSERT_EQ(chown(team.c_str(), 0, kTeam), 0);
+    const std::string file = team + "/team.qv";
+    CQuorvelDoc theirs(932);
+    theirs.Blocks().unit.SetU8(1, 'C');
+    ASSERT_EQ(theirs.SaveSettingsFile(file), 0);
+    ASSERT_EQ(chown(file.c_str(), kColleague, kTeam), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0664), 0);
+    const std::vector<uint8_t> old = ReadAll(file);
+    CQuorvelDoc mine(932);
+    mine.Blocks().unit.SetU8(1, 'P');
+    const std::string plant = dir + "/plant.qv";
+    ASSERT_EQ(mine.SaveSettingsFile(plant), 0);
+
+    pid_t saver = fork();
+    if (saver == 0) {
+        // A user's program: it cannot give a file to someone else.
+        if (!WithoutChown())
+            _exit(2);
+        CQuorvelDoc doc(932);
+        if (doc.LoadSettingsFile(plant) != 0)
+            _exit(3);
+        ReplaceOptions options;
+        options.onStep = [](ReplaceStep step) {
+            if (step == ReplaceStep::WroteInPlace)
+                raise(SIGKILL);
+        };
+        doc.SaveSettingsFile(file, options);
+        _exit(4);
+    }
+    ASSERT_GT(saver, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(saver, &status, 0), saver);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the save was not written in place: " << status;
+    ASSERT_NE(ReadAll(file), old);
+    const std::string folder = RecoveryFolder();
+    ASSERT_EQ(RecoveryCopiesIn(folder).size(), 1u);
+    const std::string copy = RecoveryCopiesIn(folder)[0];
+
+    test::DialogScript script;
+    script.ThenPress(WXK_RETURN);
+    ASSERT_TRUE(app.StartUp({}));
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(wxString::FromUTF8(script.messages[0]),
+              wxString::Format(Res(kStrOpenCutShortSave), wxString::FromUTF8(file)));
+    CMainFrame& frame = *app.MainFrame();
+    const wxString recoveredTitle =
+        wxString::Format(Res(kStrRecoveredTitle), "team.qv") + " - Quorvelis";
+    EXPECT_EQ(frame.GetTitle(), recoveredTitle);
+    EXPECT_EQ(app.Document()->Blocks().unit.U8(1), 'P');
+    EXPECT_EQ(access(copy.c_str(), F_OK), 0) << "the copy went as they were opened";
+
+    script.ThenPress(WXK_ESCAPE);
+    ExitByKeys(frame);
+    ASSERT_TRUE(test::PumpUntil([&] { return script.Pending() == 0; })) << "Exit asked nothing";
+    ASSERT_EQ(script.messages.size(), 2u);
+    EXPECT_EQ(wxString::FromUTF8(script.messages[1]),
+              wxString::Format(Res(kStrSaveChanges), "team.qv"));
+    ASSERT_EQ(app.MainFrame(), &frame) << "Escape closed the program";
+    EXPECT_EQ(access(copy.c_str(), F_OK), 0);
+
+    ASSERT_TRUE(test::PumpUntil([&] { return HasKeys(frame); }));
+    test::DisplayInput().Char('s', wxMOD_CONTROL);
+    ASSERT_TRUE(test::PumpUntil([&] { return frame.GetTitle() == "team.qv - Quorvelis"; }))
+        << frame.GetTitle();
+    EXPECT_EQ(access(copy.c_str(), F_OK), -1) << "saved, the copy stays";
+    CQuorvelDoc saved(932);
+    ASSERT_EQ(saved.LoadSettingsFile(file), 0);
+    EXPECT_EQ(saved.Blocks().unit.U8(1), 'P');
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kColleague);
+
+    ExitByKeys(frame);
+    EXPECT_TRUE(test::PumpUntil([&] { return app.MainFrame() == nullptr; }));
+    EXPECT_EQ(script.messages.size(), 2u) << "Exit asked about saved settings";
 }
 
 // Two copies that cannot be read at one start: each is said so, with the

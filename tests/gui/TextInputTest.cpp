@@ -11,7 +11,7 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 
-#include "editors/shared/EditCharsModel.h"
+#include "document/EditChars.h"
 #include "editors/shared/FileNameEdit.h"
 #include "editors/shared/PortChoiceControls.h"
 #include "tests/gui/PumpUntil.h"

@@ -28,6 +28,39 @@ void SyncToolkitDisplay() {
     XSync(ToolkitDisplay(), False);
 }
 
+bool WindowManagerCaughtUp(long limitMs) {
+    Display* display = ToolkitDisplay();
+    const Window root = DefaultRootWindow(display);
+    const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    // A window of the tests' own that is never mapped: only the answer
+    // comes to it.
+    static Window asking = XCreateSimpleWindow(display, root, -10, -10, 1, 1, 0, 0, 0);
+    XDeleteProperty(display, asking, extents);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = asking;
+    event.xclient.message_type = request;
+    event.xclient.format = 32;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    const gint64 end = g_get_monotonic_time() + static_cast<gint64>(limitMs) * 1000;
+    do {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const int status =
+            XGetWindowProperty(display, asking, extents, 0, 4, False, AnyPropertyType, &type,
+                               &format, &count, &after, &data);
+        if (data)
+            XFree(data);
+        if (status == Success && type != 0)
+            return true;
+        g_usleep(1000);
+    } while (g_get_monotonic_time() < end);
+    return false;
+}
+
 void SendClick(wxPoint at) {
     Display* display = ToolkitDisplay();
     XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);

@@ -12,6 +12,11 @@ namespace qv::test {
 std::string WindowManagerName();
 // Waits until the display has handled every request the toolkit sent.
 void SyncToolkitDisplay();
+// Waits until the window manager has handled every event the display sent
+// it before now: it answers a request for a window's frame extents in the
+// order its events came. False when it did not answer within limitMs (or
+// no manager that answers runs).
+bool WindowManagerCaughtUp(long limitMs);
 
 // A click of the first button at a point of the screen, and a key by its
 // keysym (while a modifier, by its keysym, is held), sent through the

@@ -127,7 +127,8 @@ bool ClickChoiceItem(wxChoice* box, int item) {
     }
     sim.MouseMove(Centre(target));
     sim.MouseClick();
-    if (!PumpUntil([&] { return box->GetSelection() == item && gtk.Shown(menu).IsEmpty(); })) {
+    if (!AwaitAfterInput(
+            [&] { return box->GetSelection() == item && gtk.Shown(menu).IsEmpty(); })) {
         ADD_FAILURE() << "the click on item " << item << " of the list left item "
                       << box->GetSelection() << " chosen";
         return false;
@@ -137,7 +138,7 @@ bool ClickChoiceItem(wxChoice* box, int item) {
 
 bool ClickAndType(wxTextCtrl* edit, const char* text) {
     ClickInto(edit);
-    if (!PumpUntil([edit] { return wxWindow::FindFocus() == edit; }))
+    if (!AwaitAfterInput([edit] { return wxWindow::FindFocus() == edit; }))
         return false;
     return TypeOver(edit, text);
 }
@@ -186,7 +187,7 @@ bool TabTo(wxTopLevelWindow* top, const std::vector<wxWindow*>& controls, long l
         sim.Char(WXK_TAB);
         AwaitInputHandled();
         const long left = limitMs - watch.Time();
-        if (left <= 0 || !PumpUntil([&] { return FocusedControl(top) != from; }, left)) {
+        if (left <= 0 || !AwaitAfterInput([&] { return FocusedControl(top) != from; }, left)) {
             ADD_FAILURE() << "Tab did not move the focus on from " << Named(from) << " towards "
                           << Named(controls.front());
             return false;
@@ -197,19 +198,22 @@ bool TabTo(wxTopLevelWindow* top, const std::vector<wxWindow*>& controls, long l
 
 namespace {
 
-// Presses the arrow key and waits until at() has moved (two seconds at most).
-void ArrowStep(const std::function<long()>& at, int key) {
+// Presses the arrow key and waits until at() has moved; false once the key
+// was handled and moved nothing.
+bool ArrowStep(const std::function<long()>& at, int key) {
     const long from = at();
     DisplayInput().Char(key);
     AwaitInputHandled();
-    PumpUntil([&] { return at() != from; }, 2000);
+    return AwaitAfterInput([&] { return at() != from; });
 }
 
 // Presses Down or Up towards `to` until at() is there, each key once the
-// last one moved it.
+// last one moved it. A key that moved nothing ends the walk: neither would
+// the next.
 bool ArrowUntil(const std::function<long()>& at, long to) {
     for (int guard = 0; guard < 300 && at() != to; ++guard)
-        ArrowStep(at, at() < to ? WXK_DOWN : WXK_UP);
+        if (!ArrowStep(at, at() < to ? WXK_DOWN : WXK_UP))
+            break;
     return at() == to;
 }
 
@@ -223,7 +227,7 @@ bool TypeOver(wxTextCtrl* edit, const char* text) {
     test::DisplayInput sim;
     sim.Char('a', wxMOD_CONTROL); // what the field holds goes with the first key
     sim.Text(text);
-    return PumpUntil([&] { return edit->GetValue() == text; });
+    return AwaitAfterInput([&] { return edit->GetValue() == text; });
 }
 
 wxString TypedAtEnd(wxTextCtrl* edit, const wxString& before, int key, wxChar witness) {
@@ -245,7 +249,7 @@ wxString TypedAtEnd(wxTextCtrl* edit, const wxString& before, int key, wxChar wi
         sim.Char(key, key >= 'A' && key <= 'Z' ? wxMOD_SHIFT : wxMOD_NONE);
     }
     sim.Char(witness);
-    if (!PumpUntil([&] { return edit->GetValue().EndsWith(wxString(witness)); }))
+    if (!AwaitAfterInput([&] { return edit->GetValue().EndsWith(wxString(witness)); }))
         ADD_FAILURE() << "the witness key never showed in the edit: \"" << edit->GetValue() << "\"";
     return edit->GetValue();
 }
@@ -312,12 +316,14 @@ bool Hand::TurnOn(wxWindow* button, const std::vector<wxWindow*>& group) {
             int key = to.x < from.x ? WXK_LEFT : WXK_RIGHT;
             if (to.x == from.x)
                 key = to.y < from.y ? WXK_UP : WXK_DOWN;
+            wxWindow* was = FocusedControl(top_);
             sim.Char(key);
             AwaitInputHandled();
-            PumpUntil(on, 2000);
+            if (!AwaitAfterInput([&] { return on() || FocusedControl(top_) != was; }))
+                break; // the key moved nothing: neither will the next
         }
     }
-    return PumpUntil(on);
+    return AwaitAfterInput(on);
 }
 
 void Hand::Press(wxWindow* button) {
@@ -374,12 +380,15 @@ bool PressKeyOnSplash() {
 }
 
 bool AwaitInLoop(const std::function<bool()>& done) {
-    wxStopWatch watch;
+    Settling settling;
     while (!done()) {
-        if (watch.Time() > kWaitMs)
+        const long left = kWaitMs - settling.Elapsed();
+        if (left <= 0)
             return false;
-        AwaitInputHandled();
-        wxMilliSleep(2);
+        if (settling.Settled(std::min(left, 2000L)))
+            return done();
+        settling.Round(AwaitInputHandled);
+        RestUntilEvent();
     }
     return true;
 }

@@ -27,7 +27,10 @@ header, and its first rows' cells are there, a box as a check box.
 A field's own label is the nearest label (a text, or a check box or
 radio button) left of it on its row, with no other control between them. Prints one line per finding and, last,
 "counts absent=N unnamed=N wrong=N"; exits 1 when any was found, 2 when the
-window cannot be found.
+window cannot be found or went while it was walked.
+An object the toolkit drops while it is walked (a row of a list that
+reloads) is gone for the walk as for a reader: it is passed over, never a
+crash and never a finding.
 """
 import re
 import sys
@@ -37,7 +40,7 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 # The toolkit's older name for an action is the one every version has.
 warnings.simplefilter("ignore", DeprecationWarning)
@@ -59,6 +62,12 @@ LISTS = {R.TABLE, R.TREE_TABLE}
 PARTS_OF = {R.COMBO_BOX, R.SPIN_BUTTON, R.SCROLL_BAR}
 # What a tree or a list holds, one row (or cell) each.
 ITEMS = {R.TREE_ITEM, R.TABLE_CELL, R.LIST_ITEM}
+
+
+def vanished(error):
+    """Whether an error of the accessibility bus says its object has gone
+    (the toolkit dropped it after it was listed)."""
+    return isinstance(error, GLib.Error) and "does not exist" in (error.message or "")
 
 
 def normal(text):
@@ -112,42 +121,62 @@ def describe(obj):
     return "%s \"%s\" at %d,%d %dx%d" % (obj.get_role_name(), obj.get_name() or "", *e)
 
 
+def top_windows(pid, title):
+    """The program's shown top-level windows named title, as the reader sees
+    them now."""
+    tops = []
+    for app in children(Atspi.get_desktop(0)):
+        try:
+            if app.get_process_id() != pid:
+                continue
+        except Exception:
+            continue
+        for top in children(app):
+            try:
+                if top.get_name() == title and shown(top):
+                    tops.append(top)
+            except GLib.Error as e:
+                if not vanished(e):
+                    raise
+    return tops
+
+
 def find_window(pid, title, limit=20.0):
     """The program's top-level window named title, once the reader sees it."""
     end = time.monotonic() + limit
     while time.monotonic() < end:
-        desktop = Atspi.get_desktop(0)
-        for app in children(desktop):
-            try:
-                if app.get_process_id() != pid:
-                    continue
-            except Exception:
-                continue
-            for top in children(app):
-                if top.get_name() == title and shown(top):
-                    return top
+        tops = top_windows(pid, title)
+        if tops:
+            return tops[0]
         time.sleep(0.05)
     return None
 
 
 def collect(obj, out, inside_part=False):
     for child in children(obj):
-        if not shown(child):
-            continue
-        role = child.get_role()
+        try:
+            if not shown(child):
+                continue
+            role = child.get_role()
+        except GLib.Error as e:
+            if vanished(e):
+                continue
+            raise
         out.append((child, role, inside_part))
         if role not in LISTS:
             collect(child, out, inside_part or role in PARTS_OF)
 
 
 def own_label(field, labels, controls=()):
+    """The label of `labels` (each as (label, extents, text)) that is the
+    field's own: its text, or None."""
     fe = extents(field)
     if not fe:
         return None
     fx, fy, fw, fh = fe
     best, best_gap = None, None
-    for label, le in labels:
-        lx, ly, lw, lh = le
+    for label in labels:
+        lx, ly, lw, lh = label[1]
         centre = ly + lh / 2.0
         if not (fy - 2 <= centre <= fy + fh + 2):
             continue
@@ -158,11 +187,12 @@ def own_label(field, labels, controls=()):
             best, best_gap = label, gap
     # A label with another control between it and the field is not its own.
     if best is not None:
-        lx, _, lw, _ = extents(best)
+        lx, _, lw, _ = best[1]
         for cx, cy, cw, ch in controls:
             if lx + lw - 2 <= cx and cx + cw <= fx + 2 and cy < fy + fh and fy < cy + ch:
                 return None
-    return best
+        return best[2]
+    return None
 
 
 def labelled_by(field):
@@ -178,7 +208,12 @@ def labelled_by(field):
 def item_names(obj, depth=0):
     names = set()
     for child in children(obj):
-        names.add(normal(child.get_name()))
+        try:
+            names.add(normal(child.get_name()))
+        except GLib.Error as e:
+            if vanished(e):
+                continue
+            raise
         if depth < 3:
             names |= item_names(child, depth + 1)
     return names
@@ -211,93 +246,132 @@ def walk(window, toolkit=False):
     labels = []
     for obj, role, part in objects:
         if role in LABELLING and not part:
-            text = normal(obj.get_name())
+            try:
+                text = normal(obj.get_name())
+            except GLib.Error as e:
+                if vanished(e):
+                    continue
+                raise
             e = extents(obj)
             if has_words(text) and e and e[2] > 0:
-                labels.append((obj, e))
-    label_texts = {normal(l.get_name()) for l, _ in labels}
-    controls = [extents(obj) for obj, role, part in objects
-                if not part and role in FIELDS | {R.PUSH_BUTTON, R.TOGGLE_BUTTON} and extents(obj)]
+                labels.append((obj, e, text))
+    label_texts = {text for _, _, text in labels}
+    # Each place read once: an object may go between two reads.
+    places = [extents(obj) for obj, role, part in objects
+              if not part and role in FIELDS | {R.PUSH_BUTTON, R.TOGGLE_BUTTON}]
+    controls = [e for e in places if e]
     for obj, role, part in objects:
         if part:
             continue
-        e = extents(obj)
-        if not e or e[2] <= 1 or e[3] <= 1:
-            continue
-        if role in BARE and not children(obj):
-            found.append(("absent", describe(obj)))
-            continue
-        if role in LISTS:
-            found += list_findings(obj)
-            continue
-        name = normal(obj.get_name())
-        if role in FIELDS:
-            label = own_label(obj, labels, [c for c in controls if c != e])
-            expected = normal(label.get_name()) if label else None
-            by = [normal(t.get_name()) for t in labelled_by(obj) if t is not None]
-            # Our fields are named as the reader speaks them; the toolkit's
-            # own dialogs keep their labels' colons.
-            if expected is not None and not names_match(obj.get_name(), expected,
-                                                         exact=not toolkit):
-                kind = "wrong" if name in label_texts else "unnamed"
-                found.append((kind, "%s, its label \"%s\"" % (describe(obj), expected)))
-            elif expected is not None and by and not all(names_match(b, expected) for b in by):
-                found.append(("wrong", "%s labelled by \"%s\", its label \"%s\"" %
-                              (describe(obj), by[0], expected)))
-            elif expected is None and (not name or
-                                       (not toolkit and shows_own_value(obj, role, name))):
-                found.append(("unnamed", describe(obj)))
-        else:
-            if role in NAMED and not name and not (toolkit and role in (R.ICON, R.IMAGE)):
-                found.append(("unnamed", describe(obj)))
-            # A group frame or a button is labelled by its own title only.
-            by = [normal(t.get_name()) for t in labelled_by(obj) if t is not None]
-            if name and by and not all(b == name for b in by):
-                found.append(("wrong", "%s labelled by \"%s\"" % (describe(obj), by[0])))
+        try:
+            found += object_findings(obj, role, labels, label_texts, controls, toolkit)
+        except GLib.Error as e:
+            if not vanished(e):
+                raise
+    return found
+
+
+def object_findings(obj, role, labels, label_texts, controls, toolkit):
+    e = extents(obj)
+    if not e or e[2] <= 1 or e[3] <= 1:
+        return []
+    if role in BARE and not children(obj):
+        return [("absent", describe(obj))]
+    if role in LISTS:
+        return list_findings(obj)
+    found = []
+    name = normal(obj.get_name())
+    if role in FIELDS:
+        expected = own_label(obj, labels, [c for c in controls if c != e])
+        by = [normal(t.get_name()) for t in labelled_by(obj) if t is not None]
+        # Our fields are named as the reader speaks them; the toolkit's
+        # own dialogs keep their labels' colons.
+        if expected is not None and not names_match(obj.get_name(), expected,
+                                                     exact=not toolkit):
+            kind = "wrong" if name in label_texts else "unnamed"
+            found.append((kind, "%s, its label \"%s\"" % (describe(obj), expected)))
+        elif expected is not None and by and not all(names_match(b, expected) for b in by):
+            found.append(("wrong", "%s labelled by \"%s\", its label \"%s\"" %
+                          (describe(obj), by[0], expected)))
+        elif expected is None and (not name or
+                                   (not toolkit and shows_own_value(obj, role, name))):
+            found.append(("unnamed", describe(obj)))
+    else:
+        if role in NAMED and not name and not (toolkit and role in (R.ICON, R.IMAGE)):
+            found.append(("unnamed", describe(obj)))
+        # A group frame or a button is labelled by its own title only.
+        by = [normal(t.get_name()) for t in labelled_by(obj) if t is not None]
+        if name and by and not all(b == name for b in by):
+            found.append(("wrong", "%s labelled by \"%s\"" % (describe(obj), by[0])))
     return found
 
 
 def is_box(cell):
-    """A cell the reader speaks as a check box: it toggles, or says it can."""
+    """A cell the reader speaks as a check box: it toggles, or says it can.
+    None when the cell went while it was read."""
     try:
         if cell.get_state_set().contains(Atspi.StateType.CHECKABLE):
             return True
         return any(Atspi.Action.get_action_name(cell, i) == "toggle"
                    for i in range(Atspi.Action.get_n_actions(cell)))
+    except GLib.Error as e:
+        return None if vanished(e) else False
     except Exception:
         return False
 
 
 def list_findings(table, sample=3):
     """A list as the reader meets it: a name, a named header over each column
-    that shows text, and rows whose cells are there, a box as a check box."""
+    that shows text, and rows whose cells are there, a box as a check box.
+    Rows the list drops while it is read are passed over."""
     found = []
     if not normal(table.get_name()):
         found.append(("unnamed", describe(table)))
     try:
         rows, columns = Atspi.Table.get_n_rows(table), Atspi.Table.get_n_columns(table)
+    except GLib.Error as e:
+        if vanished(e):
+            raise
+        return found + [("absent", "%s tells no rows or columns" % describe(table))]
     except Exception:
         return found + [("absent", "%s tells no rows or columns" % describe(table))]
     for c in range(columns):
         header = Atspi.Table.get_column_header(table, c)
         heading = normal(header.get_name()) if header is not None else ""
-        cells = [Atspi.Table.get_accessible_at(table, r, c) for r in range(min(rows, sample))]
+        cells = []
+        for r in range(min(rows, sample)):
+            cell = Atspi.Table.get_accessible_at(table, r, c)
+            if cell is None and r >= Atspi.Table.get_n_rows(table):
+                continue  # the list dropped the row meanwhile
+            cells.append(cell)
         if any(cell is None for cell in cells):
             found.append(("absent", "%s: row of column %d not there" % (describe(table), c)))
             continue
-        boxes = [is_box(cell) for cell in cells]
-        if cells and any(boxes) != all(boxes):
+        boxes = [b for b in (is_box(cell) for cell in cells) if b is not None]
+        if boxes and any(boxes) != all(boxes):
             found.append(("absent", "%s: column %d is boxes in some rows only" %
                           (describe(table), c)))
         # A column without a heading is the boxes' column; a list that
         # shows no header names its columns nowhere.
-        if header is not None and shown(header) and not heading and cells and not all(boxes):
+        if header is not None and shown(header) and not heading and boxes and not all(boxes):
             found.append(("unnamed", "%s: header of column %d" % (describe(table), c)))
     return found
 
 
 def squeezed(text):
     return "".join((text or "").split())
+
+
+def named(objects):
+    """(object, role, role name, name) of each of the objects still there."""
+    out = []
+    for obj, role, _ in objects:
+        try:
+            out.append((obj, role, obj.get_role_name(), obj.get_name() or ""))
+        except GLib.Error as e:
+            if not vanished(e):
+                raise
+    return out
 
 
 def alert_findings(window, text):
@@ -309,8 +383,8 @@ def alert_findings(window, text):
                       (window.get_description() or "")))
     objects = []
     collect(window, objects)
-    if not any(role == R.LABEL and squeezed(obj.get_name()) == squeezed(text)
-               for obj, role, _ in objects):
+    if not any(role == R.LABEL and squeezed(name) == squeezed(text)
+               for _, role, _, name in named(objects)):
         found.append(("unread", "no label shows the box's text"))
     return found
 
@@ -318,8 +392,8 @@ def alert_findings(window, text):
 def expect_findings(window, role, name):
     objects = []
     collect(window, objects)
-    if any(obj.get_role_name() == role and normal(obj.get_name()) == normal(name)
-           for obj, _, _ in objects):
+    if any(role_name == role and normal(n) == normal(name)
+           for _, _, role_name, n in named(objects)):
         return []
     return [("absent", "no %s \"%s\"" % (role, name))]
 
@@ -334,28 +408,22 @@ def item_findings(window, role, name, items):
     objects = []
     collect(window, objects)
     wanted = [normal(i) for i in items.split("\t")]
-    for obj, _, _ in objects:
-        if obj.get_role_name() != role or normal(obj.get_name()) != normal(name):
+    for obj, _, role_name, n in named(objects):
+        if role_name != role or normal(n) != normal(name):
             continue
         inside = []
         collect(obj, inside)
         # A row scrolled out of the control's frame is no row a person sees,
         # whatever the toolkit's state says.
         box = extents(obj) or (0, 0, 0, 0)
-        heard = [normal(o.get_name()) for o, r, _ in inside if r in ITEMS and overlaps(o, box)]
+        heard = [normal(n) for o, r, _, n in named(inside) if r in ITEMS and overlaps(o, box)]
         if heard == wanted:
             return []
         return [("absent", "%s \"%s\" holds the items %s, not %s" % (role, name, heard, wanted))]
     return [("absent", "no %s \"%s\"" % (role, name))]
 
 
-def main(argv):
-    pid, title = int(argv[1]), argv[2]
-    window = find_window(pid, title)
-    if window is None:
-        print("no window \"%s\" of process %d for the reader" % (title, pid))
-        return 2
-    options = argv[3:]
+def findings(window, options):
     found = [] if "--only-expect" in options else walk(window, "--toolkit" in options)
     i = 0
     while i < len(options):
@@ -370,6 +438,25 @@ def main(argv):
             i += 4
         else:
             i += 1
+    return found
+
+
+def main(argv):
+    pid, title = int(argv[1]), argv[2]
+    window = find_window(pid, title)
+    if window is None:
+        print("no window \"%s\" of process %d for the reader" % (title, pid))
+        return 2
+    try:
+        found = findings(window, argv[3:])
+    except GLib.Error as e:
+        if not vanished(e):
+            raise
+        found = None
+    # A window that went while it was walked was not walked whole.
+    if found is None or not top_windows(pid, title):
+        print("the window \"%s\" of process %d went while the reader walked it" % (title, pid))
+        return 2
     counts = {"absent": 0, "unnamed": 0, "wrong": 0, "unread": 0}
     for kind, what in found:
         counts[kind] += 1

@@ -43,9 +43,12 @@ start_display() {
     await "$slot/display" "$xvfb" || { cat "$slot/xvfb.log" >&2; return 1; }
     [ "$wm" = wm ] || return 0
     # Its own empty configuration folder: nothing of the user's desktop comes in.
+    # The mark's path reaches the startup command through the environment,
+    # not inside its text, so a folder with spaces or quotes in its name
+    # stays one word.
     mkdir -p "$slot/config"
-    DISPLAY=:$(cat "$slot/display") XDG_CONFIG_HOME=$slot/config \
-        setsid openbox --sm-disable --startup "sh -c 'echo up >$slot/up'" \
+    DISPLAY=:$(cat "$slot/display") XDG_CONFIG_HOME=$slot/config QV_OPENBOX_UP=$slot/up \
+        setsid openbox --sm-disable --startup 'sh -c "echo up >\"\$QV_OPENBOX_UP\""' \
         </dev/null >"$slot/openbox.log" 2>&1 &
     local openbox=$!
     echo "$openbox" >>"$slot/pids"

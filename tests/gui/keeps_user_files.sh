@@ -4,59 +4,107 @@
 # XDG_STATE_HOME, XDG_RUNTIME_DIR and TMPDIR pointing at planted files and
 # folders, and recovery copies and notes planted in every place a start
 # reads (the state folders, the runtime folder, the temporary folder and,
-# in a mount namespace of its own, the login's /run/user/UID and /tmp), it
-# runs tests that write and remove the profile and keep and offer recovery
-# copies, in the test process and in the program it starts; afterwards
-# every planted file is as it was and nothing was added or taken away
-# beside them.
-#   keeps_user_files.sh TEST_PROGRAM GTEST_FILTER [RUNNER ARGS...]
+# in a mount namespace of its own, the login's /run/user/UID/quorvelis and
+# /tmp/quorvelis-UID), it runs tests that write and remove the profile and
+# keep and offer recovery copies; afterwards every planted file is as it was
+# and nothing was added or taken away beside them.
+#   keeps_user_files.sh [--needs PATH]... TEST_PROGRAM GTEST_FILTER [RUNNER ARGS...]
 # A runner (tests/gui/on_display.sh POOL bare) starts the program on a
-# display.
+# display. Each PATH given with --needs (the language modules) must be seen
+# by the program as it is outside the namespace; the check names the first
+# that is not.
 set -u
+args=("$@")
+needs=()
+while [ "${1:-}" = --needs ]; do
+    needs+=("$2")
+    shift 2
+done
 program=$1 filter=$2
 shift 2
 runner=("$@")
 say() { echo "keeps_user_files.sh: $*" >&2; }
 
-# The login's folders can be planted only where nobody else sees them: a
-# mount namespace with /run and /tmp of its own.
-if [ -z "${QV_KEEP_IN_NAMESPACE:-}" ]; then
-    export QV_KEEP_IN_NAMESPACE=1
-    for how in "--mount" "--map-root-user --mount"; do
-        # shellcheck disable=SC2086
-        if unshare $how true 2>/dev/null; then
-            # shellcheck disable=SC2086
-            exec unshare $how --propagation private "$0" "$program" "$filter" "${runner[@]}"
-        fi
+# What the tests need, named before anything is planted.
+seen() {
+    local path
+    for path in "$program" "${runner[@]:0:1}" "${needs[@]}"; do
+        [ -e "$path" ] || { say "$path is not there$1"; exit 1; }
     done
-    say "no mount namespace here: the login's folders are not planted"
+}
+seen ""
+
+# The login's folders can be planted only where nobody else sees them: a
+# mount namespace of its own, with a folder of its own over each of them
+# and nothing else covered (a build tree may well lie under /tmp). Only root
+# makes one that keeps the user's ids: in a user namespace of its own an
+# ordinary user would be root, and the tests would take root's roads.
+if [ -z "${QV_KEEP_IN_NAMESPACE:-}" ]; then
+    if unshare --mount true 2>/dev/null; then
+        QV_KEEP_IN_NAMESPACE=1 exec unshare --mount --propagation private "$0" "${args[@]}"
+    fi
+    say "no mount namespace here (only root makes one): the login's folders are not planted"
     QV_KEEP_IN_NAMESPACE=none
 fi
 uid=$(id -u)
-login=()
-if [ "$QV_KEEP_IN_NAMESPACE" = 1 ]; then
-    mount -t tmpfs -o mode=0755 qv-run /run || { say "cannot cover /run"; exit 1; }
-    mkdir -m 0755 /run/user && mkdir -m 0700 "/run/user/$uid" || exit 1
-    login+=("/run/user/$uid/quorvelis")
-    # Every name the system's /tmp holds (the checkout, the displays'
-    # sockets) stands again in the /tmp of its own, beside what is planted.
-    exec {old}</tmp || exit 1
-    mount -t tmpfs -o mode=1777 qv-tmp /tmp || { say "cannot cover /tmp"; exit 1; }
-    for from in "/proc/$$/fd/$old"/* "/proc/$$/fd/$old"/.[!.]* "/proc/$$/fd/$old"/..?*; do
-        to=/tmp/${from##*/}
-        if [ -L "$from" ]; then
-            ln -s "$(readlink "$from")" "$to"
-        elif [ -d "$from" ]; then
-            mkdir "$to" && mount --rbind "$from" "$to"
-        elif [ -e "$from" ]; then
-            : >"$to" && mount --bind "$from" "$to"
-        fi 2>/dev/null || [ ! -e "$from" ] || { say "cannot put back $to"; exit 1; }
+login=() covered=() held=() made=() made_held=()
+# FOLDER covered by a folder of this namespace's own. One that is missing is
+# made for the time of the test. Every test that covers a folder holds a
+# shared lock on it (this test runs beside itself, and beside other
+# checkouts' runs); the one that made it waits for the others to leave, then
+# removes it.
+cover() {
+    local folder=$1 lock making
+    for _ in 1 2 3; do
+        making=
+        if [ ! -d "$folder" ]; then
+            [ -d "${folder%/*}" ] || { say "no ${folder%/*} here: $folder is not planted"; return 1; }
+            mkdir -m 0700 "$folder" 2>/dev/null && making=1
+        fi
+        { exec {lock}<"$folder"; } 2>/dev/null || { say "cannot open $folder: it is not planted"; return 1; }
+        flock -s "$lock"
+        # Still the folder locked, not one the test that made it removed meanwhile.
+        if [ "$(stat -Lc %d:%i "/proc/self/fd/$lock")" = "$(stat -c %d:%i "$folder" 2>/dev/null)" ]; then
+            mount -t tmpfs -o mode=0700 qv-login "$folder" || { say "cannot cover $folder"; exit 1; }
+            covered+=("$folder")
+            if [ -n "$making" ]; then
+                made+=("$folder") made_held+=("$lock")
+            else
+                held+=("$lock")
+            fi
+            return 0
+        fi
+        exec {lock}<&-
     done
-    exec {old}<&-
-    login+=("/tmp/quorvelis-$uid")
+    say "cannot hold $folder: it came and went"
+    exit 1
+}
+uncover() {
+    local folder lock i
+    for folder in "${covered[@]}"; do
+        umount "$folder" || say "cannot uncover $folder"
+    done
+    # Others' folders first let go, so that two makers never wait for each other.
+    for lock in "${held[@]}"; do
+        exec {lock}<&-
+    done
+    for i in "${!made[@]}"; do
+        lock=${made_held[$i]}
+        if flock -x -w 60 "$lock"; then
+            rmdir "${made[$i]}" || say "cannot remove ${made[$i]}, made for the test"
+        else
+            say "${made[$i]}, made for the test, is left: another test holds it"
+        fi
+    done
+}
+user=
+trap 'uncover; [ -n "$user" ] && rm -rf "$user"' EXIT
+if [ "$QV_KEEP_IN_NAMESPACE" != none ]; then
+    cover "/run/user/$uid" && login+=("/run/user/$uid/quorvelis")
+    cover "/tmp/quorvelis-$uid" && login+=("/tmp/quorvelis-$uid")
+    seen " in the namespace: a folder of the test's own covers it"
 fi
-user=$(mktemp -d /tmp/qv-user-files.XXXXXX) || { say "no temporary folder"; exit 1; }
-trap 'rm -rf "$user"' EXIT
+user=$(mktemp -d /tmp/qv-user-files.XXXXXX) || { say "no temporary folder in /tmp"; exit 1; }
 mkdir -p "$user/state/quorvelis" "$user/runtime" "$user/tmp" "$user/home/.local/state/quorvelis"
 printf '[Software/Zorvek Control/Quorvelis/Settings]\nLanguage=1\n' >"$user/profile.ini"
 for planted in state/quorvelis/planted runtime/planted tmp/planted; do
@@ -66,9 +114,9 @@ done
 places=("$user/state/quorvelis" "$user/home/.local/state/quorvelis" "$user/runtime/quorvelis"
     "$user/tmp/quorvelis-$uid" "${login[@]}")
 for place in "${places[@]}"; do
-    mkdir -p "$place" && chmod 0700 "$place" || exit 1
+    mkdir -p "$place" && chmod 0700 "$place" || { say "cannot plant $place"; exit 1; }
     (umask 077 && echo "settings kept by the user's own session" >"$place/recovery-4242-00000000000000aa.qvr" &&
-        : >"$place/recovery-lost-28-4242.note") || exit 1
+        : >"$place/recovery-lost-28-4242.note") || { say "cannot plant in $place"; exit 1; }
 done
 
 # Every name under the folders, each file with its size, time and contents.
@@ -79,8 +127,14 @@ look() {
     done
 }
 before=$(look)
-QV_PROFILE=$user/profile.ini HOME=$user/home XDG_STATE_HOME=$user/state \
-    XDG_RUNTIME_DIR=$user/runtime TMPDIR=$user/tmp "${runner[@]}" "$program" --gtest_filter="$filter"
+# The tests hold none of the locks.
+(
+    for lock in "${held[@]}" "${made_held[@]}"; do
+        exec {lock}<&-
+    done
+    QV_PROFILE=$user/profile.ini HOME=$user/home XDG_STATE_HOME=$user/state \
+        XDG_RUNTIME_DIR=$user/runtime TMPDIR=$user/tmp exec "${runner[@]}" "$program" --gtest_filter="$filter"
+)
 rc=$?
 after=$(look)
 if [ "$before" != "$after" ]; then
@@ -88,5 +142,9 @@ if [ "$before" != "$after" ]; then
     diff <(echo "$before") <(echo "$after")
     exit 1
 fi
-[ "$rc" -eq 0 ] || { say "the tests failed ($rc)"; exit 1; }
+case $rc in
+0) ;;
+126 | 127) say "the test program $program could not be started ($rc)"; exit 1 ;;
+*) say "the tests failed ($rc)"; exit 1 ;;
+esac
 echo "the user's files are as they were (${#login[@]} of the login's folders planted too)"

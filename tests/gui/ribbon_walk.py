@@ -54,8 +54,7 @@ def tree_findings(window, expected):
     objects = []
     aw.collect(window, objects)
     tabs, groups, buttons = [], set(), set()
-    for obj, role, _ in objects:
-        name = obj.get_name() or ""
+    for obj, role, _, name in aw.named(objects):
         if role == R.PAGE_TAB and parent_role(obj) == R.PAGE_TAB_LIST:
             tabs.append(name)
         elif role == R.PANEL:
@@ -125,8 +124,8 @@ STATES = {"selected": (Atspi.StateType.SELECTED, True),
 def shown_part(window, name):
     objects = []
     aw.collect(window, objects)
-    for obj, role, _ in objects:
-        if role in PRESSABLE and (obj.get_name() or "") == name:
+    for obj, role, _, shown_name in aw.named(objects):
+        if role in PRESSABLE and shown_name == name:
             return obj
     return None
 
@@ -181,16 +180,23 @@ def press(window, name, answer):
 
 
 def program_windows(pid, title):
-    """The program's shown windows other than the main one."""
+    """The names of the program's shown windows other than the main one; a
+    window that goes while it is read is not among them."""
     for app in aw.children(Atspi.get_desktop(0)):
         try:
             if app.get_process_id() != pid:
                 continue
         except Exception:
             continue
-        return [top for top in aw.children(app)
-                if aw.shown(top) and top.get_role() in (R.DIALOG, R.FRAME, R.ALERT)
-                and (top.get_name() or "") != title]
+        windows = []
+        for top in aw.children(app):
+            try:
+                if aw.shown(top) and top.get_role() in (R.DIALOG, R.FRAME, R.ALERT):
+                    windows.append(top.get_name() or "")
+            except GLib.Error as e:
+                if not aw.vanished(e):
+                    raise
+        return [name for name in windows if name != title]
     return []
 
 
@@ -202,7 +208,7 @@ def await_window(pid, title, ready):
         return bool(shown)
     if not wait_for(appeared):
         return ["unheard\tno window of the program showed"]
-    name = shown[0].get_name() or ""
+    name = shown[0]
     # Whole when it appears.
     with open(ready + ".window.part", "w", encoding="utf-8") as f:
         f.write(name + "\n")

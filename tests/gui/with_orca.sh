@@ -9,7 +9,8 @@
 #   with_orca.sh COMMAND [ARGS...]
 # The command finds the debug output in QV_ORCA_LOG; QV_ORCA_KEEP=FILE keeps
 # a copy. Exits 77 (skipped) only where Orca is not installed; where it is but
-# cannot run here, it fails and says why.
+# cannot run here, it fails and says why; a command that does not end within
+# its bound fails too.
 set -u
 skip() { echo "with_orca.sh: skipped: $*" >&2; exit 77; }
 fail() { echo "with_orca.sh: failed: $*" >&2; exit 1; }
@@ -40,10 +41,18 @@ export HOME=$dir/home XDG_CONFIG_HOME=$dir/config XDG_DATA_HOME=$dir/data \
 log=$dir/orca.log
 : >"$log"
 # Orca will not start beside another Orca of the same user (another test's,
-# the user's own): it runs in a process space of its own where one can be made.
+# the user's own): it runs in a process space of its own where one can be made,
+# as root, or else as an ordinary user in a user namespace of its own where
+# the user keeps its id (the buses know it by that).
 space=()
-unshare --pid --fork --mount-proc --kill-child true 2>/dev/null &&
-    space=(unshare --pid --fork --mount-proc --kill-child)
+for how in "" "--user --map-current-user"; do
+    # shellcheck disable=SC2086
+    if unshare $how --pid --fork --mount-proc --kill-child true 2>/dev/null; then
+        # shellcheck disable=SC2206
+        space=(unshare $how --pid --fork --mount-proc --kill-child)
+        break
+    fi
+done
 # Orca started with no speech server to load (it then speaks to its debug
 # output only, and starts no speech daemon), its debug file written line by
 # line: Orca opens it with the usual block buffer, and a spoken line could
@@ -69,14 +78,36 @@ interpreter=$(sed -n '1s/^#! *//p' "$orca")
 "${space[@]}" ${interpreter:-/usr/bin/python3} -c "$silent" "$orca" --user-prefs "$dir/prefs" --debug-file "$log" \
     >"$dir/orca.out" 2>&1 &
 orca_pid=$!
-# Ready once it listens for the programs' events.
-for ((i = 0; i < 600; i++)); do
-    grep -qi "registering listener for: object:state-changed:focused" "$log" \
-        2>/dev/null && break
-    kill -0 "$orca_pid" 2>/dev/null || fail "orca ended at start: $(tail -n 3 "$dir/orca.out")"
-    sleep 0.05
+# Ready once it listens for the programs' events: its debug output says so,
+# read as Orca writes it (tail follows the file). The wait ends on that line,
+# or on Orca's end (looked at each second: bash takes note of its ended
+# children between reads), within QV_ORCA_START_SECONDS (120 unless given)
+# however busy the machine.
+limit=${QV_ORCA_START_SECONDS:-120}
+end=$((SECONDS + limit))
+exec {follow}< <(tail -n +1 --pid="$orca_pid" -f "$log" |
+    grep --line-buffered -i -m1 "registering listener for: object:state-changed:focused")
+ready=
+while [ $((end - SECONDS)) -gt 0 ]; do
+    IFS= read -r -t 1 -u "$follow" line && { ready=1; break; }
+    # A second without the line (status over 128), Orca still there: on.
+    [ $? -gt 128 ] && kill -0 "$orca_pid" 2>/dev/null || break
 done
-grep -qi "registering listener for: object:state-changed:focused" "$log" ||
-    fail "orca did not start listening within 30 s: $(tail -n 3 "$dir/orca.out")"
+exec {follow}<&-
+if [ -z "$ready" ]; then
+    kill -0 "$orca_pid" 2>/dev/null || fail "orca ended at start: $(tail -n 3 "$dir/orca.out")"
+    fail "orca did not start listening within $limit s: $(tail -n 3 "$dir/orca.out")"
+fi
 export QV_ORCA_LOG=$log
-"$@"
+# The command within one bound, QV_ORCA_TESTS_SECONDS (2700 unless given):
+# its waits for Orca each end on Orca's words, and a busy machine slows Orca
+# down as it slows everything (tenfold at eight runnable processes a core),
+# so this only ends a run that would not end, and says where Orca was.
+tests_limit=${QV_ORCA_TESTS_SECONDS:-2700}
+status=0
+timeout "$tests_limit" "$@" || status=$?
+if [ $status -eq 124 ]; then
+    fail "the command beside Orca did not end within $tests_limit s; Orca's last words: $(
+        grep -o "SPEECH OUTPUT: '.*" "$log" | tail -n 3 | tr '\n' ' ')"
+fi
+exit $status

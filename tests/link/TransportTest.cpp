@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -55,6 +56,17 @@ public:
     }
     bool ok() const { return master_ >= 0 && !slave_.empty(); }
     const std::string& slave() const { return slave_; }
+    // Whether the terminal is marked for exclusive use (TIOCEXCL): an open
+    // refused for it, as anyone but root meets it, counts as marked.
+    bool Exclusive() const {
+        const int fd = ::open(slave_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return errno == EBUSY;
+        int marked = 0;
+        const bool asked = ::ioctl(fd, TIOCGEXCL, &marked) == 0;
+        ::close(fd);
+        return !asked || marked != 0;
+    }
     int master() const { return master_; }
     std::string ReadMaster(size_t want, int timeoutMs = 1000) {
         std::string got;
@@ -315,6 +327,9 @@ TEST(SerialTransport, OpenFailures) {
             EXPECT_EQ(t.link->LastError, c.lastError) << c.name;
         }
         EXPECT_FALSE(t.link->LinkIsOpen()) << c.name;
+        // Nor is the terminal left marked for exclusive use: the next open
+        // would fail while the other side holds it.
+        EXPECT_FALSE(pty.Exclusive()) << c.name;
         // A session that cannot open sends nothing and says 111.
         EXPECT_EQ(t.link->SessionReadContact({"R", "999E"}, value), kSerialOpen) << c.name;
         EXPECT_EQ(t.link->SessionOpen, 0u) << c.name;

@@ -5,6 +5,11 @@
 # own validators, its file type, the icons both name, the program the type
 # opens, and the program started from the unpacked files on a display of the
 # pool, in each language.
+# The slow steps (the build of the package, Debian's checkers, the program
+# started) each end when their program does, all within one bound of
+# QV_PACKAGE_TEST_SECONDS (1200 unless given), however busy the machine; a
+# step not done within it fails the test and is named. Each says how long it
+# took.
 #   package_test.sh BUILD_DIR ON_DISPLAY POOL GUI_TESTS
 set -euo pipefail
 build=$1 on_display=$2 pool=$3 gui_tests=$4
@@ -14,13 +19,28 @@ here=$(dirname "$0")
 
 work=$(mktemp -d /tmp/qv-package.XXXXXX)
 trap 'rm -rf "$work"' EXIT
+# Failures and the steps' times go to the test's own error output, also from
+# a step whose output is kept elsewhere.
+exec 3>&2
 fail() {
-    echo "package_test: $*" >&2
+    echo "package_test: $*" >&3
     exit 1
 }
+limit=${QV_PACKAGE_TEST_SECONDS:-1200}
+end=$((SECONDS + limit))
+# STEP COMMAND...: the command within what is left of the bound; its status.
+step() {
+    local name=$1 left=$((end - SECONDS)) began=$SECONDS status=0
+    shift
+    [ $left -gt 0 ] || fail "$name: not begun within the test's bound of $limit s"
+    timeout "$left" "$@" || status=$?
+    [ $status -ne 124 ] || fail "$name: not done within the test's bound of $limit s"
+    echo "package: $name took $((SECONDS - began)) s" >&3
+    return $status
+}
 
-cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+step "the package's build" cpack --config "$build/CPackConfig.cmake" -B "$work/out" \
+    >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
 debs=("$work/out"/quorvelis_*_"$(dpkg --print-architecture)".deb)
 [ -f "${debs[0]}" ] || fail "no quorvelis_VERSION_ARCH.deb in $(ls "$work/out")"
 deb=${debs[0]}
@@ -77,7 +97,7 @@ for path in $named; do
 done
 
 desktop=$root/usr/share/applications/$id.desktop
-desktop-file-validate "$desktop" || fail "desktop-file-validate"
+step "desktop-file-validate" desktop-file-validate "$desktop" || fail "desktop-file-validate"
 # The menu and a file manager hand a double-clicked file over by Exec's field code.
 grep -Eq '^Exec=.*[[:space:]]%[fFuU]([[:space:]]|$)' "$desktop" ||
     fail "the desktop entry's Exec passes no file: $(grep '^Exec=' "$desktop")"
@@ -86,7 +106,8 @@ icon_at_every_size "$(sed -n 's/^Icon=//p' "$desktop")" apps "the desktop entry'
 for check in "validate --no-net --pedantic $root/usr/share/metainfo/$id.metainfo.xml" \
     "validate-tree --no-net --pedantic $root"; do
     # shellcheck disable=SC2086
-    if ! out=$(appstreamcli $check 2>&1) || grep -q '^[EWIP]: ' <<<"$out"; then
+    if ! out=$(step "appstreamcli ${check%% *}" appstreamcli $check 2>&1) ||
+        grep -q '^[EWIP]: ' <<<"$out"; then
         echo "$out" >&2
         fail "appstreamcli $check"
     fi
@@ -98,11 +119,12 @@ grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$id.metainfo.x
 # from the unpacked share folder alone (no user's or system's choices) and
 # the common types of the system's database, rebuilt in the test's folder so
 # that a copy of the package installed on this machine hides no fault.
-XDG_DATA_DIRS=$root/usr/share update-mime-database "$root/usr/share/mime"
+XDG_DATA_DIRS=$root/usr/share step "the package's file types" update-mime-database \
+    "$root/usr/share/mime"
 base=$work/base/share
 mkdir -p "$base/mime/packages"
 cp /usr/share/mime/packages/freedesktop.org.xml "$base/mime/packages/"
-XDG_DATA_DIRS=$base update-mime-database "$base/mime"
+XDG_DATA_DIRS=$base step "the common file types" update-mime-database "$base/mime"
 # A file manager draws the type with the icon its definition names, else
 # the one named after the type itself.
 named=$(sed -n "s,^$type:,,p" "$root/usr/share/mime/icons" 2>/dev/null || true)
@@ -115,7 +137,7 @@ printf 'Quorvelis settings, as text\n' >"$work/notes"
 # Any .qv is a settings file by its name, whatever it holds.
 printf 'Plant 3\n' >"$work/named.qv"
 xdg() {
-    env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_DATA_HOME="$work/home" \
+    step "xdg-mime $1 $2" env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_DATA_HOME="$work/home" \
         XDG_CONFIG_HOME="$work/home" XDG_CONFIG_DIRS="$work/home" \
         XDG_DATA_DIRS="$root/usr/share:$base" xdg-mime "$@"
 }
@@ -129,9 +151,10 @@ got=$(xdg query default "$type" || true)
 [ "$got" = "$id.desktop" ] || fail "xdg-mime opens $type with '$got', not $id.desktop"
 
 # Debian's own checks last: the ones above name a fault more plainly.
-TMPDIR=$work "$here/lintian_check.sh" "$deb" || fail "lintian"
+TMPDIR=$work step "lintian" "$here/lintian_check.sh" "$deb" || fail "lintian"
 changelog=$(zcat "$root/usr/share/doc/quorvelis/changelog.gz" | dpkg-parsechangelog -l - -S Version)
 [ "$changelog" = "$version" ] || fail "the changelog's last entry is $changelog, not the package's version $version"
 
 # The program itself, from the unpacked files.
-QV_PACKAGE_ROOT=$root "$on_display" "$pool" bare "$gui_tests" --gtest_filter='*InstalledPackageTest*'
+QV_PACKAGE_ROOT=$root step "the program from the package" "$on_display" "$pool" bare "$gui_tests" \
+    --gtest_filter='*InstalledPackageTest*'

@@ -17,7 +17,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tools/unitsim/UnitSimulator.h"
@@ -94,8 +93,10 @@ public:
             done += static_cast<size_t>(n);
         }
     }
-    // The next line without its CR; nullopt on time-out or when the peer closed.
-    std::optional<std::string> Receive(milliseconds timeout = milliseconds(3000)) {
+    // The next line without its CR; nullopt on time-out or when the peer
+    // closed. A reply is waited for patiently: a loaded machine may keep the
+    // simulator's thread from the processor for a while.
+    std::optional<std::string> Receive(milliseconds timeout = milliseconds(30000)) {
         const auto end = Clock::now() + timeout;
         for (;;) {
             auto cr = buffer_.find('\r');
@@ -419,14 +420,23 @@ struct FaultCase {
     std::function<void(RawClient&, UnitSimulator&)> check;
 };
 
-Fault MakeFault(FaultKind kind, const char* command, uint8_t code = 0, int delayMs = 0) {
+Fault MakeFault(FaultKind kind, const char* command, uint8_t code = 0,
+                milliseconds delay = milliseconds(0)) {
     Fault f;
     f.kind = kind;
     f.command = command;
     f.errorCode = code;
-    f.delay = milliseconds(delayMs);
+    f.delay = delay;
     return f;
 }
+Fault MakeFault(FaultKind kind, const char* command, uint8_t code, int delayMs) {
+    return MakeFault(kind, command, code, milliseconds(delayMs));
+}
+
+constexpr milliseconds kHeld = kHeldUntilReleased;
+// How long a test waits for the simulator to have done something; it ends
+// as soon as it has.
+constexpr milliseconds kWithin{60000};
 
 TEST(UnitSimFaults, EveryKind) {
     const std::string rt = "%EE#RT00";
@@ -436,8 +446,9 @@ TEST(UnitSimFaults, EveryKind) {
                                 true);
     const std::vector<FaultCase> cases = {
         {"NoReply", MakeFault(FaultKind::NoReply, "RT"),
-         [&](RawClient& c, UnitSimulator&) {
+         [&](RawClient& c, UnitSimulator& sim) {
              c.Send(rt);
+             ASSERT_TRUE(sim.AwaitFaultsUsed(kWithin));
              EXPECT_FALSE(c.Receive(milliseconds(300)));
              EXPECT_EQ(c.Exchange(rt), rtReply); // once only
          }},
@@ -473,17 +484,25 @@ TEST(UnitSimFaults, EveryKind) {
              EXPECT_EQ(c.Exchange(rt), rtReply);
              EXPECT_GE(Clock::now() - t0, milliseconds(250));
          }},
-        {"LateReply, released", MakeFault(FaultKind::LateReply, "RT", 0, 600000),
+        {"LateReply, released", MakeFault(FaultKind::LateReply, "RT", 0, kHeld),
          [&](RawClient& c, UnitSimulator& sim) {
              c.Send(rt);
              // Held once the unit has it ready: then let go at once.
-             const auto readyBy = Clock::now() + std::chrono::seconds(30);
-             while ((sim.Transcript().size() < 2 || !sim.Transcript().back().fromUnit) &&
-                    Clock::now() < readyBy)
-                 std::this_thread::sleep_for(milliseconds(1));
+             ASSERT_TRUE(sim.AwaitHeldReply(kWithin));
              EXPECT_FALSE(c.Receive(milliseconds(100)));
              sim.ReleaseHeldReplies();
              EXPECT_EQ(c.Receive(), rtReply);
+             EXPECT_TRUE(sim.AwaitRepliesSent(kWithin));
+         }},
+        {"LateReply, met by the next request", MakeFault(FaultKind::LateReply, "RT", 0, kHeld),
+         [&](RawClient& c, UnitSimulator& sim) {
+             c.Send(rt);
+             ASSERT_TRUE(sim.AwaitHeldReply(kWithin));
+             sim.ReleaseHeldRepliesAtTheNextRequest();
+             EXPECT_FALSE(c.Receive(milliseconds(100)));
+             // The late reply first, then the next request's own.
+             EXPECT_EQ(c.Exchange(F("%EE#RCSR999E")), rtReply);
+             EXPECT_EQ(c.Receive(), F("%EE$RC0"));
          }},
         {"Oversize", MakeFault(FaultKind::Oversize, "RT"),
          [&](RawClient& c, UnitSimulator&) {
@@ -497,10 +516,12 @@ TEST(UnitSimFaults, EveryKind) {
              EXPECT_GE(c.Exchange(rt).size(), 4096u);
              EXPECT_GE(Clock::now() - t0, milliseconds(250));
          }},
-        {"Garbage, late", MakeFault(FaultKind::Garbage, "RT", 0, 250),
-         [&](RawClient& c, UnitSimulator&) {
+        {"Garbage, held", MakeFault(FaultKind::Garbage, "RT", 0, kHeld),
+         [&](RawClient& c, UnitSimulator& sim) {
              c.Send(rt);
-             EXPECT_FALSE(c.Receive(milliseconds(150)));
+             ASSERT_TRUE(sim.AwaitHeldReply(kWithin));
+             EXPECT_FALSE(c.Receive(milliseconds(100)));
+             sim.ReleaseHeldReplies();
              EXPECT_EQ(c.Receive(), "??GARBAGE\xFF??");
          }},
         {"ShortReply", MakeFault(FaultKind::ShortReply, "3A"),
@@ -621,6 +642,24 @@ TEST_F(UnitSimPty, DisconnectDropsTheRestOfTheRequest) {
               "03"));
     EXPECT_FALSE(c->Receive(milliseconds(300)));
     EXPECT_EQ(c->Exchange("%EE#RT00"), F("%EE$RT9123202000000000"));
+}
+
+// A held reply, once let go, is written whole and can be read at the far
+// end of the line (the kernel hands it over on a worker of its own).
+TEST_F(UnitSimPty, AReleasedReplyIsReadableOnceWritten) {
+    ASSERT_TRUE(sim.StartPty(path));
+    sim.InjectFault(MakeFault(FaultKind::LateReply, "RT", 0, kHeld));
+    auto c = OpenPty(path);
+    c->Send("%EE#RT00");
+    ASSERT_TRUE(sim.AwaitHeldReply(kWithin));
+    EXPECT_FALSE(sim.AwaitRepliesSent(milliseconds(100))) << "a held reply counted as sent";
+    sim.ReleaseHeldReplies();
+    ASSERT_TRUE(sim.AwaitRepliesSent(kWithin));
+    ASSERT_TRUE(sim.AwaitPtyReadable(kWithin));
+    int waiting = 0;
+    ASSERT_EQ(::ioctl(c->fd(), FIONREAD, &waiting), 0);
+    EXPECT_GT(waiting, 0);
+    EXPECT_EQ(c->Receive(), F("%EE$RT9123202000000000"));
 }
 
 // Paced by the character's bits on the line: 10 for 8N1, 11 for 8O1.

@@ -27,6 +27,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <list>
@@ -62,7 +63,8 @@ struct PendingLine {
 struct Output {
     std::string bytes; // frame and CR
     size_t pos = 0;
-    Clock::time_point start; // character i may go out at start + (i + 1) x character time
+    Clock::time_point start;    // character i may go out at start + (i + 1) x character time
+    bool atNextRequest = false; // held: goes out when the next request comes
 };
 
 struct Channel {
@@ -78,6 +80,11 @@ struct Channel {
     Transfer transfer;
     bool muted = false; // pty after a Disconnect fault: further frames of that request are dropped
 };
+
+// A reply waiting for its delay (and not yet begun) at `now`.
+bool Held(const Channel& ch, Clock::time_point now) {
+    return ch.out && ch.out->pos == 0 && ch.out->start > now;
+}
 
 // A success reply to a frame of a chunked request in the form the unit uses.
 void ShapeAcknowledgement(frames::Reply& r, AckForm form) {
@@ -101,6 +108,10 @@ void CloseFd(int& fd) {
 
 struct UnitSimulator::Impl {
     mutable std::mutex mu;
+    // Told after every round of the thread and every change by a test: what
+    // the Await members wait on.
+    mutable std::condition_variable changed;
+    uint64_t rounds = 0; // of the thread, each after it read what had come
     UnitState unit;
     std::deque<Fault> faults;
     AckForm ackForm = AckForm::Echo;
@@ -375,6 +386,8 @@ struct UnitSimulator::Impl {
     }
 
     void Pump(Channel& ch, Clock::time_point now) {
+        if (Held(ch, now) && ch.out->atNextRequest && !ch.lines.empty())
+            ch.out->start = now;
         while (!ch.closed) {
             if (ch.out) {
                 if (!WriteOut(ch, now))
@@ -499,7 +512,17 @@ struct UnitSimulator::Impl {
                     ++it;
                 }
             }
+            ++rounds;
+            changed.notify_all();
         }
+    }
+
+    // Called with mu held.
+    template <class Test> bool AnyChannel(Test test) const {
+        for (const Channel& c : clients)
+            if (!c.closed && test(c))
+                return true;
+        return pty && test(*pty);
     }
 };
 
@@ -720,13 +743,14 @@ void UnitSimulator::InjectFault(const Fault& fault) {
 void UnitSimulator::ClearFaults() {
     std::lock_guard<std::mutex> lock(impl_->mu);
     impl_->faults.clear();
+    impl_->changed.notify_all();
 }
 
 void UnitSimulator::ReleaseHeldReplies() {
     std::lock_guard<std::mutex> lock(impl_->mu);
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = Clock::now();
     auto release = [&](Channel& ch) {
-        if (ch.out && ch.out->pos == 0 && ch.out->start > now)
+        if (Held(ch, now))
             ch.out->start = now;
     };
     for (Channel& ch : impl_->clients)
@@ -734,6 +758,68 @@ void UnitSimulator::ReleaseHeldReplies() {
     if (impl_->pty)
         release(*impl_->pty);
     impl_->Wake();
+}
+
+void UnitSimulator::ReleaseHeldRepliesAtTheNextRequest() {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    const auto now = Clock::now();
+    auto mark = [&](Channel& ch) {
+        if (Held(ch, now))
+            ch.out->atNextRequest = true;
+    };
+    for (Channel& ch : impl_->clients)
+        mark(ch);
+    if (impl_->pty)
+        mark(*impl_->pty);
+    impl_->Wake();
+}
+
+bool UnitSimulator::AwaitFaultsUsed(std::chrono::milliseconds limit) const {
+    std::unique_lock<std::mutex> lock(impl_->mu);
+    return impl_->changed.wait_for(lock, limit, [this] {
+        return std::none_of(impl_->faults.begin(), impl_->faults.end(),
+                            [](const Fault& f) { return f.times > 0; });
+    });
+}
+
+bool UnitSimulator::AwaitHeldReply(std::chrono::milliseconds limit) const {
+    std::unique_lock<std::mutex> lock(impl_->mu);
+    return impl_->changed.wait_for(lock, limit, [this] {
+        const auto now = Clock::now();
+        return impl_->AnyChannel([now](const Channel& ch) { return Held(ch, now); });
+    });
+}
+
+bool UnitSimulator::AwaitRepliesSent(std::chrono::milliseconds limit) const {
+    std::unique_lock<std::mutex> lock(impl_->mu);
+    // After a round that reads what has come by now: the thread reads, with
+    // the lock, whatever has come before it takes its next round's results.
+    const uint64_t after = impl_->rounds;
+    impl_->Wake();
+    return impl_->changed.wait_for(lock, limit, [this, after] {
+        return (impl_->rounds > after || !impl_->thread.joinable()) &&
+               !impl_->AnyChannel(
+                   [](const Channel& ch) { return ch.out.has_value() || !ch.lines.empty(); });
+    });
+}
+
+bool UnitSimulator::AwaitPtyReadable(std::chrono::milliseconds limit) const {
+    int fd;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mu);
+        fd = impl_->ptySlaveFd;
+    }
+    if (fd < 0)
+        return false;
+    pollfd p{fd, POLLIN, 0};
+    const auto end = Clock::now() + limit;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+        const int n = ::poll(&p, 1, static_cast<int>(std::max<int64_t>(0, left.count())));
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n > 0 && (p.revents & POLLIN);
+    }
 }
 
 std::vector<TranscriptEntry> UnitSimulator::Transcript() const {

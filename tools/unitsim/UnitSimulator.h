@@ -61,6 +61,11 @@ struct Fault {
     std::chrono::milliseconds delay{0};
 };
 
+// A delay that holds the reply until the test lets it go
+// (ReleaseHeldReplies): later than any wait of the link, however slow the
+// machine, so a test never races the link's clock with it.
+constexpr std::chrono::milliseconds kHeldUntilReleased = std::chrono::hours(24);
+
 // How the unit acknowledges a frame of a chunked request (the block write
 // "#3B" and the file requests "#5V", "#5X", "#5Y", "#6B") when it takes it;
 // its error frames stay as they are. Each form ends with the check code and,
@@ -166,6 +171,23 @@ public:
     void ClearFaults();
     // A reply held back by its delay and not yet begun goes out now.
     void ReleaseHeldReplies();
+    // A reply held back now goes out when the next request comes on its
+    // line, ahead of that request's own reply: a late reply that meets the
+    // next exchange, whenever the link sends it.
+    void ReleaseHeldRepliesAtTheNextRequest();
+
+    // What a test waits for instead of sleeping; each returns false when
+    // `limit` passed first. A fault given a number of uses has struck that
+    // often (one that applies for ever is not waited for).
+    bool AwaitFaultsUsed(std::chrono::milliseconds limit) const;
+    // A reply is held back by its delay: the unit has taken its request.
+    bool AwaitHeldReply(std::chrono::milliseconds limit) const;
+    // Every request that had come by the call is answered and every reply is
+    // written whole.
+    bool AwaitRepliesSent(std::chrono::milliseconds limit) const;
+    // What was written to the pseudo-terminal can be read at its far end: the
+    // kernel hands it over on a worker thread of its own.
+    bool AwaitPtyReadable(std::chrono::milliseconds limit) const;
 
     std::vector<TranscriptEntry> Transcript() const;
     void ClearTranscript();

@@ -441,6 +441,32 @@ TEST_F(UnitSearchTest, OnlyTheChosenAdaptersUnitsWithThePcAddress) {
     ::close(other);
 }
 
+// A unit on this PC answers to the PC address over loopback, where the
+// kernel tells the reply's adapter as loopback (a sender tied to it makes
+// every kernel say so): with the PC address set, it is listed all the same.
+TEST_F(UnitSearchTest, AUnitOnThisPcAnsweringOverLoopbackIsListed) {
+    const int here = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(here, 0);
+    ASSERT_EQ(::setsockopt(here, SOL_SOCKET, SO_BINDTODEVICE, "lo", 3), 0) << std::strerror(errno);
+    profile.WriteText(kCommSection, "PCIPAddr", L"10.77.0.1");
+    progress.onPump = [&, answered = false]() mutable {
+        if (!answered) {
+            SearchUnit u = Unit(0x91, "THIS PC");
+            u.ip = 0x0A4D0001u; // 10.77.0.1
+            const std::vector<uint8_t> reply = unitsim::SearchReplyDatagram(u);
+            EXPECT_TRUE(SendTo(here, "10.77.0.1", reply.data(), reply.size()))
+                << std::strerror(errno);
+            ++extraSent;
+            answered = true;
+        }
+        return false;
+    };
+    EXPECT_EQ(Search(), 0);
+    EXPECT_EQ(Names(), std::vector<std::string>{"THIS PC"});
+    EXPECT_EQ(count, 1);
+    ::close(here);
+}
+
 // What the search socket takes in: with the PC address, what arrives on its
 // adapter for that address or as a broadcast there (the program's own
 // request among them, as an echo), and what this machine sends to that

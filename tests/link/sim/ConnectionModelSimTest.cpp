@@ -297,10 +297,12 @@ TEST_P(ConnectionReadTest, ReadTakesTheUnitsImageOnlyWhenAllWentWell) {
         sim->SetPassword(c.unitPassword);
         if (c.breaks)
             sim->InjectFault({FaultKind::NoReply, "", 3, -1});
+        SetProfileReceiveTimeout(c.breaks ? kGiveUpAmongRepliesMs : kPatientMs);
         FakePrompt prompt(c.typed ? c.typed : "", c.typed != nullptr);
         FakeProgress progress;
 
         EXPECT_EQ(Run(ConnectionAction::Read, &progress, &prompt), c.end);
+        ASSERT_TRUE(sim->AwaitRepliesSent(kSimulatorWithin));
         EXPECT_EQ(user.shown, c.shown);
         EXPECT_EQ(DocImage(), c.end == ConnectionEnd::Ok ? UnitImage() : before);
         EXPECT_EQ(progress.begins, progress.ends);
@@ -521,12 +523,19 @@ TEST_P(ConnectionWriteTest, AWriteThatDidNotSucceedLeavesTheDocumentAsItWas) {
         sim->ClearFaults();
         sim->SetImage(unitImage);
         sim->SetPassword(c.unitPassword);
-        for (const unitsim::Fault& f : c.faults)
+        bool silent = false;
+        for (const unitsim::Fault& f : c.faults) {
             sim->InjectFault(f);
+            // Over the pseudo-terminal a unit that hangs up only falls silent.
+            silent = silent || f.kind == FaultKind::NoReply ||
+                     (f.kind == FaultKind::Disconnect && !Tcp());
+        }
+        SetProfileReceiveTimeout(silent ? kGiveUpAmongRepliesMs : kPatientMs);
         FakePrompt prompt("guess");
         FakeProgress progress(c.cancelAtPump);
 
         EXPECT_EQ(Run(ConnectionAction::Write, &progress, &prompt), ConnectionEnd::Cancel);
+        ASSERT_TRUE(sim->AwaitRepliesSent(kSimulatorWithin));
         EXPECT_EQ(user.shown, c.shown);
         EXPECT_EQ(DocImage(), before);
         EXPECT_TRUE(doc->IsUnmodified());

@@ -66,7 +66,7 @@ protected:
         sim->AddUnitFolder("/CF");
         sim->AddUnitFolder("/RAM");
         session = Session();
-        session->NoTimeoutIdleMs = 3000;
+        session->NoTimeoutIdleMs = kPatientMs;
         storage = std::make_unique<SerialStorage>(*session);
         model = std::make_unique<FileBrowserModel>(*storage, sleeper);
         char name[] = "/tmp/qv-local-XXXXXX";

@@ -17,6 +17,8 @@ using namespace link_result;
 using unitsim::Fault;
 using unitsim::FaultKind;
 
+constexpr int kLoginWaitMs = 1000; // the session login's wait before its probe
+
 std::vector<uint8_t> FirmwareBytes(size_t size, uint32_t seed = 1) {
     std::mt19937 gen(seed);
     std::vector<uint8_t> image(size);
@@ -195,6 +197,7 @@ struct StopCase {
     std::function<void(unitsim::UnitSimulator&)> setup;
     std::vector<ShownMessage> shown;
     std::vector<std::string> sent;
+    bool probeUnanswered = false; // the unit keeps silent on the login's probe
 };
 
 TEST_P(FirmwareTest, StopsBeforeAnythingIsWritten) {
@@ -241,7 +244,8 @@ TEST_P(FirmwareTest, StopsBeforeAnythingIsWritten) {
              u.InjectFault(Fault{FaultKind::NoReply, "3A"});
          },
          {Told(kMsgFirmwareFailed, kOkExcl)},
-         plus(checks, {"3A"})},
+         plus(checks, {"3A"}),
+         true},
         {"raising R999F fails",
          [](auto& u) {
              u.InjectFault(Fault{FaultKind::ErrorFrame, "WCS", 0, 1, 0x42});
@@ -261,8 +265,16 @@ TEST_P(FirmwareTest, StopsBeforeAnythingIsWritten) {
         sim->SetContact("R999F", false);
         c.setup(*sim);
         sim->ClearTranscript();
+        // The login waits before its probe: a probe the unit keeps silent on
+        // is given up on soon, the checks before it are waited for patiently.
+        sleeper.afterSleep = [&] {
+            if (c.probeUnanswered && sleeper.sleeps.back() == kLoginWaitMs)
+                SetReceiveTimeout(*s, kGiveUpMs);
+        };
         FakeUserDialogs user;
         s->UpdateFirmware(user);
+        sleeper.afterSleep = nullptr;
+        ASSERT_TRUE(sim->AwaitFaultsUsed(kSimulatorWithin));
         EXPECT_EQ(user.shown, c.shown);
         EXPECT_EQ(SentCommands(), c.sent);
         EXPECT_TRUE(sim->FirmwareReceived().empty());
@@ -321,8 +333,19 @@ TEST_P(FirmwareTest, EveryBlockWriteFailureHasItsMessage) {
         if (c.cancelAtPump == 0)
             sim->InjectFault(c.fault);
         sim->ClearTranscript();
+        // The write's pump comes before each frame: a frame the unit keeps
+        // silent on is given up on soon, the frames before it are waited for
+        // patiently.
+        int framesOffered = 0;
+        progress.onPump = [&] {
+            if (c.cancelAtPump == 0 && c.fault.kind == FaultKind::NoReply &&
+                progress.messageId == kMsgWritingFirmware && ++framesOffered > c.fault.skip)
+                SetReceiveTimeout(*s, kGiveUpMs);
+            return false;
+        };
         FakeUserDialogs user;
         s->UpdateFirmware(user);
+        ASSERT_TRUE(sim->AwaitFaultsUsed(kSimulatorWithin));
         EXPECT_EQ(user.shown, std::vector<ShownMessage>{Told(c.message, kOkExcl)});
         const auto sent = SentCommands();
         ASSERT_FALSE(sent.empty());

@@ -1,16 +1,16 @@
 // Replies that come after their time-out: the next exchanges of the link get
 // their own answers, over the pseudo-terminal (one line that keeps whatever
-// the unit sends late) and over TCP (a new connection after a failure).
+// the unit sends late) and over TCP (a new connection after a failure). The
+// unit holds each late reply until the link has given up on it, so it is
+// late however loaded the machine.
 #include "SimFixture.h"
 
-#include <chrono>
-#include <thread>
+#include <optional>
 
 namespace qv::test {
 namespace {
 
 using namespace link_result;
-using std::chrono::milliseconds;
 using unitsim::Fault;
 using unitsim::FaultKind;
 
@@ -24,11 +24,29 @@ protected:
     }
 };
 
-// Twice the time-out of the first read (200 ms). The reads after it wait
-// longer for each byte, and so for a quiet line: the late reply comes well
-// inside that wait, however the machine is loaded.
-const milliseconds kPastTimeOut{2 * kTestTimeoutMs};
-constexpr uint16_t kPatientMs = 4 * kTestTimeoutMs;
+// Over the pseudo-terminal the read after a failure first waits for a quiet
+// line. While this lives, the held reply comes in that wait: let go at its
+// start and readable on the line before the wait goes on. The reply to the
+// read itself is then waited for patiently.
+class LateReplyInTheQuietWait {
+public:
+    LateReplyInTheQuietWait(unitsim::UnitSimulator& sim, CUnitComm& link)
+        : pump_([this, &sim, &link] {
+              if (released_)
+                  return;
+              released_ = true;
+              sim.ReleaseHeldReplies();
+              EXPECT_TRUE(sim.AwaitRepliesSent(kSimulatorWithin));
+              EXPECT_TRUE(sim.AwaitPtyReadable(kSimulatorWithin));
+              SetReceiveTimeout(link, kPatientMs);
+          }) {
+        SetReceiveTimeout(link, kGiveUpMs);
+    }
+
+private:
+    bool released_ = false;
+    WaitPump pump_;
+};
 
 // The reply names no register: a late reply of a register read looks like
 // the answer to the next one. Each read after the late one must bring its
@@ -48,23 +66,33 @@ TEST_P(LateReplyTest, ARegisterReadAfterALateOneGetsItsOwnValue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sim->ClearFaults();
-        sim->InjectFault(Fault{c.kind, "RD", 0, 1, 0, kPastTimeOut});
+        sim->InjectFault(Fault{c.kind, "RD", 0, 1, 0, unitsim::kHeldUntilReleased});
         auto s = Session();
         auto read = [&](int dt, uint16_t& value) {
             return c.session ? s->SessionReadDataWords(dt, 1, &value)
                              : s->ReadDataWords(dt, 1, &value);
         };
         uint16_t value = 0;
+        SetReceiveTimeout(*s, kGiveUpMs);
         EXPECT_EQ(read(100, value), TimeoutCode());
-        s->CommSettings.ComRecvTimeout = s->CommSettings.TcpRecvTimeout = kPatientMs;
+        ASSERT_TRUE(sim->AwaitFaultsUsed(kSimulatorWithin));
         value = 0;
-        EXPECT_EQ(read(200, value), kOk) << s->LastError;
+        {
+            // TCP: a new connection, where nothing late comes.
+            std::optional<LateReplyInTheQuietWait> late;
+            if (Tcp())
+                SetReceiveTimeout(*s, kPatientMs);
+            else
+                late.emplace(*sim, *s);
+            EXPECT_EQ(read(200, value), kOk) << s->LastError;
+        }
         EXPECT_EQ(value, 0x2222);
         value = 0;
         EXPECT_EQ(read(300, value), kOk) << s->LastError;
         EXPECT_EQ(value, 0x3333);
         s.reset();
-        std::this_thread::sleep_for(kPastTimeOut); // nothing left on the line for the next case
+        sim->ReleaseHeldReplies(); // over TCP it went with its connection
+        ASSERT_TRUE(sim->AwaitRepliesSent(kSimulatorWithin));
     }
 }
 
@@ -76,12 +104,16 @@ TEST_P(LateReplyTest, ALateReplyOfAnotherCommandIsSkippedByItsEcho) {
     sim->SetDataRegister(90153, 0x4321);
     for (bool session : {false, true}) {
         SCOPED_TRACE(session ? "session" : "one-shot");
-        sim->InjectFault(Fault{FaultKind::LateReply, "RCS", 0, 1, 0, kPastTimeOut});
+        sim->InjectFault(Fault{FaultKind::LateReply, "RCS", 0, 1, 0, unitsim::kHeldUntilReleased});
+        auto first = Link();
+        SetReceiveTimeout(*first, kGiveUpMs);
         uint16_t v = 0;
-        EXPECT_EQ(Link()->ReadContact({"R", "999E"}, v), TimeoutCode());
-        // Sent at once, and waiting long enough to see the late reply first.
+        EXPECT_EQ(first->ReadContact({"R", "999E"}, v), TimeoutCode());
+        ASSERT_TRUE(sim->AwaitFaultsUsed(kSimulatorWithin));
+        // Over the pseudo-terminal it comes just before the answer to the
+        // next request; over TCP it went with its connection.
+        sim->ReleaseHeldRepliesAtTheNextRequest();
         auto s = Session();
-        s->CommSettings.ComRecvTimeout = s->CommSettings.TcpRecvTimeout = kPatientMs;
         uint16_t dt = 0;
         EXPECT_EQ(
             session ? s->SessionReadDataWords(90153, 1, &dt) : s->ReadDataWords(90153, 1, &dt), kOk)

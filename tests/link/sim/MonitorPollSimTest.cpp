@@ -14,6 +14,36 @@ using unitsim::FaultKind;
 
 class MonitorPollSimTest : public SimLinkTest {};
 
+// The window's session, told before each read how long to wait: station
+// reads the unit keeps silent on are given up on soon, and the data read
+// after such a failure (over the pseudo-terminal after a quiet line) is
+// waited for patiently, as is every other read.
+class TimedMonitorLink : public SessionMonitorLink {
+public:
+    TimedMonitorLink(CUnitSession& session, bool silentStations, bool tcp)
+        : SessionMonitorLink(session), session_(session), silentStations_(silentStations),
+          tcp_(tcp) {}
+    LinkResult ReadContactWords(int first, uint16_t (&words)[16]) override {
+        SetReceiveTimeout(session_, silentStations_ ? kGiveUpMs : kPatientMs);
+        outOfStep_ = silentStations_ && !tcp_;
+        return SessionMonitorLink::ReadContactWords(first, words);
+    }
+    LinkResult ReadDataWords(int first, int count, uint16_t* words) override {
+        std::optional<QuietLineThenPatient> quietFirst;
+        if (outOfStep_)
+            quietFirst.emplace(session_);
+        else
+            SetReceiveTimeout(session_, kPatientMs);
+        outOfStep_ = false;
+        return SessionMonitorLink::ReadDataWords(first, count, words);
+    }
+
+private:
+    CUnitSession& session_;
+    bool silentStations_, tcp_;
+    bool outOfStep_ = false;
+};
+
 TEST_P(MonitorPollSimTest, StationBitsOfTheUnitDecideWhatShows) {
     // File 1: device 1 on the unit itself, device 2 at station 3 of port 1,
     // device 3 at station 17 of port 2; each reads two words.
@@ -53,7 +83,8 @@ TEST_P(MonitorPollSimTest, StationBitsOfTheUnitDecideWhatShows) {
         if (c.stationReads)
             sim->InjectFault(*c.stationReads);
         auto session = Session();
-        SessionMonitorLink link(*session);
+        const bool silent = c.stationReads && c.stationReads->kind == FaultKind::NoReply;
+        TimedMonitorLink link(*session, silent, Tcp());
         MonitorModel model(blocks->files, kCodePageJapanese);
         model.FillGroup(0, *blocks);
         model.Poll(link);
@@ -61,6 +92,7 @@ TEST_P(MonitorPollSimTest, StationBitsOfTheUnitDecideWhatShows) {
         for (const MonitorRow& row : model.Rows())
             values.push_back(row.cells[kMonitorValueColumn]);
         EXPECT_EQ(values, c.values);
+        ASSERT_TRUE(sim->AwaitFaultsUsed(kSimulatorWithin));
     }
 }
 

@@ -343,17 +343,24 @@ TEST_P(PasswordRoadTest, SetChangeAndRemoveTellTheOutcomeAndEndTheUnitsSession) 
         sim->ClearFaults();
         sim->SetPassword(c.unitPassword);
         sim->ClearTranscript();
-        if (c.fault == Silent)
+        // A unit silent from the start is given up on soon; one that answers
+        // the login first is given up on later, with its answers waited for.
+        SetProfileReceiveTimeout(kPatientMs);
+        if (c.fault == Silent) {
             sim->InjectFault({FaultKind::NoReply, "", 0, -1});
-        else if (c.fault == RefuseCommand)
+            SetProfileReceiveTimeout(kGiveUpMs);
+        } else if (c.fault == RefuseCommand) {
             sim->InjectFault({FaultKind::ErrorFrame, "15", 1, 1, 0x61});
-        else if (c.fault == SilentCommand)
+        } else if (c.fault == SilentCommand) {
             sim->InjectFault({FaultKind::NoReply, "15", 1, 1});
+            SetProfileReceiveTimeout(kGiveUpAmongRepliesMs);
+        }
         user = ScriptedPasswordUser();
         user.connectOk = c.connects;
 
         PasswordField focus = PasswordField::None;
         EXPECT_EQ(Accept(c.form, &focus), c.end);
+        ASSERT_TRUE(sim->AwaitRepliesSent(kSimulatorWithin));
         EXPECT_EQ(user.shown, c.shown);
         EXPECT_EQ(focus, c.focus);
         EXPECT_EQ(user.connects, c.form.New.empty() && c.form.Action == set ? 0 : 1);
@@ -405,11 +412,13 @@ TEST_P(PasswordRoadTest, ClearAsksConnectsAndTellsTheOutcome) {
         sim->ClearTranscript();
         if (c.silent)
             sim->InjectFault({FaultKind::NoReply, "", 0, -1});
+        SetProfileReceiveTimeout(c.silent ? kGiveUpMs : kPatientMs); // silent from the start
         const int before = sim->ClearCount();
         user = ScriptedPasswordUser();
         user.answers = {c.answer};
         user.connectOk = c.connects;
         EXPECT_EQ(Clear(), c.end);
+        ASSERT_TRUE(sim->AwaitRepliesSent(kSimulatorWithin));
         EXPECT_EQ(user.shown, c.shown);
         const bool sent = c.end == ConnectionEnd::Ok;
         EXPECT_EQ(user.everBusy, sent);

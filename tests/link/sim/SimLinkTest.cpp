@@ -3,7 +3,7 @@
 
 #include <cerrno>
 #include <chrono>
-#include <thread>
+#include <optional>
 
 #include "document/Scramble.h"
 
@@ -374,9 +374,6 @@ struct FaultCase {
     uint32_t tcpErr, ptyErr; // expected LastError
 };
 
-// A delay of two time-outs: the reply comes, but too late.
-const std::chrono::milliseconds kLate{2 * kTestTimeoutMs};
-
 std::vector<FaultCase> FaultCases(const std::string& command, int skip) {
     return {
         {"no reply", Fault{FaultKind::NoReply, command, skip, 1, 0}, kTcpRecvWait, kSerialRecv,
@@ -391,18 +388,15 @@ std::vector<FaultCase> FaultCases(const std::string& command, int skip) {
         // up while the simulator holds the line, so nothing comes.
         {"disconnect", Fault{FaultKind::Disconnect, command, skip, 1, 0}, kTcpRecv, kSerialRecv,
          ECONNRESET, ETIMEDOUT},
-        {"late reply", Fault{FaultKind::LateReply, command, skip, 1, 0, kLate}, kTcpRecvWait,
-         kSerialRecv, ETIMEDOUT, ETIMEDOUT},
+        // Held until the link has given up on it: too late, however loaded the machine.
+        {"late reply",
+         Fault{FaultKind::LateReply, command, skip, 1, 0, unitsim::kHeldUntilReleased},
+         kTcpRecvWait, kSerialRecv, ETIMEDOUT, ETIMEDOUT},
         {"oversize", Fault{FaultKind::Oversize, command, skip, 1, 0}, kReplyTooLong, kReplyTooLong,
          0, 0},
         {"short reply", Fault{FaultKind::ShortReply, command, skip, 1, 0}, kReplyMalformed,
          kReplyMalformed, 0, 0},
     };
-}
-
-// Waits until the simulator has sent every reply it owes (a late one too).
-void Settle() {
-    std::this_thread::sleep_for(kLate + std::chrono::milliseconds(100));
 }
 
 TEST_P(SimLinkTest, InjectedFaultsGiveTheRightResult) {
@@ -436,18 +430,36 @@ TEST_P(SimLinkTest, InjectedFaultsGiveTheRightResult) {
             SCOPED_TRACE(std::string(cmd.name) + ": " + c.name);
             sim->ClearFaults();
             sim->InjectFault(c.fault);
-            auto link = Link();
-            EXPECT_EQ(cmd.run(*link), Tcp() ? c.tcp : c.pty);
+            const LinkResult expected = Tcp() ? c.tcp : c.pty;
+            const bool givesUp = expected == TimeoutCode();
+            // The frames before the faulty one are waited for patiently; the
+            // link gives up on the faulty one after kGiveUpMs. The read's
+            // pump before each frame tells it which comes.
+            FakeProgress progress;
+            auto link = Link(&progress);
+            progress.onPump = [&] {
+                SetReceiveTimeout(*link,
+                                  givesUp && progress.pumps > cmd.skip ? kGiveUpMs : kPatientMs);
+                return false;
+            };
+            SetReceiveTimeout(*link, givesUp && cmd.skip == 0 ? kGiveUpMs : kPatientMs);
+            EXPECT_EQ(cmd.run(*link), expected);
             EXPECT_EQ(link->LastError, Tcp() ? c.tcpErr : c.ptyErr);
             EXPECT_FALSE(link->LinkIsOpen());
-            // A pseudo-terminal is one line: let the unit finish what it
-            // still sends (a TCP connection of its own ends with the link).
-            if (!Tcp() &&
-                (c.fault.kind == FaultKind::LateReply || c.fault.kind == FaultKind::Disconnect ||
-                 c.fault.kind == FaultKind::Oversize))
-                Settle();
-            // The next exchange gets its own answer.
+            if (givesUp)
+                AfterTheLinkGaveUp();
+            // A pseudo-terminal is one line: what the unit still sends (the
+            // rest of an over-long reply) is on it before the next exchange.
+            ASSERT_TRUE(sim->AwaitRepliesSent(kSimulatorWithin));
+            // The next exchange gets its own answer: over the pseudo-terminal
+            // after a quiet line, unless the unit's error frame kept the line in step.
             sim->ClearFaults();
+            progress.onPump = nullptr;
+            std::optional<QuietLineThenPatient> quietFirst;
+            if (!Tcp() && expected != kUnitError)
+                quietFirst.emplace(*link);
+            else
+                SetReceiveTimeout(*link, kPatientMs);
             uint16_t v = 0;
             EXPECT_EQ(link->ReadContact({"R", "999E"}, v), kOk) << link->LastError;
             EXPECT_EQ(v, 1);
@@ -456,9 +468,8 @@ TEST_P(SimLinkTest, InjectedFaultsGiveTheRightResult) {
 }
 
 // A reply waits for the receive time-out, never for the send time-out: one
-// later than a short send time-out is read, and one later than a short
-// receive time-out is not, however long the send time-out. The margins are
-// a second and more, so a loaded machine does not blur them.
+// later than a short send time-out is read, and one the unit holds until the
+// link has given up is not, however long the send time-out.
 TEST_P(SimLinkTest, AReplyWaitsForTheReceiveTimeOutOnly) {
     using std::chrono::milliseconds;
     struct Case {
@@ -468,8 +479,8 @@ TEST_P(SimLinkTest, AReplyWaitsForTheReceiveTimeOutOnly) {
         bool read;
     };
     const Case cases[] = {
-        {"long receive, short send", 20000, 200, milliseconds(1000), true},
-        {"short receive, long send", 100, 20000, milliseconds(1500), false},
+        {"long receive, short send", kPatientMs, 200, milliseconds(2000), true},
+        {"short receive, long send", kGiveUpMs, kPatientMs, unitsim::kHeldUntilReleased, false},
     };
     sim->SetContact("R999E", true);
     for (const Case& c : cases) {
@@ -481,8 +492,12 @@ TEST_P(SimLinkTest, AReplyWaitsForTheReceiveTimeOutOnly) {
         auto link = Link();
         uint16_t v = 0;
         EXPECT_EQ(link->ReadContact({"R", "999E"}, v), c.read ? kOk : TimeoutCode())
+            << (c.read ? "a reply two seconds late was not waited for: "
+                       : "a reply held past the time-out was read: ")
             << link->LastError;
         EXPECT_EQ(v, c.read ? 1 : 0);
+        if (!c.read)
+            AfterTheLinkGaveUp();
     }
 }
 
@@ -492,11 +507,21 @@ TEST_P(SimLinkTest, SessionClosesAfterATransportFailureAndReopens) {
     ASSERT_EQ(s->SessionReadStatus(status), kOk);
     sim->SetContact("R999E", true);
     sim->InjectFault(Fault{FaultKind::NoReply, "RCS", 0, 1, 0});
+    SetReceiveTimeout(*s, kGiveUpMs);
     uint16_t v = 0;
     EXPECT_EQ(s->SessionReadContact({"R", "999E"}, v), TimeoutCode());
+    AfterTheLinkGaveUp();
     EXPECT_EQ(s->SessionOpen, 0u);
     EXPECT_FALSE(s->LinkIsOpen());
-    EXPECT_EQ(s->SessionReadContact({"R", "999E"}, v), kOk);
+    {
+        // Over the pseudo-terminal the line is out of step: a quiet line first.
+        std::optional<QuietLineThenPatient> quietFirst;
+        if (!Tcp())
+            quietFirst.emplace(*s);
+        else
+            SetReceiveTimeout(*s, kPatientMs);
+        EXPECT_EQ(s->SessionReadContact({"R", "999E"}, v), kOk);
+    }
     EXPECT_EQ(v, 1);
     EXPECT_EQ(s->SessionOpen, 1u);
     if (Tcp()) {

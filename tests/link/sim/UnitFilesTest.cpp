@@ -73,7 +73,7 @@ protected:
             c = static_cast<char>(gen());
         sim->AddUnitFile("/SD/BIG.BIN", big);
         session = Session();
-        session->NoTimeoutIdleMs = 3000; // a fault in a test ends soon
+        session->NoTimeoutIdleMs = kPatientMs; // the file service's own wait for each byte
     }
 
     LinkResult Login() { return session->FileLogin(Hex("admin"), Hex("pass")); }
@@ -330,20 +330,27 @@ TEST_P(UnitFilesTest, RequestsThatCannotGoOutAreRefusedWhole) {
     EXPECT_EQ(Requests().size(), 2u);
 }
 
+// The file service waits for each byte as long as NoTimeoutIdleMs, not the
+// link's receive time-out: a reply two seconds late is still read. A unit
+// that never answers is given up on after that wait.
 TEST_P(UnitFilesTest, TheUnitIsWaitedForButNotForEver) {
-    session->NoTimeoutIdleMs = 600;
+    SetReceiveTimeout(*session, kGiveUpMs); // the receive time-out plays no part
     ASSERT_EQ(Login(), kOk);
-    // Slower than the link's receive time-out (200 ms): still answered.
-    sim->InjectFault(Fault{FaultKind::LateReply, "6E", 0, 1, 0, std::chrono::milliseconds(350)});
+    sim->InjectFault(Fault{FaultKind::LateReply, "6E", 0, 1, 0, std::chrono::milliseconds(2000)});
     std::string listing, field;
-    EXPECT_EQ(session->ListFolder(listing, field), kOk) << session->LastError;
+    EXPECT_EQ(session->ListFolder(listing, field), kOk)
+        << "a reply two seconds late was not waited for: " << session->LastError;
     // Never answered: a failure after the idle time, and the link closed.
+    session->NoTimeoutIdleMs = kGiveUpMs;
     sim->InjectFault(Fault{FaultKind::NoReply, "6E"});
     EXPECT_EQ(session->ListFolder(listing, field), TimeoutCode());
+    AfterTheLinkGaveUp();
     EXPECT_EQ(session->LastError, static_cast<uint32_t>(ETIMEDOUT));
     EXPECT_FALSE(session->LinkIsOpen());
     EXPECT_TRUE(listing.empty());
-    // The next command opens it again.
+    // The next command opens it again (over the pseudo-terminal after a
+    // quiet line as long as the receive time-out).
+    session->NoTimeoutIdleMs = kPatientMs;
     EXPECT_EQ(session->ListFolder(listing, field), kOk);
     EXPECT_TRUE(session->LinkIsOpen());
 }

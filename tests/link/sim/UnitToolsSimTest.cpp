@@ -86,10 +86,10 @@ TEST_P(UnitToolsWiresTest, NoLinkGivesTheOpensCodeAndTheToolsStaySilent) {
         const uint16_t port = gone.StartTcp();
         ASSERT_NE(port, 0);
         gone.Stop();
-        WriteTcpProfile(profile, port, kTestTimeoutMs);
+        WriteTcpProfile(profile, port, kPatientMs);
         expected = kTcpConnectFailed;
     } else {
-        WriteSerialProfile(profile, dir + "/absent", kTestTimeoutMs);
+        WriteSerialProfile(profile, dir + "/absent", kPatientMs);
         expected = kSerialOpen;
     }
     auto s = Session();
@@ -111,11 +111,16 @@ TEST_P(UnitToolsTest, AStatusReplyThatCannotBeTrustedIsAFailureNotProgramMode) {
     sim->SetRunMode(true);
     for (const Fault& f : faults) {
         SCOPED_TRACE(static_cast<int>(f.kind));
+        SetProfileReceiveTimeout(kPatientMs);
         auto s = Session();
         ASSERT_EQ(s->FetchStatus(), kOk);
         ASSERT_TRUE(s->UnitStatus.Running());
+        // Each status fetch takes the time-out anew: the silent unit is given up on soon.
+        if (f.kind == FaultKind::NoReply)
+            SetProfileReceiveTimeout(kGiveUpMs);
         sim->InjectFault(f);
         EXPECT_EQ(s->FetchStatus(), -1);
+        ASSERT_TRUE(sim->AwaitFaultsUsed(kSimulatorWithin));
         EXPECT_TRUE(s->UnitStatus.Running()) << "the last good status is kept";
         // A reply that could not be trusted closed the link; an error frame did not.
         EXPECT_EQ(s->SessionOpen, f.kind == FaultKind::ErrorFrame ? 1u : 0u);
@@ -125,6 +130,7 @@ TEST_P(UnitToolsTest, AStatusReplyThatCannotBeTrustedIsAFailureNotProgramMode) {
         sim->InjectFault(f);
         FakeUserDialogs user;
         s->ToggleRunMode(user);
+        ASSERT_TRUE(sim->AwaitFaultsUsed(kSimulatorWithin));
         EXPECT_EQ(user.shown, (std::vector<ShownMessage>{Told(kMsgModeStatusFailed, kOkExcl)}));
         EXPECT_EQ(SentCommands(), std::vector<std::string>{"RT"});
         EXPECT_TRUE(sim->RunMode());
@@ -133,9 +139,12 @@ TEST_P(UnitToolsTest, AStatusReplyThatCannotBeTrustedIsAFailureNotProgramMode) {
 
 TEST_P(UnitToolsTest, AStatusReadFailingRightAfterTheOpenReportsMinusOne) {
     sim->InjectFault(Fault{FaultKind::NoReply, "RT"});
+    SetProfileReceiveTimeout(kGiveUpMs); // each fetch takes the time-out anew
     auto s = Session();
     EXPECT_EQ(s->FetchStatus(), -1);
+    AfterTheLinkGaveUp();
     EXPECT_EQ(s->SessionOpen, 0u);
+    SetProfileReceiveTimeout(kPatientMs);
     EXPECT_EQ(s->FetchStatus(), kOk); // the next fetch opens the link again
     EXPECT_EQ(sim->ConnectionCount(), 2);
 }
@@ -230,11 +239,23 @@ TEST_P(UnitToolsTest, ToggleRunMode) {
         sim->ClearTranscript();
         sleeper.sleeps.clear();
         FakeUserDialogs user(c.answers);
+        // Each poll takes the time-out anew. A poll the unit keeps silent on
+        // comes after the wait before it: there the link is told to give up
+        // on it soon, and the answers before it are waited for patiently.
+        SetProfileReceiveTimeout(kPatientMs);
+        sleeper.afterSleep = [&] {
+            for (const Fault& f : c.faults)
+                if (f.kind == FaultKind::NoReply && f.command == "RT" &&
+                    sleeper.sleeps.size() + 2 == static_cast<size_t>(f.skip + 1))
+                    SetProfileReceiveTimeout(kGiveUpMs);
+        };
         {
             auto s = Session();
             s->ToggleRunMode(user);
             EXPECT_EQ(user.busyDepth, 0);
         }
+        sleeper.afterSleep = nullptr;
+        ASSERT_TRUE(sim->AwaitFaultsUsed(kSimulatorWithin));
         EXPECT_EQ(user.shown, c.shown);
         EXPECT_EQ(SentCommands(), Then(c.before, "RT", c.polls));
         // Polls about 200 ms apart: a wait between two polls, none after the last.
@@ -454,7 +475,9 @@ TEST_P(UnitToolsTest, StatusBlocksWithAFullLengthNameAndUser) {
 
     // Neither: everything cleared, still 0.
     sim->InjectFault(Fault{FaultKind::NoReply, "3A", 0, 2});
+    SetProfileReceiveTimeout(kGiveUpMs); // the blocks' read takes the time-out anew
     EXPECT_EQ(s->ReadStatusBlocks(), 0);
+    AfterTheLinkGaveUp();
     EXPECT_STREQ(s->UnitNameText, "");
     EXPECT_STREQ(s->LastWriteUser, "");
 }
@@ -513,9 +536,14 @@ TEST_P(UnitToolsTest, AFailedMonitorReadKeepsPortWordsAndHardwareAddress) {
     for (const Fault& f :
          {Fault{FaultKind::ErrorFrame, "RD", 0, 1, 0x42}, Fault{FaultKind::NoReply, "RD"}}) {
         SCOPED_TRACE(static_cast<int>(f.kind));
+        // Each read takes the time-out anew: the silent unit is given up on soon.
+        SetProfileReceiveTimeout(kPatientMs);
         ASSERT_EQ(s->ReadMonitorValues(), 0);
         sim->InjectFault(f);
+        if (f.kind == FaultKind::NoReply)
+            SetProfileReceiveTimeout(kGiveUpMs);
         EXPECT_EQ(s->ReadMonitorValues(), -1);
+        ASSERT_TRUE(sim->AwaitFaultsUsed(kSimulatorWithin));
         for (const Listed& l : kListed) {
             uint32_t v = 1;
             s->MonitorValues.Get(l.number, v);
@@ -524,6 +552,7 @@ TEST_P(UnitToolsTest, AFailedMonitorReadKeepsPortWordsAndHardwareAddress) {
     }
     // The time-out closed the link; the next poll opens it again.
     EXPECT_EQ(s->SessionOpen, 0u);
+    SetProfileReceiveTimeout(kPatientMs);
     EXPECT_EQ(s->ReadMonitorValues(), 0);
     EXPECT_EQ(s->MonitorValues.Dt90000, Pattern(90000));
 }

@@ -1,6 +1,7 @@
 // What the number edits of the editors take, character by character, and
 // the strict readers of their texts: the one home of these rules (trigger
-// and device pages, data sets, the settings wizard, the unit's settings).
+// and device pages, data sets, the settings wizard, the unit's settings, the
+// PC's LAN link settings).
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "editors/shared/EditCharsModel.h"
+#include "document/EditChars.h"
 
 #include <limits>
 
