@@ -3,7 +3,6 @@
 #include <wx/menu.h>
 
 #include "document/CommandIds.h"
-#include "ui/FocusReturn.h"
 #include "ui/FormRows.h"
 #include "ui/Messages.h"
 #include "ui/StdButtons.h"
@@ -51,7 +50,6 @@ bool CDlgBase::Show(bool show) {
     if (show && !IsShown()) {
         MakeRoomForTitle(this);
         TieFormLabels(this);
-        KeepFocusAsShown(this);
     }
     return wxDialog::Show(show);
 }

@@ -11,8 +11,6 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
-#include <gtk/gtk.h>
-
 namespace qv {
 
 namespace {
@@ -151,20 +149,6 @@ void GiveFocus(wxWindow* control) {
     top->Raise();
     if (control != top)
         control->SetFocus();
-}
-
-void KeepFocusAsShown(wxWindow* top) {
-    wxWindow* focus = wxWindow::FindFocus();
-    GtkWidget* window = top ? top->GetHandle() : nullptr;
-    GtkWidget* widget = focus ? focus->GetHandle() : nullptr;
-    if (!widget || focus == top || wxGetTopLevelParent(focus) != top || !window ||
-        !GTK_IS_WINDOW(window))
-        return;
-    GtkWidget* now = gtk_window_get_focus(GTK_WINDOW(window));
-    if (now && (now == widget || gtk_widget_is_ancestor(now, widget)))
-        return;
-    // A choice hands the keys on to its own button.
-    gtk_widget_grab_focus(widget);
 }
 
 } // namespace qv

@@ -53,11 +53,6 @@ private:
 
 // Makes the control's window the active one and gives the control the focus.
 void GiveFocus(wxWindow* control);
-// Before a window is first shown: the control given the keys while it was
-// hidden takes them as it shows. A box one picks from (a choice) cannot
-// take them from the toolkit until then, which would give them to the first
-// control of its own choosing (a bare panel).
-void KeepFocusAsShown(wxWindow* top);
 // The window that holds the focus now, where it is shown and takes input;
 // else null.
 wxWindow* FocusedTopWindow();

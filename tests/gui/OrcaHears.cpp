@@ -43,9 +43,6 @@ std::vector<std::string> FirstControlWords(GtkWidget* focus) {
             }
         return words;
     }
-    // A choice takes the keys on its own button: the choice is heard.
-    if (GtkWidget* choice = gtk_widget_get_ancestor(focus, GTK_TYPE_COMBO_BOX))
-        focus = choice;
     const char* name = atk_object_get_name(gtk_widget_get_accessible(focus));
     if (name && *name)
         words.push_back(name);
@@ -135,15 +132,6 @@ long OrcaFixture::LineSaying(const std::string& words, size_t from) const {
         if (lines[i].find(words) != std::string::npos)
             return static_cast<long>(i);
     return -1;
-}
-
-bool OrcaFixture::AwaitSaidAfter(const std::string& first, const std::string& then, long ms) {
-    return PumpUntil(
-        [&] {
-            const long at = LineSaying(first);
-            return at >= 0 && LineSaying(then, static_cast<size_t>(at) + 1) >= 0;
-        },
-        ms);
 }
 
 std::string OrcaFixture::SpokenText() const {

@@ -2,7 +2,7 @@
 // (tests/gui/with_orca.sh): what it would speak, read from its debug output
 // (named in QV_ORCA_LOG), and what a person asks of it by keys. A row of an
 // Orca table listens, acts by keys and then waits for the words: in the
-// text (AwaitSpoken, AwaitSaidAfter), as a window opens (HearOpened, Hear for
+// text (AwaitSpoken), as a window opens (HearOpened, Hear for
 // a dialog a command opens), as an answer to "where am I" (HearWhereAmI), and
 // counts how often they were said (TimesSpoken).
 #pragma once
@@ -42,9 +42,6 @@ protected:
     int TimesSpoken(const std::string& words) const;
     // The first line since, from line `from` on, that holds the words; -1.
     long LineSaying(const std::string& words, size_t from = 0) const;
-    // Waits until a line since holds `then`, after a line that holds `first`.
-    bool AwaitSaidAfter(const std::string& first, const std::string& then,
-                        long ms = kHeardWithinMs);
     // Waits until Orca has told something since line `said` (of Spoken()),
     // beyond a key's echo: the next key goes at a person's pace.
     void AwaitToldSince(size_t said);
