@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         const auto start = Clock::now();
         const qv::report::Report report(*image, qv::kCodePageJapanese, L"Largest.qv");
         // Measured anew for each report, as each print job measures.
-        qv::ReportTextFits fits;
+        qv::DeviceTextSizes fits;
         pages = report.TotalPages();
         for (int p = 1; p <= pages; ++p) {
             dc.SetBackground(*wxWHITE_BRUSH);

@@ -1,6 +1,5 @@
 #include "view/PrintRun.h"
 
-#include <cmath>
 #include <gtk/gtk.h>
 #include <memory>
 #include <wx/dcprint.h>
@@ -9,6 +8,7 @@
 
 #include "view/PrintToFile.h"
 #include "view/ReportPrintout.h"
+#include "view/SheetChoice.h"
 
 namespace qv {
 
@@ -33,65 +33,7 @@ PrintRun& RunOf(gpointer p) {
     return *static_cast<PrintRun*>(p);
 }
 
-// The sheet and orientation the settings name, with the paper's own margins.
-GtkPageSetup* PageSetupOf(GtkPrintSettings* settings) {
-    GtkPageSetup* setup = gtk_page_setup_new();
-    gtk_page_setup_set_orientation(setup, gtk_print_settings_get_orientation(settings));
-    if (GtkPaperSize* paper = gtk_print_settings_get_paper_size(settings)) {
-        gtk_page_setup_set_paper_size_and_default_margins(setup, paper);
-        gtk_paper_size_free(paper);
-    }
-    return setup;
-}
-
 } // namespace
-
-report::Sheet SheetOf(wxPrintData& data) {
-    data.ConvertToNative();
-    GtkPageSetup* setup = PageSetupOf(NativeOf(data).GetPrintConfig());
-    const report::Sheet sheet{
-        static_cast<int>(std::lround(gtk_page_setup_get_paper_width(setup, GTK_UNIT_POINTS) * 20)),
-        static_cast<int>(
-            std::lround(gtk_page_setup_get_paper_height(setup, GTK_UNIT_POINTS) * 20))};
-    g_object_unref(setup);
-    return sheet;
-}
-
-SheetChoice SheetChoiceOf(wxPrintData& data) {
-    data.ConvertToNative();
-    GtkPrintSettings* settings = NativeOf(data).GetPrintConfig();
-    SheetChoice choice;
-    choice.orientation = gtk_print_settings_get_orientation(settings);
-    if (GtkPaperSize* paper = gtk_print_settings_get_paper_size(settings)) {
-        choice.paper = gtk_paper_size_get_name(paper);
-        gtk_paper_size_free(paper);
-    }
-    return choice;
-}
-
-void ChooseSheet(wxPrintData& data, const SheetChoice& sheet) {
-    data.ConvertToNative();
-    GtkPrintSettings* settings = NativeOf(data).GetPrintConfig();
-    GtkPaperSize* paper = gtk_paper_size_new(sheet.paper.c_str());
-    gtk_print_settings_set_paper_size(settings, paper);
-    gtk_paper_size_free(paper);
-    gtk_print_settings_set_orientation(settings,
-                                       static_cast<GtkPageOrientation>(sheet.orientation));
-    data.ConvertFromNative();
-}
-
-std::vector<std::pair<std::string, wxString>> OfferedSheets() {
-    std::vector<std::pair<std::string, wxString>> sheets;
-    GList* papers = gtk_paper_size_get_paper_sizes(FALSE);
-    for (GList* p = papers; p; p = p->next) {
-        auto* paper = static_cast<GtkPaperSize*>(p->data);
-        sheets.emplace_back(gtk_paper_size_get_name(paper),
-                            wxString::FromUTF8(gtk_paper_size_get_display_name(paper)));
-        gtk_paper_size_free(paper);
-    }
-    g_list_free(papers);
-    return sheets;
-}
 
 PrintRun::PrintRun(wxWindow* parent, ReportPrintout& printout, wxPrintData& data, bool prompt,
                    int currentPage)
@@ -127,6 +69,7 @@ int PrintRun::ShowModal() {
     gtk_print_operation_set_embed_page_setup(operation, TRUE);
     // The report keeps its own margins, measured from the sheet's corner.
     gtk_print_operation_set_use_full_page(operation, TRUE);
+    // Offers "Current page"; which page that is, is known once the sheet is.
     if (currentPage_ >= 1)
         gtk_print_operation_set_current_page(operation, currentPage_ - 1);
     PrintToFile toFile(operation, dialog);
@@ -214,11 +157,12 @@ void PrintRun::Begin(void* operation, void* context) {
     auto* printContext = static_cast<GtkPrintContext*>(context);
     // The sheet chosen in the dialog, turned as chosen; several pages to a
     // sheet still lay each out on it, GTK scales them into their cells.
-    GtkPageSetup* sheet = gtk_print_context_get_page_setup(printContext);
-    pages_ = printout_.FitSheet(
-        {static_cast<int>(std::lround(gtk_page_setup_get_paper_width(sheet, GTK_UNIT_POINTS) * 20)),
-         static_cast<int>(
-             std::lround(gtk_page_setup_get_paper_height(sheet, GTK_UNIT_POINTS) * 20))});
+    int current = currentPage_;
+    pages_ = printout_.FitSheet(SheetOf(gtk_print_context_get_page_setup(printContext)), &current);
+    // "Current page" is the page the report showed, on this sheet: GTK
+    // reads it once the job has begun, before its first page.
+    if (currentPage_ >= 1)
+        gtk_print_operation_set_current_page(op, current - 1);
     wxGtkPrintNativeData& native = NativeOf(jobData_);
     CopySettings(gtk_print_operation_get_print_settings(op), native.GetPrintConfig());
     jobData_.ConvertFromNative();

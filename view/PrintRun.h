@@ -6,32 +6,13 @@
 // dialog's own Page Setup tab, and the report is laid out on that sheet.
 #pragma once
 #include <memory>
-#include <string>
-#include <utility>
-#include <vector>
 #include <wx/dcprint.h>
 #include <wx/dialog.h>
 #include <wx/print.h>
 
-#include "view/report/ReportSheet.h"
-
 namespace qv {
 
 class ReportPrintout;
-
-// The sheet `data` prints on, turned as it says (GTK's sizes, not wx's).
-report::Sheet SheetOf(wxPrintData& data);
-
-// A sheet by GTK's name for it ("iso_a4", "na_letter") and its orientation
-// (GTK's: 0 portrait, 1 landscape, 2 reverse portrait, 3 reverse landscape).
-struct SheetChoice {
-    std::string paper = "iso_a4";
-    int orientation = 0;
-};
-SheetChoice SheetChoiceOf(wxPrintData& data);
-void ChooseSheet(wxPrintData& data, const SheetChoice& sheet);
-// Every sheet GTK offers: its name and its name as the user reads it.
-std::vector<std::pair<std::string, wxString>> OfferedSheets();
 
 class PrintRun : public wxDialog {
 public:
@@ -40,8 +21,9 @@ public:
     // The pages of `printout` with the settings of `data`, through GTK's
     // print dialog when `prompt` (or when that printer writes a file, which
     // GTK does only through its dialog), else straight to the printer `data`
-    // names;
-    // the dialog's "Current page" is `currentPage` (1-based).
+    // names. The dialog's "Current page" is `currentPage` (1-based, as the
+    // report is laid out when the job begins); on the sheet the dialog
+    // chose, it prints the page that holds that page's first row.
     PrintRun(wxWindow* parent, ReportPrintout& printout, wxPrintData& data, bool prompt,
              int currentPage = 1);
 

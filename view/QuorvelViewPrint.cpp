@@ -6,11 +6,11 @@
 #include "document/QuorvelDoc.h"
 #include "ui/Messages.h"
 #include "ui/WindowContext.h"
-#include "view/PrintRun.h"
 #include "view/QuorvelView.h"
 #include "view/ReportMarginsDlg.h"
 #include "view/ReportPreviewFrame.h"
 #include "view/ReportPrintout.h"
+#include "view/SheetChoice.h"
 #include "view/ViewHost.h"
 
 namespace qv {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ui/DlgBase.h"
-#include "view/PrintRun.h"
+#include "view/SheetChoice.h"
 #include "view/report/ReportLayout.h"
 
 class wxChoice;

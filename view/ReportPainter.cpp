@@ -32,9 +32,9 @@ wxFont ReportFont(double unitsPerTwip, double fontPpi, double points) {
 }
 
 ReportPainter::ReportPainter(wxDC& dc, double unitsPerTwip, const wxPoint& textOrigin,
-                             int linesPerPage, const wxFont& font, ReportTextFits* fits)
+                             int linesPerPage, const wxFont& font, DeviceTextSizes* deviceSizes)
     : dc_(dc), k_(unitsPerTwip), origin_(textOrigin), linesPerPage_(linesPerPage), font_(font),
-      text_(dc, font), fits_(fits ? *fits : ownFits_) {
+      text_(dc, font), deviceSizes_(deviceSizes ? *deviceSizes : ownSizes_) {
     dc_.SetFont(font);
 }
 
@@ -50,11 +50,17 @@ int ReportPainter::Row(const report::ReportPage& page, const PrintRecord& r) con
     return r.line - (page.Number() - 1) * linesPerPage_;
 }
 
+int ReportPainter::RowTop(const report::ReportPage& page, int row) const {
+    // Below the heading, the page's own line pitch.
+    return -static_cast<int>(
+        std::lround(report::HeadingHeight(page.Sizes()) + row * page.LinePitch()));
+}
+
 wxRect ReportPainter::CellRect(const report::ReportPage& page, const PrintRecord& r) const {
     const int lh = report::kLineHeight;
     const int row = Row(page, r);
     const int d = ((3 * lh) / 4 - lh / 2) / 2;
-    const int top = d - (row + 2) * lh, bottom = d - (row + 2 + std::max(1, r.rows)) * lh;
+    const int top = d + RowTop(page, row), bottom = d + RowTop(page, row + std::max(1, r.rows));
     return wxRect(wxPoint(X(r.left), Y(top)), wxPoint(X(r.right), Y(bottom)));
 }
 
@@ -62,7 +68,6 @@ ReportPainter::Placement ReportPainter::Place(const report::ReportPage& page,
                                               const PrintRecord& r) {
     Placement at;
     at.text = report::ShownText(r);
-    const int lh = report::kLineHeight;
     const int rows = std::max(1, r.rows);
     wxRect area; // where the text's lines are centred
     int left = 0;
@@ -77,10 +82,15 @@ ReportPainter::Placement ReportPainter::Place(const report::ReportPage& page,
         // A text on a line, or the heading: its top at the line, its column
         // from its x (after one blank for a line's text) to the column's end.
         const bool heading = r.kind == PrintRecord::Kind::Heading;
-        const int top = Y(heading ? r.y : -(Row(page, r) + 2) * lh);
+        const int row = heading ? 0 : Row(page, r);
+        const int top = Y(heading ? r.y : RowTop(page, row));
+        // A heading has the room above its rule, however large the sheet's font.
+        const int bottom =
+            Y(heading ? r.y - (report::HeadingHeight(page.Sizes()) - report::kLineHeight / 2)
+                      : RowTop(page, row + rows));
         left = X(r.left) + (heading ? 0 : static_cast<int>(std::lround(report::kTextIndent * k_)));
         at.clip = wxRect(wxPoint(X(r.left), top),
-                         wxSize(std::max(0, X(r.right) - X(r.left)), Y(0) - Y(rows * lh)));
+                         wxSize(std::max(0, X(r.right) - X(r.left)), bottom - top));
         area = at.clip;
     }
     at.room = std::max(0, at.clip.GetRight() + 1 - left);
@@ -88,8 +98,8 @@ ReportPainter::Placement ReportPainter::Place(const report::ReportPage& page,
     // drawn smaller still.
     const bool cut = r.lines.empty() && page.Sizes().Width(report::TextCells(at.text), r.size) >
                                             report::TextRoom(r, xScale_);
-    const ReportTextFits::Fit& fit = fits_.Find(text_, at.text, r.lines, r.size,
-                                                cut ? std::numeric_limits<int>::max() : at.room);
+    const DeviceTextSizes::Fit& fit = deviceSizes_.Find(
+        text_, at.text, r.lines, r.size, cut ? std::numeric_limits<int>::max() : at.room);
     at.size = fit.size;
     at.extent = fit.fitted.extent;
     int x = left;
@@ -218,13 +228,13 @@ void ReportPainter::Paint(const report::ReportPage& page) {
 }
 
 void PaintReportPage(wxDC& dc, const report::Report& report, int page, int dpi,
-                     ReportTextFits* fits) {
+                     DeviceTextSizes* deviceSizes) {
     const double k = dpi / 1440.0;
     const report::Margins& m = report.PageMargins();
     const wxPoint origin(static_cast<int>(std::lround(report::HundredthsMmToTwips(m.left) * k)),
                          static_cast<int>(std::lround(report::HundredthsMmToTwips(m.top) * k)));
     ReportPainter painter(dc, k, origin, report.Layout().linesPerPage,
-                          ReportFont(k, dc.GetPPI().y, report.Layout().sizes.points), fits);
+                          ReportFont(k, dc.GetPPI().y, report.Layout().sizes.points), deviceSizes);
     painter.Paint(report.BuildPage(page));
 }
 

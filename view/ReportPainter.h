@@ -8,8 +8,8 @@
 #include <wx/dc.h>
 #include <wx/font.h>
 
+#include "view/DeviceTextSizes.h"
 #include "view/ReportTextDevice.h"
-#include "view/ReportTextFits.h"
 #include "view/report/ReportLayout.h"
 
 namespace qv {
@@ -31,9 +31,9 @@ struct DrawnText {
 
 class ReportPainter {
 public:
-    // `fits`, when given, keeps what the painter measures for the next page.
+    // `deviceSizes`, when given, keeps what the painter measures for the next page.
     ReportPainter(wxDC& dc, double unitsPerTwip, const wxPoint& textOrigin, int linesPerPage,
-                  const wxFont& font, ReportTextFits* fits = nullptr);
+                  const wxFont& font, DeviceTextSizes* deviceSizes = nullptr);
 
     void Paint(const report::ReportPage& page);
     // Where a record's text lands, as Paint draws it.
@@ -61,6 +61,8 @@ private:
     int X(int twips) const; // a column's x on the page
     int Y(int twips) const; // twips at or below zero, downwards
     int Row(const report::ReportPage& page, const report::PrintRecord& r) const;
+    // The top of row `row` of the page, twips at or below zero.
+    int RowTop(const report::ReportPage& page, int row) const;
     wxRect CellRect(const report::ReportPage& page, const report::PrintRecord& r) const;
     Placement Place(const report::ReportPage& page, const report::PrintRecord& r);
     // The one place where text reaches the device.
@@ -75,15 +77,15 @@ private:
     double xScale_ = 1; // of the page being drawn: its columns narrowed to the margins
     wxFont font_;
     ReportTextDevice text_;
-    ReportTextFits ownFits_;
-    ReportTextFits& fits_;
+    DeviceTextSizes ownSizes_;
+    DeviceTextSizes& deviceSizes_;
     std::function<void(const report::PrintRecord&, const DrawnText&)> observer_;
 };
 
 // Page `page` of the report on a DC whose logical units are pixels at
 // `dpi`, with (0, 0) at the sheet's top-left corner.
 void PaintReportPage(wxDC& dc, const report::Report& report, int page, int dpi,
-                     ReportTextFits* fits = nullptr);
+                     DeviceTextSizes* deviceSizes = nullptr);
 // Page `page` of the report on a white A4 bitmap at `dpi`, margins included.
 wxBitmap RenderReportPage(const report::Report& report, int page, int dpi);
 

@@ -53,6 +53,13 @@ public:
     }
 };
 
+// The toolkit's own report of the page it shows, in the system's language.
+bool ToolkitPageLine(const wxString& text, const wxPrintPreviewBase& preview) {
+    const int page = preview.GetCurrentPage();
+    return text == wxString::Format(_("Page %d of %d"), page, preview.GetMaxPage()) ||
+           text == wxString::Format(_("Page %d"), page);
+}
+
 } // namespace
 
 CReportPreviewFrame::CReportPreviewFrame(wxPrintPreviewBase* preview, wxWindow* parent,
@@ -84,7 +91,8 @@ void CReportPreviewFrame::ShowWithKeys() {
 
 void CReportPreviewFrame::SetStatusText(const wxString& text, int number) {
     const wxPrintPreviewBase* preview = m_printPreview;
-    if (number != 0 || !preview) {
+    // Anything else, such as a print's notice, stands as it is.
+    if (number != 0 || !preview || !ToolkitPageLine(text, *preview)) {
         wxPreviewFrame::SetStatusText(text, number);
         return;
     }

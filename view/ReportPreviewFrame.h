@@ -16,7 +16,7 @@ public:
     void ShowWithKeys();
 
     // The toolkit reports each page it shows here; the line names the page
-    // in the program's words instead.
+    // in the program's words instead. Any other text is shown as it is.
     void SetStatusText(const wxString& text, int number = 0) override;
 
 protected:

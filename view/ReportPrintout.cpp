@@ -32,9 +32,13 @@ void ReportPrintout::GetPageInfo(int* minPage, int* maxPage, int* selFrom, int* 
     *maxPage = *selTo = report_->TotalPages();
 }
 
-int ReportPrintout::FitSheet(const report::Sheet& sheet) {
-    if (!(report_->PageSheet() == sheet))
-        report_ = report_->OnSheet(sheet);
+int ReportPrintout::FitSheet(const report::Sheet& sheet, int* page) {
+    if (!(report_->PageSheet() == sheet)) {
+        std::shared_ptr<const report::Report> before = std::move(report_);
+        report_ = before->OnSheet(sheet);
+        if (page)
+            *page = report_->PageHolding(*before, *page);
+    }
     return report_->TotalPages();
 }
 
@@ -64,7 +68,7 @@ bool ReportPrintout::OnPrintPage(int page) {
     GetPPIScreen(&ppiX, &ppiY);
     ReportPainter painter(*dc, k, origin, report_->Layout().linesPerPage,
                           ReportFont(k, ppiY > 0 ? ppiY : 96, report_->Layout().sizes.points),
-                          &fits_);
+                          &deviceSizes_);
     painter.Paint(report_->BuildPage(page));
     return true;
 }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <wx/print.h>
 
-#include "view/ReportTextFits.h"
+#include "view/DeviceTextSizes.h"
 #include "view/report/ReportLayout.h"
 
 namespace qv {
@@ -14,8 +14,9 @@ public:
     ReportPrintout(const wxString& title, std::shared_ptr<const report::Report> report);
 
     // Lays the report out again on the sheet the print dialog chose; its
-    // pages.
-    int FitSheet(const report::Sheet& sheet);
+    // pages. `page`, when given, a page of the layout before, becomes the
+    // page of the new one that holds its first row.
+    int FitSheet(const report::Sheet& sheet, int* page = nullptr);
 
     bool OnPrintPage(int page) override;
     bool HasPage(int page) override;
@@ -23,7 +24,7 @@ public:
 
 private:
     std::shared_ptr<const report::Report> report_;
-    ReportTextFits fits_; // from page to page
+    DeviceTextSizes deviceSizes_; // from page to page
 };
 
 // A session's first sheet: A4 portrait, whatever the printer would offer.

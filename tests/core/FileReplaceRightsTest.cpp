@@ -32,6 +32,16 @@
 namespace qv {
 namespace {
 
+// A team's folder in `dir`, which others may enter: `owner`'s, the shared
+// group's, with `mode`.
+void MakeTeamFolder(const test::TempDir& dir, uid_t owner, mode_t mode, std::string& team) {
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    team = dir.File("team");
+    ASSERT_EQ(mkdir(team.c_str(), 0700), 0);
+    ASSERT_EQ(chown(team.c_str(), owner, test::kSharedGroup), 0);
+    ASSERT_EQ(chmod(team.c_str(), mode), 0);
+}
+
 // Another user makes the name the user chose as a download folder (or the
 // folder of a save) a link to the user's private folder, in a sticky
 // folder and in a group's folder: nothing there is written, and the
@@ -125,11 +135,8 @@ TEST(FileReplaceRights, AKillDuringAnInPlaceSaveLeavesAWholeFileOrTheWholeSettin
     if (!test::CanActAsAnotherUser())
         GTEST_SKIP() << "needs root to write as a colleague";
     test::TempDir dir;
-    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-    const std::string team = dir.File("team");
-    ASSERT_EQ(mkdir(team.c_str(), 0775), 0);
-    ASSERT_EQ(chmod(team.c_str(), 0775), 0);
-    ASSERT_EQ(chown(team.c_str(), test::kUserId, test::kSharedGroup), 0);
+    std::string team;
+    ASSERT_NO_FATAL_FAILURE(MakeTeamFolder(dir, test::kUserId, 0775, team));
     test::FixedClock clock;
     test::FixedUser user;
     CQuorvelDoc doc{kCodePageJapanese, clock, user};
@@ -257,11 +264,8 @@ TEST(FileReplaceRights, AnInPlaceWriteThatFailsMidwayKeepsItsCopy) {
     if (!test::CanActAsAnotherUser())
         GTEST_SKIP() << "needs root to write as a colleague";
     test::TempDir dir;
-    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-    const std::string team = dir.File("team");
-    ASSERT_EQ(mkdir(team.c_str(), 0775), 0);
-    ASSERT_EQ(chmod(team.c_str(), 0775), 0);
-    ASSERT_EQ(chown(team.c_str(), test::kUserId, test::kSharedGroup), 0);
+    std::string team;
+    ASSERT_NO_FATAL_FAILURE(MakeTeamFolder(dir, test::kUserId, 0775, team));
     const std::string file = team + "/settings.qv";
     const std::vector<uint8_t> old(kImageSize, 'o');
     test::WriteBytes(file, old);
@@ -322,11 +326,8 @@ TEST(FileReplaceRights, InAStickyGroupFolderOnlyTheFolderOwnersFileIsWritten) {
         GTEST_SKIP() << "needs root to meet other users' files";
     constexpr uid_t kThirdUserId = 4717; // another member of the team
     test::TempDir dir;
-    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-    const std::string team = dir.File("team");
-    ASSERT_EQ(mkdir(team.c_str(), 0770), 0);
-    ASSERT_EQ(chown(team.c_str(), test::kOtherUserId, test::kSharedGroup), 0);
-    ASSERT_EQ(chmod(team.c_str(), 01770), 0);
+    std::string team;
+    ASSERT_NO_FATAL_FAILURE(MakeTeamFolder(dir, test::kOtherUserId, 01770, team));
     const std::string home = HomeOf(dir, "home", test::kUserId);
     test::FixedClock clock;
     test::FixedUser user;
@@ -450,11 +451,8 @@ TEST(FileReplaceRights, AnotherUsersTemporaryInASharedFolderIsKept) {
     if (!test::CanActAsAnotherUser())
         GTEST_SKIP() << "needs root to meet another user's files";
     test::TempDir dir;
-    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-    const std::string team = dir.File("team");
-    ASSERT_EQ(mkdir(team.c_str(), 0775), 0);
-    ASSERT_EQ(chmod(team.c_str(), 0775), 0);
-    ASSERT_EQ(chown(team.c_str(), 0, test::kSharedGroup), 0);
+    std::string team;
+    ASSERT_NO_FATAL_FAILURE(MakeTeamFolder(dir, 0, 0775, team));
     const std::string target = team + "/plant.qv";
     const std::string theirs = TemporaryPrefixFor(target) + "0123456789abcdef.tmp";
     const std::string mine = TemporaryPrefixFor(target) + "fedcba9876543210.tmp";

@@ -4,6 +4,7 @@
 // the pages following them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -55,6 +56,16 @@ TEST(ReportTextFit, LinesBreakWhereTheyMayAndNeverBeforeAClosingMark) {
         {L"温度（上限）です", 6, "温度|（上|限）で|す"},
         {L"数据，已保存", 6, "数据，|已保存"},
         {L"值（最大）", 8, "值（最|大）"},
+        // No place to end a line but before a closing mark: the character
+        // before it goes down with it, one character left on the line.
+        {L"No.", 2, "N|o."},
+        {L"Nr.:", 2, "N|r.:"},
+        // Nor that: the mark stays with its character, past the line's end.
+        {L"N.", 1, "N."},
+        {L"N.ab", 1, "N.|a|b"},
+        // A blank between does not part them: the blank goes at the break.
+        {L"integer [x] >=-1", 12, "integer|[x] >=-1"},
+        {L"ab ( cd )", 6, "ab|( cd )"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Joined(BreakLines(c.text, Cells(c.cells), 0)), c.lines)
@@ -81,6 +92,42 @@ TEST(ReportTextFit, NoWidthPutsAClosingMarkFirstOnALine) {
         }
         EXPECT_EQ(all, text) << cells;
     }
+}
+
+// A word is what no line may break inside: "No." is one, a wide character
+// with the marks that keep to it another.
+TEST(ReportTextFit, AWordEndsWhereALineMayEnd) {
+    const struct {
+        const wchar_t* text;
+        int cells;
+    } cases[] = {
+        {L"No.", 3}, {L"  1 ", 1}, {L"Combination (AND/OR)", 11}, {L"設定（上限）です", 4},
+        {L"a b", 1}, {L"", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WidestWord(c.text), c.cells) << WideToUtf8(c.text);
+}
+
+// A table's "No." heading, 300 twips of column on A4, is whole in its cell:
+// the word takes the room kept off the outline rather than break.
+TEST(ReportTextFit, ANarrowHeadingIsOneWordInItsCell) {
+    const double xScale = ColumnScale(Margins());
+    for (const wchar_t* text : {L"No.", L"128"}) {
+        ReportPage page(5, xScale);
+        page.PrintCell(text, 0, kWhite, kBlack, 0, 300, 2, 1);
+        const PrintRecord& cell = page.Records().front();
+        EXPECT_TRUE(cell.lines.empty()) << WideToUtf8(text) << " broken: " << Joined(cell.lines);
+        EXPECT_EQ(cell.rows, 1) << WideToUtf8(text);
+        EXPECT_EQ(cell.padding, 0) << WideToUtf8(text);
+        EXPECT_LE(CellsWidth(TextCells(text), cell.size), TextRoom(cell, xScale));
+    }
+    // A word that fits with the room keeps it; so does one too wide either way.
+    ReportPage page(5, xScale);
+    page.PrintCell(L"  1 ", 0, kWhite, kBlack, 0, 300, 2, 1);
+    page.PrintCell(L"WWWWWW", 0, kWhite, kBlack, 300, 600, 2, 1);
+    EXPECT_EQ(page.Records()[0].padding, kCellPadding);
+    EXPECT_EQ(page.Records()[1].padding, kCellPadding);
+    EXPECT_FALSE(page.Records()[1].lines.empty());
 }
 
 TEST(ReportTextFit, ATextShrinksToSixPointsThenBreaksAndItsRowGrows) {
@@ -139,6 +186,34 @@ TEST(ReportTextFit, EverySizeOnASheetIsAtLeastSixPointsOnIt) {
         EXPECT_LE(small.Width(TextCells(line), fit.size), Cells(40));
 }
 
+// On a sheet smaller than A5 the smallest readable size is taller than a
+// report line: a text on one line takes two of them, and its row holds it.
+TEST(ReportTextFit, OnASmallSheetAOneLineTextTakesTheRowsItsFontNeeds) {
+    const struct {
+        const char* sheet;
+        Sheet on;
+        int rows;
+    } cases[] = {
+        {"A4", {11906, 16838}, 1},
+        {"A5", {8391, 11906}, 1},
+        {"A6", {5953, 8391}, 2},
+        {"Postcard", {5669, 8391}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        const TextSizes sizes = SizesOnSheet(PlaceOnSheet(c.on, Margins()).scale);
+        const TextFit fit = FitText(L"Port", Cells(40), true, sizes);
+        EXPECT_TRUE(fit.lines.empty());
+        EXPECT_EQ(fit.rows, c.rows);
+        EXPECT_LE(sizes.Pitch(fit.size), fit.rows * kLineHeight);
+    }
+}
+
+// A line that is one character and the closing marks after it.
+bool OneCharacterAndItsMarks(const std::wstring& line) {
+    return !line.empty() && std::all_of(line.begin() + 1, line.end(), ClosingMark);
+}
+
 class ReportTextFitPages : public ::testing::TestWithParam<Language> {
 protected:
     ScopedLanguage language{GetParam()};
@@ -174,10 +249,10 @@ TEST_P(ReportTextFitPages, NoTextBelowSixPointsAndTallRowsMoveThePageBreaks) {
     const struct {
         const char* name;
         Sheet sheet;
-    } sheets[] = {{"A4", {11906, 16838}},
-                  {"A4 landscape", {16838, 11906}},
-                  {"A5", {8391, 11906}},
-                  {"Letter", {12240, 15840}}};
+    } sheets[] = {{"A4", {11906, 16838}},    {"A4 landscape", {16838, 11906}},
+                  {"A5", {8391, 11906}},     {"Letter", {12240, 15840}},
+                  {"A3", {16838, 23811}},    {"A6", {5953, 8391}},
+                  {"Postcard", {5669, 8391}}};
     for (const auto& on : sheets) {
         SCOPED_TRACE(on.name);
         const std::shared_ptr<const Report> laidOut = a4.OnSheet(on.sheet);
@@ -194,11 +269,12 @@ TEST_P(ReportTextFitPages, NoTextBelowSixPointsAndTallRowsMoveThePageBreaks) {
             for (size_t i = 0; i < records.size(); ++i)
                 for (size_t j = i + 1; j < records.size(); ++j) {
                     const PrintRecord &a = records[i], &b = records[j];
-                    if (a.kind == PrintRecord::Kind::Cell && b.kind == PrintRecord::Kind::Cell)
+                    if (a.kind == PrintRecord::Kind::Cell && b.kind == PrintRecord::Kind::Cell) {
                         EXPECT_FALSE(a.line < b.line + b.rows && b.line < a.line + a.rows &&
                                      a.left < b.right && b.left < a.right)
                             << lang.module << " page " << p << ": \"" << WideToUtf8(a.text)
                             << "\" and \"" << WideToUtf8(b.text) << "\" overlap";
+                    }
                 }
             for (const PrintRecord& r : page.Records()) {
                 if (r.kind == PrintRecord::Kind::Rule)
@@ -208,19 +284,28 @@ TEST_P(ReportTextFitPages, NoTextBelowSixPointsAndTallRowsMoveThePageBreaks) {
                 EXPECT_GE(layout.sizes.Points(r.size) * scale, 6.0 - 1e-9) << where;
                 broken += !r.lines.empty();
                 grown += r.rows > 1;
-                // The settings pages have fixed lines: grown, they may reach into
-                // the bottom margin (three lines of it), never off the sheet; the
-                // rest goes on to the next sheet.
+                // Every row inside the page's lines: on a sheet of fixed lines
+                // a few lines too many come closer together; the rest goes on
+                // to the next sheet.
                 if (r.kind != PrintRecord::Kind::Heading) {
                     EXPECT_GE(r.line, layout.FirstLine(p)) << where;
-                    EXPECT_LE(r.line + r.rows, layout.FirstLine(p + 1) +
-                                                   (p <= fixedSheets(report) ? kMarginLines : 0))
+                    EXPECT_LE((r.line + r.rows - layout.FirstLine(p)) * page.LinePitch(),
+                              layout.linesPerPage * kLineHeight + 1e-6)
                         << where;
                 }
-                for (const std::wstring& line : r.lines)
-                    EXPECT_LE(layout.sizes.Width(TextCells(line), r.size),
-                              TextRoom(r, layout.xScale))
-                        << where;
+                for (size_t i = 0; i < r.lines.size(); ++i) {
+                    // A line may run past its place only where a closing
+                    // mark keeps to the one character before it.
+                    if (!OneCharacterAndItsMarks(r.lines[i])) {
+                        EXPECT_LE(layout.sizes.Width(TextCells(r.lines[i]), r.size),
+                                  TextRoom(r, layout.xScale))
+                            << where;
+                    }
+                    if (i > 0) {
+                        EXPECT_FALSE(ClosingMark(r.lines[i].front()))
+                            << where << " breaks before a closing mark";
+                    }
+                }
                 if (r.text == L" " + RecipientNames(image->users, 0xFFFF, lang.codePage)) {
                     sixteen = true;
                     EXPECT_GT(r.rows, 2) << where;

@@ -14,10 +14,12 @@
 #include <iterator>
 #include <regex>
 #include <sstream>
+#include <wx/dcmemory.h>
 #include <wx/gtk/print.h>
 #include <wx/string.h>
 
 #include "tests/gui/Toolkit.h"
+#include "view/ReportPainter.h"
 #include "view/ReportPrintout.h"
 
 namespace qv::test {
@@ -158,32 +160,63 @@ int TextRow(GtkComboBox* combo, const std::string& text) {
 
 // What the user does in the print dialog once it is up: the file printer
 // (when asked), the pages and copies, "Current page" by its access key, then
-// the Page Setup tab by Ctrl+PageDown and each of its boxes by its access
-// key and the arrow keys; then Print.
+// a click on the Page Setup tab and each of its boxes by its access key and
+// the arrow keys; then Print. Each key is sent once the dialog has seen the
+// one before it let go, and each step looks at what the dialog then shows;
+// one deadline bounds the whole walk and names the step it stopped at.
 struct PrintDialogAnswer::State {
     PaperRequest request;
     bool choosePrinter = false;
     std::string printer;
     gint64 deadline = 0;
     enum Stage { kReady, kCurrent, kTab, kPerSide, kPaper, kOrientation, kPrint } stage = kReady;
-    int ticks = 0; // in this stage
-    // The row a box showed when the last arrow key was sent to it; or none
-    // sent yet, or the access key that takes the keys to it.
-    static constexpr int kNoKey = -2, kAccessKey = -3;
-    int keyFrom = kNoKey;
     bool printerSet = false;
     bool answered = false;
+    bool clicked = false; // on the Page Setup tab
     DialogOffer offer;
+    GtkWidget* watched = nullptr; // the dialog whose keys are seen
+    gulong released = 0;          // its handler
+    guint awaited = 0;            // the key whose release the dialog has not seen yet
 
-    void Next(Stage s) {
-        stage = s;
-        ticks = 0;
-        keyFrom = kNoKey;
+    static const char* Name(Stage s) {
+        static const char* const names[] = {"the printer",    "Current page", "the Page Setup tab",
+                                            "Pages per side", "Paper size",   "Orientation",
+                                            "Print"};
+        return names[s];
     }
+    void Next(Stage s) { stage = s; }
     bool HasSheetChoice() const {
         return !request.paper.empty() || request.orientation >= 0 || request.perSide > 0;
     }
     bool Late() const { return g_get_monotonic_time() > deadline; }
+    // Sends a key to the dialog; the walk goes on once the dialog saw it.
+    void Send(unsigned long modifier, unsigned long keysym) {
+        awaited = static_cast<guint>(modifier ? modifier : keysym);
+        SendKey(keysym, modifier);
+    }
+    void Watch(GtkWidget* dialog) {
+        if (watched == dialog)
+            return;
+        Unwatch();
+        watched = dialog;
+        g_object_ref(watched);
+        released = g_signal_connect(
+            dialog, "key-release-event",
+            G_CALLBACK(+[](GtkWidget*, GdkEventKey* event, gpointer p) -> gboolean {
+                auto* state = static_cast<State*>(p);
+                if (event->keyval == state->awaited)
+                    state->awaited = 0;
+                return FALSE;
+            }),
+            this);
+    }
+    void Unwatch() {
+        if (!watched)
+            return;
+        g_signal_handler_disconnect(watched, released);
+        g_object_unref(watched);
+        watched = nullptr;
+    }
     // A box moved by the arrow keys to its row `want`; true once there.
     bool Choose(GtkWidget* dialog, GtkWidget* named, GtkWidget* combo, int want, const char* what);
     gboolean Tick();
@@ -202,23 +235,12 @@ bool PrintDialogAnswer::State::Choose(GtkWidget* dialog, GtkWidget* named, GtkWi
     const int active = gtk_combo_box_get_active(GTK_COMBO_BOX(combo));
     if (active == want)
         return true;
-    // One key at a time, each seen through (the keys in the box, its row
-    // moved) before the next; a key that shows no effect for a while is
-    // given again.
-    const bool focused = HasFocus(dialog, combo);
-    const bool seen = keyFrom == kAccessKey ? focused : keyFrom != kNoKey && active != keyFrom;
-    if (!seen && ticks++ % 20 != 0)
-        return false;
-    ticks = 1;
-    if (!focused) {
-        keyFrom = kAccessKey;
-        SendKey(AccessKeyOf(dialog, named), GDK_KEY_Alt_L);
-        return false;
-    }
-    // By the arrows: the paper list ends in a row that opens a dialog of
-    // its own, so End is no way in.
-    keyFrom = active;
-    SendKey(active < want ? GDK_KEY_Down : GDK_KEY_Up);
+    if (!HasFocus(dialog, combo))
+        Send(GDK_KEY_Alt_L, AccessKeyOf(dialog, named));
+    else if (want < active - want) // nearer the first row than this one: Home first
+        Send(0, GDK_KEY_Home);
+    else
+        Send(0, active < want ? GDK_KEY_Down : GDK_KEY_Up);
     return false;
 }
 
@@ -231,10 +253,17 @@ gboolean PrintDialogAnswer::State::Tick() {
         return G_SOURCE_REMOVE;
     }
     if (Late()) {
-        ADD_FAILURE() << "the print dialog was not answered in time (stage " << stage << ")";
+        ADD_FAILURE() << "the print dialog was not answered in time: stopped at " << Name(stage)
+                      << (awaited ? ", its last key not seen by the dialog" : "");
         gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
         return G_SOURCE_REMOVE;
     }
+    Watch(dialog);
+    // Each key waits for the one before it. The dialog holds the program's
+    // grab, so the keys reach it even where the display gave another of its
+    // windows the focus.
+    if (awaited)
+        return G_SOURCE_CONTINUE;
     auto* pd = GTK_PRINT_UNIX_DIALOG(dialog);
     switch (stage) {
     case kReady: {
@@ -289,11 +318,10 @@ gboolean PrintDialogAnswer::State::Tick() {
             Next(kTab);
         } else if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(current))) {
             Next(kTab);
-        } else if (ticks++ % 20 == 0) {
+        } else {
             GtkWidget* label = gtk_bin_get_child(GTK_BIN(current));
-            SendKey(GTK_IS_LABEL(label) ? gtk_label_get_mnemonic_keyval(GTK_LABEL(label))
-                                        : GDK_KEY_u,
-                    GDK_KEY_Alt_L);
+            Send(GDK_KEY_Alt_L,
+                 GTK_IS_LABEL(label) ? gtk_label_get_mnemonic_keyval(GTK_LABEL(label)) : GDK_KEY_u);
         }
         return G_SOURCE_CONTINUE;
     }
@@ -308,25 +336,34 @@ gboolean PrintDialogAnswer::State::Tick() {
         GtkWidget* page = gtk_notebook_get_nth_page(GTK_NOTEBOOK(notebook), current);
         if (page && gtk_widget_is_ancestor(paperBox, page)) {
             Next(kPerSide);
-        } else if (ticks++ % 40 == 0) {
-            SendKey(GDK_KEY_Page_Down, GDK_KEY_Control_L);
-        } else if (ticks % 40 == 20) {
-            // A list in the first tab that has the focus scrolls by those
-            // keys instead: the tab is clicked, as a user would then.
-            GtkWidget* tab = nullptr;
-            for (int i = 0; i < gtk_notebook_get_n_pages(GTK_NOTEBOOK(notebook)) && !tab; ++i) {
-                GtkWidget* p = gtk_notebook_get_nth_page(GTK_NOTEBOOK(notebook), i);
-                if (gtk_widget_is_ancestor(paperBox, p))
-                    tab = gtk_notebook_get_tab_label(GTK_NOTEBOOK(notebook), p);
-            }
-            int x = 0, y = 0, ox = 0, oy = 0;
-            if (tab && gtk_widget_get_window(tab) &&
-                gtk_widget_translate_coordinates(tab, dialog, 0, 0, &x, &y)) {
-                gdk_window_get_origin(gtk_widget_get_window(dialog), &ox, &oy);
-                GtkAllocation a;
-                gtk_widget_get_allocation(tab, &a);
-                SendClick({ox + x + a.width / 2, oy + y + a.height / 2});
-            }
+            return G_SOURCE_CONTINUE;
+        }
+        // The tab clicked, as a user clicks it (its keys, Ctrl+PageDown,
+        // scroll the printer list where that has the focus); then the page
+        // it shows. Once the display has the click and the program has
+        // handled what it brought with the page still not shown, the click
+        // missed the tab (a window manager placed the dialog after it was
+        // aimed): again, where the tab is now.
+        if (clicked) {
+            if (!gdk_events_pending())
+                clicked = false;
+            return G_SOURCE_CONTINUE;
+        }
+        GtkWidget* tab = nullptr;
+        for (int i = 0; i < gtk_notebook_get_n_pages(GTK_NOTEBOOK(notebook)) && !tab; ++i) {
+            GtkWidget* p = gtk_notebook_get_nth_page(GTK_NOTEBOOK(notebook), i);
+            if (gtk_widget_is_ancestor(paperBox, p))
+                tab = gtk_notebook_get_tab_label(GTK_NOTEBOOK(notebook), p);
+        }
+        int x = 0, y = 0, ox = 0, oy = 0;
+        if (tab && gtk_widget_get_mapped(tab) &&
+            gtk_widget_translate_coordinates(tab, dialog, 0, 0, &x, &y)) {
+            gdk_window_get_origin(gtk_widget_get_window(dialog), &ox, &oy);
+            GtkAllocation a;
+            gtk_widget_get_allocation(tab, &a);
+            SendClick({ox + x + a.width / 2, oy + y + a.height / 2});
+            gdk_display_sync(gtk_widget_get_display(dialog));
+            clicked = true;
         }
         return G_SOURCE_CONTINUE;
     }
@@ -357,6 +394,7 @@ gboolean PrintDialogAnswer::State::Tick() {
     }
     case kPrint:
         answered = true;
+        Unwatch();
         gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
         return G_SOURCE_REMOVE;
     }
@@ -369,8 +407,9 @@ PrintDialogAnswer::PrintDialogAnswer(const PaperRequest& request, bool choosePri
     state_->choosePrinter = choosePrinter;
     state_->printer = FilePrinterName();
     EXPECT_FALSE(state_->printer.empty()) << "GTK has no file printer";
-    // Generous: the machine may be busy.
-    state_->deadline = g_get_monotonic_time() + 90 * G_USEC_PER_SEC;
+    // Generous: the machine may be busy; the walk ends as soon as its last
+    // step is done.
+    state_->deadline = g_get_monotonic_time() + 120 * G_USEC_PER_SEC;
     source_ = g_timeout_add(
         10, [](gpointer p) { return static_cast<State*>(p)->Tick(); }, state_.get());
 }
@@ -378,6 +417,7 @@ PrintDialogAnswer::PrintDialogAnswer(const PaperRequest& request, bool choosePri
 PrintDialogAnswer::~PrintDialogAnswer() {
     if (g_main_context_find_source_by_id(nullptr, source_))
         g_source_remove(source_);
+    state_->Unwatch();
 }
 
 bool PrintDialogAnswer::Answered() const {
@@ -510,6 +550,30 @@ std::vector<PaperSheet> PaperWordsOfEveryPage(const std::string& pdf) {
     return sheets;
 }
 
+PaperBox CellBox(const report::Report& report, int page, const report::PrintRecord& r) {
+    const report::SheetPlace place = report::PlaceOnSheet(report.PageSheet(), report.PageMargins());
+    const double xs = report.Layout().xScale, k = place.scale / 20.0;
+    const int lh = report::kLineHeight;
+    // A sheet of fixed lines a little too long has its rows closer together.
+    const double pitch = report.BuildPage(page).LinePitch();
+    const int row = r.line - report.Layout().FirstLine(page);
+    const int d = ((3 * lh) / 4 - lh / 2) / 2;
+    const double top =
+        place.top / 20.0 + (report::HeadingHeight(report.Layout().sizes) + row * pitch - d) * k;
+    return {place.left / 20.0 + r.left * xs * k, top, place.left / 20.0 + r.right * xs * k,
+            top + r.rows * pitch * k};
+}
+
+std::vector<const PaperWord*> WordsIn(const PaperSheet& sheet, const PaperBox& box) {
+    std::vector<const PaperWord*> out;
+    for (const PaperWord& w : sheet.words) {
+        const double x = (w.xMin + w.xMax) / 2, y = (w.yMin + w.yMax) / 2;
+        if (x > box.left && x < box.right && y > box.top && y < box.bottom)
+            out.push_back(&w);
+    }
+    return out;
+}
+
 PaperPixels PaperRaster(const std::string& pdf, int page, int dpi) {
     const std::string p = std::to_string(page);
     const std::string ppm =
@@ -534,6 +598,19 @@ std::wstring Squeezed(const std::wstring& text) {
         if (!iswspace(static_cast<wint_t>(c)) && c != L'\x3000' && c != L'\xA0')
             out += c;
     return out;
+}
+
+std::wstring PreviewText(const report::Report& report, int page) {
+    wxBitmap scratch(8, 8, 24);
+    wxMemoryDC dc(scratch);
+    const double k = 150 / 1440.0;
+    ReportPainter painter(dc, k, wxPoint(), report.Layout().linesPerPage,
+                          ReportFont(k, dc.GetPPI().y));
+    std::wstring all;
+    painter.OnTextDrawn(
+        [&](const report::PrintRecord& r, const DrawnText&) { all += Squeezed(r.text); });
+    painter.Paint(report.BuildPage(page));
+    return all;
 }
 
 } // namespace qv::test

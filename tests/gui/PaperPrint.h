@@ -91,6 +91,15 @@ PaperSheet PaperWords(const std::string& pdf, int page);
 // The words of every page, read in one go: page 1 first.
 std::vector<PaperSheet> PaperWordsOfEveryPage(const std::string& pdf);
 
+// Where a cell of page `page` stands on the sheet the report is laid out
+// for, in points from its top-left corner (one page to a sheet).
+struct PaperBox {
+    double left, top, right, bottom;
+};
+PaperBox CellBox(const report::Report& report, int page, const report::PrintRecord& r);
+// The words whose middle is inside the box.
+std::vector<const PaperWord*> WordsIn(const PaperSheet& sheet, const PaperBox& box);
+
 // Page `page` rasterised at `dpi` (pdftoppm): width, height and RGB bytes.
 struct PaperPixels {
     int width = 0, height = 0;
@@ -103,5 +112,7 @@ PaperPixels PaperRaster(const std::string& pdf, int page, int dpi);
 
 // The text with no blanks: pdftotext puts its own between and inside texts.
 std::wstring Squeezed(const std::wstring& text);
+// Every text of page `page` in the order the preview draws them, no blanks.
+std::wstring PreviewText(const report::Report& report, int page);
 
 } // namespace qv::test

@@ -56,7 +56,7 @@ protected:
 
     // What the painter drew of page p, text by text; with `fits` from the
     // pages painted before, on a device drawing at `scale`.
-    std::vector<Drawn> Draw(const report::Report& report, int p, ReportTextFits* fits = nullptr,
+    std::vector<Drawn> Draw(const report::Report& report, int p, DeviceTextSizes* fits = nullptr,
                             double scale = 1) const {
         wxBitmap scratch(8, 8, 24);
         wxMemoryDC dc(scratch);
@@ -186,7 +186,7 @@ TEST_P(ReportFitTest, EachTextTakesTheLargestSizeThatFits) {
 // when the device's scale changes between pages (a preview zoomed).
 TEST_P(ReportFitTest, FitsKeptFromPageToPageAreEachPagesOwn) {
     const auto report = MakeReport(Fields::Full, Variant::A);
-    ReportTextFits kept;
+    DeviceTextSizes kept;
     for (double scale : {1.0, 0.37}) {
         for (int p = 1; p <= report->TotalPages(); ++p) {
             const std::vector<Drawn> own = Draw(*report, p, nullptr, scale);

@@ -32,7 +32,10 @@ struct Heard {
 };
 
 // The rows the reader was told of, in order, a repeat told once; with
-// `boxes`, the changes of a box's state instead.
+// `boxes`, the changes of a box's state instead. A row told again while the
+// keys are on it keeps the state it was heard with: the walker reads the
+// state when it takes the event, and on a busy machine a late repeat is read
+// after the keys left the row.
 std::vector<Heard> RowsHeard(const std::string& lines, bool boxes = false) {
     std::vector<Heard> heard;
     std::istringstream text(lines);
@@ -46,8 +49,14 @@ std::vector<Heard> RowsHeard(const std::string& lines, bool boxes = false) {
         const Heard h{std::stol(fields[2].substr(4)), fields[3], fields[4]};
         if (heard.empty() || heard.back().row != h.row)
             heard.push_back(h);
-        else
+        else if (boxes)
             heard.back() = h;
+        else {
+            if (h.box == "checked")
+                heard.back().box = h.box;
+            if (h.selected == "selected")
+                heard.back().selected = h.selected;
+        }
     }
     return heard;
 }

@@ -1,10 +1,11 @@
 // The report on every sheet a user chooses in GTK's print dialog: the sheet,
 // its orientation and the pages per side chosen in the dialog's Page Setup
-// tab by keys, printed through GTK's file printer into a PDF and read back.
-// Each sheet holds the pages asked for, each page its texts as the preview
-// lays them out for that sheet, each page inside its own cell and inside the
-// sheet's margins. The session keeps the choices, not the pages asked; the
-// preview's page is the dialog's "Current page".
+// tab, printed through GTK's file printer into a PDF and read back. Each
+// sheet holds the pages asked for, each page its texts as the preview lays
+// them out for that sheet, each page inside its own cell and inside the
+// sheet's margins; the report at its own size wherever its columns have
+// room, in the sheet's middle. The session keeps the choices, not the pages
+// asked.
 #include <gtest/gtest.h>
 
 #include <gtk/gtk.h>
@@ -13,31 +14,22 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
-#include <wx/choice.h>
-#include <wx/dcmemory.h>
-#include <wx/filefn.h>
 #include <wx/gtk/print.h>
 #include <wx/print.h>
-#include <wx/statusbr.h>
 
-#include "app/MainFrame.h"
-#include "document/CommandIds.h"
 #include "document/QuorvelDoc.h"
+#include "platform/Utf8.h"
 #include "tests/core/DocFixtures.h"
 #include "tests/core/ReportFixtures.h"
 #include "tests/core/ReportTableRichImage.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PaperPrint.h"
-#include "tests/gui/PumpUntil.h"
-#include "tests/gui/Toolkit.h"
-#include "view/PrintRun.h"
-#include "view/QuorvelView.h"
-#include "view/ReportMarginsDlg.h"
-#include "view/ReportPainter.h"
 #include "view/ReportPrintout.h"
+#include "view/report/ReportTableText.h"
 #include "view/report/ReportText.h"
 
 namespace qv {
@@ -49,19 +41,6 @@ using test::SheetNamed;
 using test::Squeezed;
 
 constexpr unsigned kStrPageHeading = 46520; // Page %d/%d
-
-// Every text of the page in the order the preview draws them, no blanks.
-std::wstring PageText(const report::Report& report, int page) {
-    wxBitmap scratch(8, 8, 24);
-    wxMemoryDC dc(scratch);
-    const double k = 150 / 1440.0;
-    ReportPainter painter(dc, k, wxPoint(), report.Layout().linesPerPage,
-                          ReportFont(k, dc.GetPPI().y));
-    std::wstring all;
-    painter.OnTextDrawn([&](const PrintRecord& r, const DrawnText&) { all += Squeezed(r.text); });
-    painter.Paint(report.BuildPage(page));
-    return all;
-}
 
 std::shared_ptr<const report::Report> RichReport() {
     CQuorvelDoc doc(kCodePageJapanese);
@@ -157,6 +136,7 @@ TEST_F(ReportPaperSheetsTest, EverySheetLayoutAndRangeChosenInTheDialogPrintsAsL
         const char* keep = std::getenv("QV_REPORT_PDF_DIR");
         const std::string name = "road-" + std::to_string(++row) + ".pdf";
         const std::string pdf = keep ? std::string(keep) + "/" + name : temp.File(name);
+        std::remove(pdf.c_str()); // GTK would ask whether to replace a kept one
         PaperRequest request{pdf, road.pages};
         request.paper = road.paper;
         request.orientation = road.landscape ? 1 : 0;
@@ -178,7 +158,7 @@ TEST_F(ReportPaperSheetsTest, EverySheetLayoutAndRangeChosenInTheDialogPrintsAsL
             // Each page's texts, as laid out for the sheet, in page order.
             std::wstring expected;
             for (size_t i = first; i < last; ++i)
-                expected += PageText(*laidOut, pages[i]);
+                expected += test::PreviewText(*laidOut, pages[i]);
             EXPECT_EQ(Squeezed(paper[s]), expected);
 
             const test::PaperSheet words = test::PaperWords(pdf, static_cast<int>(s) + 1);
@@ -274,7 +254,8 @@ TEST_F(ReportPaperSheetsTest, EverySheetLayoutAndRangeChosenInTheDialogPrintsAsL
                     if (r.kind == PrintRecord::Kind::Text || r.kind == PrintRecord::Kind::Cell)
                         bottom = std::max(
                             bottom, r.line - laidOut->Layout().FirstLine(pages[first]) + r.rows);
-                EXPECT_LE(bottom, place.lines + report::kMarginLines);
+                EXPECT_LE(bottom * laidOut->BuildPage(pages[first]).LinePitch(),
+                          place.lines * report::kLineHeight + 1e-6);
                 EXPECT_LE(c.yMax,
                           (place.top + (bottom + 3) * report::kLineHeight * place.scale) / 20.0)
                     << "longer than the report's page";
@@ -282,6 +263,205 @@ TEST_F(ReportPaperSheetsTest, EverySheetLayoutAndRangeChosenInTheDialogPrintsAsL
                 EXPECT_LE(c.xMax, (place.left + report::kReportWidth * place.scale) / 20.0 + 1.0)
                     << "wider than the report";
             }
+        }
+    }
+}
+
+constexpr int kDpi = 150; // of the sheets' pixels read
+
+bool Dark(const test::PaperPixels& sheet, int x, int y) {
+    const unsigned char* px = sheet.At(x, y);
+    return px[0] < 128 && px[1] < 128 && px[2] < 128;
+}
+
+// The heading's rule, as wide as the columns, on the sheet below the top
+// margin: where it begins and ends and how far down it is, points.
+struct Rule {
+    double left = 0, right = 0, y = 0;
+};
+Rule RuleOnPaper(const test::PaperPixels& sheet, double top) {
+    const int dpi = kDpi;
+    const auto dark = [&](int x, int y) { return Dark(sheet, x, y); };
+    int best = 0, from = 0, at = 0;
+    const int first = static_cast<int>(top * dpi / 72), last = first + 40 * dpi / 72;
+    for (int y = std::max(0, first); y < std::min(sheet.height, last); ++y)
+        for (int x = 0, run = 0; x < sheet.width; ++x) {
+            run = dark(x, y) ? run + 1 : 0;
+            if (run > best) {
+                best = run;
+                from = x + 1 - run;
+                at = y;
+            }
+        }
+    return {from * 72.0 / dpi, (from + best) * 72.0 / dpi, (at + 0.5) * 72.0 / dpi};
+}
+
+// How far down a word's box its ink reaches above `above` (points), as a
+// part of the box's height: a word cut at the bottom of its place has no ink
+// in the lower part.
+double InkDown(const test::PaperPixels& sheet, const test::PaperWord& w, double above) {
+    const auto px = [](double points) { return static_cast<int>(points * kDpi / 72); };
+    int lowest = px(w.yMin);
+    for (int y = px(w.yMin); y < std::min(px(std::min(w.yMax, above)), sheet.height); ++y)
+        for (int x = px(w.xMin); x <= std::min(px(w.xMax), sheet.width - 1); ++x)
+            if (Dark(sheet, x, y))
+                lowest = y;
+    return (lowest + 1 - w.yMin * kDpi / 72) / ((w.yMax - w.yMin) * kDpi / 72);
+}
+
+// The number of pages the heading of the sheet's first page gives ("Page 1/N").
+int PagesOnPaper(const test::PaperSheet& sheet) {
+    for (const test::PaperWord& w : sheet.words)
+        if (w.text.rfind(L"1/", 0) == 0)
+            return std::stoi(w.text.substr(2));
+    return 0;
+}
+
+// Every sheet with room for the report's columns takes it at its own size,
+// eight points on paper, in the middle of the sheet, as many lines to a page
+// as its height holds; a narrower one takes it scaled down to its side
+// margins, never below six points, a text whose font is then taller than a
+// report line taking two. Every word inside every margin, page 1 too; no
+// heading cell breaks before a closing mark; a sheet at the report's size
+// has no more pages than its lines need beside portrait's. One print each.
+TEST_F(ReportPaperSheetsTest, EachSheetTakesTheReportAtItsSizeInItsMiddleInsideItsMargins) {
+    const struct {
+        const char* paper;
+        bool landscape;
+        bool ownSize; // room for the columns: the report at its own size
+    } sheets[] = {
+        // A4 portrait first: its report font is eight points on paper, which
+        // says how high a word's box is for a point of its size.
+        {"iso_a4", false, true}, {"iso_a4", true, true},   {"na_letter", true, true},
+        {"iso_a3", false, true}, {"iso_a6", false, false}, {"jpn_hagaki", false, false},
+    };
+    const auto rich = RichReport();
+    const double margin = 20 / 25.4 * 72; // the user's margins, points
+    double heightPerPoint = 0;
+    for (const auto& chosen : sheets) {
+        const std::string name =
+            std::string(chosen.paper) + (chosen.landscape ? " landscape" : " portrait");
+        SCOPED_TRACE(name);
+        const report::Sheet sheet = SheetNamed(chosen.paper, chosen.landscape);
+        const auto laidOut = rich->OnSheet(sheet);
+        // QV_REPORT_PDF_DIR keeps the files for a look.
+        const char* keep = std::getenv("QV_REPORT_PDF_DIR");
+        const std::string file =
+            std::string("sheet-") + chosen.paper + (chosen.landscape ? "-landscape" : "") + ".pdf";
+        const std::string pdf = keep ? std::string(keep) + "/" + file : temp.File(file);
+        std::remove(pdf.c_str()); // GTK would ask whether to replace a kept one
+        PaperRequest request{pdf, "1-2"};
+        request.paper = chosen.paper;
+        request.orientation = chosen.landscape ? 1 : 0;
+        wxPrintData data;
+        test::ChooseFilePrinter(data, pdf);
+        ASSERT_TRUE(test::PrintOnPaper(rich, request, data, true));
+        const std::vector<std::wstring> paper = test::PaperPages(pdf);
+        ASSERT_EQ(paper.size(), 2u);
+
+        for (int p = 1; p <= 2; ++p) {
+            SCOPED_TRACE("page " + std::to_string(p));
+            EXPECT_EQ(Squeezed(paper[static_cast<size_t>(p - 1)]), test::PreviewText(*laidOut, p));
+            const test::PaperSheet words = test::PaperWords(pdf, p);
+            ASSERT_GT(words.words.size(), 5u);
+            ASSERT_NEAR(words.width, sheet.width / 20.0, 1.0) << "not the sheet chosen";
+            ASSERT_NEAR(words.height, sheet.height / 20.0, 1.0) << "not the sheet chosen";
+
+            // The report font's size on paper: most words are in it.
+            std::vector<double> heights;
+            for (const test::PaperWord& w : words.words)
+                heights.push_back(w.yMax - w.yMin);
+            std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+            if (heightPerPoint == 0)
+                heightPerPoint = heights[heights.size() / 2] / report::kReportPoints;
+            // Eight points where the report has its size, else six, the least.
+            const double points = chosen.ownSize ? report::kReportPoints : report::kSmallestPoints;
+            EXPECT_NEAR(heights[heights.size() / 2] / heightPerPoint, points, 0.3)
+                << "the report font on paper, points";
+
+            // The columns as wide as on A4 where they have room, else as the
+            // side margins leave; in the middle, inside both margins.
+            const test::PaperPixels pixels = test::PaperRaster(pdf, p, kDpi);
+            ASSERT_GT(pixels.width, 0);
+            const Rule rule = RuleOnPaper(pixels, margin);
+            const double left = rule.left, right = rule.right;
+            const double columns = chosen.ownSize ? 595.276 - 2 * margin : words.width - 2 * margin;
+            EXPECT_NEAR(right - left, columns, 1.5) << "the columns' width";
+            EXPECT_NEAR(left, words.width - right, 1.5) << "not in the middle";
+            EXPECT_GE(left, margin - 1) << "in the left margin";
+            EXPECT_LE(right, words.width - margin + 1) << "in the right margin";
+
+            // Every word inside every margin, off the heading's rule; no two
+            // on top of each other.
+            for (const test::PaperWord& w : words.words) {
+                const std::string word = WideToUtf8(w.text);
+                EXPECT_FALSE(w.yMin < rule.y - 0.5 && w.yMax > rule.y + 0.5)
+                    << "\"" << word << "\" on the heading's rule";
+                // The heading whole above its rule: "Settings.qv" and "Page"
+                // reach below their letters' line.
+                if (w.yMin < rule.y && (w.text == L"Settings.qv" || w.text == L"Page")) {
+                    EXPECT_GT(InkDown(pixels, w, rule.y - 0.5), 0.75)
+                        << "\"" << word << "\" is cut at its foot";
+                }
+                EXPECT_GE(w.xMin, margin - 1) << "\"" << word << "\" in the left margin";
+                EXPECT_LE(w.xMax, words.width - margin + 1)
+                    << "\"" << word << "\" in the right margin";
+                EXPECT_GE(w.yMin, margin - 1) << "\"" << word << "\" in the top margin";
+                EXPECT_LE(w.yMax, words.height - margin + 1)
+                    << "\"" << word << "\" is " << (words.height - w.yMax) / 72 * 25.4
+                    << " mm from the bottom edge";
+            }
+            for (size_t i = 0; i < words.words.size(); ++i)
+                for (size_t j = i + 1; j < words.words.size(); ++j) {
+                    const test::PaperWord &a = words.words[i], &b = words.words[j];
+                    const double across = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
+                    const double down = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+                    EXPECT_FALSE(across > 0.5 && down > 0.5)
+                        << "\"" << WideToUtf8(a.text) << "\" and \"" << WideToUtf8(b.text)
+                        << "\" on top of each other";
+                }
+
+            // A heading cell's words: its lines as the report breaks them,
+            // none beginning with a closing mark ("No." whole).
+            const report::ReportPage page = laidOut->BuildPage(p);
+            for (const PrintRecord& r : page.Records()) {
+                if (r.kind != PrintRecord::Kind::Cell ||
+                    r.background != report::tables::kHeadingFill)
+                    continue;
+                std::map<long, std::wstring> lines; // by the words' middle, tenths of a point
+                for (const test::PaperWord* w :
+                     test::WordsIn(words, test::CellBox(*laidOut, p, r))) {
+                    const long y = std::lround((w->yMin + w->yMax) * 5);
+                    auto near = std::find_if(lines.begin(), lines.end(), [&](const auto& l) {
+                        return std::abs(l.first - y) < 20;
+                    });
+                    (near == lines.end() ? lines[y] : near->second) += w->text;
+                }
+                std::wstring whole;
+                for (const auto& [y, line] : lines) {
+                    EXPECT_FALSE(!whole.empty() && report::ClosingMark(line.front()))
+                        << "the heading \"" << WideToUtf8(r.text) << "\" breaks before \""
+                        << WideToUtf8(line) << "\"";
+                    whole += line;
+                }
+                EXPECT_EQ(whole, Squeezed(report::ShownText(r)));
+                if (r.lines.empty()) {
+                    EXPECT_EQ(lines.size(), 1u)
+                        << "the heading \"" << WideToUtf8(r.text) << "\" is not on one line";
+                }
+            }
+        }
+
+        // As many pages as the sheet's lines need: at the report's own size,
+        // no more than a portrait sheet's pages each take of them.
+        const int pages = PagesOnPaper(test::PaperWords(pdf, 1));
+        EXPECT_EQ(pages, laidOut->TotalPages());
+        if (chosen.ownSize) {
+            const auto portrait = rich->OnSheet(SheetNamed(chosen.paper, false));
+            const int portraitLines = portrait->Layout().linesPerPage;
+            const int lines = laidOut->Layout().linesPerPage;
+            EXPECT_LE(pages, portrait->TotalPages() * ((portraitLines + lines - 1) / lines))
+                << "pages against " << portrait->TotalPages() << " in portrait";
         }
     }
 }
@@ -315,8 +495,9 @@ TEST_F(ReportPaperSheetsTest, PrintingAgainPrintsTheWholeReportWithTheChoicesKep
         // Collated or not, as GTK's dialog had it.
         const bool collated = Squeezed(paper[0]) != Squeezed(paper[1]);
         for (size_t i = 0; i < paper.size(); ++i)
-            EXPECT_EQ(Squeezed(paper[i]),
-                      PageText(*letter, static_cast<int>(collated ? i % total : i / 2) + 1))
+            EXPECT_EQ(
+                Squeezed(paper[i]),
+                test::PreviewText(*letter, static_cast<int>(collated ? i % total : i / 2) + 1))
                 << "sheet " << i + 1;
         const test::PaperSheet sheet = test::PaperWords(pdf, 1);
         EXPECT_NEAR(sheet.width, 792, 1.0) << "not Letter landscape";
@@ -345,91 +526,6 @@ TEST_F(ReportPaperSheetsTest, PrintingAgainPrintsTheWholeReportWithTheChoicesKep
     EXPECT_EQ(direct.Offer().copies, 2);
     EXPECT_TRUE(direct.Offer().allPages);
     expectWhole("printed without the dialog");
-}
-
-class ReportPreviewPrintTest : public test::StartedProgramTest {};
-
-// The program's own Page Setup offers every sheet and orientation GTK
-// offers; the one chosen lays out the preview and is the print dialog's.
-TEST_F(ReportPreviewPrintTest, PageSetupChoosesTheSheetOfPreviewAndPrint) {
-    test::ScopedGuiLanguage english;
-    test::TempDir temp;
-    CMainFrame& frame = *app.MainFrame();
-    size_t offered = 0;
-    {
-        test::DialogScript script;
-        script.Then([&](wxDialog* dialog) {
-            auto* setup = dynamic_cast<CReportMarginsDlg*>(dialog);
-            EXPECT_NE(setup, nullptr);
-            if (!setup)
-                return wxID_CANCEL;
-            setup->TransferDataToWindow();
-            EXPECT_EQ(setup->OrientationField()->GetCount(), 4u);
-            offered = setup->PaperField()->GetCount();
-            const auto sheets = OfferedSheets();
-            for (size_t i = 0; i < sheets.size(); ++i)
-                if (sheets[i].first == "iso_a5")
-                    setup->PaperField()->SetSelection(static_cast<int>(i));
-            setup->OrientationField()->SetSelection(1);
-            setup->TransferDataFromWindow();
-            return wxID_OK;
-        });
-        frame.RunCommand(cmd::kFilePrintSetup);
-    }
-    GList* papers = gtk_paper_size_get_paper_sizes(FALSE);
-    EXPECT_EQ(offered, g_list_length(papers)) << "not every sheet GTK offers";
-    g_list_free_full(papers, reinterpret_cast<GDestroyNotify>(gtk_paper_size_free));
-    const auto report = frame.View().MakeReport();
-    EXPECT_TRUE(report->PageSheet() == SheetNamed("iso_a5", true));
-
-    // The print dialog offers the same sheet.
-    const std::string pdf = temp.File("a5.pdf");
-    test::PrintDialogAnswer answer({pdf}, true);
-    frame.RunCommand(cmd::kFilePrint);
-    ASSERT_TRUE(answer.Answered());
-    EXPECT_EQ(answer.Offer().paper, "iso_a5");
-    EXPECT_EQ(answer.Offer().orientation, GTK_PAGE_ORIENTATION_LANDSCAPE);
-    ASSERT_TRUE(test::PumpUntil(
-        [&] { return test::PaperPages(pdf).size() == static_cast<size_t>(report->TotalPages()); }));
-    const test::PaperSheet sheet = test::PaperWords(pdf, 1);
-    EXPECT_GT(sheet.width, sheet.height);
-    EXPECT_EQ(Squeezed(test::PaperPages(pdf)[0]), PageText(*report, 1));
-}
-
-// The preview shows page 3; its Print button's dialog offers "Current page",
-// and choosing it prints page 3 alone.
-TEST_F(ReportPreviewPrintTest, CurrentPageIsThePreviewsPage) {
-    test::ScopedGuiLanguage english;
-    test::TempDir temp;
-    CMainFrame& frame = *app.MainFrame();
-    frame.RunCommand(cmd::kFilePrintPreview);
-    wxPreviewFrame* preview = test::AwaitPreviewFrame();
-    ASSERT_NE(preview, nullptr);
-    const auto report = frame.View().MakeReport();
-    ASSERT_GE(report->TotalPages(), 3);
-    const wxString third = report::ResFormat(46521, {3, report->TotalPages()});
-    for (int i = 0; i < 2; ++i) {
-        const wxString before = preview->GetStatusBar()->GetStatusText();
-        test::SendKey(GDK_KEY_Page_Down);
-        ASSERT_TRUE(
-            test::PumpUntil([&] { return preview->GetStatusBar()->GetStatusText() != before; }));
-    }
-    ASSERT_EQ(preview->GetStatusBar()->GetStatusText(), third);
-
-    const std::string pdf = temp.File("current.pdf");
-    PaperRequest request{pdf};
-    request.currentPage = true;
-    test::PrintDialogAnswer answer(request, true);
-    wxWindow* print = preview->FindWindow(wxID_PREVIEW_PRINT);
-    ASSERT_NE(print, nullptr);
-    test::SendClick(print->GetScreenRect().GetPosition() + print->GetSize() / 2);
-    ASSERT_TRUE(test::PumpUntil([&] { return answer.Answered() && wxFileExists(pdf); }, 120000));
-    EXPECT_TRUE(answer.Offer().currentOffered);
-    // The file is whole once the job has ended.
-    ASSERT_TRUE(test::PumpUntil([&] { return test::PaperPages(pdf).size() == 1; }, 30000));
-    EXPECT_EQ(Squeezed(test::PaperPages(pdf)[0]), PageText(*report, 3));
-    preview->Close();
-    test::RunPendingEvents();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -91,6 +92,7 @@ TEST_P(ReportPaperTest, EveryPageOnPaperHoldsTheTextsThePreviewDraws) {
     test::TempDir temp;
     const std::string pdf = (keep ? std::string(keep) : temp.path()) + "/report-" +
                             LanguageRegistryName(GetParam()) + ".pdf";
+    std::remove(pdf.c_str()); // GTK would ask whether to replace a kept one
     ASSERT_TRUE(test::PrintOnPaper(report, {pdf, "", false}));
     const std::vector<std::wstring> pages = test::PaperPages(pdf);
     ASSERT_EQ(pages.size(), static_cast<size_t>(report->TotalPages()));
@@ -226,10 +228,9 @@ TEST_F(ReportPaperPagesTest, AShadedCellIsShadedOnPaper) {
     EXPECT_GT(longest, 5 * dpi / 25) << "no shaded cell on page " << page;
 }
 
-// On an A4 landscape sheet the report keeps its margins and A4's lines: it
-// is scaled to the sheet's height between the margins and stands in the
-// middle of the sheet's width; each word where it is on a portrait sheet,
-// scaled from the margins' corner.
+// On an A4 landscape sheet the report keeps its size and its margins and
+// stands in the middle of the sheet's width: each word where it is on a
+// portrait sheet, moved right by half the width the sheet adds.
 TEST_F(ReportPaperPagesTest, ALandscapeSheetHasThePageInItsMiddle) {
     const auto report = ReportOfPages(4);
     ASSERT_TRUE(report);
@@ -240,8 +241,8 @@ TEST_F(ReportPaperPagesTest, ALandscapeSheetHasThePageInItsMiddle) {
     const test::PaperSheet wide = test::PaperWords(landscape, 1);
     ASSERT_GT(wide.width, wide.height) << "the sheet is not landscape";
     ASSERT_GT(tall.words.size(), 5u);
-    // The words' box: a text may measure a pixel wider or narrower at the
-    // smaller scale, so words are not compared one by one, nor where they end.
+    // The words' box: a text may measure a pixel wider or narrower, so words
+    // are not compared one by one, nor where they end.
     const auto box = [](const test::PaperSheet& sheet) {
         wxRect2DDouble all(sheet.words[0].xMin, sheet.words[0].yMin, 0, 0);
         for (const test::PaperWord& w : sheet.words)
@@ -251,11 +252,11 @@ TEST_F(ReportPaperPagesTest, ALandscapeSheetHasThePageInItsMiddle) {
     const wxRect2DDouble a = box(tall), b = box(wide);
     const report::SheetPlace p = report::PlaceOnSheet({11906, 16838}, report->PageMargins());
     const report::SheetPlace l = report::PlaceOnSheet({16838, 11906}, report->PageMargins());
-    ASSERT_LT(l.scale, 1.0);
-    EXPECT_NEAR(b.GetLeft(), l.left / 20.0 + (a.GetLeft() - p.left / 20.0) * l.scale, 2.0);
-    EXPECT_NEAR(b.GetTop(), l.top / 20.0 + (a.GetTop() - p.top / 20.0) * l.scale, 2.0);
-    EXPECT_GT(b.GetRight(), wide.width / 2);
-    EXPECT_LT(b.GetRight(), wide.width - l.left / 20.0) << "past the middle's right edge";
+    ASSERT_EQ(l.scale, 1.0);
+    EXPECT_NEAR(b.GetLeft() - a.GetLeft(), (wide.width - tall.width) / 2, 2.0);
+    EXPECT_NEAR(l.left - p.left, (16838 - 11906) / 2, 1);
+    EXPECT_NEAR(b.GetTop(), a.GetTop(), 1.0);
+    EXPECT_LT(b.GetRight(), wide.width - l.left / 20.0 + 1) << "past the middle's right edge";
 }
 
 // The trigger table's "Combination (AND/OR)" stands whole in its cell on

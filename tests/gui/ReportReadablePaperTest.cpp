@@ -39,31 +39,6 @@ protected:
     std::string Lang() const { return LanguageRegistryName(GetParam()); }
 };
 
-// A cell's box on the sheet, points from its top-left corner (one page to it).
-struct Box {
-    double left, top, right, bottom;
-};
-Box CellBox(const report::Report& report, int page, const PrintRecord& r) {
-    const report::SheetPlace place = report::PlaceOnSheet(report.PageSheet(), report.PageMargins());
-    const double xs = report.Layout().xScale, k = place.scale / 20.0;
-    const int lh = report::kLineHeight;
-    const int row = r.line - report.Layout().FirstLine(page);
-    const int d = ((3 * lh) / 4 - lh / 2) / 2;
-    const double top = place.top / 20.0 + ((row + 2) * lh - d) * k;
-    return {place.left / 20.0 + r.left * xs * k, top, place.left / 20.0 + r.right * xs * k,
-            top + r.rows * lh * k};
-}
-
-std::vector<const test::PaperWord*> WordsIn(const test::PaperSheet& sheet, const Box& box) {
-    std::vector<const test::PaperWord*> out;
-    for (const test::PaperWord& w : sheet.words) {
-        const double x = (w.xMin + w.xMax) / 2, y = (w.yMin + w.yMax) / 2;
-        if (x > box.left && x < box.right && y > box.top && y < box.bottom)
-            out.push_back(&w);
-    }
-    return out;
-}
-
 struct Paper {
     const char* paper;
     bool landscape;
@@ -164,8 +139,8 @@ TEST_P(ReportReadablePaperTest, SixteenRecipientsPrintReadablyAndBreakAsInThePre
             for (const PrintRecord& r : records.Records()) {
                 if (r.kind != PrintRecord::Kind::Cell || r.padding == 0)
                     continue;
-                const Box box = CellBox(*laidOut, p, r);
-                for (const test::PaperWord* w : WordsIn(sheet, box)) {
+                const test::PaperBox box = test::CellBox(*laidOut, p, r);
+                for (const test::PaperWord* w : test::WordsIn(sheet, box)) {
                     EXPECT_GE(w->xMin - box.left, chosen.gap)
                         << "page " << p << ": \"" << WideToUtf8(w->text)
                         << "\" on its cell's left line";
@@ -179,7 +154,8 @@ TEST_P(ReportReadablePaperTest, SixteenRecipientsPrintReadablyAndBreakAsInThePre
         // On paper the recipients' lines are the report's lines, one under the other.
         const test::PaperSheet& sheet = sheets[mailPage - 1];
         std::map<long, std::wstring> lines; // by the words' middle, in tenths of a point
-        for (const test::PaperWord* w : WordsIn(sheet, CellBox(*laidOut, mailPage, *cell))) {
+        for (const test::PaperWord* w :
+             test::WordsIn(sheet, test::CellBox(*laidOut, mailPage, *cell))) {
             const long y = std::lround((w->yMin + w->yMax) * 5);
             auto near = std::find_if(lines.begin(), lines.end(),
                                      [&](const auto& l) { return std::abs(l.first - y) < 10; });

@@ -1,5 +1,5 @@
 // The report as a whole: the snapshot it prints from, the page arithmetic of
-// A4 portrait with the user's margins, and every page's records with their
+// the sheet with the user's margins, and every page's records with their
 // heading. Preview, print and export all paginate from here, so they agree
 // at any printer resolution.
 #pragma once
@@ -47,10 +47,13 @@ Refusal CheckMargins(const Margins& margins);
 // kReportWidth wide where the sheet leaves room for it, narrower where not.
 double ColumnScale(const Margins& margins);
 
-// The table sections' pages for a layout with this many lines, their rows as
-// tall as their texts need in `codePage`'s characters.
+// The pages for a layout with this many lines, their rows as tall as their
+// texts need in `codePage`'s characters; the pages of fixed lines are laid
+// out in `fixedLines` (none: as many as a page has) and take as many sheets
+// as they need.
 PageLayout ComputePrintLayout(const ImageBlocks& image, int linesPerPage, uint32_t codePage,
-                              double xScale = 1, const TextSizes& sizes = TextSizes());
+                              double xScale = 1, const TextSizes& sizes = TextSizes(),
+                              int fixedLines = 0);
 
 // One print job: the snapshot taken when it begins and every page of it.
 class Report {
@@ -66,8 +69,24 @@ public:
     const Sheet& PageSheet() const { return sheet_; }
     // Page p (1-based): heading, rule and its section's records.
     ReportPage BuildPage(int page) const;
+    // The page of this layout that holds the first row page `page` of
+    // `other` (the same snapshot on another sheet) shows.
+    int PageHolding(const Report& other, int page) const;
 
 private:
+    // Where a page begins in the report, whatever the sheet: a page of fixed
+    // lines (`part` 1 to 4) and the rows of it before, or a table section
+    // (`part` 5 the triggers, 6 to 21 the devices of files 1 to 16, 22 the
+    // data sets, 23 the mail sendings) and its first entry there.
+    struct PageStart {
+        int part = 1;
+        int at = 0;
+    };
+    PageStart StartOf(int page) const;
+    int PageOf(const PageStart& start) const;
+    // Page `own` (1 to 4) of fixed lines whole, before it is cut into sheets.
+    ReportPage FixedPage(int own) const;
+
     std::unique_ptr<ImageBlocks> image_;
     uint32_t codePage_;
     std::wstring title_;

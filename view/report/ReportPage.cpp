@@ -33,11 +33,20 @@ int TextRoom(const PrintRecord& r, double xScale) {
 }
 
 void ReportPage::Fit(PrintRecord& r) const {
+    // A word that fits its cell at the smallest size only without the room
+    // kept off the outline takes that room rather than break; so does a
+    // character that does not fit with it.
     if (r.kind == PrintRecord::Kind::Cell) {
+        const std::wstring shown = ShownText(r);
         int widest = 0;
-        for (wchar_t c : ShownText(r))
+        for (wchar_t c : shown)
             widest = std::max(widest, TextCells(std::wstring(1, c)));
-        if (sizes_.Width(widest, sizes_.count - 1) > TextRoom(r, xScale_))
+        PrintRecord bare = r;
+        bare.padding = 0;
+        const double word = sizes_.Width(WidestWord(shown), sizes_.count - 1);
+        const int room = TextRoom(r, xScale_);
+        if ((word > room && word <= TextRoom(bare, xScale_)) ||
+            sizes_.Width(widest, sizes_.count - 1) > room)
             r.padding = 0;
     }
     TextFit fit =
@@ -84,6 +93,14 @@ void ReportPage::FlowLines(int endLine) {
                    records_.end());
 }
 
+PageLayout PageLayout::OfFixedPages() const {
+    PageLayout fixed;
+    fixed.linesPerPage = fixed.fixedLines = fixedLines;
+    fixed.xScale = xScale;
+    fixed.sizes = sizes;
+    return fixed;
+}
+
 int PageLayout::FixedSheets(int page) const {
     const std::vector<int>& starts = fixedStarts[static_cast<size_t>(page - 1)];
     return starts.empty() ? 1 : static_cast<int>(starts.size());
@@ -101,15 +118,52 @@ void ReportPage::Take(const ReportPage& page, int from, int to, int shift) {
     }
 }
 
-std::vector<int> ReportPage::SheetStarts(int first, int room) const {
+int HeadingHeight(const TextSizes& sizes) {
+    return std::max(2 * kLineHeight, sizes.Pitch(0) + kLineHeight / 2);
+}
+
+int ReportPage::EndLine(int first) const {
+    int end = first;
+    for (const PrintRecord& r : records_)
+        if (r.kind == PrintRecord::Kind::Text || r.kind == PrintRecord::Kind::Cell)
+            end = std::max(end, r.line + r.rows);
+    return end;
+}
+
+double ReportPage::RowPitch(int first, int lines) const {
+    const int end = EndLine(first);
+    if (end - first <= lines)
+        return kLineHeight;
+    // The rows of the last row.
+    int last = 1;
+    for (const PrintRecord& r : records_)
+        if ((r.kind == PrintRecord::Kind::Text || r.kind == PrintRecord::Kind::Cell) &&
+            r.line + r.rows == end)
+            last = std::max(last, r.rows);
+    return lines > last ? kLineHeight * (lines - last) / static_cast<double>(end - first - last)
+                        : 0.0;
+}
+
+std::vector<int> ReportPage::SheetStarts(int first, int lines) const {
+    std::vector<int> starts{first};
+    if (RowPitch(first, lines) >= kClosestRows * kLineHeight)
+        return starts;
     std::map<int, int> rows; // by line
     for (const PrintRecord& r : records_)
         if (r.kind == PrintRecord::Kind::Text || r.kind == PrintRecord::Kind::Cell)
             rows[r.line] = std::max(rows[r.line], r.rows);
-    std::vector<int> starts{first};
-    for (const auto& [line, n] : rows)
-        if (line > starts.back() && line + n - starts.back() > room)
-            starts.push_back(line);
+    int block = first; // the first row after the last blank line
+    int above = first; // the line below the rows so far
+    for (const auto& [line, n] : rows) {
+        if (line > above)
+            block = line;
+        if (line > starts.back() && line + n - starts.back() > lines) {
+            // A block that begins in the sheet's lower half goes on to the
+            // next sheet whole, with its title.
+            starts.push_back(block > starts.back() + lines / 2 ? block : line);
+        }
+        above = std::max(above, line + n);
+    }
     return starts;
 }
 

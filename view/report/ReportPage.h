@@ -22,9 +22,15 @@ constexpr int kCellPadding = 40;
 constexpr int kTextIndent = 40;
 // What a text leaves free of its place's width and height, for a device's rounding.
 constexpr int kFitSlack = 20;
-// How far a page of fixed lines may reach into its bottom margin before the
-// rest goes on to a sheet of its own.
-constexpr int kMarginLines = 3;
+// How far below the top margin a page's first line stands: two lines, the
+// heading and its rule above it, or further where the sheet's font is taller
+// than a line (`sizes`), the rule half a line below the heading's text.
+int HeadingHeight(const TextSizes& sizes);
+
+// The closest the rows of a page of fixed lines come, in lines: a page a
+// little longer than its sheet stays on it with its rows closer together, so
+// it keeps the bottom margin; a broken text still has room in its rows.
+constexpr double kClosestRows = 0.88;
 
 // Colours as 0x00BBGGRR.
 using Rgb = uint32_t;
@@ -56,9 +62,10 @@ struct PrintRecord {
     int size = 0;
     std::vector<std::wstring> lines;
     int rows = 1;
-    // Cell: room between its outline and its text, each side; none where the
-    // column is narrower than one character at the smallest size, which
-    // keeps its size rather than the room.
+    // Cell: room between its outline and its text, each side; none where a
+    // word of the text fits the column at the smallest size only without it
+    // (the word kept whole rather than the room), or where the column is
+    // narrower than one character with it.
     int padding = kCellPadding;
 
     bool operator==(const PrintRecord& o) const;
@@ -67,6 +74,10 @@ struct PrintRecord {
 // The page counts of the table sections.
 struct PageLayout {
     int linesPerPage = 1;
+    // The lines each page of fixed lines is laid out in, whatever sheet takes
+    // it: A4's with the user's margins, or the sheet's when it has more. What
+    // its sheets do not hold goes on to the next (fixedStarts).
+    int fixedLines = 1;
     double xScale = 1; // the columns narrowed to the room the side margins leave
     TextSizes sizes;   // of the texts on the sheet the report is laid out for
     int triggerPages = 0;
@@ -93,6 +104,9 @@ struct PageLayout {
     }
     // The first absolute line of page p (1-based).
     int FirstLine(int page) const { return (page - 1) * linesPerPage; }
+    // What the pages of fixed lines are printed in: these sizes and
+    // columns, fixedLines to a page.
+    PageLayout OfFixedPages() const;
 };
 
 // What every section printer reads: the snapshot taken when the job began.
@@ -111,6 +125,10 @@ public:
     int Number() const { return number_; }
     double XScale() const { return xScale_; }
     const TextSizes& Sizes() const { return sizes_; }
+    // Twips from one line of the page to the next: kLineHeight, less on a
+    // sheet of fixed lines that runs past its last line (RowPitch).
+    double LinePitch() const { return linePitch_; }
+    void SetLinePitch(double pitch) { linePitch_ = pitch; }
 
     // An empty text draws nothing. A text that does not fit between x and
     // `right` is drawn smaller, down to the smallest readable size, then
@@ -134,8 +152,18 @@ public:
     // down `shift` lines and cut at `to`.
     void Take(const ReportPage& page, int from, int to, int shift);
     // Where each sheet of this page of fixed lines starts, its first line
-    // `first`: each sheet holds `room` lines, a row taller than that is cut.
-    std::vector<int> SheetStarts(int first, int room) const;
+    // `first`, on sheets of `lines` lines: one sheet when its rows fit there
+    // at a pitch of kClosestRows at least, else as many as its rows need,
+    // each holding `lines` (a row taller than that is cut); a block of rows
+    // after a blank line that would begin in a sheet's lower half and not
+    // end there begins the next sheet instead.
+    std::vector<int> SheetStarts(int first, int lines) const;
+    // The line below the last row, `first` when there is none.
+    int EndLine(int first) const;
+    // The pitch at which the rows from line `first` fit a sheet of `lines`
+    // lines: kLineHeight where they do as they are, else closer, the last
+    // row where the last row of a full sheet stands.
+    double RowPitch(int first, int lines) const;
 
 private:
     void Fit(PrintRecord& r) const;
@@ -143,6 +171,7 @@ private:
     int number_;
     double xScale_;
     TextSizes sizes_;
+    double linePitch_ = kLineHeight;
     std::vector<PrintRecord> records_;
 };
 

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "view/report/ReportLayout.h"
+#include "view/report/ReportPage.h"
+#include "view/report/ReportTextFit.h"
 
 namespace qv::report {
 
@@ -14,27 +16,26 @@ SheetPlace PlaceOnSheet(const Sheet& sheet, const Margins& margins) {
     const int right = HundredthsMmToTwips(std::max(margins.right, 0));
     const int top = HundredthsMmToTwips(margins.top);
     const int bottom = HundredthsMmToTwips(margins.bottom);
-    // The report's width on A4, its columns narrowed to the user's right
-    // margin; a sheet narrower than it needs is scaled so the user's side
-    // margins are kept there too (what runs past them on A4, where margins
-    // leave less than the narrowest columns, runs past them alike). A sheet
-    // shorter than A4 keeps the lines A4 has, so no page loses a line its
-    // layout holds.
+    // The columns as drawn: the report's width narrowed to the user's side
+    // margins on A4 (where those leave less than the narrowest columns, the
+    // columns run past the right margin, on every sheet alike).
     const double used = kReportWidth * ColumnScale(margins);
     const double over = std::max(0.0, used - (kPaperWidth - left - right));
-    const int a4Text = kPaperHeight - top - bottom;
-    const double byWidth = (sheet.width - left - right + over) / used;
-    const double byHeight =
-        a4Text > 0 ? (sheet.height - top - bottom) / static_cast<double>(a4Text) : 1.0;
+    const int room = sheet.width - left - right;
     SheetPlace place;
-    place.scale = std::clamp(std::min(byWidth, byHeight), 0.05, 1.0);
-    // Centred as the whole report width would be, so A4 keeps its place.
-    const double width = kReportWidth * place.scale;
-    place.left = std::max(left, static_cast<int>(std::lround((sheet.width - width) / 2)));
+    place.scale = std::clamp((room + over) / used, 0.05, 1.0);
+    place.left = left + std::max(0, static_cast<int>(std::lround((room - used * place.scale) / 2)));
     place.top = top;
-    // The text height in the report's own twips.
+    // As many lines below the heading as leave the last one's text inside
+    // the bottom margin: a line of the report font is Pitch(0) high, all of
+    // it, and takes as many of the report's lines as that needs (the text
+    // height in its own twips).
     const double text = (sheet.height - top - bottom) / place.scale;
-    place.lines = LinesFor(top + bottom + static_cast<int>(std::floor(text)), margins);
+    const TextSizes sizes = SizesOnSheet(place.scale);
+    const int tall = sizes.Pitch(0);
+    const int rows = (tall + kLineHeight - 1) / kLineHeight;
+    place.lines =
+        static_cast<int>(std::floor((text - tall - HeadingHeight(sizes)) / kLineHeight)) + rows;
     return place;
 }
 

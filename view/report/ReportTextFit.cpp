@@ -17,13 +17,23 @@ bool IsWide(wchar_t c) {
     return c >= 0x2E80;
 }
 
-// Whether a line may end between a and b where no line is full yet.
-bool BreakBetween(wchar_t a, wchar_t b) {
-    return a == L' ' || a == L'/' || (b == L' ') || IsWide(a) || IsWide(b);
+// Whether a word ends before text[k]: after a blank or a slash, before a
+// blank, at a Chinese or Japanese character.
+bool WordEnds(const std::wstring& text, size_t k) {
+    const wchar_t a = text[k - 1], b = text[k];
+    return a == L' ' || a == L'/' || b == L' ' || IsWide(a) || IsWide(b);
 }
 
-bool BreakAllowed(wchar_t a, wchar_t b) {
-    return !ClosingMark(b) && !OpeningMark(a);
+// Whether the marks let a line end before text[k]: the blanks at a break are
+// dropped, so the characters on either side of them count.
+bool MarksAllow(const std::wstring& text, size_t k) {
+    size_t before = k, after = k;
+    while (before > 0 && text[before - 1] == L' ')
+        --before;
+    while (after < text.size() && text[after] == L' ')
+        ++after;
+    return before == 0 || after == text.size() ||
+           (!OpeningMark(text[before - 1]) && !ClosingMark(text[after]));
 }
 
 } // namespace
@@ -66,6 +76,23 @@ double CellsWidth(int cells, int size) {
     return TextSizes().Width(cells, size); // half of the size, in twips
 }
 
+int WidestWord(const std::wstring& text) {
+    int widest = 0;
+    size_t start = 0;
+    for (size_t k = 1; k <= text.size(); ++k) {
+        if (k < text.size() && !(WordEnds(text, k) && MarksAllow(text, k)))
+            continue;
+        size_t first = start, last = k;
+        while (first < last && text[first] == L' ')
+            ++first;
+        while (last > first && text[last - 1] == L' ')
+            --last;
+        widest = std::max(widest, TextCells(text.substr(first, last - first)));
+        start = k;
+    }
+    return widest;
+}
+
 bool ClosingMark(wchar_t c) {
     return std::wstring_view(L")]}>,.:;!?%"
                              L"\x3001\x3002\xFF0C\xFF0E\xFF09\xFF3D\xFF5D\x300D\x300F\x3009"
@@ -87,8 +114,6 @@ std::vector<std::wstring> BreakLines(const std::wstring& text, int width, int si
                                      const TextSizes& sizes) {
     std::vector<std::wstring> lines;
     size_t start = 0;
-    while (start < text.size() && !lines.empty() && text[start] == L' ')
-        ++start;
     while (start < text.size()) {
         // The longest part from `start` that fits; one character at least.
         size_t full = start;
@@ -102,16 +127,20 @@ std::vector<std::wstring> BreakLines(const std::wstring& text, int width, int si
         }
         size_t end = full;
         if (full < text.size()) {
-            // Where a line may end, else where the marks allow, else where it is full.
+            // Where a line may end, else where the marks allow (the character
+            // before a closing mark goes down with it); failing both, the
+            // marks stay with the character they follow, past the line's end.
             size_t found = 0;
             for (size_t k = full; k > start && found == 0; --k)
-                if (BreakAllowed(text[k - 1], text[k]) && BreakBetween(text[k - 1], text[k]))
+                if (WordEnds(text, k) && MarksAllow(text, k))
                     found = k;
-            for (size_t k = full; k > start + 1 && found == 0; --k)
-                if (BreakAllowed(text[k - 1], text[k]))
+            for (size_t k = full; k > start && found == 0; --k)
+                if (MarksAllow(text, k))
                     found = k;
-            if (found > start)
-                end = found;
+            for (size_t k = full + 1; k < text.size() && found == 0; ++k)
+                if (MarksAllow(text, k))
+                    found = k;
+            end = found > start ? found : text.size();
         }
         size_t last = end;
         while (last > start && text[last - 1] == L' ')
@@ -140,14 +169,20 @@ TextFit FitText(const std::wstring& text, int width, bool breakable, const TextS
     if (!breakable)
         return fit;
     // Too wide at the smallest size: the fewest rows any size breaks it into,
-    // in the largest size that takes no more.
+    // in the largest size that takes no more; lines that keep to the width
+    // first (a closing mark may keep a line past it).
     int bestRows = 0;
+    bool bestKept = false;
     for (int s = 0; s < sizes.count; ++s) {
         std::vector<std::wstring> lines = BreakLines(text, width, s, sizes);
         const int height = static_cast<int>(lines.size()) * sizes.Pitch(s) + 2 * kFitSlack;
         const int rows = std::max(1, (height + kLineHeight - 1) / kLineHeight);
-        if (bestRows == 0 || rows < bestRows) {
+        const bool kept = std::all_of(lines.begin(), lines.end(), [&](const std::wstring& line) {
+            return sizes.Width(TextCells(line), s) <= width;
+        });
+        if (bestRows == 0 || (kept && !bestKept) || (kept == bestKept && rows < bestRows)) {
             bestRows = rows;
+            bestKept = kept;
             fit.size = s;
             fit.lines = std::move(lines);
             fit.rows = rows;

@@ -51,11 +51,18 @@ double CellsWidth(int cells, int size);
 bool ClosingMark(wchar_t c);
 bool OpeningMark(wchar_t c);
 
+// The widest word of the text in half-width cells: of the parts between the
+// places where a line may end (after a blank or a slash, between Chinese or
+// Japanese characters; never before a closing mark nor after an opening
+// one), blanks at their ends left out.
+int WidestWord(const std::wstring& text);
+
 // The text broken into lines at most `width` twips wide in `size`: as much as
-// fits on each line, ended after a blank or a slash or between Chinese or
-// Japanese characters, else where the line is full; a closing mark never
-// starts a line and an opening mark never ends one. Blanks at a break are
-// dropped. Empty when the text is empty.
+// fits on each line, ended where a line may end, else where the line is
+// full; a closing mark never starts a line and an opening mark never ends
+// one, even where that leaves one character on a line or, with no other
+// place left, runs a line past `width`. Blanks at a break are dropped. Empty
+// when the text is empty.
 std::vector<std::wstring> BreakLines(const std::wstring& text, int width, int size,
                                      const TextSizes& sizes = TextSizes());
 
@@ -65,10 +72,12 @@ struct TextFit {
     int rows = 1;                    // report lines the text takes
     int Lines() const { return lines.empty() ? 1 : static_cast<int>(lines.size()); }
 };
-// The largest size in which the text fits `width` on one line; failing
-// that, broken into lines in as few rows as any size allows, in the largest
-// size that takes that few. With `breakable` false the text stays on one
-// line in the smallest size (and is cut at its place's end).
+// The largest size in which the text fits `width` on one line (its row as
+// many report lines as that size's line needs); failing that, broken into
+// lines in as few rows as any size allows, in the largest size that takes
+// that few, sizes whose lines all keep to `width` first. With `breakable`
+// false the text stays on one line in the smallest size (and is cut at its
+// place's end).
 TextFit FitText(const std::wstring& text, int width, bool breakable = true,
                 const TextSizes& sizes = TextSizes());
 

@@ -1,19 +1,19 @@
-#include "view/ReportTextFits.h"
+#include "view/DeviceTextSizes.h"
 
 #include <algorithm>
 #include <functional>
 
 namespace qv {
 
-size_t ReportTextFits::KeyHash::operator()(const Key& k) const {
+size_t DeviceTextSizes::KeyHash::operator()(const Key& k) const {
     return std::hash<std::wstring>()(k.text) ^ (std::hash<int>()(k.width) << 1) ^
            (std::hash<int>()(k.size) << 2);
 }
 
-const ReportTextFits::Fit& ReportTextFits::Find(const ReportTextDevice& device,
-                                                const std::wstring& text,
-                                                const std::vector<std::wstring>& lines, int size,
-                                                int width) {
+const DeviceTextSizes::Fit& DeviceTextSizes::Find(const ReportTextDevice& device,
+                                                  const std::wstring& text,
+                                                  const std::vector<std::wstring>& lines, int size,
+                                                  int width) {
     if (device.Setting() != measuredOn_) {
         fits_.clear();
         measuredOn_ = device.Setting();
@@ -26,10 +26,10 @@ const ReportTextFits::Fit& ReportTextFits::Find(const ReportTextDevice& device,
     return it->second;
 }
 
-ReportTextFits::Fit ReportTextFits::Measure(const ReportTextDevice& device,
-                                            const std::wstring& text,
-                                            const std::vector<std::wstring>& lines, int size,
-                                            int width) {
+DeviceTextSizes::Fit DeviceTextSizes::Measure(const ReportTextDevice& device,
+                                              const std::wstring& text,
+                                              const std::vector<std::wstring>& lines, int size,
+                                              int width) {
     Fit fit;
     fit.full = device.Measure(text, 0);
     const auto widest = [&](int s) {

@@ -14,7 +14,7 @@
 
 namespace qv {
 
-class ReportTextFits {
+class DeviceTextSizes {
 public:
     struct Fit {
         int size = 0;    // of the device's sizes: the report's size or smaller
