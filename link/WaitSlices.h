@@ -7,7 +7,10 @@
 
 namespace qv {
 
-constexpr int kPumpSliceMs = 20;
+// A screen reader asks the window dozens of questions, one after another,
+// for each thing it says, and each waits for the slice to end: a slice of
+// 20 ms left a wait box unheard for seconds.
+constexpr int kPumpSliceMs = 2;
 
 // While it lives, the link's waits on this thread run `pump` between slices
 // (the newest pump where several live). Scopes may end in any order.

@@ -177,6 +177,16 @@ void LabelsNothing(wxWindow* text) {
     Pin(LabelWidgetOf(text), nullptr, true);
 }
 
+void DescribesWindow(wxWindow* text, wxWindow* window, const wxString& description) {
+    SetAccessibleDescription(window, description);
+    AtkObject* from = AccessibleOf(text);
+    AtkObject* to = AccessibleOf(window);
+    if (!from || !to)
+        return;
+    atk_object_add_relationship(from, ATK_RELATION_DESCRIPTION_FOR, to);
+    atk_object_add_relationship(to, ATK_RELATION_DESCRIBED_BY, from);
+}
+
 void GuardLabel(wxWindow* text) {
     GtkWidget* label = LabelWidgetOf(text);
     if (!label)
@@ -402,29 +412,40 @@ namespace {
 //
 // Only where the user moves the keys inside a window (a key, a click): the
 // first focus of a window as it opens or comes back (after a modal one, in
-// GTK's own dialogs) is told with the window, and while the mark stands the
-// toolkit calls the field unfocused, so a reader that asks then would skip
-// the field and say the window's title alone.
+// GTK's own dialogs) is told with the window.
+//
+// The toolkit calls a marked field unfocused, and a reader asks for the
+// state as soon as it hears the focus: on a page just shown the loop is busy
+// long after that, and the reader would skip the field. So the field says it
+// has the keys whatever the mark, for as long as it has them.
 using FocusEventHandler = void (*)(AtkObject*, gboolean);
 FocusEventHandler widgetFocusEvent = nullptr;
+using StateSetHandler = AtkStateSet* (*)(AtkObject*);
+StateSetHandler widgetStates = nullptr;
 constexpr char kTrackerObjectKey[] = "gail-focus-object";
+
+AtkObject* quietObject = nullptr;
 
 AtkObject* QuietObject() {
     // A widget's own object, as the toolkit expects to find there, of a
-    // widget never shown.
-    static AtkObject* quiet = [] {
+    // widget never shown. Known before its role is set: setting it asks the
+    // states of objects, which ask whether they are marked.
+    if (!quietObject) {
         GtkWidget* widget = gtk_label_new(nullptr);
         g_object_ref_sink(widget);
-        AtkObject* object = gtk_widget_get_accessible(widget);
-        atk_object_set_role(object, ATK_ROLE_REDUNDANT_OBJECT);
-        return object;
-    }();
-    return quiet;
+        quietObject = gtk_widget_get_accessible(widget);
+        atk_object_set_role(quietObject, ATK_ROLE_REDUNDANT_OBJECT);
+    }
+    return quietObject;
+}
+
+bool MarkedQuiet(GObject* object) {
+    return quietObject && g_object_get_data(object, kTrackerObjectKey) == quietObject;
 }
 
 gboolean EndQuiet(gpointer data) {
     auto* object = static_cast<GObject*>(data);
-    if (g_object_get_data(object, kTrackerObjectKey) == QuietObject())
+    if (MarkedQuiet(object))
         g_object_set_data(object, kTrackerObjectKey, nullptr);
     return G_SOURCE_REMOVE;
 }
@@ -443,7 +464,7 @@ bool MovedByUser() {
 
 void FocusEventOnce(AtkObject* object, gboolean in) {
     GObject* self = G_OBJECT(object);
-    const bool quiet = g_object_get_data(self, kTrackerObjectKey) == QuietObject();
+    const bool quiet = MarkedQuiet(self);
     if (quiet)
         g_object_set_data(self, kTrackerObjectKey, nullptr);
     if (widgetFocusEvent)
@@ -463,11 +484,24 @@ void FocusEventOnce(AtkObject* object, gboolean in) {
     g_idle_add_full(G_PRIORITY_LOW, EndQuiet, g_object_ref(self), g_object_unref);
 }
 
+AtkStateSet* StatesWhileQuiet(AtkObject* object) {
+    AtkStateSet* states = widgetStates(object);
+    if (!MarkedQuiet(G_OBJECT(object)))
+        return states;
+    GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(object));
+    if (widget && gtk_widget_has_focus(widget))
+        atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+    return states;
+}
+
 // The class and the classes made from it so far; those made later copy it.
 void TakeFocusEvents(GType type) {
-    if (auto* klass = static_cast<AtkObjectClass*>(g_type_class_peek(type)))
+    if (auto* klass = static_cast<AtkObjectClass*>(g_type_class_peek(type))) {
         if (klass->focus_event == widgetFocusEvent)
             klass->focus_event = FocusEventOnce;
+        if (klass->ref_state_set == widgetStates)
+            klass->ref_state_set = StatesWhileQuiet;
+    }
     guint count = 0;
     GType* children = g_type_children(type, &count);
     for (guint i = 0; i < count; ++i)
@@ -475,13 +509,54 @@ void TakeFocusEvents(GType type) {
     g_free(children);
 }
 
+// The cells of the lists whose boxes are their selection.
+constexpr char kKeysCellSelectedKey[] = "qv-keys-cell-selected";
+StateSetHandler cellStates = nullptr;
+
+AtkStateSet* KeysCellStates(AtkObject* cell) {
+    AtkStateSet* states = cellStates(cell);
+    GtkWidget* list = gtk_accessible_get_widget(GTK_ACCESSIBLE(cell));
+    // The toolkit marks the keys' cell active, focused or not.
+    if (list && g_object_get_data(G_OBJECT(list), kKeysCellSelectedKey) &&
+        atk_state_set_contains_state(states, ATK_STATE_ACTIVE))
+        atk_state_set_add_state(states, ATK_STATE_SELECTED);
+    return states;
+}
+
+void TakeCellStates(GType type) {
+    if (auto* klass = static_cast<AtkObjectClass*>(g_type_class_peek(type)))
+        if (klass->ref_state_set == cellStates)
+            klass->ref_state_set = KeysCellStates;
+    guint count = 0;
+    GType* children = g_type_children(type, &count);
+    for (guint i = 0; i < count; ++i)
+        TakeCellStates(children[i]);
+    g_free(children);
+}
+
 } // namespace
+
+void KeysCellToldSelected(wxWindow* list) {
+    GtkWidget* widget = list ? list->GetHandle() : nullptr;
+    if (widget && GTK_IS_SCROLLED_WINDOW(widget))
+        widget = gtk_bin_get_child(GTK_BIN(widget));
+    if (!widget || !GTK_IS_TREE_VIEW(widget))
+        return;
+    g_object_set_data(G_OBJECT(widget), kKeysCellSelectedKey, GINT_TO_POINTER(1));
+    auto* klass = static_cast<AtkObjectClass*>(g_type_class_ref(GTK_TYPE_CELL_ACCESSIBLE));
+    if (!cellStates) {
+        cellStates = klass->ref_state_set;
+        TakeCellStates(GTK_TYPE_CELL_ACCESSIBLE);
+    }
+    g_type_class_unref(klass);
+}
 
 void TellEachFocusOnce() {
     auto* klass = static_cast<AtkObjectClass*>(g_type_class_ref(GTK_TYPE_WIDGET_ACCESSIBLE));
     if (klass->focus_event == FocusEventOnce)
         return;
     widgetFocusEvent = klass->focus_event;
+    widgetStates = klass->ref_state_set;
     TakeFocusEvents(GTK_TYPE_WIDGET_ACCESSIBLE);
 }
 

@@ -44,6 +44,9 @@ bool HasLabel(wxWindow* field);
 void UntieLabels(wxWindow* field);
 // The text (a separator) names no field.
 void LabelsNothing(wxWindow* text);
+// The text a window shows is that window's description: a reader reads it
+// once, as the description, rather than again as a loose label.
+void DescribesWindow(wxWindow* text, wxWindow* window, const wxString& description);
 // A static text or group frame that none of ours ties: it never names a field
 // that a label of ours names, and a frame's title names only its frame.
 void GuardLabel(wxWindow* text);
@@ -52,6 +55,11 @@ wxString LabelName(const wxWindow& label);
 
 // Each move of the keyboard focus reaches a screen reader as one event.
 void TellEachFocusOnce();
+
+// A list whose check boxes are its selection (a toolkit tree view): the cell
+// the keys are on is told selected, so that a reader says its box's state
+// once and never "not selected" beside "not checked".
+void KeysCellToldSelected(wxWindow* list);
 
 // A box one types in or picks from (a combo box) is one Tab stop, its field:
 // the button that drops its list (Alt+Down from the field) takes no keys of

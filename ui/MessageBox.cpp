@@ -193,9 +193,9 @@ void CMessageBox::Build() {
     if (wxWindow* answer = GetDefaultItem())
         answer->SetFocus();
     // A screen reader reads it as the desktop's own box: an alert whose
-    // text is read out when it opens.
+    // text is read out once when it opens.
     SetAccessibleRole(this, AccessibleRole::Alert);
-    SetAccessibleDescription(this, GetMessage());
+    DescribesWindow(text, this, GetMessage());
     CentreOnParent();
 }
 

@@ -283,7 +283,7 @@ void ReportList::ShowChecksAsSelection() {
     // The toolkit's selection is the checked rows, drawn in its selection
     // colours and told to a reader as selected; the keys' row is only its
     // cursor, drawn with the focus frame, so a row the keys merely reached
-    // never looks, nor is heard, chosen.
+    // never looks chosen, and a reader hears its box as it is.
     SetWindowStyleFlag(GetWindowStyleFlag() | wxDV_MULTIPLE);
     GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(GtkGetTreeView()));
     showingChecks_ = true;
@@ -292,6 +292,8 @@ void ReportList::ShowChecksAsSelection() {
     showingChecks_ = false;
     gtk_tree_selection_set_select_function(selection, ReportListPlatform::MaySelect, this, nullptr);
     ReadableSelection(GtkGetTreeView());
+    // The boxes tell what is chosen: the keys' row is not also "not selected".
+    KeysCellToldSelected(this);
     checksShownSelected_ = true;
     ShowEveryCheck();
 }

@@ -18,17 +18,10 @@
 #include "ui/Accessible.h"
 #include "ui/FocusReturn.h"
 #include "ui/Messages.h"
-#include "ui/ReaderNotice.h"
 #include "ui/StdButtons.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
-
-namespace {
-constexpr unsigned kStrPercentDone = 48200; // "%d%% done."
-// A reader speaking the progress at every step would say nothing else.
-constexpr auto kProgressTellGap = std::chrono::seconds(3);
-} // namespace
 
 // Keeps the timer ticks of every window while the dialog is up: on this
 // platform a yield runs due timers whatever it is told, and a tick must not
@@ -136,6 +129,10 @@ void CWaitDlg::BeginWithMessage(const wxString& message, int rangeMax) {
         return;
     SetTitle(kProductName);
     FindWindow(kIdMessage)->SetLabel(message);
+    // The bar is set before a reader knows it: a change of its value would be
+    // told before the box itself.
+    ProgressBar->SetRange(std::max(rangeMax, 1));
+    ProgressBar->SetValue(0);
     // A screen reader tells what is under way as the box opens, and on the bar.
     SetAccessibleDescription(this, message);
     SetAccessibleName(ProgressBar, message);
@@ -145,8 +142,6 @@ void CWaitDlg::BeginWithMessage(const wxString& message, int rangeMax) {
     GetSizer()->Fit(this);
     CentreOnParent();
     CancelFlag = 0;
-    ProgressBar->SetRange(std::max(rangeMax, 1));
-    ProgressBar->SetValue(0);
     if (!focusBack_)
         focusBack_ = std::make_unique<FocusReturn>();
     Show();
@@ -158,8 +153,6 @@ void CWaitDlg::BeginWithMessage(const wxString& message, int rangeMax) {
         disabler_ = std::make_unique<wxWindowDisabler>(this);
     if (!waitPump_)
         waitPump_ = std::make_unique<WaitPump>([this] { Serve(); });
-    toldTenths_ = 0;
-    toldAt_ = {};
     Update();
     lastPump_ = std::chrono::steady_clock::now(); // drawn just now
 }
@@ -167,19 +160,11 @@ void CWaitDlg::BeginWithMessage(const wxString& message, int rangeMax) {
 void CWaitDlg::SetPosition(int position) {
     if (!ProgressBar)
         return;
-    ProgressBar->SetValue(std::clamp(position, 0, ProgressBar->GetRange()));
-    TellProgress();
-}
-
-void CWaitDlg::TellProgress() {
-    const int range = ProgressBar->GetRange();
-    const int tenths = range > 0 ? static_cast<int>(10LL * ProgressBar->GetValue() / range) : 0;
-    const auto now = std::chrono::steady_clock::now();
-    if (tenths <= toldTenths_ || tenths >= 10 || !IsShown() || now - toldAt_ < kProgressTellGap)
-        return;
-    toldTenths_ = tenths;
-    toldAt_ = now;
-    TellReader(this, wxString::Format(Res(kStrPercentDone), tenths * 10));
+    // The reader tells how far the bar got by itself, as often as its user
+    // asked it to; a value set again unchanged would be told all the same.
+    const int value = std::clamp(position, 0, ProgressBar->GetRange());
+    if (value != ProgressBar->GetValue())
+        ProgressBar->SetValue(value);
 }
 
 void CWaitDlg::SetDetail(const std::wstring& text) {

@@ -67,9 +67,6 @@ private:
     void BeginWithMessage(const wxString& message, int rangeMax);
     // Input, drawing and the requests of the window system and the reader.
     void YieldToInput();
-    // Tells the reader how far the work got, at each tenth passed, now and
-    // then rather than at every step.
-    void TellProgress();
 
     wxWindow* parent_;
     // Disabled, a window loses its focused control for good: the control
@@ -81,8 +78,6 @@ private:
     std::chrono::steady_clock::time_point lastPump_{};
     wxString detail_; // the detail line's text, drawn or waiting to be
     std::unique_ptr<WaitPump> waitPump_;
-    int toldTenths_ = 0; // the progress the reader heard last, in tenths
-    std::chrono::steady_clock::time_point toldAt_{};
 };
 
 // The wait dialog as the link sees it: a new dialog for every Begin, removed

@@ -11,6 +11,7 @@
 #include "ui/ListBindings.h"
 #include "ui/Messages.h"
 #include "ui/QVListCtrl.h"
+#include "ui/RowNotice.h"
 #include "ui/WindowContext.h"
 
 namespace qv {
@@ -112,12 +113,15 @@ bool CDataSetPage::EditRow(long row) {
         return false;
     List->CheckItem(row, true);
     CDataSetDlg editor(static_cast<int>(row), doc_, this);
+    const std::vector<wxString> before = RowsSpoken(*List);
     const bool stored = editor.ShowModal() == wxID_OK;
     if (stored)
         RefreshList();
     List->SetAnchor(row);
     List->RepaintRow(row);
     List->SetFocus();
+    // The reader hears the row as the editor left it.
+    TellRowIfChanged(*List, row, before);
     return stored;
 }
 

@@ -120,8 +120,18 @@ bool OrcaFixture::AwaitSpoken(const std::string& words, long ms) {
 int OrcaFixture::TimesSpoken(const std::string& words) const {
     int times = 0;
     for (const std::string& line : Spoken())
-        times += line.find(words) != std::string::npos;
+        for (size_t at = line.find(words); !words.empty() && at != std::string::npos;
+             at = line.find(words, at + words.size()))
+            ++times;
     return times;
+}
+
+long OrcaFixture::LineSaying(const std::string& words, size_t from) const {
+    const std::vector<std::string> lines = Spoken();
+    for (size_t i = from; i < lines.size(); ++i)
+        if (lines[i].find(words) != std::string::npos)
+            return static_cast<long>(i);
+    return -1;
 }
 
 std::string OrcaFixture::SpokenText() const {

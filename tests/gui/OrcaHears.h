@@ -2,9 +2,9 @@
 // (tests/gui/with_orca.sh): what it would speak, read from its debug output
 // (named in QV_ORCA_LOG), and what a person asks of it by keys. A row of an
 // Orca table listens, acts by keys and then waits for the words: in the
-// text (AwaitSpoken), as a window opens (HearOpened, Hear for a dialog a
-// command opens), as an answer to "where am I" (HearWhereAmI), and counts
-// how often they were said (TimesSpoken).
+// text (AwaitSpoken), as a window opens (HearOpened, Hear for
+// a dialog a command opens), as an answer to "where am I" (HearWhereAmI), and
+// counts how often they were said (TimesSpoken).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -38,8 +38,10 @@ protected:
     // Waits until a line since holds the words; the program's loop runs
     // meanwhile, since Orca asks the program as it speaks.
     bool AwaitSpoken(const std::string& words, long ms = kHeardWithinMs);
-    // How many lines since hold the words.
+    // How many times the words were said since (a line may say them twice).
     int TimesSpoken(const std::string& words) const;
+    // The first line since, from line `from` on, that holds the words; -1.
+    long LineSaying(const std::string& words, size_t from = 0) const;
     // Waits until Orca has told something since line `said` (of Spoken()),
     // beyond a key's echo: the next key goes at a person's pace.
     void AwaitToldSince(size_t said);

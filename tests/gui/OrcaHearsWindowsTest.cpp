@@ -6,9 +6,12 @@
 // One Orca beside the whole table (tests/gui/with_orca.sh).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 #include <wx/button.h>
@@ -24,7 +27,13 @@
 #include "app/MainFrame.h"
 #include "app/SettingsTree.h"
 #include "document/CommandIds.h"
+#include "document/EditorQuestions.h"
+#include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
+#include "editors/config/ConfigPortDlg.h"
+#include "editors/config/ConfigSetDlg.h"
+#include "editors/datasets/DataSetDlg.h"
+#include "editors/devices/DeviceEditorModel.h"
 #include "editors/devices/DeviceListPage.h"
 #include "editors/unitname/UnitNamePanel.h"
 #include "link/UnitComm.h"
@@ -40,6 +49,7 @@
 #include "tests/gui/UserInput.h"
 #include "tests/link/LinkFakes.h"
 #include "tools/unitsim/UnitSimulator.h"
+#include "ui/MessageBox.h"
 #include "ui/Messages.h"
 #include "ui/PageBase.h"
 #include "ui/QVListCtrl.h"
@@ -300,20 +310,23 @@ TEST_P(OrcaHearsWindowsTest, EachWindowOpensWithItsTitleAndFirstControl) {
     sim.Stop();
 }
 
-// Looks at the wait box at each of its pumps while the transfer runs: once
-// Orca has said its text, a progress report and Cancel, Escape presses
-// Cancel; so it does, given up, where Orca has not said them in twice the
-// time it is given to speak (the unit, busy, would never end the write).
+// Looks at the transfer's wait box (the one showing `message`) at each of its
+// pumps while the transfer runs: once Orca has said all it is to say
+// (allHeard), Escape presses Cancel; so it does, given up, where Orca has not
+// said it in twice the time it is given to speak (the unit, busy, would
+// never end the write).
 class HearTheWaitBox : public wxEventFilter {
 public:
-    explicit HearTheWaitBox(std::function<bool(CWaitDlg*)> allHeard)
-        : allHeard_(std::move(allHeard)) {
+    HearTheWaitBox(const wxString& message, std::function<bool(CWaitDlg*)> allHeard)
+        : message_(message), allHeard_(std::move(allHeard)) {
         wxEvtHandler::AddFilter(this);
     }
     ~HearTheWaitBox() override { wxEvtHandler::RemoveFilter(this); }
     int FilterEvent(wxEvent& event) override {
         auto* box = dynamic_cast<CWaitDlg*>(event.GetEventObject());
-        if (event.GetEventType() == wxEVT_SHOW && box && static_cast<wxShowEvent&>(event).IsShown())
+        if (event.GetEventType() == wxEVT_SHOW && box &&
+            static_cast<wxShowEvent&>(event).IsShown() &&
+            box->FindWindow(CWaitDlg::kIdMessage)->GetLabel() == message_)
             box->CallAfter([this, box] { Look(box); });
         return Event_Skip;
     }
@@ -341,22 +354,41 @@ private:
             ADD_FAILURE() << "the wait box never took the keys";
         }
     }
+    wxString message_;
     std::function<bool(CWaitDlg*)> allHeard_;
     bool watching_ = false;
     wxStopWatch watch_;
 };
 
+// The percentage a line reports, as Orca reads a bar ("40 percent.") or as a
+// notice of the program's own would ("40% done."); -1 for none.
+int PercentSaid(const std::string& line) {
+    for (size_t at = 0; at < line.size(); ++at) {
+        if (!std::isdigit(static_cast<unsigned char>(line[at])) ||
+            (at > 0 && std::isdigit(static_cast<unsigned char>(line[at - 1]))))
+            continue;
+        size_t end = at;
+        while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end])))
+            ++end;
+        const std::string rest = line.substr(end);
+        if (rest.rfind("%", 0) == 0 || rest.rfind(" percent", 0) == 0 || rest.rfind(" %", 0) == 0)
+            return std::stoi(line.substr(at, end - at));
+    }
+    return -1;
+}
+
 // The settings written to a unit as slow as one on a serial line: while the
-// transfer runs, Orca says the wait box's text, how far it got and Cancel,
-// and Cancel by its key stops it. The unit holds its answer to the first
-// frame as long as Orca is given to speak: the box's text and Cancel are
-// heard while the link waits for it, not only between frames.
+// transfer runs, Orca says the wait box's text and Cancel, then how far it
+// got, and Cancel by its key stops it. The unit holds its answer to the first
+// frame until Orca has said the box: the box is heard before the transfer's
+// next step, before any word of its progress (a bar's value told before the
+// box would come first), and while the link waits, not only between frames.
+// Each progress report is said once: the bar's, as Orca reads it.
 // Beside an Orca of its own, apart from the table: each takes long, and
 // side by side they end sooner.
 class OrcaHearsTransferTest : public OrcaHearsWindowsTest {};
 
 TEST_P(OrcaHearsTransferTest, ATransferIsHeardWhileItRuns) {
-    constexpr unsigned kStrPercentDone = 48200;
     unitsim::UnitSimulator sim;
     sim.SetRunMode(false);
     sim.SetDataRegister(kFirmwareVersionWord, 0x0232); // 2.50: nothing to ask first
@@ -378,26 +410,31 @@ TEST_P(OrcaHearsTransferTest, ATransferIsHeardWhileItRuns) {
     Doc().Blocks().unit.SetU8(2, 0x5A);
     ASSERT_TRUE(test::ActivateWindow(&Frame()));
 
-    const std::string text = Res(kMsgWritingSettings).utf8_string();
+    const wxString message = Res(kMsgWritingSettings);
+    const std::string text = message.utf8_string().substr(0, 20);
     const std::string cancel = test::SpokenButton(StdButtonLabel(wxID_CANCEL));
-    bool textHeard = false, progressHeard = false, cancelHeard = false, heardWhileHeld = false;
-    HearTheWaitBox hear([&](CWaitDlg* box) {
-        for (const std::string& line : Spoken()) {
-            textHeard = textHeard || line.find(text.substr(0, 20)) != std::string::npos;
-            cancelHeard = cancelHeard || line.find(cancel) != std::string::npos;
-            for (int percent = 10; percent < 100; percent += 10)
-                progressHeard =
-                    progressHeard ||
-                    line.find(wxString::Format(Res(kStrPercentDone), percent).utf8_string()) !=
-                        std::string::npos;
-        }
+    // Lines of Spoken(): where Orca was as the box showed, where it said the
+    // text, Cancel after it, the first progress report and the last.
+    long shownAt = -1, textAt = -1, cancelAt = -1, firstReport = -1, lastReport = -1;
+    bool heardWhileHeld = false;
+    HearTheWaitBox hear(message, [&](CWaitDlg* box) {
+        const std::vector<std::string> lines = Spoken();
+        if (shownAt < 0)
+            shownAt = static_cast<long>(lines.size());
+        textAt = LineSaying(text, static_cast<size_t>(shownAt));
+        cancelAt = textAt < 0 ? -1 : LineSaying(cancel, static_cast<size_t>(textAt) + 1);
+        for (size_t i = static_cast<size_t>(shownAt); i < lines.size(); ++i)
+            if (PercentSaid(lines[i]) >= 0) {
+                firstReport = firstReport < 0 ? static_cast<long>(i) : firstReport;
+                lastReport = static_cast<long>(i);
+            }
         // The bar has not moved: the unit still holds the first frame.
-        if (!heardWhileHeld && textHeard && cancelHeard && box->ProgressBar &&
+        if (!heardWhileHeld && cancelAt >= 0 && box->ProgressBar &&
             box->ProgressBar->GetValue() == 0) {
             heardWhileHeld = true;
             sim.ReleaseHeldReplies(); // heard: the unit may answer now
         }
-        return textHeard && progressHeard && cancelHeard;
+        return cancelAt >= 0 && lastReport > cancelAt;
     });
     Listen();
     test::DialogScript script;
@@ -409,17 +446,202 @@ TEST_P(OrcaHearsTransferTest, ATransferIsHeardWhileItRuns) {
     RunByKeyTips(cmd::kWriteToUnit);
     ASSERT_TRUE(test::PumpUntil([&] { return script.Pending() == 0; }, 300000));
     EXPECT_TRUE(hear.pressed && !hear.gaveUp)
-        << "the write ended or stalled before Orca said all of it (text " << textHeard
-        << ", progress " << progressHeard << ", Cancel " << cancelHeard << "); Orca said:\n"
+        << "the write ended or stalled before Orca said all of it (text " << (textAt >= 0)
+        << ", Cancel " << (cancelAt >= 0) << ", progress after them " << (lastReport > cancelAt)
+        << "); Orca said:\n"
         << SpokenText();
     EXPECT_TRUE(heardWhileHeld)
         << "the wait box's text and Cancel were heard only once the unit answered its first "
            "frame: the reader went unanswered while the link waited; Orca said:\n"
         << SpokenText();
+    EXPECT_TRUE(textAt >= 0 && (firstReport < 0 || firstReport > textAt))
+        << "the wait box was heard only after its progress: its bar was told before the box; "
+           "Orca said:\n"
+        << SpokenText();
+    std::vector<int> percents;
+    const std::vector<std::string> lines = Spoken();
+    for (size_t i = static_cast<size_t>(std::max(shownAt, 0L)); i < lines.size(); ++i)
+        if (const int percent = PercentSaid(lines[i]); percent >= 0)
+            percents.push_back(percent);
+    EXPECT_EQ(std::set<int>(percents.begin(), percents.end()).size(), percents.size())
+        << "a step of the progress was said more than once; Orca said:\n"
+        << SpokenText();
     EXPECT_EQ(script.messages,
               std::vector<std::string>{Res(kMsgWriteCancelledPartly).utf8_string()});
     Doc().TakeSnapshot(kSnapshotSaved); // leave without the save question
     sim.Stop();
+}
+
+// Every kind of message box, by its buttons and picture, with a text the
+// program shows in it (the save question by its own road, New over a changed
+// document): Orca says the text once as the box opens, then the button the
+// keys are on.
+TEST_P(OrcaHearsWindowsTest, EveryMessageBoxSaysItsTextOnce) {
+    ASSERT_TRUE(test::ActivateWindow(&Frame()));
+    Doc().Blocks().unit.SetU8(2, 0x5A); // changed: New asks to save it first
+    const auto show = [this](unsigned type, unsigned text) {
+        return [this, type, text] { Frame().CallAfter([=] { ShowMessageId(text, type); }); };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> open;
+    } boxes[] = {
+        {"the save question: Yes, No, Cancel", [&] { keys.Char('n', wxMOD_CONTROL); }},
+        {"a write's result: OK, information", show(kMbOk | kMbIconInformation, kMsgWriteDone)},
+        {"a read's failure: OK, warning", show(kMbOk | kMbIconExclamation, kMsgReadFailed)},
+        {"a refusal: OK, error", show(kMbOk | kMbIconError, kMsgReadFailed)},
+        {"a note: OK alone", show(kMbOk, kMsgNoRoomForDevices)},
+        {"Delete: OK, Cancel first, question",
+         show(kMbOkCancel | kMbIconQuestion | kMbDefButton2, kMsgDeleteChecked)},
+        {"RUN to PROGRAM: Yes, No first, warning",
+         show(kMbYesNo | kMbIconExclamation | kMbDefButton2, kMsgUnitRunsAskProgram)},
+    };
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.what);
+        Listen();
+        std::string text, button;
+        size_t said = 0;
+        bool done = false;
+        test::DialogScript script;
+        script.Then([&](wxDialog* dialog) {
+            dialog->CallAfter([&, dialog] {
+                auto* shown = dynamic_cast<CMessageBox*>(dialog);
+                EXPECT_NE(shown, nullptr) << "not a message box";
+                // Its first line: a line break is said as a pause.
+                text = shown ? shown->GetMessage().BeforeFirst('\n').utf8_string() : "?";
+                EXPECT_TRUE(test::ActivateWindow(dialog));
+                GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog->GetHandle()));
+                const char* name =
+                    focus ? atk_object_get_name(gtk_widget_get_accessible(focus)) : nullptr;
+                button = name && *name ? name : "?";
+                // The button is the box's last word: all of it was said.
+                EXPECT_TRUE(AwaitSpoken(button)) << "the box unheard; Orca said:\n" << SpokenText();
+                said = Spoken().size();
+                keys.Char(WXK_ESCAPE);
+                if (!test::AwaitClosed(dialog)) {
+                    ADD_FAILURE() << "the box stayed open";
+                    dialog->EndModal(wxID_CANCEL);
+                }
+                done = true;
+            });
+            return static_cast<int>(wxID_NONE);
+        });
+        box.open();
+        ASSERT_TRUE(test::PumpUntil([&] { return done; }, 90000)) << "no box opened";
+        // The window below told again: nothing more of the box is to come.
+        AwaitToldSince(said);
+        EXPECT_EQ(TimesSpoken(text), 1) << "\"" << text << "\"; Orca said:\n" << SpokenText();
+    }
+    EXPECT_EQ(Doc().Blocks().unit.U8(2), 0x5A) << "the save question's Escape went on to New";
+    Doc().TakeSnapshot(kSnapshotSaved); // leave without the save question
+}
+
+// A page just shown, then Tab into its first field: Orca says the field,
+// though the loop is still busy with the new page when Orca asks whether the
+// field has the keys.
+TEST_P(OrcaHearsWindowsTest, TabIntoAPageJustShownIsHeard) {
+    ASSERT_TRUE(test::ActivateWindow(&Frame()));
+    bool done = false;
+    test::DialogScript script;
+    script.Then(Hear("system settings", &Frame(), done, [&](wxDialog* dialog) {
+        auto* settings = dynamic_cast<CConfigSetDlg*>(dialog);
+        ASSERT_NE(settings, nullptr);
+        // Down the categories at a person's pace to the port numbers' page.
+        for (int step = 0; step < kCategoryCount && settings->CurrentCategory != kCategoryPort;
+             ++step) {
+            const int from = settings->CurrentCategory;
+            const size_t said = Spoken().size();
+            keys.Char(WXK_DOWN);
+            test::PumpUntil([&] { return settings->CurrentCategory != from; });
+            AwaitToldSince(said);
+        }
+        ASSERT_EQ(settings->CurrentCategory, kCategoryPort);
+        Listen();
+        keys.Char(WXK_TAB);
+        auto* pane = dynamic_cast<CConfigPortDlg*>(settings->Pane);
+        ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(test::PumpUntil([&] { return wxWindow::FindFocus() == pane->NumberEdits[0]; }))
+            << "Tab went elsewhere";
+        const char* name =
+            atk_object_get_name(gtk_widget_get_accessible(pane->NumberEdits[0]->GetHandle()));
+        ASSERT_TRUE(name && *name);
+        EXPECT_TRUE(AwaitSpoken(name)) << "Tab into the page just shown unheard; Orca said:\n"
+                                       << SpokenText();
+    }));
+    RunByKeyTips(cmd::kConfigSettings);
+    ASSERT_TRUE(test::PumpUntil([&] { return done; }, 90000));
+}
+
+// The data set editor's OK by keys: the list's row is heard again with what
+// the editor stored, as after the other editors.
+TEST_P(OrcaHearsWindowsTest, ADataSetStoredByOkIsHeardInItsRow) {
+    DataSetRecord& valve = Doc().Blocks().dataSets[0];
+    valve.Clear();
+    valve.SetAscii(dset::kName, 32, "valve");
+    valve.SetU8(dset::kTargetKind, 1);
+    valve.SetU8(dset::kArea, 15);
+    valve.SetU32(dset::kAddress, 7);
+    valve.SetU32(dset::kValue32, 5);
+    ASSERT_TRUE(test::ActivateWindow(&Frame()));
+    ASSERT_TRUE(ToFirstRow(kPageDataSets));
+    CQVListCtrl* list = PageList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemText(0, 2), "valve");
+    bool done = false;
+    test::DialogScript script;
+    script.Then(Hear(
+        "data set editor", &Frame(), done,
+        [&](wxDialog* dialog) {
+            auto* editor = dynamic_cast<CDataSetDlg*>(dialog);
+            ASSERT_NE(editor, nullptr);
+            ASSERT_EQ(wxWindow::FindFocus(), editor->NameEdit);
+            // The name typed over.
+            keys.Char(WXK_HOME);
+            keys.Char(WXK_END, wxMOD_SHIFT);
+            keys.Text("gate");
+            ASSERT_TRUE(test::PumpUntil([&] { return editor->NameEdit->GetValue() == "gate"; }));
+            Listen();
+        },
+        Leave::ByOk));
+    keys.Char(WXK_RETURN);
+    ASSERT_TRUE(test::PumpUntil([&] { return done; }, 120000));
+    ASSERT_EQ(list->GetItemText(0, 2), "gate") << "OK stored nothing";
+    // Back in the list: the row as it is now (told where the toolkit's own
+    // report of the focus came before the list was filled again).
+    EXPECT_TRUE(AwaitSpoken("gate")) << "the row unheard with what the editor stored; Orca said:\n"
+                                     << SpokenText();
+    Doc().TakeSnapshot(kSnapshotSaved); // leave without the save question
+}
+
+// Tab into a box list's unticked row: Orca says the box's state once, never
+// "not selected" beside it (the list's ticks are its selection).
+TEST_P(OrcaHearsWindowsTest, ABoxListsUntickedRowIsHeardWithItsStateOnce) {
+    ASSERT_TRUE(test::ActivateWindow(&Frame()));
+    ASSERT_TRUE(TreeTo(kPageDeviceList));
+    CQVListCtrl* list = PageList();
+    ASSERT_NE(list, nullptr);
+    list->UncheckAll();
+    Listen();
+    ASSERT_TRUE(test::TabTo(&Frame(), test::ListParts(list)));
+    const long row = list->CurrentRow();
+    ASSERT_GE(row, 0);
+    ASSERT_FALSE(list->IsItemChecked(row));
+    // Its number is the row's last cell Orca reads; its states follow it.
+    const std::string number = std::to_string(row + 1) + ".";
+    ASSERT_TRUE(test::PumpUntil(
+        [&] {
+            const std::vector<std::string> lines = Spoken();
+            return std::find(lines.begin(), lines.end(), number) != lines.end();
+        },
+        test::kHeardWithinMs))
+        << "the row unheard; Orca said:\n"
+        << SpokenText();
+    // Out again by Shift+Tab: once Orca tells that, the row was all said.
+    const size_t said = Spoken().size();
+    keys.Char(WXK_TAB, wxMOD_SHIFT);
+    AwaitToldSince(said);
+    EXPECT_EQ(TimesSpoken("not checked"), 1) << "Orca said:\n" << SpokenText();
+    EXPECT_EQ(TimesSpoken("not selected"), 0) << "Orca said:\n" << SpokenText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OrcaHearsWindowsTest,

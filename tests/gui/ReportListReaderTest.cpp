@@ -172,9 +172,9 @@ TEST_F(ReportListAccessibleWindowsTest, EachMoveByTheKeysIsHeardWithTheRowsBox) 
 }
 
 // Space on a box is told to the reader at once, as the box is drawn, and a
-// later visit to the row hears it so too; the keys' row is the selected one,
-// except where the check marks are the selection: there a row is told
-// selected only while ticked.
+// later visit to the row hears it so too; the keys' row is told selected in
+// every list, also where the check marks are the selection and the row is
+// unticked: the reader says its box's state, and not "not selected" again.
 TEST_F(ReportListAccessibleWindowsTest, ABoxToggledBySpaceIsHeardAsDrawn) {
     StartListening();
     if (HasFatalFailure())
@@ -209,8 +209,7 @@ TEST_F(ReportListAccessibleWindowsTest, ABoxToggledBySpaceIsHeardAsDrawn) {
                 // Told at once, as the box's own change or as the row told
                 // again with it, though the toolkit may send it from its idle
                 // time, after the mark.
-                const std::string chosen =
-                    l == list && drawn == "unchecked" ? "unselected" : "selected";
+                const std::string chosen = "selected";
                 const auto toldAsDrawn = [&](bool boxes) {
                     const std::vector<Heard> told = RowsHeard(Output().substr(before), boxes);
                     return !told.empty() && told.back().row == step.row &&
