@@ -147,7 +147,8 @@ TEST_P(ListDeleteKeyTest, DeleteInTheListAsksAsItsButtonDoes) {
         ASSERT_TRUE(test::FocusControl(opened.list));
         input.Char(WXK_DELETE);
         test::AwaitInputHandled();
-        EXPECT_EQ(script.Pending(), 0u) << "Delete in the list asked nothing";
+        EXPECT_TRUE(test::AwaitAfterInput([&] { return script.Pending() == 0; }))
+            << "Delete in the list asked nothing";
         EXPECT_EQ(script.messages, std::vector<std::string>{asked});
         EXPECT_TRUE(opened.rowStored()) << "Cancel deleted the row";
     }
@@ -158,7 +159,8 @@ TEST_P(ListDeleteKeyTest, DeleteInTheListAsksAsItsButtonDoes) {
         ASSERT_TRUE(test::FocusControl(opened.list));
         input.Char(WXK_DELETE);
         test::AwaitInputHandled();
-        EXPECT_EQ(script.Pending(), 0u) << "Delete in the list asked nothing";
+        EXPECT_TRUE(test::AwaitAfterInput([&] { return script.Pending() == 0; }))
+            << "Delete in the list asked nothing";
         EXPECT_FALSE(opened.rowStored()) << "OK kept the row";
     }
     opened.close();

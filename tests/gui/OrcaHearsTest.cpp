@@ -118,7 +118,7 @@ TEST_P(OrcaHearsTest, TheRoadByKeys) {
         sink.End();
     }
     {
-        // Tab into a list: the list and its table once, then its row.
+        // Tab into a list: the list and its table once at most, then its row.
         CMailSendDlg dlg(0, Doc(), app.MainFrame());
         dlg.Show();
         ASSERT_TRUE(test::ActivateWindow(&dlg));
@@ -138,7 +138,10 @@ TEST_P(OrcaHearsTest, TheRoadByKeys) {
         ASSERT_TRUE(AwaitSpoken(dlg.RecipientList->GetItemText(1, 1).utf8_string()))
             << "Down unheard; Orca said:\n"
             << SpokenText();
-        EXPECT_EQ(TimesSpoken("table with"), 1) << "Orca said:\n" << SpokenText();
+        // The table's size once at most: Orca leaves it out where the row
+        // takes the keys before it has spoken of the table, as on an idle
+        // machine.
+        EXPECT_LE(TimesSpoken("table with"), 1) << "Orca said:\n" << SpokenText();
         dlg.Hide();
     }
     {
