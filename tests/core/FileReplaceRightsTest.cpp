@@ -340,6 +340,9 @@ TEST(FileReplaceRights, InAStickyGroupFolderOnlyTheFolderOwnersFileIsWritten) {
         {"the folder owner's file", test::kOtherUserId, true},
     };
     const std::vector<uint8_t> old = {'o', 'l', 'd'};
+    // Loaded before the user is changed: the modules lie in the build tree,
+    // which the user may not reach (a clone in a private folder).
+    const test::ScopedLanguage english(test::kEnglish);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const std::string file = team + "/plant.qv";
@@ -349,7 +352,6 @@ TEST(FileReplaceRights, InAStickyGroupFolderOnlyTheFolderOwnersFileIsWritten) {
         const test::ChildEnd end =
             test::RunAsUserInGroups(test::kUserId, {test::kSharedGroup}, [&] {
                 LiveIn(home);
-                const test::ScopedLanguage english(test::kEnglish);
                 CQuorvelDoc doc{kCodePageJapanese, clock, user};
                 doc.SetLoginFolders(test::OwnLoginFolders());
                 doc.Blocks().unit.SetU8(1, 'n');
