@@ -5,8 +5,8 @@
 # a command wrapped on the PATH (ip, or the holder's unshare), which never
 # ends or ends having done nothing, with a bound of a few seconds. The step
 # named is the one held up or one after it up to the step that waits for
-# it; on a machine too busy to reach the held step within the bound, a
-# step before it.
+# it; on a machine too busy to reach the held call within the bound, a
+# step before it or the held call's own.
 #   in_private_netns_slow_test.sh
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -83,7 +83,8 @@ for c in "${cases[@]}"; do
         [ "$at" -ge "$(index_of "$first")" ] && [ "$at" -le "$(index_of "$last")" ] ||
             why="it names \"$named\", not \"$first\""
     else
-        [ "$at" -lt "$(index_of "$first")" ] || why="it names \"$named\", which never began"
+        # Not reached yet: a step before it, or its own step before the call.
+        [ "$at" -le "$(index_of "$first")" ] || why="it names \"$named\", which never began"
     fi
     if [ -n "$why" ]; then
         echo "FAILED: with \"$held\" held up, $why:"
