@@ -1,5 +1,5 @@
 // The simulated unit's state and what it does with one request frame. No I/O
-// here: the transports of UnitSimulator.cpp hand in parsed frames and write
+// here: the transports of SimEngine.cpp hand in parsed frames and write
 // out the replies.
 #pragma once
 #include <cstdint>
