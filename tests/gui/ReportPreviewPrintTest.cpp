@@ -32,7 +32,36 @@ using test::PaperRequest;
 using test::SheetNamed;
 using test::Squeezed;
 
-class ReportPreviewPrintTest : public test::StartedProgramTest {};
+class ReportPreviewPrintTest : public test::StartedProgramTest {
+protected:
+    // PageDown through the preview, as a user turns its pages, until its
+    // status line says `shown`.
+    static void TurnTo(wxPreviewFrame* preview, const wxString& shown) {
+        while (preview->GetStatusBar()->GetStatusText() != shown) {
+            const wxString before = preview->GetStatusBar()->GetStatusText();
+            test::SendKey(GDK_KEY_Page_Down);
+            ASSERT_TRUE(test::PumpUntil([&] {
+                return preview->GetStatusBar()->GetStatusText() != before;
+            })) << "PageDown did not turn the preview's page";
+        }
+    }
+    // The preview's Print button clicked and its dialog answered as asked,
+    // "Current page" offered; returns once the one page is in the file.
+    static void PrintOnePage(wxPreviewFrame* preview, const PaperRequest& request) {
+        test::PrintDialogAnswer answer(request, true);
+        wxWindow* print = preview->FindWindow(wxID_PREVIEW_PRINT);
+        ASSERT_NE(print, nullptr);
+        test::SendClick(print->GetScreenRect().GetPosition() + print->GetSize() / 2);
+        ASSERT_TRUE(
+            test::PumpUntil([&] { return answer.Answered() && wxFileExists(request.pdf); }, 120000))
+            << "the print dialog was not answered, or printed nothing";
+        EXPECT_TRUE(answer.Offer().currentOffered);
+        // The file is whole once the job has ended.
+        ASSERT_TRUE(
+            test::PumpUntil([&] { return test::PaperPages(request.pdf).size() == 1; }, 30000))
+            << "the file never held the one page asked";
+    }
+};
 
 // The program's own Page Setup offers every sheet and orientation GTK
 // offers; the one chosen lays out the preview and is the print dialog's.
@@ -93,25 +122,12 @@ TEST_F(ReportPreviewPrintTest, CurrentPageIsThePreviewsPage) {
     const auto report = frame.View().MakeReport();
     ASSERT_GE(report->TotalPages(), 3);
     const wxString third = report::ResFormat(46521, {3, report->TotalPages()});
-    for (int i = 0; i < 2; ++i) {
-        const wxString before = preview->GetStatusBar()->GetStatusText();
-        test::SendKey(GDK_KEY_Page_Down);
-        ASSERT_TRUE(
-            test::PumpUntil([&] { return preview->GetStatusBar()->GetStatusText() != before; }));
-    }
-    ASSERT_EQ(preview->GetStatusBar()->GetStatusText(), third);
+    ASSERT_NO_FATAL_FAILURE(TurnTo(preview, third));
 
     const std::string pdf = temp.File("current.pdf");
     PaperRequest request{pdf};
     request.currentPage = true;
-    test::PrintDialogAnswer answer(request, true);
-    wxWindow* print = preview->FindWindow(wxID_PREVIEW_PRINT);
-    ASSERT_NE(print, nullptr);
-    test::SendClick(print->GetScreenRect().GetPosition() + print->GetSize() / 2);
-    ASSERT_TRUE(test::PumpUntil([&] { return answer.Answered() && wxFileExists(pdf); }, 120000));
-    EXPECT_TRUE(answer.Offer().currentOffered);
-    // The file is whole once the job has ended.
-    ASSERT_TRUE(test::PumpUntil([&] { return test::PaperPages(pdf).size() == 1; }, 30000));
+    ASSERT_NO_FATAL_FAILURE(PrintOnePage(preview, request));
     EXPECT_EQ(Squeezed(test::PaperPages(pdf)[0]), test::PreviewText(*report, 3));
     preview->Close();
     test::RunPendingEvents();
@@ -132,13 +148,7 @@ TEST_F(ReportPreviewPrintTest, CurrentPageOnAnotherSheetIsThePreviewsPageLaidOut
     const auto report = frame.View().MakeReport();
     const int last = report->TotalPages();
     const wxString shown = report::ResFormat(46521, {last, last});
-    while (preview->GetStatusBar()->GetStatusText() != shown) {
-        const wxString before = preview->GetStatusBar()->GetStatusText();
-        test::SendKey(GDK_KEY_Page_Down);
-        ASSERT_TRUE(test::PumpUntil([&] {
-            return preview->GetStatusBar()->GetStatusText() != before;
-        })) << "PageDown did not turn the preview's page";
-    }
+    ASSERT_NO_FATAL_FAILURE(TurnTo(preview, shown));
     const auto landscape = report->OnSheet(SheetNamed("iso_a4", true));
     const int expected = landscape->PageHolding(*report, last);
     ASSERT_NE(expected, last) << "the page's number would print it as well: no test";
@@ -147,15 +157,7 @@ TEST_F(ReportPreviewPrintTest, CurrentPageOnAnotherSheetIsThePreviewsPageLaidOut
     PaperRequest request{pdf};
     request.currentPage = true;
     request.orientation = 1;
-    test::PrintDialogAnswer answer(request, true);
-    wxWindow* print = preview->FindWindow(wxID_PREVIEW_PRINT);
-    ASSERT_NE(print, nullptr);
-    test::SendClick(print->GetScreenRect().GetPosition() + print->GetSize() / 2);
-    ASSERT_TRUE(test::PumpUntil([&] { return answer.Answered() && wxFileExists(pdf); }, 120000))
-        << "the print dialog was not answered, or printed nothing";
-    // The file is whole once the job has ended.
-    ASSERT_TRUE(test::PumpUntil([&] { return test::PaperPages(pdf).size() == 1; }, 30000))
-        << "the file never held the one page asked";
+    ASSERT_NO_FATAL_FAILURE(PrintOnePage(preview, request));
     EXPECT_EQ(Squeezed(test::PaperPages(pdf)[0]), test::PreviewText(*landscape, expected))
         << "not page " << expected << " of " << landscape->TotalPages() << " on landscape";
     const test::PaperSheet sheet = test::PaperWords(pdf, 1);
