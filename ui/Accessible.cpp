@@ -494,19 +494,25 @@ AtkStateSet* StatesWhileQuiet(AtkObject* object) {
     return states;
 }
 
-// The class and the classes made from it so far; those made later copy it.
+// Changes the class and the classes made from it so far, where they exist;
+// those made later copy it.
+template <class Change> void ChangeClassAndItsChildren(GType type, Change change) {
+    if (auto* klass = static_cast<AtkObjectClass*>(g_type_class_peek(type)))
+        change(klass);
+    guint count = 0;
+    GType* children = g_type_children(type, &count);
+    for (guint i = 0; i < count; ++i)
+        ChangeClassAndItsChildren(children[i], change);
+    g_free(children);
+}
+
 void TakeFocusEvents(GType type) {
-    if (auto* klass = static_cast<AtkObjectClass*>(g_type_class_peek(type))) {
+    ChangeClassAndItsChildren(type, [](AtkObjectClass* klass) {
         if (klass->focus_event == widgetFocusEvent)
             klass->focus_event = FocusEventOnce;
         if (klass->ref_state_set == widgetStates)
             klass->ref_state_set = StatesWhileQuiet;
-    }
-    guint count = 0;
-    GType* children = g_type_children(type, &count);
-    for (guint i = 0; i < count; ++i)
-        TakeFocusEvents(children[i]);
-    g_free(children);
+    });
 }
 
 // The cells of the lists whose boxes are their selection.
@@ -524,14 +530,10 @@ AtkStateSet* KeysCellStates(AtkObject* cell) {
 }
 
 void TakeCellStates(GType type) {
-    if (auto* klass = static_cast<AtkObjectClass*>(g_type_class_peek(type)))
+    ChangeClassAndItsChildren(type, [](AtkObjectClass* klass) {
         if (klass->ref_state_set == cellStates)
             klass->ref_state_set = KeysCellStates;
-    guint count = 0;
-    GType* children = g_type_children(type, &count);
-    for (guint i = 0; i < count; ++i)
-        TakeCellStates(children[i]);
-    g_free(children);
+    });
 }
 
 } // namespace
