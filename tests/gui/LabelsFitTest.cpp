@@ -199,21 +199,13 @@ TEST_P(LabelsFitTest, MainWindow) {
                     const int id = bar->GetItemId(bar->GetItem(i));
                     const wxRect rect =
                         bar->GetItemRect(id).Intersect(wxRect(bar->GetClientSize()));
+                    const wxImage shown = test::CaptureRect(bar, rect);
                     const int w = rect.width, h = rect.height;
                     // A large button centres its label; a small one has its
                     // icon on the left.
                     const bool large = h > 40;
-                    int ink = 0;
-                    // Read again while a repaint of the last style may still
-                    // be on its way, as on a busy machine.
-                    test::PumpUntil(
-                        [&] {
-                            const wxImage shown = test::CaptureRect(bar, rect);
-                            ink = test::InkPixels(shown, w - 3, w - 1, 2, h - 2) +
-                                  (large ? test::InkPixels(shown, 1, 3, 2, h - 2) : 0);
-                            return ink == 0;
-                        },
-                        2000);
+                    const int ink = test::InkPixels(shown, w - 3, w - 1, 2, h - 2) +
+                                    (large ? test::InkPixels(shown, 1, 3, 2, h - 2) : 0);
                     EXPECT_EQ(ink, 0) << Where("the ribbon") << ", style " << look << ": button "
                                       << id << " draws its label up to its edge";
                 }
