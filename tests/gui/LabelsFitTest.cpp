@@ -27,6 +27,7 @@
 #include "document/MessageType.h"
 #include "document/QuorvelDoc.h"
 #include "tests/gui/AccessKeys.h"
+#include "tests/gui/DisplayInput.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/InkContrast.h"
 #include "tests/gui/PumpUntil.h"
@@ -194,6 +195,12 @@ TEST_P(LabelsFitTest, MainWindow) {
             // No label reaches its button's edge, where the next button or
             // the panel's edge begins: read from the display.
             ASSERT_TRUE(test::AwaitShown(&frame));
+            // The pointer away from the ribbon: a display is not reset
+            // between tests, and a button under it draws its hover frame
+            // and shows its tip over its neighbours.
+            const wxRect strip = ribbon.GetScreenRect();
+            test::DisplayInput().MouseMove(strip.GetLeft(), strip.GetBottom() + 40);
+            test::AwaitInputHandled();
             for (wxRibbonButtonBar* bar : test::RibbonButtonBars(ribbon.GetPage(p))) {
                 for (size_t i = 0; i < bar->GetButtonCount(); ++i) {
                     const int id = bar->GetItemId(bar->GetItem(i));
