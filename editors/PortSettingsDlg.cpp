@@ -57,6 +57,13 @@ CComSetDlg::CComSetDlg(wxWindow* parent, CQuorvelDoc& doc)
     GetSizer()->SetSizeHints(this);
     CentreOnParent();
     Page->RoleList->SetFocus();
+    // A choice takes the keys through its own button, which exists on screen
+    // only once the window is shown: asked before, the toolkit leaves the
+    // keys with the tab's holder, a nameless panel to a screen reader.
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& e) {
+        e.Skip();
+        Page->RoleList->SetFocus();
+    });
 }
 
 void CComSetDlg::ShowPortPage() {

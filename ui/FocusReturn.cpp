@@ -11,6 +11,8 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include <gtk/gtk.h>
+
 namespace qv {
 
 namespace {
@@ -19,9 +21,33 @@ bool TakesInput(const wxWindow* top) {
     return top && top->IsShown() && top->IsEnabled() && !top->IsBeingDeleted();
 }
 
+// The deepest window at or under `window` whose widget is `focus` or holds it.
+wxWindow* Holder(wxWindow* window, GtkWidget* focus) {
+    for (wxWindow* child : window->GetChildren())
+        if (wxWindow* found = Holder(child, focus))
+            return found;
+    GtkWidget* own = window->GetHandle();
+    return own && (own == focus || gtk_widget_is_ancestor(focus, own)) ? window : nullptr;
+}
+
 } // namespace
 
-FocusReturn::FocusReturn() : FocusReturn(wxWindow::FindFocus()) {}
+wxWindow* ControlWithKeys() {
+    // The toolkit's word first: a choice takes the keys through a button of
+    // its own, and the focus it takes that way never reaches wxWidgets.
+    for (wxWindow* top : wxTopLevelWindows) {
+        GtkWidget* window = top->GetHandle();
+        if (!TakesInput(top) || !window || !GTK_IS_WINDOW(window) ||
+            !gtk_window_is_active(GTK_WINDOW(window)))
+            continue;
+        if (GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window)))
+            if (wxWindow* holder = Holder(top, focus))
+                return holder;
+    }
+    return wxWindow::FindFocus();
+}
+
+FocusReturn::FocusReturn() : FocusReturn(ControlWithKeys()) {}
 
 FocusReturn::FocusReturn(wxWindow* focus) {
     wxWindow* top = focus ? wxGetTopLevelParent(focus) : nullptr;
@@ -51,9 +77,10 @@ void FocusReturn::Restore() {
 
 namespace {
 
-// The control that took the keys last. A dialog about to be shown may
-// already have named the control it will focus (then the toolkit reports
-// that one as focused), so where the keys were is taken from here.
+// The control that took the keys last, where no shown window has them by
+// the toolkit's word. A dialog about to be shown may already have named the
+// control it will focus (then wxWidgets reports that one as focused), so
+// where the keys were is taken from here before that.
 class FocusWatch : public wxEventFilter {
 public:
     int FilterEvent(wxEvent& event) override {
@@ -85,7 +112,9 @@ protected:
         const auto usable = [dialog](wxWindow* focus) {
             return focus && !IsIn(focus, dialog) && TakesInput(wxGetTopLevelParent(focus));
         };
-        wxWindow* focus = watch_.Last();
+        wxWindow* focus = ControlWithKeys();
+        if (!usable(focus))
+            focus = watch_.Last();
         if (!usable(focus))
             focus = wxWindow::FindFocus();
         wxWindow* below = dialog->GetParent() ? wxGetTopLevelParent(dialog->GetParent()) : nullptr;

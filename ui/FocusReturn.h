@@ -51,6 +51,9 @@ private:
     std::unique_ptr<Parts> parts_;
 };
 
+// The control that has the keys of the active window, as the toolkit has
+// them; else the one wxWidgets names.
+wxWindow* ControlWithKeys();
 // Makes the control's window the active one and gives the control the focus.
 void GiveFocus(wxWindow* control);
 // The window that holds the focus now, where it is shown and takes input;

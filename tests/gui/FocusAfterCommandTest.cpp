@@ -5,7 +5,8 @@
 // gives them back to the window that opened it, also where it was the last
 // word of a dialog that ended right after it; after the unit file browser
 // closed by keys, a failed download on the way; after every modal window
-// the ribbon opens, ended by OK, by Cancel or after a box shown over it. Once
+// the ribbon opens, ended by OK, by Cancel or after a box shown over it,
+// each opening with the keys on a control a reader can name. Once
 // a window has closed the test raises none: it only types, as a user does.
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+
+#include <gtk/gtk.h>
 
 #include "app/MainFrame.h"
 #include "app/SettingsTree.h"
@@ -498,10 +501,24 @@ TEST_F(FocusAfterCommandTest, EveryModalWindowOfTheRibbonGivesTheKeysBack) {
                             dialog->EndModal(wxID_CANCEL);
                             return;
                         }
+                        // The keys on a control a reader can name, not on
+                        // the panel that holds it.
+                        GtkWidget* first =
+                            gtk_window_get_focus(GTK_WINDOW(dialog->GetHandle()));
+                        const AtkRole role =
+                            atk_object_get_role(gtk_widget_get_accessible(first));
+                        EXPECT_TRUE(role != ATK_ROLE_PANEL && role != ATK_ROLE_FILLER)
+                            << "the window opened with the keys on a "
+                            << atk_role_get_name(role) << " ("
+                            << G_OBJECT_TYPE_NAME(first) << ")";
+                        wxWindow* const had = test::FocusedControl(dialog);
                         ShowMessage(kMbOk | kMbIconInformation, "a message");
                         // A person waits until the window shows as active.
                         EXPECT_TRUE(test::PumpUntil([dialog] { return dialog->IsActive(); }))
                             << "the window did not become active again after the box";
+                        EXPECT_TRUE(test::PumpUntil(
+                            [dialog, had] { return test::FocusedControl(dialog) == had; }))
+                            << "the keys came back to another control of the window";
                         test::DisplayInput().Char(WXK_ESCAPE);
                         if (!test::AwaitClosed(dialog)) {
                             ADD_FAILURE() << "Escape after the box did not reach the window";

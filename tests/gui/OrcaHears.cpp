@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/stopwatch.h>
@@ -14,6 +15,7 @@
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/ToolkitDialog.h"
 #include "tests/gui/UserInput.h"
+#include "ui/FocusReturn.h"
 #include "ui/ReportList.h"
 
 namespace qv::test {
@@ -41,6 +43,16 @@ std::vector<std::string> FirstControlWords(GtkWidget* focus) {
                     }
                 break;
             }
+        return words;
+    }
+    // A choice has the keys on a button of its own: heard by the choice's
+    // name and the item it shows.
+    if (GtkWidget* combo = gtk_widget_get_ancestor(focus, GTK_TYPE_COMBO_BOX)) {
+        const char* name = atk_object_get_name(gtk_widget_get_accessible(combo));
+        if (name && *name)
+            words.push_back(name);
+        if (auto* choice = dynamic_cast<wxChoice*>(ControlWithKeys()))
+            words.push_back(choice->GetStringSelection().utf8_string());
         return words;
     }
     const char* name = atk_object_get_name(gtk_widget_get_accessible(focus));
@@ -198,7 +210,8 @@ std::vector<std::string> OrcaFixture::HearOpened(wxTopLevelWindow* top, const st
         return {};
     const std::string title = gtk_window_get_title(window) ? gtk_window_get_title(window) : "";
     const std::vector<std::string> words = FirstControlWords(focus);
-    fieldFirst_ = GTK_IS_ENTRY(focus) || GTK_IS_TEXT_VIEW(focus);
+    fieldFirst_ = GTK_IS_ENTRY(focus) || GTK_IS_TEXT_VIEW(focus) ||
+                  gtk_widget_get_ancestor(focus, GTK_TYPE_COMBO_BOX);
     EXPECT_FALSE(words.empty()) << what << ": its first control shows nothing to hear";
     const bool heard = PumpUntil(
         [&] {

@@ -82,7 +82,7 @@ private:
     const std::vector<std::string>& Heard() const;
     std::string log_;
     size_t from_ = 0;
-    bool fieldFirst_ = false; // the last window heard opened on a text field
+    bool fieldFirst_ = false; // the last window heard opened on a field (text or choice)
     mutable size_t read_ = 0;
     mutable std::vector<std::string> heard_;
 };

@@ -1,7 +1,7 @@
 // What Orca itself speaks as each window opens by its own key road, in
 // English and in Japanese: the window's title, then its first control's name
 // and value, once. Every road through the program's focus filter is here:
-// a new window whose first focus is a field, a list or a button, a window
+// a new window whose first focus is a field, a choice, a list or a button, a window
 // opened over another and the keys coming back to it, GTK's own Save As.
 // One Orca beside the whole table (tests/gui/with_orca.sh).
 #include <gtest/gtest.h>
@@ -220,6 +220,8 @@ TEST_P(OrcaHearsWindowsTest, EachWindowOpensWithItsTitleAndFirstControl) {
     }
     // A list first: the system settings' categories.
     HearDialog("system settings", [&] { RunByKeyTips(cmd::kConfigSettings); });
+    // A choice first, inside a tab: the port's role.
+    HearDialog("port settings", [&] { RunByKeyTips(cmd::kPortSettings); });
     // GTK's own Save As, its name field first.
     Doc().TakeSnapshot(kSnapshotSaved); // no save question on the way
     keys.Char('n', wxMOD_CONTROL);
