@@ -174,6 +174,12 @@ void OrcaFixture::AwaitToldSince(size_t said) {
 void OrcaFixture::HearWhereAmI(const std::string& what,
                                const std::function<std::vector<std::string>()>& wordsNow) {
     SCOPED_TRACE(what);
+    // On a busy machine Orca may take its key too late, and the key then
+    // reaches the program, where Enter opens the row: a window opened so is
+    // ended unseen and the question asked again, as a person would.
+    DialogScript leaked;
+    for (int i = 0; i < 30; ++i)
+        leaked.ThenEnd(wxID_CANCEL);
     bool heard = false;
     std::vector<std::string> words;
     wxStopWatch asking;
