@@ -32,6 +32,13 @@ wxWindow* Holder(wxWindow* window, GtkWidget* focus) {
 
 } // namespace
 
+wxWindow* ControlWithKeysIn(wxWindow* top) {
+    GtkWidget* window = top ? top->GetHandle() : nullptr;
+    GtkWidget* focus =
+        window && GTK_IS_WINDOW(window) ? gtk_window_get_focus(GTK_WINDOW(window)) : nullptr;
+    return focus ? Holder(top, focus) : nullptr;
+}
+
 wxWindow* ControlWithKeys() {
     // The toolkit's word first: a choice takes the keys through a button of
     // its own, and the focus it takes that way never reaches wxWidgets.
@@ -40,9 +47,8 @@ wxWindow* ControlWithKeys() {
         if (!TakesInput(top) || !window || !GTK_IS_WINDOW(window) ||
             !gtk_window_is_active(GTK_WINDOW(window)))
             continue;
-        if (GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window)))
-            if (wxWindow* holder = Holder(top, focus))
-                return holder;
+        if (wxWindow* holder = ControlWithKeysIn(top))
+            return holder;
     }
     return wxWindow::FindFocus();
 }

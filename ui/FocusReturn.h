@@ -51,6 +51,9 @@ private:
     std::unique_ptr<Parts> parts_;
 };
 
+// The control that has the keys of the window `top` (or would have them,
+// were it active), as the toolkit has them; null where none has.
+wxWindow* ControlWithKeysIn(wxWindow* top);
 // The control that has the keys of the active window, as the toolkit has
 // them; else the one wxWidgets names.
 wxWindow* ControlWithKeys();

@@ -29,6 +29,7 @@
 #include "tests/OwnFolders.h"
 #include "tests/gui/PumpUntil.h"
 #include "tests/gui/UserInput.h"
+#include "ui/FocusReturn.h"
 #include "ui/MessageBox.h"
 #include "ui/Messages.h"
 #include "ui/ReportList.h"
@@ -199,23 +200,8 @@ void RunPendingEvents() {
     }
 }
 
-namespace {
-
-// The deepest window at or under `window` whose toolkit widget is the focus
-// widget or holds it.
-wxWindow* Holder(wxWindow* window, GtkWidget* focus) {
-    for (wxWindow* child : window->GetChildren())
-        if (wxWindow* found = Holder(child, focus))
-            return found;
-    GtkWidget* own = window->GetHandle();
-    return own && (own == focus || gtk_widget_is_ancestor(focus, own)) ? window : nullptr;
-}
-
-} // namespace
-
 wxWindow* FocusedControl(wxTopLevelWindow* top) {
-    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top->GetHandle()));
-    return focus ? Holder(top, focus) : nullptr;
+    return ControlWithKeysIn(top);
 }
 
 ScopedGuiLanguage::ScopedGuiLanguage() : ScopedGuiLanguage(kLangEnglish) {}
