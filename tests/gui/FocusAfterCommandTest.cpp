@@ -503,22 +503,19 @@ TEST_F(FocusAfterCommandTest, EveryModalWindowOfTheRibbonGivesTheKeysBack) {
                         }
                         // The keys on a control a reader can name, not on
                         // the panel that holds it.
-                        GtkWidget* first =
-                            gtk_window_get_focus(GTK_WINDOW(dialog->GetHandle()));
-                        const AtkRole role =
-                            atk_object_get_role(gtk_widget_get_accessible(first));
+                        GtkWidget* first = gtk_window_get_focus(GTK_WINDOW(dialog->GetHandle()));
+                        const AtkRole role = atk_object_get_role(gtk_widget_get_accessible(first));
                         EXPECT_TRUE(role != ATK_ROLE_PANEL && role != ATK_ROLE_FILLER)
-                            << "the window opened with the keys on a "
-                            << atk_role_get_name(role) << " ("
-                            << G_OBJECT_TYPE_NAME(first) << ")";
+                            << "the window opened with the keys on a " << atk_role_get_name(role)
+                            << " (" << G_OBJECT_TYPE_NAME(first) << ")";
                         wxWindow* const had = test::FocusedControl(dialog);
                         ShowMessage(kMbOk | kMbIconInformation, "a message");
                         // A person waits until the window shows as active.
                         EXPECT_TRUE(test::PumpUntil([dialog] { return dialog->IsActive(); }))
                             << "the window did not become active again after the box";
-                        EXPECT_TRUE(test::PumpUntil(
-                            [dialog, had] { return test::FocusedControl(dialog) == had; }))
-                            << "the keys came back to another control of the window";
+                        EXPECT_TRUE(test::PumpUntil([dialog, had] {
+                            return test::FocusedControl(dialog) == had;
+                        })) << "the keys came back to another control of the window";
                         test::DisplayInput().Char(WXK_ESCAPE);
                         if (!test::AwaitClosed(dialog)) {
                             ADD_FAILURE() << "Escape after the box did not reach the window";
