@@ -65,11 +65,12 @@ CIPSearchDlg::CIPSearchDlg(wxWindow* parent)
         OnOk();
         return true;
     });
-    // A double click is not Enter's road: it opens no editor but picks the
-    // unit by its address alone, keeping the port the link settings hold,
-    // where Enter and OK take the unit's port too. A keyboard user picks the
-    // unit by Enter (bound above, so it never comes here) and misses nothing.
-    BindRowEditor(this, UnitList, [this](long) { OnDoubleClick(); });
+    // The double click does something else than Enter, on purpose: it opens
+    // no editor but picks the unit by its address alone, keeping the port
+    // the link settings hold, where Enter and OK take the unit's port too.
+    // Enter is bound above (it never comes here), so a keyboard user picks
+    // the unit and misses nothing.
+    BindRowEditor(this, UnitList, [this](long) { OnDoubleClick(); }); // double click: address only
 
     // Sized by its contents' client size: a minimum taken from the outer size
     // counts on a guess of the window manager's frame and can come out short.
